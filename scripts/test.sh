@@ -1,0 +1,17 @@
+#!/usr/bin/env bash
+# Installs what is missing, builds, and runs every test: the full build, then
+# the model and services again under AddressSanitizer and UBSan.
+set -euo pipefail
+root=$(cd "$(dirname "$0")/.." && pwd)
+jobs=$(nproc)
+"$root/scripts/setup.sh"
+
+"$root/scripts/build.sh" "$root/build-asan" -DBREVANTO_GUI=OFF -DBREVANTO_SANITIZE=ON -DCMAKE_BUILD_TYPE=Debug
+"$root/scripts/build.sh" "$root/build"
+
+export ASAN_OPTIONS=detect_leaks=1:abort_on_error=0
+export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
+echo "== sanitizer build (model, services)"
+ctest --test-dir "$root/build-asan" --output-on-failure -j "$jobs"
+echo "== full build"
+ctest --test-dir "$root/build" --output-on-failure -j "$jobs"

@@ -1,0 +1,7 @@
+// Program entry: hands over to the application layer.
+#include "app/Application.h"
+
+int main(int argc, char** argv)
+{
+    return runBrevanto(argc, argv);
+}

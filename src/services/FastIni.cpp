@@ -1,0 +1,336 @@
+#include "services/FastIni.h"
+
+#include "services/File.h"
+
+#include <cctype>
+#include <climits>
+#include <cstdio>
+
+namespace {
+
+// The name an empty section name stands for.
+const char* const kUnnamedSection = "NONAMED";
+
+std::string SectionName(const std::string& name)
+{
+    return name.empty() ? std::string(kUnnamedSection) : name;
+}
+
+// Keys and values are one line in the file: a CR or LF inside them would
+// start a new line, so each becomes a blank.
+std::string SingleLine(std::string text)
+{
+    for (char& c : text)
+        if (c == '\r' || c == '\n')
+            c = ' ';
+    return text;
+}
+
+std::string TrimRightBlanks(const std::string& text)
+{
+    size_t end = text.find_last_not_of(' ');
+    return end == std::string::npos ? std::string() : text.substr(0, end + 1);
+}
+
+// A value of blanks only keeps its first blank.
+std::string TrimValue(const std::string& text)
+{
+    std::string trimmed = TrimRightBlanks(text);
+    if (trimmed.empty() && !text.empty())
+        return " ";
+    return trimmed;
+}
+
+}  // namespace
+
+bool IniNamesEqual(const std::string& a, const std::string& b)
+{
+    if (a.size() != b.size())
+        return false;
+    for (size_t i = 0; i < a.size(); ++i) {
+        unsigned char ca = static_cast<unsigned char>(a[i]);
+        unsigned char cb = static_cast<unsigned char>(b[i]);
+        if (ca < 128)
+            ca = static_cast<unsigned char>(std::tolower(ca));
+        if (cb < 128)
+            cb = static_cast<unsigned char>(std::tolower(cb));
+        if (ca != cb)
+            return false;
+    }
+    return true;
+}
+
+int IniTextToInt(const std::string& text)
+{
+    size_t i = 0;
+    while (i < text.size() && std::isspace(static_cast<unsigned char>(text[i])))
+        ++i;
+    bool negative = false;
+    if (i < text.size() && (text[i] == '+' || text[i] == '-')) {
+        negative = text[i] == '-';
+        ++i;
+    }
+    long long value = 0;
+    for (; i < text.size() && std::isdigit(static_cast<unsigned char>(text[i])); ++i) {
+        value = value * 10 + (text[i] - '0');
+        if (value > static_cast<long long>(INT_MAX) + 1)
+            value = static_cast<long long>(INT_MAX) + 1;  // saturate like strtol
+    }
+    if (negative)
+        value = -value;
+    if (value > INT_MAX)
+        value = INT_MAX;
+    if (value < INT_MIN)
+        value = INT_MIN;
+    return static_cast<int>(value);
+}
+
+// ---- TIniSection ----------------------------------------------------------
+
+TIniParam* TIniSection::FindKey(const std::string& key)
+{
+    for (auto& param : Params)
+        if (IniNamesEqual(param.Key, key))
+            return &param;
+    return nullptr;
+}
+
+const TIniParam* TIniSection::FindKey(const std::string& key) const
+{
+    return const_cast<TIniSection*>(this)->FindKey(key);
+}
+
+std::string TIniSection::ReadString(const std::string& key, const std::string& defaultValue) const
+{
+    const TIniParam* param = FindKey(key);
+    return param ? param->Value : defaultValue;
+}
+
+int TIniSection::ReadInteger(const std::string& key, int defaultValue) const
+{
+    const TIniParam* param = FindKey(key);
+    return param ? IniTextToInt(param->Value) : defaultValue;
+}
+
+bool TIniSection::ReadBool(const std::string& key, bool defaultValue) const
+{
+    const TIniParam* param = FindKey(key);
+    return param ? IniTextToInt(param->Value) != 0 : defaultValue;
+}
+
+void TIniSection::WriteString(const std::string& key, const std::string& value)
+{
+    if (TIniParam* param = FindKey(key))
+        param->Value = SingleLine(value);
+    else
+        Params.push_back({SingleLine(key), SingleLine(value)});
+}
+
+void TIniSection::WriteInteger(const std::string& key, int value)
+{
+    WriteString(key, std::to_string(value));
+}
+
+void TIniSection::WriteBool(const std::string& key, bool value)
+{
+    WriteString(key, value ? "1" : "0");
+}
+
+bool TIniSection::DeleteKey(const std::string& key)
+{
+    for (auto it = Params.begin(); it != Params.end(); ++it) {
+        if (IniNamesEqual(it->Key, key)) {
+            Params.erase(it);
+            return true;
+        }
+    }
+    return false;
+}
+
+// ---- TFastIniFile ---------------------------------------------------------
+
+TFastIniFile::TFastIniFile(std::string fileName, bool doNotLoad) : FileName(std::move(fileName))
+{
+    if (!doNotLoad)
+        Load();
+}
+
+TFastIniFile::~TFastIniFile()
+{
+    if (Modified)
+        UpdateFile();
+}
+
+TIniSection* TFastIniFile::FindSection(const std::string& section)
+{
+    std::string name = SectionName(section);
+    for (auto& s : Sections)
+        if (IniNamesEqual(s->Name, name))
+            return s.get();
+    return nullptr;
+}
+
+const TIniSection* TFastIniFile::FindSection(const std::string& section) const
+{
+    return const_cast<TFastIniFile*>(this)->FindSection(section);
+}
+
+TIniSection& TFastIniFile::GetOrAddSection(const std::string& section)
+{
+    if (TIniSection* found = FindSection(section))
+        return *found;
+    Sections.push_back(std::make_unique<TIniSection>(SingleLine(SectionName(section))));
+    return *Sections.back();
+}
+
+bool TFastIniFile::SectionExists(const std::string& section) const
+{
+    return FindSection(section) != nullptr;
+}
+
+bool TFastIniFile::ValueExists(const std::string& section, const std::string& key) const
+{
+    const TIniSection* s = FindSection(section);
+    return s && s->ValueExists(key);
+}
+
+std::string TFastIniFile::ReadString(const std::string& section, const std::string& key,
+                                     const std::string& defaultValue) const
+{
+    const TIniSection* s = FindSection(section);
+    return s ? s->ReadString(key, defaultValue) : defaultValue;
+}
+
+int TFastIniFile::ReadInteger(const std::string& section, const std::string& key, int defaultValue) const
+{
+    const TIniSection* s = FindSection(section);
+    return s ? s->ReadInteger(key, defaultValue) : defaultValue;
+}
+
+bool TFastIniFile::ReadBool(const std::string& section, const std::string& key, bool defaultValue) const
+{
+    const TIniSection* s = FindSection(section);
+    return s ? s->ReadBool(key, defaultValue) : defaultValue;
+}
+
+void TFastIniFile::WriteString(const std::string& section, const std::string& key, const std::string& value)
+{
+    GetOrAddSection(section).WriteString(key, value);
+    Modified = true;
+}
+
+void TFastIniFile::WriteInteger(const std::string& section, const std::string& key, int value)
+{
+    WriteString(section, key, std::to_string(value));
+}
+
+void TFastIniFile::WriteBool(const std::string& section, const std::string& key, bool value)
+{
+    WriteString(section, key, value ? "1" : "0");
+}
+
+void TFastIniFile::DeleteKey(const std::string& section, const std::string& key)
+{
+    TIniSection* s = FindSection(section);
+    if (!s)
+        return;
+    s->DeleteKey(key);
+    if (s->Params.empty())
+        EraseSection(section);
+    Modified = true;
+}
+
+void TFastIniFile::EraseSection(const std::string& section)
+{
+    std::string name = SectionName(section);
+    for (auto it = Sections.begin(); it != Sections.end(); ++it) {
+        if (IniNamesEqual((*it)->Name, name)) {
+            Sections.erase(it);
+            Modified = true;
+            return;
+        }
+    }
+}
+
+void TFastIniFile::ClearSection(const std::string& section)
+{
+    if (TIniSection* s = FindSection(section)) {
+        s->Clear();
+        Modified = true;
+    }
+}
+
+void TFastIniFile::ReadSections(std::vector<std::string>& names) const
+{
+    names.clear();
+    for (const auto& s : Sections)
+        names.push_back(s->Name);
+}
+
+void TFastIniFile::Load()
+{
+    Sections.clear();
+    Modified = false;
+
+    TFile file(FileName, TFile::Access::Read, TFile::Disposition::OpenAlways);
+    if (!file.IsOpen()) {
+        Error = true;
+        return;
+    }
+    std::string text;
+    if (!file.ReadAll(text)) {
+        Error = true;  // keep what could be read
+    }
+    file.Close();
+
+    TIniSection* current = nullptr;
+    size_t pos = 0;
+    while (pos < text.size()) {
+        // Lines of any length are taken whole, so nothing is lost when the
+        // store is written back.
+        size_t end = text.find('\n', pos);
+        if (end == std::string::npos)
+            end = text.size();
+        std::string line = text.substr(pos, end - pos);
+        pos = end + 1;
+
+        while (!line.empty() && (line.back() == '\r' || line.back() == '\n'))
+            line.pop_back();
+        size_t start = line.find_first_not_of(' ');
+        if (start == std::string::npos)
+            continue;
+        std::string rest = line.substr(start);
+        if (rest[0] == ';')
+            continue;
+        if (rest[0] == '[') {
+            size_t close = rest.find(']', 1);
+            if (close != std::string::npos && close > 1) {
+                Sections.push_back(std::make_unique<TIniSection>(rest.substr(1, close - 1)));
+                current = Sections.back().get();
+            }
+            continue;
+        }
+        if (!current)
+            continue;
+        size_t equals = rest.find('=');
+        if (equals == std::string::npos || equals == 0)
+            continue;
+        current->Params.push_back({TrimRightBlanks(rest.substr(0, equals)), TrimValue(rest.substr(equals + 1))});
+    }
+}
+
+bool TFastIniFile::UpdateFile()
+{
+    std::string text;
+    for (const auto& s : Sections) {
+        text += "[" + s->Name + "]\r\n";
+        for (const auto& param : s->Params)
+            text += param.Key + "=" + param.Value + "\r\n";
+    }
+    if (!WriteFileReplacing(FileName, text.data(), text.size())) {
+        Error = true;
+        return false;
+    }
+    Modified = false;
+    return true;
+}

@@ -1,0 +1,260 @@
+#include "services/File.h"
+
+#include <atomic>
+#include <cerrno>
+#include <climits>
+#include <cstdio>
+#include <cstring>
+#include <fcntl.h>
+#include <string>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace {
+
+int OpenFlags(TFile::Access access, TFile::Disposition disposition)
+{
+    int flags = O_CLOEXEC;
+    switch (access) {
+    case TFile::Access::Read: flags |= O_RDONLY; break;
+    case TFile::Access::Write: flags |= O_WRONLY; break;
+    case TFile::Access::ReadWrite: flags |= O_RDWR; break;
+    }
+    switch (disposition) {
+    case TFile::Disposition::CreateAlways: flags |= O_CREAT | O_TRUNC; break;
+    case TFile::Disposition::OpenExisting: break;
+    case TFile::Disposition::OpenAlways: flags |= O_CREAT; break;
+    }
+    return flags;
+}
+
+}  // namespace
+
+TFile::TFile(const std::string& name, Access access, Disposition disposition, Share share)
+{
+    Open(name, access, disposition, share);
+}
+
+TFile::~TFile()
+{
+    Close();
+}
+
+bool TFile::Open(const std::string& name, Access access, Disposition disposition, Share)
+{
+    if (IsOpen())
+        return false;
+    fd_ = ::open(name.c_str(), OpenFlags(access, disposition), 0666);
+    Error = fd_ < 0;
+    return !Error;
+}
+
+bool TFile::Close()
+{
+    if (!IsOpen())
+        return false;
+    Error = ::close(fd_) != 0;
+    fd_ = -1;
+    return !Error;
+}
+
+bool TFile::Read(void* buffer, size_t n)
+{
+    if (!IsOpen())
+        return false;
+    auto* out = static_cast<char*>(buffer);
+    size_t done = 0;
+    while (done < n) {
+        ssize_t got = ::read(fd_, out + done, n - done);
+        if (got < 0 && errno == EINTR)
+            continue;
+        if (got <= 0)
+            break;
+        done += static_cast<size_t>(got);
+    }
+    Error = done != n;
+    return !Error;
+}
+
+bool TFile::Write(const void* buffer, size_t n)
+{
+    if (!IsOpen())
+        return false;
+    const auto* in = static_cast<const char*>(buffer);
+    size_t done = 0;
+    while (done < n) {
+        ssize_t put = ::write(fd_, in + done, n - done);
+        if (put < 0 && errno == EINTR)
+            continue;
+        if (put <= 0)
+            break;
+        done += static_cast<size_t>(put);
+    }
+    Error = done != n;
+    return !Error;
+}
+
+bool TFile::Seek(int32_t distance, Origin origin)
+{
+    if (!IsOpen())
+        return false;
+    int whence = origin == Origin::Begin ? SEEK_SET : origin == Origin::Current ? SEEK_CUR : SEEK_END;
+    off_t result = ::lseek(fd_, distance, whence);
+    Error = result < 0 || result > INT32_MAX;
+    return !Error;
+}
+
+int32_t TFile::Position()
+{
+    if (!IsOpen())
+        return 0;
+    off_t result = ::lseek(fd_, 0, SEEK_CUR);
+    Error = result < 0 || result > INT32_MAX;
+    return Error ? -1 : static_cast<int32_t>(result);
+}
+
+int32_t TFile::Size()
+{
+    if (!IsOpen())
+        return 0;
+    struct stat info {};
+    Error = ::fstat(fd_, &info) != 0 || info.st_size > INT32_MAX;
+    return Error ? -1 : static_cast<int32_t>(info.st_size);
+}
+
+bool TFile::ReadLine(char* buffer, size_t size)
+{
+    if (!IsOpen() || size < 2)
+        return false;
+    int32_t start = Position();
+    if (start < 0)
+        return false;
+    ssize_t got;
+    do {
+        got = ::read(fd_, buffer, size - 1);
+    } while (got < 0 && errno == EINTR);
+    if (got <= 0) {
+        Error = true;
+        return false;
+    }
+    buffer[got] = '\0';
+    // The line ends after its first LF (a CR LF or a lone LF).
+    char* lf = static_cast<char*>(std::memchr(buffer, '\n', static_cast<size_t>(got)));
+    size_t consumed;
+    if (lf) {
+        consumed = static_cast<size_t>(lf - buffer) + 1;
+    } else if (static_cast<size_t>(got) == size - 1) {
+        Error = true;  // the line does not fit
+        return false;
+    } else {
+        consumed = static_cast<size_t>(got);  // last line without line end
+    }
+    buffer[consumed] = '\0';
+    if (!SeekTo(start + static_cast<int32_t>(consumed)))
+        return false;
+    // A zero byte inside the line ends its text; the position is already past it.
+    size_t length = std::strlen(buffer);
+    for (int i = 0; i < 2 && length > 0 && (buffer[length - 1] == '\n' || buffer[length - 1] == '\r'); ++i)
+        buffer[--length] = '\0';
+    Error = false;
+    return true;
+}
+
+bool TFile::ReadAll(std::string& text)
+{
+    text.clear();
+    if (!IsOpen())
+        return false;
+    char chunk[65536];
+    for (;;) {
+        ssize_t got = ::read(fd_, chunk, sizeof chunk);
+        if (got < 0 && errno == EINTR)
+            continue;
+        if (got < 0) {
+            Error = true;
+            return false;
+        }
+        if (got == 0)
+            break;
+        text.append(chunk, static_cast<size_t>(got));
+    }
+    Error = false;
+    return true;
+}
+
+TAppendFile::TAppendFile(const std::string& name)
+{
+    if (Open(name, Access::Write, Disposition::OpenAlways))
+        Seek(0, Origin::End);
+}
+
+// ---- replacing writes -----------------------------------------------------
+
+TReplacingFile::TReplacingFile(const std::string& target) : target_(target)
+{
+    static std::atomic<unsigned> counter{0};
+    temp_ = target + ".tmp" + std::to_string(::getpid()) + "_" + std::to_string(counter++);
+    failed_ = !Open(temp_, Access::Write, Disposition::CreateAlways);
+}
+
+TReplacingFile::~TReplacingFile()
+{
+    if (!done_) {
+        Close();
+        ::unlink(temp_.c_str());
+    }
+}
+
+bool TReplacingFile::Commit()
+{
+    if (done_)
+        return false;
+    done_ = true;
+    bool ok = !failed_ && IsOpen() && ::fsync(fd_) == 0;
+    ok = Close() && ok;
+    if (ok) {
+        // Keep the permissions of the file we replace.
+        struct stat info {};
+        if (::stat(target_.c_str(), &info) == 0)
+            ::chmod(temp_.c_str(), info.st_mode & 07777);
+        ok = ::rename(temp_.c_str(), target_.c_str()) == 0;
+    }
+    if (!ok)
+        ::unlink(temp_.c_str());
+    return ok;
+}
+
+bool WriteFileReplacing(const std::string& path, const void* data, size_t size)
+{
+    TReplacingFile file(path);
+    if (!file.IsOpen())
+        return false;
+    if (size > 0 && !file.Write(data, size))
+        return false;
+    return file.Commit();
+}
+
+bool ReadWholeFile(const std::string& path, std::vector<uint8_t>& bytes)
+{
+    bytes.clear();
+    TFile file(path, TFile::Access::Read, TFile::Disposition::OpenExisting);
+    if (!file.IsOpen())
+        return false;
+    std::string text;
+    if (!file.ReadAll(text))
+        return false;
+    bytes.assign(text.begin(), text.end());
+    return true;
+}
+
+bool FileExists(const std::string& path)
+{
+    struct stat info {};
+    return ::stat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode);
+}
+
+bool FolderExists(const std::string& path)
+{
+    struct stat info {};
+    return !path.empty() && ::stat(path.c_str(), &info) == 0 && S_ISDIR(info.st_mode);
+}

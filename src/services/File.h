@@ -1,0 +1,91 @@
+#pragma once
+// Thin file object: every call returns false on failure and keeps an error
+// flag, nothing throws. Positions and sizes are 32-bit.
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+class TFile {
+public:
+    enum class Access { Read, Write, ReadWrite };
+    enum class Share { None, Read };  // kept for callers; this platform does not lock files
+    enum class Disposition { CreateAlways, OpenExisting, OpenAlways };
+    enum class Origin { Begin, Current, End };
+
+    TFile() = default;
+    TFile(const std::string& name, Access access, Disposition disposition, Share share = Share::None);
+    virtual ~TFile();
+    TFile(const TFile&) = delete;
+    TFile& operator=(const TFile&) = delete;
+
+    // False when a file is open already (it stays open) or the open fails.
+    bool Open(const std::string& name, Access access, Disposition disposition, Share share = Share::None);
+    bool Close();
+    bool IsOpen() const { return fd_ >= 0; }
+
+    // True only when all n bytes were read / written.
+    bool Read(void* buffer, size_t n);
+    bool Write(const void* buffer, size_t n);
+    bool Seek(int32_t distance, Origin origin);
+    bool SeekTo(int32_t position) { return Seek(position, Origin::Begin); }
+    int32_t Position();
+    int32_t Size();
+
+    // The next text line without its line end (CR LF or LF). A line whose
+    // text and line end do not fit in size - 1 bytes is refused (false).
+    bool ReadLine(char* buffer, size_t size);
+    // The rest of the file from the current position.
+    bool ReadAll(std::string& text);
+
+    bool Error = false;  // the last call failed
+
+protected:
+    int fd_ = -1;
+};
+
+// Opened for writing at the end of the file, created when missing.
+class TAppendFile : public TFile {
+public:
+    explicit TAppendFile(const std::string& name);
+};
+
+// Writes bytes to a temporary file in the target's folder and renames it over
+// the target only when every byte was written, so a failure leaves the old
+// file whole. True on success.
+bool WriteFileReplacing(const std::string& path, const void* data, size_t size);
+inline bool WriteFileReplacing(const std::string& path, const std::vector<uint8_t>& bytes)
+{
+    return WriteFileReplacing(path, bytes.data(), bytes.size());
+}
+
+// A file written under a temporary name and moved over its target by
+// Commit(); dropped without Commit() it leaves the target untouched.
+class TReplacingFile : public TFile {
+public:
+    explicit TReplacingFile(const std::string& target);
+    ~TReplacingFile() override;
+    // As TFile::Write; a failed write also makes Commit() fail.
+    bool Write(const void* buffer, size_t n)
+    {
+        bool ok = TFile::Write(buffer, n);
+        failed_ = failed_ || !ok;
+        return ok;
+    }
+    // Closes the temporary file and renames it over the target; false (and
+    // the temporary file removed) when anything failed on the way.
+    bool Commit();
+    const std::string& Target() const { return target_; }
+
+private:
+    std::string target_;
+    std::string temp_;
+    bool failed_ = false;
+    bool done_ = false;
+    friend bool WriteFileReplacing(const std::string&, const void*, size_t);
+};
+
+// Whole file into bytes; false when it cannot be opened or read.
+bool ReadWholeFile(const std::string& path, std::vector<uint8_t>& bytes);
+bool FileExists(const std::string& path);
+bool FolderExists(const std::string& path);

@@ -1,0 +1,65 @@
+#include "services/HexFunc.h"
+
+uint8_t HexBuffer[kHexBufferSize];
+
+uint8_t HexDigitValue(char c)
+{
+    if (c >= '0' && c <= '9')
+        return static_cast<uint8_t>(c - '0');
+    if (c >= 'A' && c <= 'F')
+        return static_cast<uint8_t>(c - 'A' + 10);
+    if (c >= 'a' && c <= 'f')
+        return static_cast<uint8_t>(c - 'a' + 10);
+    return 0;
+}
+
+uint8_t HexPairValue(char high, char low)
+{
+    return static_cast<uint8_t>(HexDigitValue(high) * 16 + HexDigitValue(low));
+}
+
+size_t HexToBytes(const std::string& text, uint8_t* buffer, size_t maximum)
+{
+    size_t count = 0;
+    for (size_t i = 0; i < text.size() && count < maximum; i += 2) {
+        char low = i + 1 < text.size() ? text[i + 1] : '0';
+        buffer[count++] = HexPairValue(text[i], low);
+    }
+    return count;
+}
+
+std::string BytesToHex(const uint8_t* bytes, size_t count)
+{
+    static const char digits[] = "0123456789ABCDEF";
+    std::string text;
+    text.reserve(count * 2);
+    for (size_t i = 0; i < count; ++i) {
+        text += digits[bytes[i] >> 4];
+        text += digits[bytes[i] & 0x0F];
+    }
+    return text;
+}
+
+static bool IsHexDigit(char c)
+{
+    return (c >= '0' && c <= '9') || (c >= 'A' && c <= 'F') || (c >= 'a' && c <= 'f');
+}
+
+uint32_t HexToInt(const std::string& text)
+{
+    uint32_t value = 0;
+    for (char c : text) {
+        if (!IsHexDigit(c))
+            break;
+        value = value * 16 + HexDigitValue(c);
+    }
+    return value;
+}
+
+size_t HexTextToBuffer(const std::string& text)
+{
+    size_t count = 0;
+    for (size_t pos = 0; pos + 1 < text.size() && count < kHexBufferSize; pos += 3)
+        HexBuffer[count++] = HexPairValue(text[pos], text[pos + 1]);
+    return count;
+}
