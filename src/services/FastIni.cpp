@@ -315,7 +315,12 @@ void TFastIniFile::Load()
         size_t equals = rest.find('=');
         if (equals == std::string::npos || equals == 0)
             continue;
-        current->Params.push_back({TrimRightBlanks(rest.substr(0, equals)), TrimValue(rest.substr(equals + 1))});
+        // "Key = value" is common in hand-written files: the one blank after
+        // "=" is not part of the value; further leading blanks are.
+        size_t valueStart = equals + 1;
+        if (valueStart < rest.size() && rest[valueStart] == ' ')
+            ++valueStart;
+        current->Params.push_back({TrimRightBlanks(rest.substr(0, equals)), TrimValue(rest.substr(valueStart))});
     }
 }
 
