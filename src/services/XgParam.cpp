@@ -1,0 +1,340 @@
+#include "services/XgParam.h"
+
+#include "services/FastIni.h"
+#include "services/HexFunc.h"
+#include "services/XgTables.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+
+namespace {
+
+constexpr size_t kMaxLineLength = 511;
+constexpr int kFieldCount = 11;
+
+std::string HexByte(uint8_t value)
+{
+    char text[3];
+    std::snprintf(text, sizeof text, "%02X", value);
+    return text;
+}
+
+std::string TrimControls(const std::string& text)
+{
+    size_t begin = 0;
+    size_t end = text.size();
+    while (begin < end && static_cast<unsigned char>(text[begin]) <= 32)
+        ++begin;
+    while (end > begin && static_cast<unsigned char>(text[end - 1]) <= 32)
+        --end;
+    return text.substr(begin, end - begin);
+}
+
+// w / div with one digit after the point, halves rounded away from zero,
+// worked out in integers so that 0.05 does not become 0.0 by a binary fraction.
+std::string OneDecimal(int64_t w, int64_t div)
+{
+    int64_t numerator = w * 10;
+    bool negative = (numerator < 0) != (div < 0);
+    uint64_t n = static_cast<uint64_t>(numerator < 0 ? -numerator : numerator);
+    uint64_t d = static_cast<uint64_t>(div < 0 ? -div : div);
+    uint64_t tenths = (2 * n + d) / (2 * d);
+    std::string text = std::to_string(tenths / 10) + "." + std::to_string(tenths % 10);
+    if (negative && tenths != 0)
+        text.insert(0, "-");
+    return text;
+}
+
+}  // namespace
+
+// ---- TYPE_PARAM ------------------------------------------------------------
+
+void TYPE_PARAM::Init()
+{
+    *this = TYPE_PARAM();
+}
+
+void TYPE_PARAM::InitNew()
+{
+    Init();
+    Name = "Parameter";
+    DataKind = "LSB";
+    Max = 127;
+}
+
+std::string TYPE_PARAM::AddressText() const
+{
+    return HText() + " " + MText() + " " + LText();
+}
+
+std::string TYPE_PARAM::HText() const { return HexByte(H); }
+std::string TYPE_PARAM::MText() const { return HexByte(M); }
+std::string TYPE_PARAM::LText() const { return HexByte(L); }
+
+std::string TYPE_PARAM::MPlaceholderText() const
+{
+    if (M == kNotePlaceholder)
+        return "nn";
+    if (M == kPartPlaceholder)
+        return "pn";
+    return MText();
+}
+
+void TYPE_PARAM::SetHText(const std::string& text)
+{
+    H = static_cast<uint8_t>(HexToInt(text));
+}
+
+void TYPE_PARAM::SetMText(const std::string& text)
+{
+    M = static_cast<uint8_t>(HexToInt(text));
+}
+
+void TYPE_PARAM::SetMPlaceholderText(const std::string& text)
+{
+    std::string lower = text;
+    for (char& c : lower)
+        if (c >= 'A' && c <= 'Z')
+            c = static_cast<char>(c - 'A' + 'a');
+    if (lower == "nn")
+        M = kNotePlaceholder;
+    else if (lower == "pn")
+        M = kPartPlaceholder;
+    else
+        SetMText(text);
+}
+
+void TYPE_PARAM::ParseAddress(const std::string& text)
+{
+    uint8_t bytes[3] = {0, 0, 0};
+    int pairs = 0;
+    for (size_t pos = 0; pairs < 3 && pos + 2 <= text.size(); pos += 3)
+        bytes[pairs++] = HexPairValue(text[pos], text[pos + 1]);
+    if (pairs < 3)
+        bytes[0] = bytes[1] = bytes[2] = 0;
+    H = bytes[0];
+    M = bytes[1];
+    L = bytes[2];
+}
+
+void TYPE_PARAM::ApplyTableUnit()
+{
+    if (Unit.empty() && IsTable())
+        Unit = XgTables.GetUnit(DataKind);
+}
+
+std::string TYPE_PARAM::ValueText(uint16_t value) const
+{
+    if (value == kNoValue)
+        return {};
+    std::string text;
+    if (IsTable()) {
+        text = XgTables.GetValueText(DataKind, std::to_string(value));
+    } else if (value < Min || value > Max) {
+        return std::to_string(value);
+    } else {
+        // The definitions work in 32-bit integers; wrap like them rather than
+        // overflow.
+        int32_t w = static_cast<int32_t>((static_cast<uint32_t>(value) + static_cast<uint32_t>(Add)) *
+                                         static_cast<uint32_t>(Mul));
+        if (Div == 0)
+            return "-0-";
+        text = Div == 1 ? std::to_string(w) : OneDecimal(w, Div);
+    }
+    if (!Unit.empty())
+        text += " " + Unit;
+    return text;
+}
+
+std::string TYPE_PARAM::ReadBackText() const
+{
+    if (DeviceValue == kNoValue)
+        return {};
+    std::string text = ValueText(DeviceValue);
+    if (DeviceValue < Min)
+        text += " (<Min)";
+    if (DeviceValue > Max)
+        text += " (>Max)";
+    if (DeviceValue != Def)
+        text += " (!=Def)";
+    return text;
+}
+
+bool TYPE_PARAM::Parse(const std::string& line)
+{
+    Init();
+    if (line.empty())
+        return false;
+    std::string text = line.substr(0, kMaxLineLength);
+    size_t pos = 0;
+    for (int field = 0; field < kFieldCount; ++field) {
+        size_t end = text.find_first_of(";\r\n", pos);
+        if (end == std::string::npos || text[end] != ';')
+            return false;
+        std::string value = TrimControls(text.substr(pos, end - pos));
+        pos = end + 1;
+        switch (field) {
+        case 0: ParseAddress(value); break;
+        case 1: Name = value; break;
+        case 2: DataKind = value; break;
+        case 3:
+            Unit = value;
+            ApplyTableUnit();
+            break;
+        case 4: Min = IniTextToInt(value); break;
+        case 5: Max = IniTextToInt(value); break;
+        case 6: Def = IniTextToInt(value); break;
+        case 7: Add = IniTextToInt(value); break;
+        case 8: Div = IniTextToInt(value); break;
+        case 9: Mul = IniTextToInt(value); break;
+        case 10: Number = IniTextToInt(value); break;
+        }
+    }
+    return true;
+}
+
+std::string TYPE_PARAM::ToLine() const
+{
+    std::string line = AddressText() + ";" + Name + ";" + DataKind + ";" + Unit + ";";
+    for (int32_t number : {Min, Max, Def, Add, Div, Mul, Number})
+        line += std::to_string(number) + ";";
+    return line;
+}
+
+int TYPE_PARAM::BuildParamChange(int device, uint8_t* buffer) const
+{
+    int n = 0;
+    buffer[n++] = 0xF0;
+    buffer[n++] = 0x43;
+    buffer[n++] = static_cast<uint8_t>(0x10 + (device & 0x0F));
+    buffer[n++] = 0x4C;
+    buffer[n++] = H;
+    buffer[n++] = M;
+    buffer[n++] = L;
+    if (DataBytes() == 2) {
+        uint16_t v = std::min<uint16_t>(Value, 0x3FFF);
+        buffer[n++] = static_cast<uint8_t>(v >> 7);
+        buffer[n++] = static_cast<uint8_t>(v & 0x7F);
+    } else {
+        buffer[n++] = static_cast<uint8_t>(std::min<uint16_t>(Value, 0x7F));
+    }
+    buffer[n++] = 0xF7;
+    return n;
+}
+
+// ---- TYPE_PARAM_LIST -------------------------------------------------------
+
+TYPE_PARAM* TYPE_PARAM_LIST::Get(int index) const
+{
+    if (index < 0 || index >= Count())
+        return nullptr;
+    return items_[static_cast<size_t>(index)].get();
+}
+
+TYPE_PARAM* TYPE_PARAM_LIST::Add()
+{
+    items_.push_back(std::make_unique<TYPE_PARAM>());
+    return items_.back().get();
+}
+
+TYPE_PARAM* TYPE_PARAM_LIST::Insert(int index)
+{
+    if (index < 0 || index >= Count())
+        return Add();
+    auto it = items_.insert(items_.begin() + index, std::make_unique<TYPE_PARAM>());
+    return it->get();
+}
+
+void TYPE_PARAM_LIST::Delete(int index)
+{
+    if (index >= 0 && index < Count())
+        items_.erase(items_.begin() + index);
+}
+
+void TYPE_PARAM_LIST::Remove(const TYPE_PARAM* param)
+{
+    Delete(IndexOf(param));
+}
+
+int TYPE_PARAM_LIST::IndexOf(const TYPE_PARAM* param) const
+{
+    for (size_t i = 0; i < items_.size(); ++i)
+        if (items_[i].get() == param)
+            return static_cast<int>(i);
+    return -1;
+}
+
+bool TYPE_PARAM_LIST::Move(int from, int to)
+{
+    if (to < 0)
+        to = Count() - 1;
+    if (from < 0 || from >= Count() || to >= Count() || from == to)
+        return false;
+    std::unique_ptr<TYPE_PARAM> moved = std::move(items_[static_cast<size_t>(from)]);
+    items_.erase(items_.begin() + from);
+    items_.insert(items_.begin() + to, std::move(moved));
+    return true;
+}
+
+void TYPE_PARAM_LIST::Assign(const TYPE_PARAM_LIST& other)
+{
+    if (&other == this)
+        return;
+    Clear();
+    for (const auto& item : other.items_)
+        Add()->Assign(*item);
+}
+
+TYPE_PARAM* TYPE_PARAM_LIST::FindByAddress(uint32_t packed) const
+{
+    for (const auto& item : items_)
+        if (item->IsAddress(packed))
+            return item.get();
+    return nullptr;
+}
+
+TYPE_PARAM* TYPE_PARAM_LIST::FindByNumber(int number) const
+{
+    for (const auto& item : items_)
+        if (item->Number == number)
+            return item.get();
+    return nullptr;
+}
+
+int TYPE_PARAM_LIST::CountByAddressAndNumber(uint32_t packed, int number) const
+{
+    return static_cast<int>(std::count_if(items_.begin(), items_.end(), [&](const auto& item) {
+        return item->IsAddress(packed) && item->Number == number;
+    }));
+}
+
+void TYPE_PARAM_LIST::LoadFromIni(const TFastIniFile* store, const std::string& section)
+{
+    if (!store)
+        return;
+    Clear();
+    for (int n = 0;; ++n) {
+        std::string line = TrimControls(store->ReadString(section, std::to_string(n), ""));
+        if (line.empty())
+            return;
+        TYPE_PARAM* param = Add();
+        if (!param->Parse(line)) {
+            Remove(param);
+            return;
+        }
+    }
+}
+
+void TYPE_PARAM_LIST::SaveToIni(TFastIniFile* store, const std::string& section) const
+{
+    if (!store)
+        return;
+    for (size_t i = 0; i < items_.size(); ++i)
+        store->WriteString(section, std::to_string(i), items_[i]->ToLine());
+}
+
+void TYPE_PARAM_LIST::RemoveUnnumbered()
+{
+    std::erase_if(items_, [](const auto& item) { return item->Number < 0; });
+}

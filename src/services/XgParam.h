@@ -1,0 +1,114 @@
+#pragma once
+// One parameter of the XG instrument's parameter space as the XG definition
+// files describe it, its display texts, its one-line definition format and
+// the parameter change that sends it; and the owning list of them.
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+class TFastIniFile;
+
+// An XG address travelling as one value: H | M << 8 | L << 16.
+inline uint32_t PackXgAddress(uint8_t h, uint8_t m, uint8_t l)
+{
+    return uint32_t(h) | uint32_t(m) << 8 | uint32_t(l) << 16;
+}
+
+struct TYPE_PARAM {
+    static constexpr uint8_t kNotePlaceholder = 0xFF;  // M "nn": the event's note
+    static constexpr uint8_t kPartPlaceholder = 0xFE;  // M "pn": the event's part
+    static constexpr uint16_t kNoValue = 0xFFFF;
+    static constexpr size_t kMaxParamChange = 10;      // bytes of the longest message
+
+    uint8_t H = 0;
+    uint8_t M = 0;
+    uint8_t L = 0;
+    std::string Name;
+    // "LSB": one data byte; "MSBLSB": two 7-bit bytes, high first; a text
+    // beginning with "TABLE": one byte named through that value table.
+    std::string DataKind;
+    std::string Unit;
+    int32_t Min = 0;
+    int32_t Max = 0;
+    int32_t Def = 0;
+    int32_t Add = 0;
+    int32_t Div = 1;
+    int32_t Mul = 1;
+    int32_t Number = -1;              // knob position in its effect type; -1 none
+    uint16_t Value = kNoValue;        // current raw value
+    uint16_t DeviceValue = kNoValue;  // raw value last read back from the instrument
+
+    void Init();
+    // Init, then the defaults an editor gives a parameter it creates.
+    void InitNew();
+    void Assign(const TYPE_PARAM& other) { *this = other; }
+
+    std::string AddressText() const;  // "02 01 00"
+    std::string HText() const;
+    std::string MText() const;
+    std::string LText() const;
+    std::string MPlaceholderText() const;  // "nn", "pn" or two hex digits
+    void SetHText(const std::string& text);
+    void SetMText(const std::string& text);
+    void SetMPlaceholderText(const std::string& text);
+    // Pairs at characters 0, 3 and 6; anything short of three pairs gives 00 00 00.
+    void ParseAddress(const std::string& text);
+
+    uint32_t PackedAddress() const { return PackXgAddress(H, M, L); }
+    bool IsAddress(uint32_t packed) const { return PackedAddress() == packed; }
+    bool IsNotAddress(uint32_t packed) const { return !IsAddress(packed); }
+    bool IsTable() const { return DataKind.compare(0, 5, "TABLE") == 0; }
+    int DataBytes() const { return DataKind == "MSBLSB" ? 2 : 1; }
+    // A table parameter without a unit of its own takes the table's.
+    void ApplyTableUnit();
+
+    // Display text of a raw value; empty for kNoValue.
+    std::string ValueText(uint16_t value) const;
+    // Display text of the device value with " (<Min)", " (>Max)", " (!=Def)".
+    std::string ReadBackText() const;
+    std::string NumberText() const { return std::to_string(Number); }
+
+    // Reads a definition line of eleven ";"-ended fields; false when the line
+    // is not one (the fields read so far stay set).
+    bool Parse(const std::string& line);
+    std::string ToLine() const;
+
+    // F0 43 1n 4C H M L data F7 for the current value on device d into buffer
+    // (kMaxParamChange bytes at least); returns 9 or 10. The value is clamped
+    // to what the data bytes can carry (0..127, or 0..16383 for "MSBLSB"), so
+    // no data byte of the message has bit 7 set. A placeholder M is written as
+    // it is, for the caller to replace.
+    int BuildParamChange(int device, uint8_t* buffer) const;
+};
+
+class TYPE_PARAM_LIST {
+public:
+    int Count() const { return static_cast<int>(items_.size()); }
+    TYPE_PARAM* Get(int index) const;
+    TYPE_PARAM* Add();
+    // Before index; an index outside the list appends.
+    TYPE_PARAM* Insert(int index);
+    void Delete(int index);
+    void Remove(const TYPE_PARAM* param);
+    void Clear() { items_.clear(); }
+    int IndexOf(const TYPE_PARAM* param) const;
+    // A negative to means the last index; false when nothing moved.
+    bool Move(int from, int to);
+    void Assign(const TYPE_PARAM_LIST& other);
+
+    TYPE_PARAM* FindByAddress(uint32_t packed) const;
+    bool ContainsAddress(uint32_t packed) const { return FindByAddress(packed) != nullptr; }
+    TYPE_PARAM* FindByNumber(int number) const;
+    int CountByAddressAndNumber(uint32_t packed, int number) const;
+
+    // Keys "0", "1", ... of the section up to the first empty or bad one.
+    void LoadFromIni(const TFastIniFile* store, const std::string& section);
+    // Key n = the definition line of record n; other keys are left alone.
+    void SaveToIni(TFastIniFile* store, const std::string& section) const;
+    void RemoveUnnumbered();
+
+private:
+    std::vector<std::unique_ptr<TYPE_PARAM>> items_;
+};
