@@ -7,10 +7,10 @@
 // name the banks (n = MSB * 128 + LSB; "Patch[*]" names the default bank), and
 // ".Patch Names", with one "[bank name]" section per bank of "program=name"
 // lines.
+#include "services/File.h"
+
 #include <string>
 #include <vector>
-
-#include "services/File.h"
 
 // One entry of a list filled from the file: its text and the number it stands for.
 struct CAKEINS_ITEM {
