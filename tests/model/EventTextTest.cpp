@@ -1,0 +1,153 @@
+#include "model/EventText.h"
+#include "model/MidiNameLookup.h"
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+namespace {
+
+// A data block: the variable-length length, then the body.
+std::vector<uint8_t> Block(const std::vector<uint8_t>& body)
+{
+    std::vector<uint8_t> block;
+    uint32_t n = static_cast<uint32_t>(body.size());
+    std::vector<uint8_t> prefix{static_cast<uint8_t>(n & 0x7F)};
+    while (n >>= 7)
+        prefix.insert(prefix.begin(), static_cast<uint8_t>(0x80 | (n & 0x7F)));
+    block = prefix;
+    block.insert(block.end(), body.begin(), body.end());
+    return block;
+}
+
+struct Event {
+    uint8_t status, data1, data2;
+    std::vector<uint8_t> block;
+};
+
+std::string Value(const Event& e)
+{
+    return EventValueText(e.status, e.data1, e.data2, e.block.data(), static_cast<uint32_t>(e.block.size()));
+}
+
+std::string Data(const Event& e)
+{
+    return EventDataText(e.status, e.data1, e.data2, e.block.data(), static_cast<uint32_t>(e.block.size()));
+}
+
+std::string Hex(const Event& e)
+{
+    return EventHexText(e.status, e.data1, e.block.data(), static_cast<uint32_t>(e.block.size()));
+}
+
+class FakeNames : public MIDI_NAME_LOOKUP {
+public:
+    std::string ControllerName(int number) const override { return number == 7 ? "7 Volume" : "c" + std::to_string(number); }
+    std::string PatchName(int bank, int program) const override
+    {
+        return bank == 129 ? "Bank129/" + std::to_string(program) : std::string();
+    }
+};
+
+}  // namespace
+
+TEST(EventText, ValueTexts)
+{
+    struct Case {
+        Event event;
+        const char* text;
+    } cases[] = {
+        {{0x90, 60, 100, {}}, "C3  v=100"},
+        {{0x81, 61, 0, {}}, "C#3 v=0"},
+        {{0xC0, 5, 0, {}}, "Patch 5"},
+        {{0xE0, 0x00, 0x40, {}}, "v=8192"},
+        {{0xA0, 60, 1, {}}, ""},
+        {{0xD0, 60, 0, {}}, ""},
+        {{0xFF, 0x00, 0, Block({0x00, 0x05})}, "v=5"},
+        {{0xFF, 0x00, 0, Block({0x05})}, ""},
+        {{0xFF, 0x51, 0, Block({0x07, 0xA1, 0x20})}, "BPM=120"},
+        {{0xFF, 0x51, 0, Block({0x00, 0x00, 0x00})}, ""},
+        {{0xFF, 0x51, 0, {}}, ""},
+        {{0xFF, 0x58, 0, Block({4, 2, 24, 8})}, "TS=4/4 Met=24 MC"},
+        {{0xFF, 0x58, 0, Block({6, 3, 36, 8})}, "TS=6/8 Met=36 MC"},
+        {{0xFF, 0x59, 0, Block({0xF9, 0x01})}, "7 flats, Min"},
+        {{0xFF, 0x59, 0, Block({0x00, 0x00})}, "Key of C, Maj"},
+        {{0xFF, 0x59, 0, Block({0x08, 0x00})}, "?, Maj"},
+        {{0xFF, 0x59, 0, Block({0x02, 0x01})}, "2 sharps, Min"},
+        {{0xFF, 0x54, 0, Block({1, 2, 3, 4, 5})}, "1:2:3:4:5"},
+        {{0xFF, 0x01, 0, Block(std::vector<uint8_t>(200, 'a'))}, "Len=200"},
+        {{0xFF, 0x06, 0, Block({'M', 'a', 'i', 'n'})}, "Len=4"},
+        {{0xFF, 0x7F, 0, Block({0x43, 0x7B, 0x00})}, "Len=3"},
+        {{0xFF, 0x20, 0, Block({0x09})}, "v=9"},
+        {{0xFF, 0x21, 0, Block({})}, ""},
+        {{0xFF, 0x2F, 0, Block({})}, ""},
+        {{0xFF, 0x08, 0, Block({'x'})}, ""},
+        {{0xFF, 0xF8, 0, {}}, ""},
+        // A sequence number whose prefix claims more bytes than the block has.
+        {{0xFF, 0x00, 0, {0x82, 0x00, 0x05}}, ""},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(Value(c.event), c.text) << std::hex << int(c.event.status) << " " << int(c.event.data1);
+}
+
+TEST(EventText, ControllerAndPatchNamesComeThroughTheLookUp)
+{
+    Event volume{0xB0, 7, 100, {}};
+    Event other{0xB3, 2, 1, {}};
+    EXPECT_EQ(Value(volume), "7=100");  // nothing installed: the number
+    EXPECT_EQ(EventPatchName(0xC0, 0x85, 1, 1), "Patch 5");
+    EXPECT_EQ(EventPatchName(0x90, 5, 0, 0), "");
+
+    FakeNames names;
+    SetMidiNameLookup(&names);
+    EXPECT_EQ(Value(volume), "7 Volume=100");
+    EXPECT_EQ(Value(other), "c2=1");
+    EXPECT_EQ(EventPatchName(0xC0, 3, 1, 1), "Bank129/3");
+    EXPECT_EQ(EventPatchName(0xC0, 3, 0, 0), "Patch 3");
+    SetMidiNameLookup(nullptr);
+    EXPECT_EQ(Value(volume), "7=100");
+}
+
+TEST(EventText, TypeHexAndDataTexts)
+{
+    Event tempo{0xFF, 0x51, 0, Block({0x07, 0xA1, 0x20})};
+    EXPECT_EQ(EventTypeName(0xFF, 0x51), "Tempo");
+    EXPECT_EQ(Hex(tempo), "FF 51 03");
+    EXPECT_EQ(Data(tempo), "07 A1 20");
+    EXPECT_EQ(Hex(Event{0xFF, 0xF8, 0, {}}), "FF F8");
+    EXPECT_EQ(EventTypeName(0xFF, 0xF8), "MIDI Clock");
+    EXPECT_EQ(EventTypeName(0xFF, 0x0A), "");
+    EXPECT_EQ(EventTypeName(0xF7, 0), "");
+    EXPECT_EQ(EventTypeName(0xD3, 0), "Chanel after-toch");
+    EXPECT_EQ(EventTypeName(0xFF, 0x54), "SMTPE Offset");
+
+    std::vector<uint8_t> longBody(200, 'x');
+    EXPECT_EQ(Hex(Event{0xFF, 0x01, 0, Block(longBody)}), "FF 01 81 48");
+
+    Event note{0x93, 0x3C, 0x64, {}};
+    EXPECT_EQ(Hex(note), "93");
+    EXPECT_EQ(Data(note), "3C 64");
+    EXPECT_EQ(Data(Event{0xC2, 0x05, 0, {}}), "05");
+    EXPECT_EQ(Data(Event{0xD2, 0x7F, 0, {}}), "7F");
+
+    Event sysex{0xF0, 0, 0, Block({0x43, 0x10, 0x4C, 0x00, 0x00, 0x7E, 0x00, 0xF7})};
+    EXPECT_EQ(Data(sysex), "43 10 4C 00 00 7E 00 F7");
+    EXPECT_EQ(EventDataHex(sysex.block.data(), static_cast<uint32_t>(sysex.block.size()), true),
+              "43,10,4C,00,00,7E,00,F7");
+    EXPECT_EQ(EventDataHex(nullptr, 0, false), "");
+
+    // Text events end at a zero byte; others show nothing.
+    EXPECT_EQ(Data(Event{0xFF, 0x06, 0, Block({'M', 'a', 0, 'x'})}), "Ma");
+    EXPECT_EQ(Data(Event{0xFF, 0x03, 0, {}}), "");
+    EXPECT_EQ(Data(Event{0xFF, 0xF8, 0, {}}), "");
+    EXPECT_EQ(Data(Event{0xF7, 0, 0, Block({0x01})}), "");
+}
+
+TEST(EventText, XgParameterChangeBodies)
+{
+    const uint8_t change[] = {0x43, 0x1F, 0x4C, 0x02, 0x01, 0x00, 0x01, 0xF7};
+    const uint8_t request[] = {0x43, 0x30, 0x4C, 0x02, 0x01, 0x00, 0xF7};
+    EXPECT_TRUE(IsXgParamChange(change, sizeof change));
+    EXPECT_FALSE(IsXgParamChange(request, sizeof request));
+    EXPECT_FALSE(IsXgParamChange(change, 2));
+}
