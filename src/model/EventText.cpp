@@ -233,8 +233,3 @@ std::string EventPatchName(uint8_t status, uint8_t data1, uint8_t msb, uint8_t l
     std::string name = MidiNameLookup().PatchName(msb * 128 + lsb, data1);
     return name.empty() ? "Patch " + std::to_string(data1 & 0x7F) : name;
 }
-
-bool IsXgParamChange(const uint8_t* body, uint32_t length)
-{
-    return body && length >= 3 && body[0] == 0x43 && (body[1] & 0xF0) == 0x10 && body[2] == 0x4C;
-}

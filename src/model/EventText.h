@@ -27,7 +27,3 @@ std::string EventValueText(uint8_t status, uint8_t data1, uint8_t data2, const u
 // The instrument of a program change in the bank msb/lsb; "Patch n" when
 // no name is known; empty for other events.
 std::string EventPatchName(uint8_t status, uint8_t data1, uint8_t msb, uint8_t lsb);
-
-// True when a SysEx body (the bytes after F0) is an XG parameter change:
-// 43 1n 4C.
-bool IsXgParamChange(const uint8_t* body, uint32_t length);

@@ -142,12 +142,3 @@ TEST(EventText, TypeHexAndDataTexts)
     EXPECT_EQ(Data(Event{0xFF, 0xF8, 0, {}}), "");
     EXPECT_EQ(Data(Event{0xF7, 0, 0, Block({0x01})}), "");
 }
-
-TEST(EventText, XgParameterChangeBodies)
-{
-    const uint8_t change[] = {0x43, 0x1F, 0x4C, 0x02, 0x01, 0x00, 0x01, 0xF7};
-    const uint8_t request[] = {0x43, 0x30, 0x4C, 0x02, 0x01, 0x00, 0xF7};
-    EXPECT_TRUE(IsXgParamChange(change, sizeof change));
-    EXPECT_FALSE(IsXgParamChange(request, sizeof request));
-    EXPECT_FALSE(IsXgParamChange(change, 2));
-}
