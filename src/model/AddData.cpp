@@ -1,0 +1,163 @@
+#include "model/AddData.h"
+
+#include "model/ChunkIO.h"
+#include "model/Fnr.h"
+#include "model/Mh.h"
+#include "model/Ots.h"
+
+ADD_DATA_LAYOUT AddDataLayout;
+
+bool ADD_DATA_LAYOUT::Has(Kind kind) const
+{
+    for (const Slot& slot : Order)
+        if (slot.What == kind)
+            return true;
+    return false;
+}
+
+namespace {
+
+bool ReadOtsChunk(ChunkReader& in)
+{
+    uint32_t n;
+    if (!in.ReadLongBE(n) || n == 0)
+        return false;
+    while (n != 0) {
+        char id[4];
+        if (n < 8 || !in.ReadId(id) || !IsChunkId(id, "MTrk"))
+            return false;
+        n -= 4;
+        uint32_t t;
+        if (!in.ReadLongBE(t))
+            return false;
+        n -= 4;
+        if (t < 4 || t > 65535 || t > n || t > in.Remaining())
+            return false;
+        OtsTrackList.Add()->SetData(in.Current(), t);
+        in.Skip(t);
+        n -= t;
+    }
+    return true;
+}
+
+bool ReadFnrChunk(ChunkReader& in)
+{
+    uint32_t n;
+    if (!in.ReadLongBE(n) || n == 0)
+        return false;
+    while (n != 0) {
+        uint32_t consumed = FnrpList.Add()->Read(in);
+        if (consumed == 0 || consumed > n)
+            return false;
+        n -= consumed;
+    }
+    return true;
+}
+
+bool ReadUnknownChunk(ChunkReader& in, const char id[4])
+{
+    uint32_t n;
+    if (!in.ReadLongBE(n) || n > in.Remaining())
+        return false;
+    RAW_CHUNK chunk;
+    for (int i = 0; i < 4; ++i)
+        chunk.Id[i] = id[i];
+    chunk.Body.assign(in.Current(), in.Current() + n);
+    in.Skip(n);
+    AddDataLayout.Unknown.push_back(std::move(chunk));
+    AddDataLayout.Order.push_back({ADD_DATA_LAYOUT::Other, int(AddDataLayout.Unknown.size()) - 1});
+    return true;
+}
+
+void AddSlot(ADD_DATA_LAYOUT::Kind kind)
+{
+    if (!AddDataLayout.Has(kind))
+        AddDataLayout.Order.push_back({kind, -1});
+}
+
+}  // namespace
+
+bool ReadAddData(const uint8_t* data, size_t size)
+{
+    OtsTrackList.Clear();
+    FnrpList.Clear();
+    MhSection.Clear();
+    AddDataLayout.Clear();
+    ChunkReader in(data, size);
+    while (!in.AtEnd()) {
+        char id[4];
+        if (!in.ReadId(id))
+            return false;
+        if (IsChunkId(id, "OTSc")) {
+            AddSlot(ADD_DATA_LAYOUT::Ots);
+            if (!ReadOtsChunk(in))
+                return false;
+        } else if (IsChunkId(id, "FNRc")) {
+            AddSlot(ADD_DATA_LAYOUT::Fnr);
+            if (!ReadFnrChunk(in))
+                return false;
+        } else if (IsChunkId(id, "MHhd")) {
+            AddSlot(ADD_DATA_LAYOUT::Mh);
+            if (MhSection.ReadAfterId(in) == 0)
+                return false;
+        } else if (!ReadUnknownChunk(in, id)) {
+            return false;
+        }
+    }
+    return true;
+}
+
+bool LoadAddData(const std::string& fileName)
+{
+    std::vector<uint8_t> bytes;
+    if (!ReadFileBytes(fileName, bytes) || bytes.empty())
+        return false;
+    return ReadAddData(bytes.data(), bytes.size());
+}
+
+namespace {
+
+void WriteKnown(ChunkWriter& out, ADD_DATA_LAYOUT::Kind kind)
+{
+    switch (kind) {
+    case ADD_DATA_LAYOUT::Ots:
+        if (OtsTrackList.Count() > 0)
+            OtsTrackList.Write(out);
+        break;
+    case ADD_DATA_LAYOUT::Fnr:
+        if (FnrpList.Count() > 0)
+            FnrpList.Write(out);
+        break;
+    case ADD_DATA_LAYOUT::Mh:
+        if (MhSection.HasData())
+            MhSection.Write(out);
+        break;
+    case ADD_DATA_LAYOUT::Other: break;
+    }
+}
+
+}  // namespace
+
+void WriteAddData(ChunkWriter& out)
+{
+    for (const auto& slot : AddDataLayout.Order) {
+        if (slot.What != ADD_DATA_LAYOUT::Other) {
+            WriteKnown(out, slot.What);
+            continue;
+        }
+        const RAW_CHUNK& chunk = AddDataLayout.Unknown[size_t(slot.UnknownIndex)];
+        out.Bytes(chunk.Id, 4);
+        out.LongBE(uint32_t(chunk.Body.size()));
+        out.Bytes(chunk.Body.data(), chunk.Body.size());
+    }
+    for (auto kind : {ADD_DATA_LAYOUT::Ots, ADD_DATA_LAYOUT::Fnr, ADD_DATA_LAYOUT::Mh})
+        if (!AddDataLayout.Has(kind))
+            WriteKnown(out, kind);
+}
+
+std::vector<uint8_t> AddDataBytes()
+{
+    ChunkWriter out;
+    WriteAddData(out);
+    return out.Take();
+}

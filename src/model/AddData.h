@@ -1,0 +1,57 @@
+#pragma once
+// The chunks after a style's "CASM" ("#casmadd.dat", ".add" files): "OTSc"
+// into OtsTrackList, "FNRc" into FnrpList, "MHhd"/"MHtr" into MhSection.
+//
+// Chunks of other kinds (newer keyboards add their own, such as audio
+// chunks) are kept as read, with their place among the known chunks, and
+// WriteAddData writes them back there, so saving a style never drops them.
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+class ChunkReader;
+class ChunkWriter;
+
+// A chunk this program does not know: its id and body as read.
+struct RAW_CHUNK {
+    char Id[4] = {0, 0, 0, 0};
+    std::vector<uint8_t> Body;
+    std::string IdText() const { return std::string(Id, 4); }
+};
+
+// What followed the "CASM" chunk, in file order: which known chunk came
+// where, and the unknown chunks themselves.
+struct ADD_DATA_LAYOUT {
+    enum Kind : uint8_t { Ots, Fnr, Mh, Other };
+    struct Slot {
+        Kind What;
+        int UnknownIndex;  // into Unknown, for Kind Other
+    };
+    std::vector<Slot> Order;
+    std::vector<RAW_CHUNK> Unknown;
+
+    void Clear()
+    {
+        Order.clear();
+        Unknown.clear();
+    }
+    bool Has(Kind kind) const;
+};
+
+// The layout of the add-on data last read by LoadAddData.
+extern ADD_DATA_LAYOUT AddDataLayout;
+
+// Reads the add-on chunks from bytes into the globals (cleared first).
+// True when the data was read to its end; what was read before a failure
+// stays. An unknown chunk whose length fits the data is kept in
+// AddDataLayout; one that does not is a failure.
+bool ReadAddData(const uint8_t* data, size_t size);
+// The same from a file; a missing or empty file gives false and changes nothing.
+bool LoadAddData(const std::string& fileName);
+
+// The add-on chunks from the globals: the known ones at the place where they
+// were read (each kind once, new kinds after the rest) and the unknown ones
+// as read. Empty stores write nothing.
+void WriteAddData(ChunkWriter& out);
+std::vector<uint8_t> AddDataBytes();

@@ -1,0 +1,193 @@
+#include "model/CasmLoader.h"
+
+#include <cstdio>
+#include <vector>
+
+#include "model/CasmStruct.h"
+#include "model/ChunkIO.h"
+
+uint32_t CasmLength = 0;
+
+namespace {
+
+struct Failure {
+    CasmLoadResult result;
+};
+
+// Reads the chunk stream, ending any failure through Fail().
+class CasmParser {
+public:
+    CasmParser(const uint8_t* data, size_t size, CSEG_LIST& list) : in_(data, size), list_(list) {}
+
+    CasmLoadStatus Run()
+    {
+        list_.Clear();
+        char id[4];
+        if (!in_.ReadId(id))
+            return Fail(CasmLoadResult::ReadError);
+        if (!IsChunkId(id, "CASM"))
+            return Fail(CasmLoadResult::WrongData);
+        uint32_t length;
+        if (!in_.ReadLongBE(length))
+            return Fail(CasmLoadResult::ReadError);
+        if (length == 0)
+            return Fail(CasmLoadResult::WrongData);
+        status_.ChunkLength = length;
+        // The chunk's length does not bound the reading: groups are read to
+        // the end of the data.
+        for (;;) {
+            if (!in_.ReadId(id)) {
+                if (list_.Count() > 0)
+                    return status_;
+                return Fail(CasmLoadResult::ReadError);
+            }
+            if (IsChunkId(id, "TrMt")) {
+                uint32_t skip;
+                if (!in_.ReadLongBE(skip) || !in_.Skip(skip))
+                    return Fail(CasmLoadResult::WrongData);
+                continue;
+            }
+            if (!IsChunkId(id, "CSEG"))
+                return Fail(CasmLoadResult::WrongData);
+            CasmLoadResult result = ReadGroup();
+            if (result != CasmLoadResult::Ok)
+                return Fail(result);
+        }
+    }
+
+private:
+    CasmLoadResult ReadGroup()
+    {
+        uint32_t length;
+        if (!in_.ReadLongBE(length))
+            return CasmLoadResult::ReadError;
+        if (length == 0)
+            return CasmLoadResult::WrongData;
+        CSEG* group = list_.Add();
+        char id[4];
+        if (!in_.ReadId(id))
+            return CasmLoadResult::ReadError;
+        if (!IsChunkId(id, "Sdec"))
+            return CasmLoadResult::WrongData;
+        uint32_t textLength;
+        if (!in_.ReadLongBE(textLength))
+            return CasmLoadResult::ReadError;
+        // An empty text is an empty set of parts, as the writer makes it.
+        if (textLength > 255)
+            return CasmLoadResult::WrongData;
+        std::string text(textLength, '\0');
+        if (!in_.ReadBytes(text.data(), textLength))
+            return CasmLoadResult::ReadError;
+        group->LoadSdecText(text);
+
+        int64_t remaining = int64_t(length) - 8 - int64_t(textLength);
+        while (remaining != 0) {
+            if (!in_.ReadId(id))
+                return CasmLoadResult::ReadError;
+            uint32_t size;
+            if (IsChunkId(id, "TrMt")) {
+                if (!in_.ReadLongBE(size) || !in_.Skip(size))
+                    return CasmLoadResult::ReadError;
+                remaining -= int64_t(size) + 8;
+            } else if (IsChunkId(id, "Cntt")) {
+                uint8_t entry[2];
+                if (!in_.ReadLongBE(size) || size != 2 || !in_.ReadBytes(entry, 2))
+                    return CasmLoadResult::ReadError;
+                group->CnttList.Add(entry);
+                remaining -= 10;
+            } else if (IsChunkId(id, "Ctab") || IsChunkId(id, "Ctb2")) {
+                if (!in_.ReadLongBE(size) || size > kCasmRecordMaxSize || size > in_.Remaining())
+                    return CasmLoadResult::ReadError;
+                if (IsChunkId(id, "Ctab"))
+                    group->CtabList.Add(in_.Current(), int32_t(size));
+                else
+                    group->Ctb2List.Add(in_.Current(), int32_t(size));
+                in_.Skip(size);
+                remaining -= int64_t(size) + 8;
+            } else {
+                return CasmLoadResult::WrongData;
+            }
+        }
+        return CasmLoadResult::Ok;
+    }
+
+    CasmLoadStatus Fail(CasmLoadResult result)
+    {
+        status_.Result = result;
+        status_.Position = in_.Position() > 0 ? in_.Position() - 1 : 0;
+        return status_;
+    }
+
+    ChunkReader in_;
+    CSEG_LIST& list_;
+    CasmLoadStatus status_;
+};
+
+// The text with its first "%X" replaced by the value in upper-case hex; a
+// translated text is never used as a format string.
+std::string WithHexPosition(const std::string& text, size_t value)
+{
+    char hex[32];
+    std::snprintf(hex, sizeof hex, "%zX", value);
+    std::string result = text;
+    size_t at = result.find("%X");
+    if (at != std::string::npos)
+        result.replace(at, 2, hex);
+    return result;
+}
+
+}  // namespace
+
+CasmLoadStatus ReadCasm(const uint8_t* data, size_t size, CSEG_LIST& list)
+{
+    return CasmParser(data, size, list).Run();
+}
+
+void CasmLoadErrorText(const CasmLoadStatus& status, const std::string& fileName,
+                       const std::function<std::string(int, const std::string&)>& text,
+                       std::string& message, std::string& title)
+{
+    auto lang = [&](int number, const char* english) {
+        return text ? text(number, english) : std::string(english);
+    };
+    switch (status.Result) {
+    case CasmLoadResult::Ok:
+        message.clear();
+        title.clear();
+        break;
+    case CasmLoadResult::OpenError:
+        message = lang(103, "Unable to open the file...") + "\n" + fileName;
+        title = lang(366, "Error");
+        break;
+    case CasmLoadResult::ReadError:
+        message = lang(92, "Unable to read from file...");
+        title = fileName;
+        break;
+    case CasmLoadResult::WrongData:
+        message = WithHexPosition(lang(169, "Wrong data...Position in CASM: %Xh"), status.Position);
+        title = fileName;
+        break;
+    }
+}
+
+bool LoadCasm(const std::string& fileName, const CasmLoadMessages* messages, CasmLoadStatus* statusOut)
+{
+    CasmLength = 0;
+    CasmLoadStatus status;
+    std::vector<uint8_t> bytes;
+    if (!ReadFileBytes(fileName, bytes)) {
+        status.Result = CasmLoadResult::OpenError;
+    } else {
+        status = ReadCasm(bytes.data(), bytes.size(), CasmList);
+        if (status.ChunkLength != 0)
+            CasmLength = status.ChunkLength + 8;
+    }
+    if (statusOut)
+        *statusOut = status;
+    if (status.Result != CasmLoadResult::Ok && messages && messages->Show) {
+        std::string message, title;
+        CasmLoadErrorText(status, fileName, messages->Text, message, title);
+        messages->Show(message, title);
+    }
+    return status.Result == CasmLoadResult::Ok;
+}

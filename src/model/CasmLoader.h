@@ -1,0 +1,51 @@
+#pragma once
+// Reader of the "CASM" chunk (a ".csm" file is exactly one such chunk) into
+// the global CasmList.
+#include <cstddef>
+#include <cstdint>
+#include <functional>
+#include <string>
+
+class CSEG_LIST;
+
+// Bytes of the "CASM" chunk last read, its 8-byte header included; 0 while
+// none is loaded and from the start of a read until its length was read.
+extern uint32_t CasmLength;
+
+enum class CasmLoadResult {
+    Ok,
+    OpenError,  // the file cannot be opened
+    ReadError,  // the data ends early, or a record's length is out of range
+    WrongData,  // an id or a length that a CASM cannot hold
+};
+
+struct CasmLoadStatus {
+    CasmLoadResult Result = CasmLoadResult::Ok;
+    // For WrongData: the offset of the last byte read.
+    size_t Position = 0;
+    // The "CASM" length as read (0 when it was not read).
+    uint32_t ChunkLength = 0;
+};
+
+// The window's side of a failed read: the texts come from the program's
+// language texts (number, English text) and are shown by the window.
+struct CasmLoadMessages {
+    std::function<std::string(int number, const std::string& english)> Text;
+    std::function<void(const std::string& text, const std::string& title)> Show;
+};
+
+// Reads one "CASM" chunk from bytes into list (cleared first). What was read
+// before a failure stays in the list.
+CasmLoadStatus ReadCasm(const uint8_t* data, size_t size, CSEG_LIST& list);
+
+// Reads the file into CasmList and sets CasmLength. True when the file was
+// read to its end and gave at least one group. With messages, a failure is
+// passed out as a text and a title; a file that cannot be opened leaves
+// CasmList untouched.
+bool LoadCasm(const std::string& fileName, const CasmLoadMessages* messages = nullptr,
+              CasmLoadStatus* status = nullptr);
+
+// The message and title of a failed read, in the program's texts.
+void CasmLoadErrorText(const CasmLoadStatus& status, const std::string& fileName,
+                       const std::function<std::string(int, const std::string&)>& text,
+                       std::string& message, std::string& title);

@@ -1,0 +1,124 @@
+#include "model/ChunkIO.h"
+
+#include <atomic>
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <random>
+#include <system_error>
+
+bool ChunkReader::ReadByte(uint8_t& value)
+{
+    if (pos_ >= size_)
+        return false;
+    value = data_[pos_++];
+    return true;
+}
+
+bool ChunkReader::ReadBytes(void* buffer, size_t n)
+{
+    if (n > Remaining())
+        return false;
+    if (n > 0)
+        std::memcpy(buffer, data_ + pos_, n);
+    pos_ += n;
+    return true;
+}
+
+bool ChunkReader::ReadLongBE(uint32_t& value)
+{
+    if (Remaining() < 4)
+        return false;
+    const uint8_t* p = data_ + pos_;
+    value = (uint32_t(p[0]) << 24) | (uint32_t(p[1]) << 16) | (uint32_t(p[2]) << 8) | uint32_t(p[3]);
+    pos_ += 4;
+    return true;
+}
+
+bool ChunkReader::Skip(size_t n)
+{
+    if (n > Remaining())
+        return false;
+    pos_ += n;
+    return true;
+}
+
+void ChunkWriter::Bytes(const void* data, size_t n)
+{
+    if (n == 0)
+        return;
+    const uint8_t* p = static_cast<const uint8_t*>(data);
+    bytes_.insert(bytes_.end(), p, p + n);
+}
+
+void ChunkWriter::LongBE(uint32_t value)
+{
+    Byte(uint8_t(value >> 24));
+    Byte(uint8_t(value >> 16));
+    Byte(uint8_t(value >> 8));
+    Byte(uint8_t(value));
+}
+
+bool IsChunkId(const char id[4], const char* expected)
+{
+    return std::memcmp(id, expected, 4) == 0;
+}
+
+bool ReadFileBytes(const std::string& path, std::vector<uint8_t>& bytes)
+{
+    bytes.clear();
+    std::FILE* file = std::fopen(path.c_str(), "rb");
+    if (!file)
+        return false;
+    bool ok = true;
+    uint8_t buffer[65536];
+    for (;;) {
+        size_t got = std::fread(buffer, 1, sizeof buffer, file);
+        bytes.insert(bytes.end(), buffer, buffer + got);
+        if (got < sizeof buffer) {
+            ok = !std::ferror(file);
+            break;
+        }
+    }
+    std::fclose(file);
+    if (!ok)
+        bytes.clear();
+    return ok;
+}
+
+namespace {
+
+std::string TempNameBeside(const std::string& path)
+{
+    static std::atomic<unsigned> counter{0};
+    std::random_device random;
+    char suffix[48];
+    std::snprintf(suffix, sizeof suffix, ".~%08x%04x.tmp", unsigned(random()), counter++ & 0xFFFFu);
+    return path + suffix;
+}
+
+}  // namespace
+
+bool WriteFileBytesReplacing(const std::string& path, const uint8_t* data, size_t size)
+{
+    std::string temp;
+    std::FILE* file = nullptr;
+    // "x": never open a file some other writer has just created.
+    for (int attempt = 0; attempt < 8 && !file; ++attempt) {
+        temp = TempNameBeside(path);
+        file = std::fopen(temp.c_str(), "wbx");
+    }
+    if (!file)
+        return false;
+    bool ok = size == 0 || std::fwrite(data, 1, size, file) == size;
+    ok = std::fflush(file) == 0 && ok;
+    ok = std::fclose(file) == 0 && ok;
+    std::error_code error;
+    if (ok) {
+        std::filesystem::rename(temp, path, error);
+        ok = !error;
+    }
+    if (!ok)
+        std::filesystem::remove(temp, error);
+    return ok;
+}

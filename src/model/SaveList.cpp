@@ -1,0 +1,211 @@
+#include "model/SaveList.h"
+
+#include <cstring>
+#include <utility>
+
+#include "model/ChunkIO.h"
+
+SAVE_LIST CasmSaveList;
+
+namespace {
+
+constexpr size_t kMaxSdecText = 255;
+
+}  // namespace
+
+void SAVE_LIST::Clear()
+{
+    for (SAVE_LIST_ITEM& item : items_) {
+        delete item.Records;
+        item = SAVE_LIST_ITEM();
+    }
+}
+
+int SAVE_LIST::Count() const
+{
+    int count = 0;
+    while (count < kSaveListSize && !items_[count].IsFree())
+        ++count;
+    return count;
+}
+
+int SAVE_LIST::IndexOf(const std::string& name) const
+{
+    if (name.empty())
+        return -1;
+    for (int i = 0; i < kSaveListSize && !items_[i].IsFree(); ++i)
+        if (name == items_[i].Name)
+            return i;
+    return -1;
+}
+
+const SAVE_LIST_ITEM* SAVE_LIST::Item(int index) const
+{
+    return index >= 0 && index < Count() ? &items_[index] : nullptr;
+}
+
+bool SAVE_LIST::AddSection(const std::string& name)
+{
+    if (name.empty())
+        return false;
+    if (Contains(name))
+        return true;
+    int index = Count();
+    if (index >= kSaveListSize || name.size() >= kSaveListNameRoom || name.find('\0') != std::string::npos)
+        return false;
+    SAVE_LIST_ITEM& item = items_[index];
+    item = SAVE_LIST_ITEM();
+    std::memcpy(item.Name, name.data(), name.size());
+    item.Records = new std::vector<uint8_t>();
+    return true;
+}
+
+bool SAVE_LIST::AddCtab(const std::string& name, const uint8_t* record, uint8_t length)
+{
+    if (!AddSection(name) || (!record && length > 0))
+        return false;
+    SAVE_LIST_ITEM& item = items_[IndexOf(name)];
+    if (item.Count == 255)
+        return false;
+    item.DataSize += length + 1;
+    item.Count++;
+    item.Records->push_back(length);
+    item.Records->insert(item.Records->end(), record, record + length);
+    return true;
+}
+
+bool SAVE_LIST::ClearCntt(const std::string& name)
+{
+    int index = IndexOf(name);
+    if (index < 0)
+        return false;
+    std::memset(items_[index].CnttTable, 0, sizeof items_[index].CnttTable);
+    return true;
+}
+
+bool SAVE_LIST::SetCntt(const std::string& name, int channel, uint8_t present, uint8_t ntt)
+{
+    int index = IndexOf(name);
+    if (channel < 0 || channel >= 16 || index < 0)
+        return false;
+    items_[index].CnttTable[channel][0] = present;
+    items_[index].CnttTable[channel][1] = ntt;
+    return true;
+}
+
+int SAVE_LIST::CountCntt(int index) const
+{
+    if (index < 0 || index >= kSaveListSize)
+        return 0;
+    int count = 0;
+    for (const auto& pair : items_[index].CnttTable)
+        if (pair[0])
+            ++count;
+    return count;
+}
+
+bool SAVE_LIST::SameContent(int a, int b) const
+{
+    if (a == b || a < 0 || b < 0 || a >= kSaveListSize || b >= kSaveListSize)
+        return false;
+    const SAVE_LIST_ITEM& x = items_[a];
+    const SAVE_LIST_ITEM& y = items_[b];
+    if (x.IsFree() || y.IsFree() || x.DataSize == 0 || y.DataSize == 0 || x.DataSize != y.DataSize)
+        return false;
+    if (!x.Records || !y.Records || *x.Records != *y.Records)
+        return false;
+    return std::memcmp(x.CnttTable, y.CnttTable, sizeof x.CnttTable) == 0;
+}
+
+void SAVE_LIST::Group()
+{
+    int count = Count();
+    for (int i = 0; i < count; ++i)
+        items_[i].Group = 0;
+    int next = 1;
+    for (int i = 0; i < count; ++i) {
+        if (items_[i].Group != 0)
+            continue;
+        items_[i].Group = uint8_t(next);
+        for (int j = i + 1; j < count; ++j)
+            if (items_[j].Group == 0 && SameContent(i, j))
+                items_[j].Group = uint8_t(next);
+        ++next;
+    }
+}
+
+bool SAVE_LIST::Swap(int a, int b)
+{
+    if (a == b || a < 0 || b < 0 || a >= kSaveListSize || b >= kSaveListSize || items_[a].IsFree() ||
+        items_[b].IsFree())
+        return false;
+    std::swap(items_[a], items_[b]);
+    return true;
+}
+
+bool SAVE_LIST::BuildCasm(std::vector<uint8_t>& bytes)
+{
+    bytes.clear();
+    int count = Count();
+    if (count == 0)
+        return false;
+    for (int i = 0; i < count; ++i)
+        items_[i].Written = 0;
+
+    ChunkWriter body;
+    for (int i = 0; i < count; ++i) {
+        SAVE_LIST_ITEM& item = items_[i];
+        if (item.Written)
+            continue;
+        std::string sdec = item.Name;
+        for (int j = i + 1; j < count; ++j) {
+            if (item.Group != 0 && items_[j].Group == item.Group) {
+                sdec += ',';
+                sdec += items_[j].Name;
+                items_[j].Written = 1;
+            }
+        }
+        // The reader takes at most 255 bytes of names: such a group cannot
+        // be saved as it is.
+        if (sdec.size() > kMaxSdecText || !item.Records)
+            return false;
+        uint32_t recordBytes = uint32_t(item.DataSize) + 7u * item.Count + 10u * uint32_t(CountCntt(i));
+        body.Id("CSEG");
+        body.LongBE(uint32_t(sdec.size()) + 8 + recordBytes);
+        body.Id("Sdec");
+        body.LongBE(uint32_t(sdec.size()));
+        body.Bytes(sdec.data(), sdec.size());
+
+        ChunkReader records(*item.Records);
+        for (int r = 0; r < item.Count; ++r) {
+            uint8_t length;
+            if (!records.ReadByte(length) || records.Remaining() < length)
+                return false;
+            body.Id("Ctab");
+            body.LongBE(length);
+            body.Bytes(records.Current(), length);
+            records.Skip(length);
+        }
+        for (int channel = 0; channel < 16; ++channel) {
+            if (!item.CnttTable[channel][0])
+                continue;
+            body.Id("Cntt");
+            body.LongBE(2);
+            body.Byte(uint8_t(channel));
+            body.Byte(item.CnttTable[channel][1]);
+        }
+        item.Written = 1;
+    }
+    ChunkWriter out;
+    out.Id("CASM");
+    out.LongBE(uint32_t(body.Size()));
+    out.Bytes(body.Data().data(), body.Size());
+    bytes = out.Take();
+    return true;
+}
+
+bool SAVE_LIST::WriteCasm(const std::string& fileName)
+{
+    std::vector<uint8_t> bytes;
+    return BuildCasm(bytes) && WriteFileBytesReplacing(fileName, bytes);
+}

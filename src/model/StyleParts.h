@@ -1,0 +1,54 @@
+#pragma once
+// The set of style parts a CASM section group serves, and the texts it is
+// stored and shown as.
+#include <cstdint>
+#include <string>
+#include <vector>
+
+class ChunkWriter;
+
+constexpr int kStylePartCount = 18;
+// The 18 part names in bit order; also the standard section names.
+extern const char* const StylePartNames[kStylePartCount];
+
+class STYLE_PARTS {
+public:
+    STYLE_PARTS() = default;
+    explicit STYLE_PARTS(uint32_t bits) : Bits(bits & kAllBits) {}
+
+    void Clear() { Bits = 0; }
+    // 0..17 for a name equal to a table name (letter case counts), else -1.
+    static int IndexOfName(const std::string& name);
+    // Adds the named part; other names are ignored.
+    void AddName(const std::string& name);
+    bool Has(int i) const { return i >= 0 && i < kStylePartCount && (Bits >> i) & 1u; }
+    void Set(int i, bool flag);
+    // Removes every part that is also in other; the number removed.
+    int Remove(const STYLE_PARTS& other);
+    bool IsEmpty() const { return Bits == 0; }
+
+    void FromStrings(const std::vector<std::string>& names);
+    void ToStrings(std::vector<std::string>& names) const;
+    // The names in table order joined by ", " (for the screen).
+    std::string GetText() const;
+    // The names in table order joined by "," (the "Sdec" text).
+    std::string GetSdecText() const;
+    size_t SdecTextLength() const { return GetSdecText().size(); }
+    // The "Sdec" chunk with its header.
+    size_t SdecSize() const { return 8 + SdecTextLength(); }
+    // "Sdec", the text's length, the text.
+    void WriteSdec(ChunkWriter& out) const;
+
+    bool operator==(const STYLE_PARTS& other) const { return Bits == other.Bits; }
+    bool operator!=(const STYLE_PARTS& other) const { return Bits != other.Bits; }
+    STYLE_PARTS operator|(const STYLE_PARTS& other) const { return STYLE_PARTS(Bits | other.Bits); }
+
+    static constexpr uint32_t kAllBits = (1u << kStylePartCount) - 1;
+    uint32_t Bits = 0;
+
+private:
+    std::string Join(const char* separator) const;
+};
+
+// "Sdec" chunk: id, big-endian length, the text bytes.
+void WriteSdecChunk(ChunkWriter& out, const std::string& text);
