@@ -37,7 +37,9 @@ public:
         // the end of the data.
         for (;;) {
             if (!in_.ReadId(id)) {
-                if (list_.Count() > 0)
+                // Data that ends before the declared length is a cut-off
+                // file, not a smaller CASM.
+                if (list_.Count() > 0 && in_.Position() >= size_t(length) + 8)
                     return status_;
                 return Fail(CasmLoadResult::ReadError);
             }

@@ -34,8 +34,9 @@ struct CasmLoadMessages {
     std::function<void(const std::string& text, const std::string& title)> Show;
 };
 
-// Reads one "CASM" chunk from bytes into list (cleared first). What was read
-// before a failure stays in the list.
+// Reads one "CASM" chunk from bytes into list (cleared first). Groups are
+// read to the end of the data; data that ends before the chunk's declared
+// length is a read error. What was read before a failure stays in the list.
 CasmLoadStatus ReadCasm(const uint8_t* data, size_t size, CSEG_LIST& list);
 
 // Reads the file into CasmList and sets CasmLength. True when the file was

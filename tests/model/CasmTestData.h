@@ -1,0 +1,89 @@
+#pragma once
+// Builders of CASM test data and the chunk layout of real style files.
+#include <cstdint>
+#include <cstring>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "TestPaths.h"
+
+namespace casmtest {
+
+using Bytes = std::vector<uint8_t>;
+
+inline void PutLong(Bytes& out, uint32_t v)
+{
+    out.push_back(uint8_t(v >> 24));
+    out.push_back(uint8_t(v >> 16));
+    out.push_back(uint8_t(v >> 8));
+    out.push_back(uint8_t(v));
+}
+
+inline Bytes Chunk(const char* id, const Bytes& body)
+{
+    Bytes out(id, id + 4);
+    PutLong(out, uint32_t(body.size()));
+    out.insert(out.end(), body.begin(), body.end());
+    return out;
+}
+
+inline Bytes Text(const std::string& text) { return Bytes(text.begin(), text.end()); }
+
+inline Bytes Cat(std::initializer_list<Bytes> parts)
+{
+    Bytes out;
+    for (const Bytes& part : parts)
+        out.insert(out.end(), part.begin(), part.end());
+    return out;
+}
+
+// A record of n bytes: byte 0 = channel, the name "Name" + channel, the rest a
+// pattern that differs from byte to byte.
+inline Bytes Record(int n, uint8_t channel)
+{
+    Bytes r(static_cast<size_t>(n));
+    for (int i = 0; i < n; ++i)
+        r[size_t(i)] = uint8_t(i * 7 + channel);
+    r[0] = channel;
+    std::string name = "Name" + std::to_string(channel);
+    name.resize(8, ' ');
+    if (n >= 9)
+        std::memcpy(&r[1], name.data(), 8);
+    return r;
+}
+
+struct StyleChunk {
+    std::string id;
+    size_t offset;  // of the id
+    size_t size;    // with the 8-byte header
+};
+
+// The top-level chunks of a style file, in file order.
+inline std::vector<StyleChunk> TopChunks(const Bytes& file)
+{
+    std::vector<StyleChunk> chunks;
+    size_t p = 0;
+    while (p + 8 <= file.size()) {
+        uint32_t n = uint32_t(file[p + 4]) << 24 | uint32_t(file[p + 5]) << 16 | uint32_t(file[p + 6]) << 8 |
+                     file[p + 7];
+        chunks.push_back({std::string(file.begin() + long(p), file.begin() + long(p) + 4), p, size_t(n) + 8});
+        p += size_t(n) + 8;
+    }
+    return chunks;
+}
+
+// The "CASM" chunk of a style file, and everything after it.
+inline bool SplitStyle(const Bytes& file, Bytes& casm, Bytes& rest)
+{
+    for (const StyleChunk& c : TopChunks(file)) {
+        if (c.id == "CASM" && c.offset + c.size <= file.size()) {
+            casm.assign(file.begin() + long(c.offset), file.begin() + long(c.offset + c.size));
+            rest.assign(file.begin() + long(c.offset + c.size), file.end());
+            return true;
+        }
+    }
+    return false;
+}
+
+}  // namespace casmtest

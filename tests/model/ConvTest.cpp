@@ -1,0 +1,153 @@
+// SFF1 <> SFF2 conversion of records, lists, groups and the whole CASM.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+#include "CasmTestData.h"
+#include "model/CasmLoader.h"
+#include "model/CasmStruct.h"
+#include "model/Conv.h"
+
+using namespace casmtest;
+
+namespace {
+
+struct NttTableGuard {
+    ~NttTableGuard() { std::copy(DefaultNttTable, DefaultNttTable + kNttTableSize, NttTable); }
+};
+
+Bytes Ctb2WithRange(uint8_t ntt, uint8_t low, uint8_t high)
+{
+    Bytes r = Record(47, 4);
+    for (int offset : {22, 28, 34}) {
+        r[size_t(offset)] = 2;          // NTR
+        r[size_t(offset + 1)] = ntt;    // NTT
+        r[size_t(offset + 2)] = 7;      // high key
+        r[size_t(offset + 3)] = low;
+        r[size_t(offset + 4)] = high;
+        r[size_t(offset + 5)] = 1;      // RTR
+    }
+    return r;
+}
+
+}  // namespace
+
+TEST(Conv, NttNumbers)
+{
+    NttTableGuard guard;
+    EXPECT_EQ(NttToSFF1(10), kSff1MelMin);        // Dorian 5
+    EXPECT_EQ(NttToSFF1(0x8A), kSff1Bass);        // Dorian 5 with bass on
+    EXPECT_EQ(NttToSFF1(12), kSff1Bypass);        // no such table
+    EXPECT_EQ(NttToSFF1(6), kSff1HarMin);         // Har min 5
+    NttTable[3] = kSff1HarMin;
+    EXPECT_EQ(NttToSFF1(3), kSff1HarMin);
+    const uint8_t toSff2[][2] = {{0, 0}, {1, 1}, {2, 2}, {3, 1}, {4, 3}, {5, 5}, {6, 0}, {200, 0}};
+    for (const auto& pair : toSff2)
+        EXPECT_EQ(NttToSFF2(pair[0]), pair[1]) << int(pair[0]);
+    EXPECT_EQ(NttTableEntry(11), 0);
+    EXPECT_EQ(NttTableEntry(-1), 0);
+}
+
+TEST(Conv, Ctb2ToCtab)
+{
+    NttTableGuard guard;
+    Bytes source = Ctb2WithRange(10, 200, 128);
+    Ctb2 ctb2(source.data(), 47);
+    std::unique_ptr<Ctab> ctab;
+    Ctab::FromCtb2(ctab, ctb2, 1);
+    ASSERT_EQ(ctab->Length(), 27);
+    EXPECT_EQ(Bytes(ctab->Bytes(), ctab->Bytes() + 20), Bytes(source.begin(), source.begin() + 20));
+    const uint8_t tail[] = {2, kSff1MelMin, 7, 0, 127, 1, 0};
+    EXPECT_EQ(Bytes(ctab->Bytes() + 20, ctab->Bytes() + 27), Bytes(tail, tail + 7));
+
+    Cntt entry;
+    Cntt::FromCtb2(entry, ctb2, 1);
+    EXPECT_EQ(entry.GetChannel(), 4);
+    EXPECT_EQ(entry.GetNTT(), 10);
+
+    Bytes bass = Ctb2WithRange(0x8A, 10, 100);
+    Ctb2 withBass(bass.data(), 47);
+    Ctab::FromCtb2(ctab, withBass, 0);
+    EXPECT_EQ(ctab->GetNTT(), kSff1Bass);
+    Cntt::FromCtb2(entry, withBass, 2);
+    EXPECT_EQ(entry.GetNTT(), 0x8A);
+}
+
+TEST(Conv, CtabToCtb2)
+{
+    Bytes source = Record(30, 3);
+    source[21] = kSff1Bass;
+    Ctab ctab(source.data(), 30);
+    std::unique_ptr<Ctb2> ctb2;
+    Ctb2::FromCtab(ctb2, ctab, 255, 48, 72);
+    ASSERT_EQ(ctb2->Length(), 47);
+    EXPECT_EQ(Bytes(ctb2->Bytes(), ctb2->Bytes() + 20), Bytes(source.begin(), source.begin() + 20));
+    EXPECT_EQ(ctb2->GetMidLow(), 48);
+    EXPECT_EQ(ctb2->GetMidHigh(), 72);
+    for (const CTB2_RANGE& range : {ctb2->GetLowRange(), ctb2->GetMidRange(), ctb2->GetHighRange()}) {
+        const uint8_t expected[] = {source[20], 0x81, source[22], source[23], source[24], source[25]};
+        EXPECT_EQ(Bytes(range.Bytes, range.Bytes + 6), Bytes(expected, expected + 6));
+    }
+    EXPECT_EQ(ctb2->GetSpecialHex(), "00000000000000");
+
+    Ctb2::FromCtab(ctb2, ctab, 0x83, 48, 72);  // Cntt: Mel min, bass on
+    EXPECT_EQ(ctb2->GetMidRange().Bytes[1], 0x83);
+}
+
+TEST(Conv, GroupsAndLists)
+{
+    CSEG_LIST list;
+    CSEG* sff1 = list.Add();
+    sff1->Parts.AddName("Main A");
+    sff1->CtabList.Add(Record(27, 0).data(), 27);
+    sff1->CtabList.Add(Record(27, 5).data(), 27);
+    const uint8_t entry[2] = {5, 0x89};
+    sff1->CnttList.Add(entry);
+    CSEG* onlyCtab = list.Add();
+    onlyCtab->CtabList.Add(Record(27, 1).data(), 27);
+
+    ASSERT_TRUE(list.ToSFF2(36, 84));
+    EXPECT_EQ(list.CountCtab(), 0);
+    EXPECT_EQ(list.CountCntt(), 0);
+    EXPECT_EQ(list.CountCtb2(), 3);
+    EXPECT_EQ(sff1->Ctb2List.Get(1)->GetLowRange().Bytes[1], 0x89);
+    EXPECT_EQ(sff1->Ctb2List.Get(0)->GetLowRange().Bytes[1], NttToSFF2(Record(27, 0)[21]));
+
+    // A group without records of the source layout stops the walk.
+    CSEG* empty = list.Add();
+    CSEG* later = list.Add();
+    later->Ctb2List.Add(Record(47, 2).data(), 47);
+    EXPECT_FALSE(list.ToSFF1(1, true));
+    EXPECT_EQ(sff1->CtabList.Count(), 2);
+    EXPECT_EQ(sff1->CnttList.Count(), 2);
+    EXPECT_EQ(empty->CtabList.Count(), 0);
+    EXPECT_EQ(later->Ctb2List.Count(), 1);
+    EXPECT_EQ(sff1->CnttList.GetNTT(5), 0x89);
+
+    CSEG group;
+    group.Ctb2List.Add(Record(47, 2).data(), 47);
+    ASSERT_TRUE(group.ToSFF1(0, false));
+    EXPECT_TRUE(group.CnttList.IsEmpty());
+    EXPECT_EQ(group.CtabList.Count(), 1);
+}
+
+TEST(Conv, RealStylesConvertBothWays)
+{
+    REQUIRE_STYLES();
+    for (const auto& path : testpaths::styleFiles()) {
+        Bytes casm, rest;
+        ASSERT_TRUE(SplitStyle(testpaths::readFile(path), casm, rest));
+        CSEG_LIST list;
+        ASSERT_EQ(ReadCasm(casm.data(), casm.size(), list).Result, CasmLoadResult::Ok);
+        bool wasSff2 = list.CountCtb2() > 0;
+        int records = wasSff2 ? list.CountCtb2() : list.CountCtab();
+        ASSERT_TRUE(wasSff2 ? list.ToSFF1(1, true) : list.ToSFF2(0, 127)) << path;
+        ASSERT_TRUE(wasSff2 ? list.ToSFF2(0, 127) : list.ToSFF1(1, true)) << path;
+        EXPECT_EQ(wasSff2 ? list.CountCtb2() : list.CountCtab(), records) << path;
+        // The converted CASM reads back as it was written.
+        Bytes written = list.ToBytes();
+        CSEG_LIST again;
+        ASSERT_EQ(ReadCasm(written.data(), written.size(), again).Result, CasmLoadResult::Ok) << path;
+        EXPECT_EQ(again.ToBytes(), written) << path;
+    }
+}
