@@ -1,0 +1,301 @@
+#include "model/MidiEvent.h"
+
+#include <algorithm>
+#include <cstdlib>
+#include <cstring>
+#include <new>
+
+#include "model/XgLookup.h"
+
+uint8_t DataBuffer[DataBufferSize];
+
+static_assert(sizeof(MIDI_EVENT) <= 16, "MIDI_EVENT must stay compact: millions of them are held");
+
+// ---------------------------------------------------------------- MIDI_EVENT
+
+MIDI_EVENT::MIDI_EVENT(const MIDI_EVENT& other)
+    : Delta(other.Delta), Status(other.Status), Data1(other.Data1), Data2(other.Data2),
+      Modified(other.Modified)
+{
+    SetData(other.Block(), other.BlockLength());
+}
+
+MIDI_EVENT& MIDI_EVENT::operator=(const MIDI_EVENT& other)
+{
+    if (this != &other) {
+        const uint8_t modified = other.Modified;
+        Assign(other);
+        Modified = modified;
+    }
+    return *this;
+}
+
+MIDI_EVENT::MIDI_EVENT(MIDI_EVENT&& other) noexcept
+    : Delta(other.Delta), Status(other.Status), Data1(other.Data1), Data2(other.Data2),
+      Modified(other.Modified), block_(other.block_)
+{
+    other.block_ = nullptr;
+}
+
+MIDI_EVENT& MIDI_EVENT::operator=(MIDI_EVENT&& other) noexcept
+{
+    if (this != &other) {
+        FreeBlock();
+        Delta = other.Delta;
+        Status = other.Status;
+        Data1 = other.Data1;
+        Data2 = other.Data2;
+        Modified = other.Modified;
+        block_ = other.block_;
+        other.block_ = nullptr;
+    }
+    return *this;
+}
+
+void MIDI_EVENT::FreeBlock()
+{
+    std::free(block_);
+    block_ = nullptr;
+}
+
+uint32_t MIDI_EVENT::BlockLength() const
+{
+    if (!block_) return 0;
+    uint32_t n;
+    std::memcpy(&n, block_, sizeof n);
+    return n;
+}
+
+void MIDI_EVENT::SetData(const uint8_t* bytes, uint32_t n)
+{
+    if (n == 0 || !bytes) {
+        FreeBlock();
+        return;
+    }
+    // The source may be this event's own block.
+    auto* fresh = static_cast<uint8_t*>(std::malloc(kHeader + size_t(n)));
+    if (!fresh) throw std::bad_alloc();
+    std::memcpy(fresh, &n, sizeof n);
+    std::memcpy(fresh + kHeader, bytes, n);
+    FreeBlock();
+    block_ = fresh;
+}
+
+void MIDI_EVENT::ChangeData(const uint8_t* bytes, uint32_t n)
+{
+    const uint32_t length = BlockLength();
+    if (n != length || (n > 0 && std::memcmp(bytes, Block(), n) != 0)) {
+        Modified = 1;
+        SetData(bytes, n);
+    }
+}
+
+uint32_t MIDI_EVENT::DataStart() const
+{
+    const uint32_t n = BlockLength();
+    const uint8_t* b = Block();
+    for (uint32_t i = 0; i < n; ++i)
+        if (b[i] < 0x80) return i + 1;
+    return n;
+}
+
+uint32_t MIDI_EVENT::DataLength() const
+{
+    const uint32_t n = BlockLength();
+    const uint8_t* b = Block();
+    uint32_t value = 0;
+    for (uint32_t i = 0; i < n; ++i) {
+        value = (value << 7) | (b[i] & 0x7F);
+        if (b[i] < 0x80) break;
+    }
+    return value;
+}
+
+std::string MIDI_EVENT::BodyText() const
+{
+    const uint8_t* body = Body();
+    if (!body) return {};
+    const uint32_t n = std::min<uint32_t>(BodyLength(), DataBufferSize - 2);
+    const auto* text = reinterpret_cast<const char*>(body);
+    const void* zero = std::memchr(text, 0, n);
+    return std::string(text, zero ? static_cast<const char*>(zero) - text : n);
+}
+
+void MIDI_EVENT::Assign(const MIDI_EVENT& other)
+{
+    if (this == &other) {
+        Modified = 0;
+        return;
+    }
+    Delta = other.Delta;
+    Status = other.Status;
+    Data1 = other.Data1;
+    Data2 = other.Data2;
+    SetData(other.Block(), other.BlockLength());
+    Modified = 0;
+}
+
+bool MIDI_EVENT::GetChannel(uint8_t& channel) const
+{
+    channel = Channel();
+    return channel != 255;
+}
+
+uint8_t MIDI_EVENT::SetChannel(uint8_t channel)
+{
+    const uint8_t previous = Channel();
+    if (previous == 255) return 255;
+    SetStatus(static_cast<uint8_t>((Status & 0xF0) | (channel & 0x0F)));
+    return previous;
+}
+
+uint32_t MIDI_EVENT::GetSysExData(uint8_t* buffer, uint32_t max) const
+{
+    if (Status != 0xF0) return 0;
+    const uint32_t n = BodyLength();
+    if (n == 0 || n > max) return 0;
+    std::memcpy(buffer, Body(), n);
+    return n;
+}
+
+namespace {
+// The catalogue flags of an F0 event's body (at most 256 bytes); false when
+// the event is no such SysEx or no template matches.
+bool FindSysExFlags(const MIDI_EVENT& event, SysExTemplateFlags& flags)
+{
+    if (event.Status != 0xF0) return false;
+    const uint32_t n = event.BodyLength();
+    if (n == 0 || n > 256) return false;
+    return CurrentXgLookup().FindSysExTemplate(event.Body(), n, flags);
+}
+}  // namespace
+
+bool MIDI_EVENT::IsDisabledSysEx() const
+{
+    SysExTemplateFlags flags;
+    return FindSysExFlags(*this, flags) && !flags.Enabled;
+}
+
+bool MIDI_EVENT::IsNonOtsSysEx() const
+{
+    SysExTemplateFlags flags;
+    return FindSysExFlags(*this, flags) && !flags.EnabledInOts;
+}
+
+bool MIDI_EVENT::IsMarker(const std::string& text) const
+{
+    return Status == 0xFF && Data1 == 0x06 && BodyText() == text;
+}
+
+// ----------------------------------------------------------- MIDI_EVENT_LIST
+
+MIDI_EVENT_LIST::MIDI_EVENT_LIST() = default;
+
+MIDI_EVENT_LIST::~MIDI_EVENT_LIST()
+{
+    ReleaseAll();
+}
+
+MIDI_EVENT* MIDI_EVENT_LIST::NewEvent()
+{
+    if (!free_.empty()) {
+        MIDI_EVENT* slot = free_.back();
+        free_.pop_back();
+        return new (slot) MIDI_EVENT();
+    }
+    if (chunks_.empty() || chunkUsed_ == chunks_.back().capacity) {
+        // Chunks grow with the list, so a small list stays small and a large
+        // one needs few allocations.
+        const size_t capacity = chunks_.empty() ? 64 : std::min<size_t>(chunks_.back().capacity * 2, 16384);
+        chunks_.push_back({std::make_unique<unsigned char[]>(capacity * sizeof(MIDI_EVENT)), capacity});
+        chunkUsed_ = 0;
+    }
+    void* slot = chunks_.back().slots.get() + chunkUsed_ * sizeof(MIDI_EVENT);
+    ++chunkUsed_;
+    return new (slot) MIDI_EVENT();
+}
+
+void MIDI_EVENT_LIST::FreeEvent(MIDI_EVENT* event)
+{
+    event->~MIDI_EVENT();
+    free_.push_back(event);
+}
+
+void MIDI_EVENT_LIST::ReleaseAll()
+{
+    for (MIDI_EVENT* event : events_) event->~MIDI_EVENT();
+    events_.clear();
+    events_.shrink_to_fit();
+    free_.clear();
+    free_.shrink_to_fit();
+    chunks_.clear();
+    chunkUsed_ = 0;
+}
+
+void MIDI_EVENT_LIST::GrowIfFull()
+{
+    // Room first, so a failed growth cannot leak a taken slot.
+    if (events_.size() == events_.capacity()) events_.reserve(std::max<size_t>(16, events_.capacity() * 2));
+}
+
+MIDI_EVENT* MIDI_EVENT_LIST::Add()
+{
+    GrowIfFull();
+    MIDI_EVENT* event = NewEvent();
+    events_.push_back(event);
+    return event;
+}
+
+MIDI_EVENT* MIDI_EVENT_LIST::Insert(int index)
+{
+    GrowIfFull();
+    MIDI_EVENT* event = NewEvent();
+    if (index >= 0 && index < Count())
+        events_.insert(events_.begin() + index, event);
+    else
+        events_.push_back(event);
+    ++ChangeCounter;
+    return event;
+}
+
+void MIDI_EVENT_LIST::Delete(int index)
+{
+    if (index < 0 || index >= Count()) return;
+    MIDI_EVENT* event = events_[static_cast<size_t>(index)];
+    events_.erase(events_.begin() + index);
+    FreeEvent(event);
+    ++ChangeCounter;
+}
+
+void MIDI_EVENT_LIST::Exchange(int i, int j)
+{
+    if (i < 0 || i >= Count() || j < 0 || j >= Count()) return;
+    std::swap(events_[static_cast<size_t>(i)], events_[static_cast<size_t>(j)]);
+    ChangeCounter = 1;
+}
+
+void MIDI_EVENT_LIST::Clear()
+{
+    ReleaseAll();
+    ChangeCounter = 0;
+    Division = 0;
+    Tempo = 0;
+    Numerator = 4;
+}
+
+void MIDI_EVENT_LIST::Assign(const MIDI_EVENT_LIST& other)
+{
+    if (this == &other) return;
+    Clear();
+    events_.reserve(other.events_.size());
+    for (const MIDI_EVENT* source : other.events_) Add()->Assign(*source);
+    Division = other.Division;
+    Tempo = other.Tempo;
+    Numerator = other.Numerator;
+}
+
+int MIDI_EVENT_LIST::IndexOf(const MIDI_EVENT* event) const
+{
+    const auto it = std::find(events_.begin(), events_.end(), event);
+    return it == events_.end() ? -1 : static_cast<int>(it - events_.begin());
+}

@@ -1,0 +1,16 @@
+#include "model/XgLookup.h"
+
+namespace {
+const XgLookup defaultLookup;
+const XgLookup* currentLookup = &defaultLookup;
+}  // namespace
+
+const XgLookup& CurrentXgLookup()
+{
+    return *currentLookup;
+}
+
+void SetXgLookup(const XgLookup* lookup)
+{
+    currentLookup = lookup ? lookup : &defaultLookup;
+}

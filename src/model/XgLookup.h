@@ -1,0 +1,38 @@
+#pragma once
+// The questions the event list puts to the XG model (the SysEx catalogue and
+// the effect blocks). The event list is built before the XG model and must
+// not depend on it, so it asks through this interface; the XG model installs
+// its own answers with SetXgLookup. The default answers find nothing.
+#include <cstddef>
+#include <cstdint>
+
+class XGEFFECT;  // an effect block of the XG model
+
+// The two flags of a SysEx catalogue template that the event list reads.
+struct SysExTemplateFlags {
+    bool Enabled = true;       // the template is enabled
+    bool EnabledInOts = true;  // the template is enabled in OTS tracks
+};
+
+class XgLookup {
+public:
+    virtual ~XgLookup() = default;
+
+    // The flags of the first catalogue template that matches a SysEx body
+    // (the bytes after F0, F7 included); false when no template matches.
+    virtual bool FindSysExTemplate(const uint8_t* body, size_t length, SysExTemplateFlags& flags) const
+    {
+        return false;
+    }
+
+    // True when the packed address (H + M * 256 + L * 65536) is the effect
+    // block's base (type-select) address or the address of one of its
+    // parameters, common or of any of its types.
+    virtual bool EffectOwnsAddress(const XGEFFECT* effect, uint32_t address) const { return false; }
+};
+
+// The lookup in use; the default one until SetXgLookup installs another.
+const XgLookup& CurrentXgLookup();
+// Installs a lookup (not owned; it must outlive its use). Null restores the
+// default that finds nothing.
+void SetXgLookup(const XgLookup* lookup);
