@@ -109,3 +109,25 @@ bool OTS_Track_LIST::Read(ChunkReader& in)
     }
     return true;
 }
+
+bool ExportOtsTrack(const OTS_Track& track, const std::string& fileName, uint16_t division)
+{
+    if (track.DataSize() == 0)
+        return false;
+    ChunkWriter out;
+    track.SaveAsSMF(out, division);
+    return WriteFileBytesReplacing(fileName, out.Data());
+}
+
+bool ImportOtsTrack(OTS_Track& track, const std::string& fileName)
+{
+    std::vector<uint8_t> bytes;
+    if (!ReadFileBytes(fileName, bytes))
+        return false;
+    ChunkReader in(bytes);
+    OTS_Track read;
+    if (read.LoadFromSMF(in) == 0)
+        return false;
+    track.SetData(read.Data().data(), read.DataSize());
+    return true;
+}

@@ -4,6 +4,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <string>
 #include <vector>
 
 class ChunkReader;
@@ -56,3 +57,12 @@ private:
 
 // The loaded style's OTS tracks.
 extern OTS_Track_LIST OtsTrackList;
+
+// The track as a format-0 Standard MIDI File of the given division, written
+// through a temporary file. False for an empty track or a failed write (the
+// old file then stays whole).
+bool ExportOtsTrack(const OTS_Track& track, const std::string& fileName, uint16_t division);
+// The first track of a Standard MIDI File into track. False when the file
+// cannot be read or holds no whole header and track; the track is then
+// unchanged.
+bool ImportOtsTrack(OTS_Track& track, const std::string& fileName);

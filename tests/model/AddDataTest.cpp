@@ -223,3 +223,24 @@ TEST(Ots, OneTrackAsAStandardMidiFile)
     ChunkReader longIn(longHeader);
     EXPECT_EQ(back.LoadFromSMF(longIn), 0u);
 }
+
+TEST(Ots, ExportAndImportThroughFiles)
+{
+    testpaths::TempDir dir;
+    std::string file = (dir / "ots.mid").string();
+    OTS_Track track;
+    EXPECT_FALSE(ExportOtsTrack(track, file, 480));
+    EXPECT_FALSE(std::filesystem::exists(file));
+    Bytes data = {0x00, 0xFF, 0x2F, 0x00};
+    track.SetData(data.data(), data.size());
+    ASSERT_TRUE(ExportOtsTrack(track, file, 480));
+    EXPECT_EQ(testpaths::readFile(file), Cat({Text("MThd"), {0, 0, 0, 6, 0, 0, 0, 1, 0x01, 0xE0}, Chunk("MTrk", data)}));
+
+    OTS_Track back;
+    ASSERT_TRUE(ImportOtsTrack(back, file));
+    EXPECT_EQ(back.Data(), data);
+    testpaths::writeFile(file, {'M', 'T', 'h', 'd'});
+    EXPECT_FALSE(ImportOtsTrack(back, file));
+    EXPECT_EQ(back.Data(), data);  // unchanged
+    EXPECT_FALSE(ImportOtsTrack(back, (dir / "missing.mid").string()));
+}

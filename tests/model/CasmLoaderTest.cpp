@@ -93,6 +93,18 @@ TEST(CasmLoader, WrongDataIsReportedAtTheLastByteRead)
     EXPECT_EQ(message, "%s %n Pos 7!");
 }
 
+TEST(CasmLoader, RecordsOfEveryAcceptedLengthGoBackUnchanged)
+{
+    Bytes casm = Chunk("CASM", Cat({Group("Main A", {Chunk("Ctab", {}), Chunk("Ctab", Record(5, 1)),
+                                                     Chunk("Ctab", Record(256, 2))}),
+                                    Group("Main B", {Chunk("Ctb2", Record(256, 3)), Chunk("Ctb2", Record(12, 4))})}));
+    CSEG_LIST list;
+    ASSERT_EQ(Read(casm, list).Result, CasmLoadResult::Ok);
+    EXPECT_EQ(list.Get(0)->CtabList.Get(0)->Length(), 0);
+    EXPECT_EQ(list.Get(0)->CtabList.Get(0)->GetName(), "        ");
+    EXPECT_EQ(list.ToBytes(), casm);
+}
+
 TEST(CasmLoader, SdecPiecesThatAreNoPartNamesAddNothing)
 {
     CSEG_LIST list;
