@@ -113,15 +113,19 @@ TEST(Conv, GroupsAndLists)
     EXPECT_EQ(sff1->Ctb2List.Get(1)->GetLowRange().Bytes[1], 0x89);
     EXPECT_EQ(sff1->Ctb2List.Get(0)->GetLowRange().Bytes[1], NttToSFF2(Record(27, 0)[21]));
 
-    // A group without records of the source layout stops the walk.
-    CSEG* empty = list.Add();
+    // A group without records of the source layout stops the walk: here the
+    // second group holds only Ctab records.
+    list.Delete(1);
+    CSEG* onlySff1 = list.Add();
+    onlySff1->CtabList.Add(Record(27, 1).data(), 27);
     CSEG* later = list.Add();
     later->Ctb2List.Add(Record(47, 2).data(), 47);
     EXPECT_FALSE(list.ToSFF1(1, true));
     EXPECT_EQ(sff1->CtabList.Count(), 2);
     EXPECT_EQ(sff1->CnttList.Count(), 2);
-    EXPECT_EQ(empty->CtabList.Count(), 0);
+    EXPECT_EQ(onlySff1->CtabList.Count(), 1);
     EXPECT_EQ(later->Ctb2List.Count(), 1);
+    EXPECT_EQ(later->CtabList.Count(), 0);
     EXPECT_EQ(sff1->CnttList.GetNTT(5), 0x89);
 
     CSEG group;
