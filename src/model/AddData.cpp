@@ -17,14 +17,14 @@ bool ADD_DATA_LAYOUT::Has(Kind kind) const
 
 namespace {
 
-bool ReadOtsChunk(ChunkReader& in)
+bool ReadOtsChunk(TMemStream& in)
 {
     uint32_t n;
     if (!in.ReadLongBE(n) || n == 0)
         return false;
     while (n != 0) {
         char id[4];
-        if (n < 8 || !in.ReadId(id) || !IsChunkId(id, "MTrk"))
+        if (n < 8 || !ReadStreamId(in, id) || !IsChunkId(id, "MTrk"))
             return false;
         n -= 4;
         uint32_t t;
@@ -33,14 +33,14 @@ bool ReadOtsChunk(ChunkReader& in)
         n -= 4;
         if (t < 4 || t > 65535 || t > n || t > in.Remaining())
             return false;
-        OtsTrackList.Add()->SetData(in.Current(), t);
-        in.Skip(t);
+        OtsTrackList.Add()->SetData(StreamCurrent(in), t);
+        SkipStream(in, t);
         n -= t;
     }
     return true;
 }
 
-bool ReadFnrChunk(ChunkReader& in)
+bool ReadFnrChunk(TMemStream& in)
 {
     uint32_t n;
     if (!in.ReadLongBE(n) || n == 0)
@@ -54,7 +54,7 @@ bool ReadFnrChunk(ChunkReader& in)
     return true;
 }
 
-bool ReadUnknownChunk(ChunkReader& in, const char id[4])
+bool ReadUnknownChunk(TMemStream& in, const char id[4])
 {
     uint32_t n;
     if (!in.ReadLongBE(n) || n > in.Remaining())
@@ -62,8 +62,8 @@ bool ReadUnknownChunk(ChunkReader& in, const char id[4])
     RAW_CHUNK chunk;
     for (int i = 0; i < 4; ++i)
         chunk.Id[i] = id[i];
-    chunk.Body.assign(in.Current(), in.Current() + n);
-    in.Skip(n);
+    chunk.Body.assign(StreamCurrent(in), StreamCurrent(in) + n);
+    SkipStream(in, n);
     AddDataLayout.Unknown.push_back(std::move(chunk));
     AddDataLayout.Order.push_back({ADD_DATA_LAYOUT::Other, int(AddDataLayout.Unknown.size()) - 1});
     return true;
@@ -83,10 +83,10 @@ bool ReadAddData(const uint8_t* data, size_t size)
     FnrpList.Clear();
     MhSection.Clear();
     AddDataLayout.Clear();
-    ChunkReader in(data, size);
-    while (!in.AtEnd()) {
+    TMemStream in(data, size);
+    while (in.Remaining() > 0) {
         char id[4];
-        if (!in.ReadId(id))
+        if (!ReadStreamId(in, id))
             return false;
         if (IsChunkId(id, "OTSc")) {
             AddSlot(ADD_DATA_LAYOUT::Ots);
@@ -117,7 +117,7 @@ bool LoadAddData(const std::string& fileName)
 
 namespace {
 
-void WriteKnown(ChunkWriter& out, ADD_DATA_LAYOUT::Kind kind)
+void WriteKnown(TMemStream& out, ADD_DATA_LAYOUT::Kind kind)
 {
     switch (kind) {
     case ADD_DATA_LAYOUT::Ots:
@@ -138,7 +138,7 @@ void WriteKnown(ChunkWriter& out, ADD_DATA_LAYOUT::Kind kind)
 
 }  // namespace
 
-void WriteAddData(ChunkWriter& out)
+void WriteAddData(TMemStream& out)
 {
     for (const auto& slot : AddDataLayout.Order) {
         if (slot.What != ADD_DATA_LAYOUT::Other) {
@@ -146,9 +146,9 @@ void WriteAddData(ChunkWriter& out)
             continue;
         }
         const RAW_CHUNK& chunk = AddDataLayout.Unknown[size_t(slot.UnknownIndex)];
-        out.Bytes(chunk.Id, 4);
-        out.LongBE(uint32_t(chunk.Body.size()));
-        out.Bytes(chunk.Body.data(), chunk.Body.size());
+        out.Write(chunk.Id, 4);
+        out.WriteLongBE(uint32_t(chunk.Body.size()));
+        out.Write(chunk.Body.data(), chunk.Body.size());
     }
     for (auto kind : {ADD_DATA_LAYOUT::Ots, ADD_DATA_LAYOUT::Fnr, ADD_DATA_LAYOUT::Mh})
         if (!AddDataLayout.Has(kind))
@@ -157,7 +157,7 @@ void WriteAddData(ChunkWriter& out)
 
 std::vector<uint8_t> AddDataBytes()
 {
-    ChunkWriter out;
+    TMemStream out;
     WriteAddData(out);
-    return out.Take();
+    return out.Bytes();
 }

@@ -10,8 +10,7 @@
 #include <string>
 #include <vector>
 
-class ChunkReader;
-class ChunkWriter;
+class TMemStream;
 
 // A chunk this program does not know: its id and body as read.
 struct RAW_CHUNK {
@@ -53,5 +52,5 @@ bool LoadAddData(const std::string& fileName);
 // The add-on chunks from the globals: the known ones at the place where they
 // were read (each kind once, new kinds after the rest) and the unknown ones
 // as read. Empty stores write nothing.
-void WriteAddData(ChunkWriter& out);
+void WriteAddData(TMemStream& out);
 std::vector<uint8_t> AddDataBytes();

@@ -23,7 +23,7 @@ public:
     {
         list_.Clear();
         char id[4];
-        if (!in_.ReadId(id))
+        if (!ReadStreamId(in_, id))
             return Fail(CasmLoadResult::ReadError);
         if (!IsChunkId(id, "CASM"))
             return Fail(CasmLoadResult::WrongData);
@@ -36,7 +36,7 @@ public:
         // The chunk's length does not bound the reading: groups are read to
         // the end of the data.
         for (;;) {
-            if (!in_.ReadId(id)) {
+            if (!ReadStreamId(in_, id)) {
                 // Data that ends before the declared length is a cut-off
                 // file, not a smaller CASM.
                 if (list_.Count() > 0 && in_.Position() >= size_t(length) + 8)
@@ -45,7 +45,7 @@ public:
             }
             if (IsChunkId(id, "TrMt")) {
                 uint32_t skip;
-                if (!in_.ReadLongBE(skip) || !in_.Skip(skip))
+                if (!in_.ReadLongBE(skip) || !SkipStream(in_, skip))
                     return Fail(CasmLoadResult::WrongData);
                 continue;
             }
@@ -67,7 +67,7 @@ private:
             return CasmLoadResult::WrongData;
         CSEG* group = list_.Add();
         char id[4];
-        if (!in_.ReadId(id))
+        if (!ReadStreamId(in_, id))
             return CasmLoadResult::ReadError;
         if (!IsChunkId(id, "Sdec"))
             return CasmLoadResult::WrongData;
@@ -78,22 +78,22 @@ private:
         if (textLength > 255)
             return CasmLoadResult::WrongData;
         std::string text(textLength, '\0');
-        if (!in_.ReadBytes(text.data(), textLength))
+        if (!ReadStreamBytes(in_, text.data(), textLength))
             return CasmLoadResult::ReadError;
         group->LoadSdecText(text);
 
         int64_t remaining = int64_t(length) - 8 - int64_t(textLength);
         while (remaining != 0) {
-            if (!in_.ReadId(id))
+            if (!ReadStreamId(in_, id))
                 return CasmLoadResult::ReadError;
             uint32_t size;
             if (IsChunkId(id, "TrMt")) {
-                if (!in_.ReadLongBE(size) || !in_.Skip(size))
+                if (!in_.ReadLongBE(size) || !SkipStream(in_, size))
                     return CasmLoadResult::ReadError;
                 remaining -= int64_t(size) + 8;
             } else if (IsChunkId(id, "Cntt")) {
                 uint8_t entry[2];
-                if (!in_.ReadLongBE(size) || size != 2 || !in_.ReadBytes(entry, 2))
+                if (!in_.ReadLongBE(size) || size != 2 || !ReadStreamBytes(in_, entry, 2))
                     return CasmLoadResult::ReadError;
                 group->CnttList.Add(entry);
                 remaining -= 10;
@@ -101,10 +101,10 @@ private:
                 if (!in_.ReadLongBE(size) || size > kCasmRecordMaxSize || size > in_.Remaining())
                     return CasmLoadResult::ReadError;
                 if (IsChunkId(id, "Ctab"))
-                    group->CtabList.Add(in_.Current(), int32_t(size));
+                    group->CtabList.Add(StreamCurrent(in_), int32_t(size));
                 else
-                    group->Ctb2List.Add(in_.Current(), int32_t(size));
-                in_.Skip(size);
+                    group->Ctb2List.Add(StreamCurrent(in_), int32_t(size));
+                SkipStream(in_, size);
                 remaining -= int64_t(size) + 8;
             } else {
                 return CasmLoadResult::WrongData;
@@ -120,7 +120,7 @@ private:
         return status_;
     }
 
-    ChunkReader in_;
+    TMemStream in_;
     CSEG_LIST& list_;
     CasmLoadStatus status_;
 };

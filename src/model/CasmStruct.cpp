@@ -91,11 +91,11 @@ void Ctab_BASE::SetAutoStart(bool flag)
     SetByte(13, flag ? uint8_t(byte | 0x04) : uint8_t(byte & ~0x04));
 }
 
-void Ctab_BASE::WriteChunk(ChunkWriter& out, const char* id) const
+void Ctab_BASE::WriteChunk(TMemStream& out, const char* id) const
 {
-    out.Id(id);
-    out.LongBE(uint32_t(Length()));
-    out.Bytes(Bytes(), size_t(Length()));
+    WriteStreamId(out, id);
+    out.WriteLongBE(uint32_t(Length()));
+    out.Write(Bytes(), size_t(Length()));
 }
 
 // ---- Ctab ------------------------------------------------------------------
@@ -203,12 +203,12 @@ void Cntt::SetNTT(uint8_t value)
     }
 }
 
-void Cntt::Write(ChunkWriter& out) const
+void Cntt::Write(TMemStream& out) const
 {
-    out.Id("Cntt");
-    out.LongBE(2);
-    out.Byte(Data[0]);
-    out.Byte(Data[1]);
+    WriteStreamId(out, "Cntt");
+    out.WriteLongBE(2);
+    out.WriteByte(Data[0]);
+    out.WriteByte(Data[1]);
 }
 
 void Cntt_LIST::Delete(int index)
@@ -242,7 +242,7 @@ void Cntt_LIST::SetModified(bool flag)
         entry->SetModified(flag);
 }
 
-void Cntt_LIST::Write(ChunkWriter& out) const
+void Cntt_LIST::Write(TMemStream& out) const
 {
     for (const auto& entry : items_)
         entry->Write(out);
@@ -332,10 +332,10 @@ uint32_t CSEG::Size() const
     return 8 + uint32_t(SdecText().size()) + records + 8;
 }
 
-void CSEG::Write(ChunkWriter& out) const
+void CSEG::Write(TMemStream& out) const
 {
-    out.Id("CSEG");
-    out.LongBE(Size() - 8);
+    WriteStreamId(out, "CSEG");
+    out.WriteLongBE(Size() - 8);
     WriteSdecChunk(out, SdecText());
     if (HasCtb2()) {
         Ctb2List.Write(out);
@@ -459,19 +459,19 @@ uint32_t CSEG_LIST::Size() const
     return size;
 }
 
-void CSEG_LIST::Write(ChunkWriter& out) const
+void CSEG_LIST::Write(TMemStream& out) const
 {
-    out.Id("CASM");
-    out.LongBE(Size());
+    WriteStreamId(out, "CASM");
+    out.WriteLongBE(Size());
     for (const auto& group : groups_)
         group->Write(out);
 }
 
 std::vector<uint8_t> CSEG_LIST::ToBytes() const
 {
-    ChunkWriter out;
+    TMemStream out;
     Write(out);
-    return out.Take();
+    return out.Bytes();
 }
 
 bool CSEG_LIST::Write(const std::string& fileName) const

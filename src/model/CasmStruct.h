@@ -15,7 +15,7 @@
 #include "model/ChordMute.h"
 #include "model/StyleParts.h"
 
-class ChunkWriter;
+class TMemStream;
 
 // Fixed bytes of the two layouts.
 constexpr int kCtabFixedSize = 26;
@@ -72,7 +72,7 @@ public:
     void SetAutoStart(bool flag);
 
     // Chunk with the given id, its length and the bytes.
-    void WriteChunk(ChunkWriter& out, const char* id) const;
+    void WriteChunk(TMemStream& out, const char* id) const;
 
 protected:
     // Resizes to n bytes: zero-filled growth, shrinking cuts the end.
@@ -115,7 +115,7 @@ public:
     // n = 1..9 special bytes; resizes the record when the count differs.
     void SetSpecialData(int n, const uint8_t* bytes);
 
-    void Write(ChunkWriter& out) const { WriteChunk(out, "Ctab"); }
+    void Write(TMemStream& out) const { WriteChunk(out, "Ctab"); }
 
     // SFF2 > SFF1: fills ctab (made anew, 27 bytes) from ctb2's chosen range
     // (0 low, 2 high, else middle).
@@ -171,7 +171,7 @@ public:
     // n = 1..32 special bytes; resizes the record when the count differs.
     void SetSpecialData(int n, const uint8_t* bytes);
 
-    void Write(ChunkWriter& out) const { WriteChunk(out, "Ctb2"); }
+    void Write(TMemStream& out) const { WriteChunk(out, "Ctb2"); }
 
     // SFF1 > SFF2: fills ctb2 (made anew, 47 bytes) from ctab; cnttNtt is the
     // channel's Cntt NTT or 255 when it has none.
@@ -195,7 +195,7 @@ struct Cntt {
     bool IsModified() const { return Data[2] != 0; }
     void SetModified(bool flag) { Data[2] = flag ? 1 : 0; }
     // "Cntt", length 2, channel, NTT.
-    void Write(ChunkWriter& out) const;
+    void Write(TMemStream& out) const;
 
     // SFF2 > SFF1 override from ctb2's chosen range: the full SFF2 NTT.
     static void FromCtb2(Cntt& entry, const Ctb2& ctb2, int range);
@@ -248,7 +248,7 @@ public:
             size += uint32_t(item->Length()) + 8;
         return size;
     }
-    void Write(ChunkWriter& out) const
+    void Write(TMemStream& out) const
     {
         for (const auto& item : items_)
             item->Write(out);
@@ -330,7 +330,7 @@ public:
     void AppendCopies(const Cntt_LIST& other);
     void SetModified(bool flag);
     uint32_t ChunkSize() const { return uint32_t(items_.size()) * 10; }
-    void Write(ChunkWriter& out) const;
+    void Write(TMemStream& out) const;
     bool IsChannelFree(int channel) const { return FindChannel(channel) == nullptr; }
     Cntt* FindChannel(int channel) const;
     // The channel's NTT byte, 255 when it has no entry.
@@ -371,7 +371,7 @@ public:
 
     // The "CSEG" chunk's bytes with its header.
     uint32_t Size() const;
-    void Write(ChunkWriter& out) const;
+    void Write(TMemStream& out) const;
     void ClearModified();
     bool IsChannelFree(int channel) const;
     bool DeleteChannel(int channel);
@@ -410,7 +410,7 @@ public:
     // The bytes of all groups (the "CASM" length).
     uint32_t Size() const;
     // The "CASM" chunk: "CASM", Size(), every group.
-    void Write(ChunkWriter& out) const;
+    void Write(TMemStream& out) const;
     std::vector<uint8_t> ToBytes() const;
     // The "CASM" chunk as a file (".csm", "#casm.csm"), written through a
     // temporary file; false when any write failed (the old file stays).

@@ -7,56 +7,19 @@
 #include <random>
 #include <system_error>
 
-bool ChunkReader::ReadByte(uint8_t& value)
+bool ReadStreamBytes(TMemStream& stream, void* buffer, size_t n)
 {
-    if (pos_ >= size_)
+    if (n > stream.Remaining())
         return false;
-    value = data_[pos_++];
-    return true;
+    return stream.Read(buffer, n) == n;
 }
 
-bool ChunkReader::ReadBytes(void* buffer, size_t n)
+bool SkipStream(TMemStream& stream, size_t n)
 {
-    if (n > Remaining())
+    if (n > stream.Remaining())
         return false;
-    if (n > 0)
-        std::memcpy(buffer, data_ + pos_, n);
-    pos_ += n;
+    stream.SetPosition(stream.Position() + n);
     return true;
-}
-
-bool ChunkReader::ReadLongBE(uint32_t& value)
-{
-    if (Remaining() < 4)
-        return false;
-    const uint8_t* p = data_ + pos_;
-    value = (uint32_t(p[0]) << 24) | (uint32_t(p[1]) << 16) | (uint32_t(p[2]) << 8) | uint32_t(p[3]);
-    pos_ += 4;
-    return true;
-}
-
-bool ChunkReader::Skip(size_t n)
-{
-    if (n > Remaining())
-        return false;
-    pos_ += n;
-    return true;
-}
-
-void ChunkWriter::Bytes(const void* data, size_t n)
-{
-    if (n == 0)
-        return;
-    const uint8_t* p = static_cast<const uint8_t*>(data);
-    bytes_.insert(bytes_.end(), p, p + n);
-}
-
-void ChunkWriter::LongBE(uint32_t value)
-{
-    Byte(uint8_t(value >> 24));
-    Byte(uint8_t(value >> 16));
-    Byte(uint8_t(value >> 8));
-    Byte(uint8_t(value));
 }
 
 bool IsChunkId(const char id[4], const char* expected)

@@ -4,12 +4,12 @@
 
 FNRP_LIST FnrpList;
 
-bool ReadTaggedText(ChunkReader& in, int64_t available, const char* id, std::string& text, uint32_t& consumed)
+bool ReadTaggedText(TMemStream& in, int64_t available, const char* id, std::string& text, uint32_t& consumed)
 {
     consumed = 0;
     char tag[4];
     uint32_t length;
-    if (available < 8 || !in.ReadId(tag) || !IsChunkId(tag, id) || !in.ReadLongBE(length))
+    if (available < 8 || !ReadStreamId(in, tag) || !IsChunkId(tag, id) || !in.ReadLongBE(length))
         return false;
     consumed = 8;
     text.clear();
@@ -19,8 +19,8 @@ bool ReadTaggedText(ChunkReader& in, int64_t available, const char* id, std::str
         return true;
     if (length > kFnrpMaxText || length > in.Remaining())
         return false;
-    text.assign(reinterpret_cast<const char*>(in.Current()), length);
-    in.Skip(length);
+    text.assign(reinterpret_cast<const char*>(StreamCurrent(in)), length);
+    SkipStream(in, length);
     consumed = 8 + length;
     return true;
 }
@@ -51,36 +51,36 @@ void FNRP::SetBPM(uint32_t bpm)
         Tempo = 60000000u / bpm;
 }
 
-void FNRP::WriteText(ChunkWriter& out, const char* id, const std::string& text)
+void FNRP::WriteText(TMemStream& out, const char* id, const std::string& text)
 {
-    out.Id(id);
-    out.LongBE(uint32_t(text.size()));
-    out.Bytes(text.data(), text.size());
+    WriteStreamId(out, id);
+    out.WriteLongBE(uint32_t(text.size()));
+    out.Write(text.data(), text.size());
 }
 
-void FNRP::Write(ChunkWriter& out) const
+void FNRP::Write(TMemStream& out) const
 {
-    out.Id("FNRP");
-    out.LongBE(Size());
-    out.Byte(uint8_t(Tempo >> 16));
-    out.Byte(uint8_t(Tempo >> 8));
-    out.Byte(uint8_t(Tempo));
-    out.Byte(Numerator());
-    out.Byte(Denominator());
+    WriteStreamId(out, "FNRP");
+    out.WriteLongBE(Size());
+    out.WriteByte(uint8_t(Tempo >> 16));
+    out.WriteByte(uint8_t(Tempo >> 8));
+    out.WriteByte(uint8_t(Tempo));
+    out.WriteByte(Numerator());
+    out.WriteByte(Denominator());
     WriteText(out, "Mnam", SongTitle);
     WriteText(out, "Gnam", Genre);
     WriteText(out, "Kwd1", Keyword1);
     WriteText(out, "Kwd2", Keyword2);
 }
 
-uint32_t FNRP::Read(ChunkReader& in)
+uint32_t FNRP::Read(TMemStream& in)
 {
     char id[4];
     uint32_t length;
-    if (!in.ReadId(id) || !IsChunkId(id, "FNRP") || !in.ReadLongBE(length) || length <= 36)
+    if (!ReadStreamId(in, id) || !IsChunkId(id, "FNRP") || !in.ReadLongBE(length) || length <= 36)
         return 0;
     uint8_t fixed[5];
-    if (!in.ReadBytes(fixed, sizeof fixed))
+    if (!ReadStreamBytes(in, fixed, sizeof fixed))
         return 0;
     Tempo = uint32_t(fixed[0]) << 16 | uint32_t(fixed[1]) << 8 | fixed[2];
     SetTimeSig(fixed[3], fixed[4]);
@@ -132,20 +132,20 @@ uint32_t FNRP_LIST::DataSize() const
     return size;
 }
 
-void FNRP_LIST::Write(ChunkWriter& out) const
+void FNRP_LIST::Write(TMemStream& out) const
 {
-    out.Id("FNRc");
-    out.LongBE(DataSize());
+    WriteStreamId(out, "FNRc");
+    out.WriteLongBE(DataSize());
     for (const auto& record : records_)
         record->Write(out);
 }
 
-bool FNRP_LIST::Read(ChunkReader& in)
+bool FNRP_LIST::Read(TMemStream& in)
 {
     Clear();
     char id[4];
     uint32_t n;
-    if (!in.ReadId(id) || !IsChunkId(id, "FNRc") || !in.ReadLongBE(n))
+    if (!ReadStreamId(in, id) || !IsChunkId(id, "FNRc") || !in.ReadLongBE(n))
         return false;
     while (n != 0) {
         uint32_t consumed = Add()->Read(in);

@@ -7,8 +7,7 @@
 #include <string>
 #include <vector>
 
-class ChunkReader;
-class ChunkWriter;
+class TMemStream;
 
 // Longest text a record's reader takes.
 constexpr size_t kFnrpMaxText = 4095;
@@ -16,7 +15,7 @@ constexpr size_t kFnrpMaxText = 4095;
 // A tagged text ("Mnam", "Gnam", "Kwd1", "Kwd2"): id, length, bytes.
 // available: bytes the text may take, header included. consumed: the bytes
 // read (8 once the header was read, 8 + length when the text was read).
-bool ReadTaggedText(ChunkReader& in, int64_t available, const char* id, std::string& text, uint32_t& consumed);
+bool ReadTaggedText(TMemStream& in, int64_t available, const char* id, std::string& text, uint32_t& consumed);
 
 class FNRP {
 public:
@@ -43,10 +42,10 @@ public:
     // bpm 0 is ignored.
     void SetBPM(uint32_t bpm);
 
-    static void WriteText(ChunkWriter& out, const char* id, const std::string& text);
-    void Write(ChunkWriter& out) const;
+    static void WriteText(TMemStream& out, const char* id, const std::string& text);
+    void Write(TMemStream& out) const;
     // One "FNRP" chunk; the bytes read, 0 on failure.
-    uint32_t Read(ChunkReader& in);
+    uint32_t Read(TMemStream& in);
 };
 
 class FNRP_LIST {
@@ -64,9 +63,9 @@ public:
 
     uint32_t DataSize() const;
     // The "FNRc" chunk.
-    void Write(ChunkWriter& out) const;
+    void Write(TMemStream& out) const;
     // A whole "FNRc" chunk (the list is cleared first).
-    bool Read(ChunkReader& in);
+    bool Read(TMemStream& in);
 
 private:
     std::vector<std::unique_ptr<FNRP>> records_;

@@ -4,8 +4,7 @@
 #include <cstdint>
 #include <vector>
 
-class ChunkReader;
-class ChunkWriter;
+class TMemStream;
 
 class MH_Section {
 public:
@@ -19,12 +18,12 @@ public:
     void Clear() { data_.clear(); }
 
     // "MHhd", 8, the header, "MHtr", the data size, the data.
-    void Write(ChunkWriter& out) const;
+    void Write(TMemStream& out) const;
     // The "MHhd"/"MHtr" pair; the bytes consumed or 0.
-    uint32_t Read(ChunkReader& in);
+    uint32_t Read(TMemStream& in);
     // The same for a caller that has read the "MHhd" id.
-    uint32_t ReadAfterId(ChunkReader& in);
-    uint32_t ReadBody(ChunkReader& in);
+    uint32_t ReadAfterId(TMemStream& in);
+    uint32_t ReadBody(TMemStream& in);
 
 private:
     std::vector<uint8_t> data_;

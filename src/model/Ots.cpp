@@ -1,51 +1,52 @@
 #include "model/Ots.h"
 
 #include "model/ChunkIO.h"
+#include "model/MidiEvent.h"
 
 OTS_Track_LIST OtsTrackList;
 
-void OTS_Track::Write(ChunkWriter& out) const
+void OTS_Track::Write(TMemStream& out) const
 {
-    out.Id("MTrk");
-    out.LongBE(DataSize());
-    out.Bytes(data_.data(), data_.size());
+    WriteStreamId(out, "MTrk");
+    out.WriteLongBE(DataSize());
+    out.Write(data_.data(), data_.size());
 }
 
-uint32_t OTS_Track::Read(ChunkReader& in)
+uint32_t OTS_Track::Read(TMemStream& in)
 {
     Clear();
     char id[4];
     uint32_t n;
-    if (!in.ReadId(id) || !IsChunkId(id, "MTrk") || !in.ReadLongBE(n) || n > in.Remaining())
+    if (!ReadStreamId(in, id) || !IsChunkId(id, "MTrk") || !in.ReadLongBE(n) || n > in.Remaining())
         return 0;
-    SetData(in.Current(), n);
-    in.Skip(n);
+    SetData(StreamCurrent(in), n);
+    SkipStream(in, n);
     return n + 8;
 }
 
-void OTS_Track::SaveAsSMF(ChunkWriter& out, uint16_t division) const
+void OTS_Track::SaveAsSMF(TMemStream& out, uint16_t division) const
 {
     if (data_.empty())
         return;
-    out.Id("MThd");
-    out.LongBE(6);
+    WriteStreamId(out, "MThd");
+    out.WriteLongBE(6);
     const uint8_t header[6] = {0, 0, 0, 1, uint8_t(division >> 8), uint8_t(division)};
-    out.Bytes(header, sizeof header);
+    out.Write(header, sizeof header);
     Write(out);
 }
 
-uint32_t OTS_Track::LoadFromSMF(ChunkReader& in)
+uint32_t OTS_Track::LoadFromSMF(TMemStream& in)
 {
     Clear();
     char id[4];
     uint32_t length;
-    if (!in.ReadId(id) || !IsChunkId(id, "MThd") || !in.ReadLongBE(length) || length != 6 || !in.Skip(6))
+    if (!ReadStreamId(in, id) || !IsChunkId(id, "MThd") || !in.ReadLongBE(length) || length != 6 || !SkipStream(in, 6))
         return 0;
     uint32_t n;
-    if (!in.ReadId(id) || !IsChunkId(id, "MTrk") || !in.ReadLongBE(n) || n > in.Remaining())
+    if (!ReadStreamId(in, id) || !IsChunkId(id, "MTrk") || !in.ReadLongBE(n) || n > in.Remaining())
         return 0;
-    SetData(in.Current(), n);
-    in.Skip(n);
+    SetData(StreamCurrent(in), n);
+    SkipStream(in, n);
     return n + 22;
 }
 
@@ -82,20 +83,20 @@ uint32_t OTS_Track_LIST::DataSize() const
     return size;
 }
 
-void OTS_Track_LIST::Write(ChunkWriter& out) const
+void OTS_Track_LIST::Write(TMemStream& out) const
 {
-    out.Id("OTSc");
-    out.LongBE(DataSize());
+    WriteStreamId(out, "OTSc");
+    out.WriteLongBE(DataSize());
     for (const auto& track : tracks_)
         track->Write(out);
 }
 
-bool OTS_Track_LIST::Read(ChunkReader& in)
+bool OTS_Track_LIST::Read(TMemStream& in)
 {
     Clear();
     char id[4];
     uint32_t n;
-    if (!in.ReadId(id) || !IsChunkId(id, "OTSc") || !in.ReadLongBE(n))
+    if (!ReadStreamId(in, id) || !IsChunkId(id, "OTSc") || !in.ReadLongBE(n))
         return false;
     while (n != 0) {
         OTS_Track* track = Add();
@@ -110,24 +111,50 @@ bool OTS_Track_LIST::Read(ChunkReader& in)
     return true;
 }
 
+int OtsTrackToEventList(const OTS_Track& track, uint16_t division, MIDI_EVENT_LIST& list)
+{
+    TMemStream stream;
+    track.SaveAsSMF(stream, division);
+    if (stream.Size() == 0) {
+        list.Clear();
+        return SMF_MISSING_BYTE;
+    }
+    stream.SetPosition(0);
+    return list.LoadFromStream(stream);
+}
+
+void EventListToOtsTrack(const MIDI_EVENT_LIST& list, OTS_Track& track)
+{
+    TMemStream stream;
+    list.SaveTrackToStream(stream);
+    stream.SetPosition(0);
+    if (stream.Size() == 0 || track.Read(stream) == 0)
+        track.Clear();
+}
+
 bool ExportOtsTrack(const OTS_Track& track, const std::string& fileName, uint16_t division)
 {
     if (track.DataSize() == 0)
         return false;
-    ChunkWriter out;
+    TMemStream out;
     track.SaveAsSMF(out, division);
-    return WriteFileBytesReplacing(fileName, out.Data());
+    return WriteFileBytesReplacing(fileName, out.Bytes());
 }
 
-bool ImportOtsTrack(OTS_Track& track, const std::string& fileName)
+int ImportOtsTrack(OTS_Track& track, const std::string& fileName)
 {
     std::vector<uint8_t> bytes;
     if (!ReadFileBytes(fileName, bytes))
-        return false;
-    ChunkReader in(bytes);
+        return SMF_CANNOT_OPEN;
+    TMemStream in(std::move(bytes));
     OTS_Track read;
     if (read.LoadFromSMF(in) == 0)
-        return false;
+        return SMF_WRONG_DATA;
+    // The track is kept as stored; reading it as events only proves it whole.
+    MIDI_EVENT_LIST check;
+    int code = OtsTrackToEventList(read, 480, check);
+    if (code != SMF_OK)
+        return code;
     track.SetData(read.Data().data(), read.DataSize());
-    return true;
+    return SMF_OK;
 }

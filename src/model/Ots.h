@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-class ChunkReader;
-class ChunkWriter;
+class TMemStream;
+class MIDI_EVENT_LIST;
 
 class OTS_Track {
 public:
@@ -19,15 +19,15 @@ public:
     void SetData(const uint8_t* bytes, size_t n) { data_.assign(bytes, bytes + n); }
 
     // "MTrk", the data size, the data.
-    void Write(ChunkWriter& out) const;
+    void Write(TMemStream& out) const;
     // One "MTrk" chunk; the bytes consumed, 0 when it is not whole.
-    uint32_t Read(ChunkReader& in);
+    uint32_t Read(TMemStream& in);
     // A format-0 Standard MIDI File of one track: "MThd" (format 0, one
     // track, the division) and the track's "MTrk". Nothing for an empty track.
-    void SaveAsSMF(ChunkWriter& out, uint16_t division) const;
+    void SaveAsSMF(TMemStream& out, uint16_t division) const;
     // The first track of a Standard MIDI File; the bytes consumed, 0 when the
     // header or the track is not whole.
-    uint32_t LoadFromSMF(ChunkReader& in);
+    uint32_t LoadFromSMF(TMemStream& in);
 
 private:
     std::vector<uint8_t> data_;
@@ -47,9 +47,9 @@ public:
     // The sum of the tracks' chunk sizes.
     uint32_t DataSize() const;
     // The "OTSc" chunk.
-    void Write(ChunkWriter& out) const;
+    void Write(TMemStream& out) const;
     // A whole "OTSc" chunk (the list is cleared first).
-    bool Read(ChunkReader& in);
+    bool Read(TMemStream& in);
 
 private:
     std::vector<std::unique_ptr<OTS_Track>> tracks_;
@@ -58,11 +58,20 @@ private:
 // The loaded style's OTS tracks.
 extern OTS_Track_LIST OtsTrackList;
 
-// The track as a format-0 Standard MIDI File of the given division, written
-// through a temporary file. False for an empty track or a failed write (the
-// old file then stays whole).
+// The track read as events (through its format-0 Standard MIDI File with
+// the given division, the style's MIDI_EVENT_LIST::Division): an SmfResult,
+// SMF_MISSING_BYTE for an empty track. The event list editor edits an OTS
+// track this way.
+int OtsTrackToEventList(const OTS_Track& track, uint16_t division, MIDI_EVENT_LIST& list);
+// The events back into the track's raw data ("MTrk" body).
+void EventListToOtsTrack(const MIDI_EVENT_LIST& list, OTS_Track& track);
+
+// The track as a format-0 Standard MIDI File of the given division (the
+// style's), written through a temporary file. False for an empty track or a
+// failed write (the old file then stays whole).
 bool ExportOtsTrack(const OTS_Track& track, const std::string& fileName, uint16_t division);
-// The first track of a Standard MIDI File into track. False when the file
-// cannot be read or holds no whole header and track; the track is then
-// unchanged.
-bool ImportOtsTrack(OTS_Track& track, const std::string& fileName);
+// The first track of a Standard MIDI File into track, its bytes as stored.
+// Answers an SmfResult: SMF_CANNOT_OPEN when the file cannot be read, the
+// reader's code when the header or the track's events are damaged. Only on
+// SMF_OK does the track change, so a bad file never replaces a good track.
+int ImportOtsTrack(OTS_Track& track, const std::string& fileName);

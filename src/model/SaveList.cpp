@@ -152,7 +152,7 @@ bool SAVE_LIST::BuildCasm(std::vector<uint8_t>& bytes)
     for (int i = 0; i < count; ++i)
         items_[i].Written = 0;
 
-    ChunkWriter body;
+    TMemStream body;
     for (int i = 0; i < count; ++i) {
         SAVE_LIST_ITEM& item = items_[i];
         if (item.Written)
@@ -170,37 +170,37 @@ bool SAVE_LIST::BuildCasm(std::vector<uint8_t>& bytes)
         if (sdec.size() > kMaxSdecText || !item.Records)
             return false;
         uint32_t recordBytes = uint32_t(item.DataSize) + 7u * item.Count + 10u * uint32_t(CountCntt(i));
-        body.Id("CSEG");
-        body.LongBE(uint32_t(sdec.size()) + 8 + recordBytes);
-        body.Id("Sdec");
-        body.LongBE(uint32_t(sdec.size()));
-        body.Bytes(sdec.data(), sdec.size());
+        WriteStreamId(body, "CSEG");
+        body.WriteLongBE(uint32_t(sdec.size()) + 8 + recordBytes);
+        WriteStreamId(body, "Sdec");
+        body.WriteLongBE(uint32_t(sdec.size()));
+        body.Write(sdec.data(), sdec.size());
 
-        ChunkReader records(*item.Records);
+        TMemStream records(*item.Records);
         for (int r = 0; r < item.Count; ++r) {
             uint8_t length;
             if (!records.ReadByte(length) || records.Remaining() < length)
                 return false;
-            body.Id("Ctab");
-            body.LongBE(length);
-            body.Bytes(records.Current(), length);
-            records.Skip(length);
+            WriteStreamId(body, "Ctab");
+            body.WriteLongBE(length);
+            body.Write(StreamCurrent(records), length);
+            SkipStream(records, length);
         }
         for (int channel = 0; channel < 16; ++channel) {
             if (!item.CnttTable[channel][0])
                 continue;
-            body.Id("Cntt");
-            body.LongBE(2);
-            body.Byte(uint8_t(channel));
-            body.Byte(item.CnttTable[channel][1]);
+            WriteStreamId(body, "Cntt");
+            body.WriteLongBE(2);
+            body.WriteByte(uint8_t(channel));
+            body.WriteByte(item.CnttTable[channel][1]);
         }
         item.Written = 1;
     }
-    ChunkWriter out;
-    out.Id("CASM");
-    out.LongBE(uint32_t(body.Size()));
-    out.Bytes(body.Data().data(), body.Size());
-    bytes = out.Take();
+    TMemStream out;
+    WriteStreamId(out, "CASM");
+    out.WriteLongBE(uint32_t(body.Size()));
+    out.Write(body.Bytes().data(), body.Size());
+    bytes = out.Bytes();
     return true;
 }
 

@@ -74,14 +74,14 @@ std::string STYLE_PARTS::Join(const char* separator) const
 std::string STYLE_PARTS::GetText() const { return Join(", "); }
 std::string STYLE_PARTS::GetSdecText() const { return Join(","); }
 
-void STYLE_PARTS::WriteSdec(ChunkWriter& out) const
+void STYLE_PARTS::WriteSdec(TMemStream& out) const
 {
     WriteSdecChunk(out, GetSdecText());
 }
 
-void WriteSdecChunk(ChunkWriter& out, const std::string& text)
+void WriteSdecChunk(TMemStream& out, const std::string& text)
 {
-    out.Id("Sdec");
-    out.LongBE(uint32_t(text.size()));
-    out.Bytes(text.data(), text.size());
+    WriteStreamId(out, "Sdec");
+    out.WriteLongBE(uint32_t(text.size()));
+    out.Write(text.data(), text.size());
 }

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-class ChunkWriter;
+class TMemStream;
 
 constexpr int kStylePartCount = 18;
 // The 18 part names in bit order; also the standard section names.
@@ -37,7 +37,7 @@ public:
     // The "Sdec" chunk with its header.
     size_t SdecSize() const { return 8 + SdecTextLength(); }
     // "Sdec", the text's length, the text.
-    void WriteSdec(ChunkWriter& out) const;
+    void WriteSdec(TMemStream& out) const;
 
     bool operator==(const STYLE_PARTS& other) const { return Bits == other.Bits; }
     bool operator!=(const STYLE_PARTS& other) const { return Bits != other.Bits; }
@@ -51,4 +51,4 @@ private:
 };
 
 // "Sdec" chunk: id, big-endian length, the text bytes.
-void WriteSdecChunk(ChunkWriter& out, const std::string& text);
+void WriteSdecChunk(TMemStream& out, const std::string& text);

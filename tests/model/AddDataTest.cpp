@@ -7,6 +7,7 @@
 #include "model/ChunkIO.h"
 #include "model/Fnr.h"
 #include "model/Mh.h"
+#include "model/MidiEvent.h"
 #include "model/Ots.h"
 
 using namespace casmtest;
@@ -76,7 +77,7 @@ TEST(AddData, MusicDatabaseRecords)
     ClearGlobals clear;
     Bytes empty = Fnrp(0, 0, 0, "", "", "", "");
     ASSERT_EQ(empty.size(), 45u);
-    ChunkReader in(empty);
+    TMemStream in(empty);
     FNRP record;
     EXPECT_EQ(record.Read(in), 45u);
 
@@ -112,7 +113,7 @@ TEST(AddData, MhDataAndItsHeader)
     EXPECT_EQ(Bytes(MhSection.Header, MhSection.Header + 8), header);
 
     Bytes full = Cat({Chunk("MHhd", header), Chunk("MHtr", {9, 9, 9})});
-    ChunkReader in(full);
+    TMemStream in(full);
     EXPECT_EQ(MhSection.Read(in), 27u);
     EXPECT_EQ(MhSection.DataSize(), 3u);
 }
@@ -173,18 +174,18 @@ TEST(AddData, RealStylesGoBackByteForByte)
 TEST(Ots, TrackChunksAndTheirListRead)
 {
     Bytes two = Chunk("OTSc", Cat({Chunk("MTrk", Bytes(3, 1)), Chunk("MTrk", {})}));
-    ChunkReader in(two);
+    TMemStream in(two);
     OTS_Track_LIST list;
     ASSERT_TRUE(list.Read(in));
     EXPECT_EQ(list.Count(), 2);
     EXPECT_EQ(list.DataSize(), 19u);
-    ChunkWriter out;
+    TMemStream out;
     list.Write(out);
-    EXPECT_EQ(out.Data(), two);
+    EXPECT_EQ(out.Bytes(), two);
 
     // A track that reaches past the list's length is removed again.
     Bytes bad = Cat({Text("OTSc"), {0, 0, 0, 9}, Chunk("MTrk", Bytes(3, 1))});
-    ChunkReader badIn(bad);
+    TMemStream badIn(bad);
     EXPECT_FALSE(list.Read(badIn));
     EXPECT_EQ(list.Count(), 0);
     OTS_Track* a = list.Add();
@@ -198,29 +199,29 @@ TEST(Ots, TrackChunksAndTheirListRead)
 TEST(Ots, OneTrackAsAStandardMidiFile)
 {
     OTS_Track empty;
-    ChunkWriter nothing;
+    TMemStream nothing;
     empty.SaveAsSMF(nothing, 480);
     EXPECT_EQ(nothing.Size(), 0u);
 
     OTS_Track track;
     Bytes data(100, 0x90);
     track.SetData(data.data(), data.size());
-    ChunkWriter out;
+    TMemStream out;
     track.SaveAsSMF(out, 1920);
     ASSERT_EQ(out.Size(), 122u);
-    EXPECT_EQ(Bytes(out.Data().begin(), out.Data().begin() + 14),
+    EXPECT_EQ(Bytes(out.Bytes().begin(), out.Bytes().begin() + 14),
               Cat({Text("MThd"), {0, 0, 0, 6, 0, 0, 0, 1, 0x07, 0x80}}));
 
     OTS_Track back;
-    ChunkReader in(out.Data());
+    TMemStream in(out.Bytes());
     EXPECT_EQ(back.LoadFromSMF(in), 122u);
     EXPECT_EQ(back.Data(), data);
 
-    Bytes cut(out.Data().begin(), out.Data().end() - 1);
-    ChunkReader cutIn(cut);
+    Bytes cut(out.Bytes().begin(), out.Bytes().end() - 1);
+    TMemStream cutIn(cut);
     EXPECT_EQ(back.LoadFromSMF(cutIn), 0u);
     Bytes longHeader = Cat({Chunk("MThd", Bytes(7, 0)), Chunk("MTrk", {1})});
-    ChunkReader longIn(longHeader);
+    TMemStream longIn(longHeader);
     EXPECT_EQ(back.LoadFromSMF(longIn), 0u);
 }
 
@@ -231,16 +232,45 @@ TEST(Ots, ExportAndImportThroughFiles)
     OTS_Track track;
     EXPECT_FALSE(ExportOtsTrack(track, file, 480));
     EXPECT_FALSE(std::filesystem::exists(file));
-    Bytes data = {0x00, 0xFF, 0x2F, 0x00};
+    Bytes data = {0x00, 0x90, 0x3C, 0x64, 0x60, 0x80, 0x3C, 0x00, 0x00, 0xFF, 0x2F, 0x00};
     track.SetData(data.data(), data.size());
     ASSERT_TRUE(ExportOtsTrack(track, file, 480));
     EXPECT_EQ(testpaths::readFile(file), Cat({Text("MThd"), {0, 0, 0, 6, 0, 0, 0, 1, 0x01, 0xE0}, Chunk("MTrk", data)}));
 
     OTS_Track back;
-    ASSERT_TRUE(ImportOtsTrack(back, file));
+    ASSERT_EQ(ImportOtsTrack(back, file), SMF_OK);
     EXPECT_EQ(back.Data(), data);
-    testpaths::writeFile(file, {'M', 'T', 'h', 'd'});
-    EXPECT_FALSE(ImportOtsTrack(back, file));
-    EXPECT_EQ(back.Data(), data);  // unchanged
-    EXPECT_FALSE(ImportOtsTrack(back, (dir / "missing.mid").string()));
+
+    // Damaged files leave the track as it was.
+    const std::pair<const char*, Bytes> bad[] = {
+        {"header only", Text("MThd")},
+        {"track cut", Cat({Text("MThd"), {0, 0, 0, 6, 0, 0, 0, 1, 0x01, 0xE0}, Text("MTrk"), {0, 0, 0, 9, 0}})},
+        {"events damaged", Cat({Text("MThd"), {0, 0, 0, 6, 0, 0, 0, 1, 0x01, 0xE0}, Chunk("MTrk", {0x00, 0x3C, 0x64})})},
+    };
+    for (const auto& [what, bytes] : bad) {
+        testpaths::writeFile(file, bytes);
+        EXPECT_NE(ImportOtsTrack(back, file), SMF_OK) << what;
+        EXPECT_EQ(back.Data(), data) << what;
+    }
+    EXPECT_EQ(ImportOtsTrack(back, (dir / "missing.mid").string()), SMF_CANNOT_OPEN);
+}
+
+TEST(Ots, RealTracksReadAsEventsAndGoBackUnchanged)
+{
+    REQUIRE_STYLES();
+    ClearGlobals clear;
+    for (const auto& path : testpaths::styleFiles()) {
+        Bytes casm, rest;
+        ASSERT_TRUE(SplitStyle(testpaths::readFile(path), casm, rest));
+        ASSERT_TRUE(Read(rest));
+        for (int i = 0; i < OtsTrackList.Count(); ++i) {
+            const OTS_Track& track = *OtsTrackList.Get(i);
+            MIDI_EVENT_LIST list;
+            ASSERT_EQ(OtsTrackToEventList(track, 480, list), SMF_OK) << path << " track " << i;
+            EXPECT_GT(list.Count(), 0);
+            OTS_Track again;
+            EventListToOtsTrack(list, again);
+            EXPECT_EQ(again.Data(), track.Data()) << path << " track " << i;
+        }
+    }
 }

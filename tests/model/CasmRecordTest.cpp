@@ -12,13 +12,13 @@ TEST(CasmRecord, UneditedRecordsOfAnyLengthAreWrittenByteForByte)
     for (int n : {1, 20, 27, 35, 40, 47, 72, 256}) {
         Bytes body = Record(n, 3);
         Ctb2 record(body.data(), n);
-        ChunkWriter out;
+        TMemStream out;
         record.Write(out);
-        EXPECT_EQ(out.Data(), Chunk("Ctb2", body)) << n;
+        EXPECT_EQ(out.Bytes(), Chunk("Ctb2", body)) << n;
         Ctab ctab(body.data(), n);
-        ChunkWriter out2;
+        TMemStream out2;
         ctab.Write(out2);
-        EXPECT_EQ(out2.Data(), Chunk("Ctab", body)) << n;
+        EXPECT_EQ(out2.Bytes(), Chunk("Ctab", body)) << n;
     }
 }
 
@@ -241,9 +241,9 @@ TEST(CasmList, CnttEntries)
     EXPECT_EQ(clone->GetNTT(), 0x83);
     EXPECT_TRUE(list.Get(0)->IsModified() && list.Get(2)->IsModified());
     EXPECT_EQ(list.ChunkSize(), 30u);
-    ChunkWriter out;
+    TMemStream out;
     list.Write(out);
-    EXPECT_EQ(out.Data(), Cat({Chunk("Cntt", {1, 0x83}), Chunk("Cntt", {3, 0x83}), Chunk("Cntt", {4, 2})}));
+    EXPECT_EQ(out.Bytes(), Cat({Chunk("Cntt", {1, 0x83}), Chunk("Cntt", {3, 0x83}), Chunk("Cntt", {4, 2})}));
     EXPECT_TRUE(list.DeleteChannel(3));
     EXPECT_FALSE(list.DeleteChannel(3));
     EXPECT_EQ(list.Count(), 2);
@@ -312,9 +312,9 @@ TEST(CasmGroup, Ctb2RecordsWinOverCtabRecords)
     const uint8_t entry[2] = {0, 1};
     group.CnttList.Add(entry);
     group.Ctb2List.Add(Record(47, 1).data(), 47);
-    ChunkWriter out;
+    TMemStream out;
     group.Write(out);
-    EXPECT_EQ(out.Data(), Chunk("CSEG", Cat({Chunk("Sdec", Text("Main B")), Chunk("Ctb2", Record(47, 1))})));
+    EXPECT_EQ(out.Bytes(), Chunk("CSEG", Cat({Chunk("Sdec", Text("Main B")), Chunk("Ctb2", Record(47, 1))})));
     EXPECT_EQ(group.Size(), out.Size());
 }
 
