@@ -100,6 +100,7 @@ bool ReadAddData(const uint8_t* data, size_t size)
             AddSlot(ADD_DATA_LAYOUT::Mh);
             if (MhSection.ReadAfterId(in) == 0)
                 return false;
+            AddDataLayout.EmptyMhRead = !MhSection.HasData();
         } else if (!ReadUnknownChunk(in, id)) {
             return false;
         }
@@ -129,7 +130,7 @@ void WriteKnown(TMemStream& out, ADD_DATA_LAYOUT::Kind kind)
             FnrpList.Write(out);
         break;
     case ADD_DATA_LAYOUT::Mh:
-        if (MhSection.HasData())
+        if (MhSection.HasData() || AddDataLayout.EmptyMhRead)
             MhSection.Write(out);
         break;
     case ADD_DATA_LAYOUT::Other: break;

@@ -29,11 +29,15 @@ struct ADD_DATA_LAYOUT {
     };
     std::vector<Slot> Order;
     std::vector<RAW_CHUNK> Unknown;
+    // The MH pair was read with an empty "MHtr": no data to show, but its
+    // header bytes are written back.
+    bool EmptyMhRead = false;
 
     void Clear()
     {
         Order.clear();
         Unknown.clear();
+        EmptyMhRead = false;
     }
     bool Has(Kind kind) const;
 };

@@ -15,10 +15,8 @@ constexpr size_t kMaxSdecText = 255;
 
 void SAVE_LIST::Clear()
 {
-    for (SAVE_LIST_ITEM& item : items_) {
-        delete item.Records;
+    for (SAVE_LIST_ITEM& item : items_)
         item = SAVE_LIST_ITEM();
-    }
 }
 
 int SAVE_LIST::Count() const
@@ -56,7 +54,7 @@ bool SAVE_LIST::AddSection(const std::string& name)
     SAVE_LIST_ITEM& item = items_[index];
     item = SAVE_LIST_ITEM();
     std::memcpy(item.Name, name.data(), name.size());
-    item.Records = new std::vector<uint8_t>();
+    item.Records = std::make_unique<std::vector<uint8_t>>();
     return true;
 }
 

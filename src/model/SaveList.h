@@ -3,6 +3,7 @@
 // section at a time, finds sections of identical content, and writes them as
 // one "CASM" chunk in which such sections share one group.
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -16,7 +17,7 @@ struct SAVE_LIST_ITEM {
     uint8_t Group = 0;  // 0 = none
     uint8_t Count = 0;  // records, at most 255
     // Each record as one length byte followed by its bytes; null for a free entry.
-    std::vector<uint8_t>* Records = nullptr;
+    std::unique_ptr<std::vector<uint8_t>> Records;
     // Per channel 0..15: present flag, NTT byte.
     uint8_t CnttTable[16][2] = {};
 
@@ -26,7 +27,6 @@ struct SAVE_LIST_ITEM {
 class SAVE_LIST {
 public:
     SAVE_LIST() = default;
-    ~SAVE_LIST() { Clear(); }
     SAVE_LIST(const SAVE_LIST&) = delete;
     SAVE_LIST& operator=(const SAVE_LIST&) = delete;
 

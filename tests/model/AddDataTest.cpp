@@ -109,6 +109,7 @@ TEST(AddData, MhDataAndItsHeader)
     ASSERT_TRUE(Read(data));
     EXPECT_FALSE(MhSection.HasData());
     EXPECT_EQ(Bytes(MhSection.Header, MhSection.Header + 8), header);
+    EXPECT_EQ(AddDataBytes(), data);  // the header is not dropped
     MhSection.Clear();
     EXPECT_EQ(Bytes(MhSection.Header, MhSection.Header + 8), header);
 
