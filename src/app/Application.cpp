@@ -1,20 +1,67 @@
 #include "app/Application.h"
 
+#include "app/UMain.h"
+
 #include <QApplication>
-#include <QLabel>
-#include <QMainWindow>
+#include <QElapsedTimer>
+#include <QEvent>
+#include <QTimer>
+
+#include <cstdio>
+#include <cstdlib>
+
+const char* const StartupProbeVariable = "BREVANTO_EXIT_AFTER_SHOW";
+
+namespace {
+
+// Closes the main window after its first paint and reports the time taken.
+class TStartupProbe : public QObject {
+public:
+    TStartupProbe(QWidget* window, const QElapsedTimer& clock) : window_(window), clock_(clock)
+    {
+        window->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (watched == window_ && event->type() == QEvent::Paint && !done_) {
+            done_ = true;
+            std::fprintf(stderr, "first-paint-ms %lld\n", static_cast<long long>(clock_.elapsed()));
+            QTimer::singleShot(0, window_, [w = window_] { w->close(); });
+        }
+        return false;
+    }
+
+private:
+    QWidget* window_;
+    const QElapsedTimer& clock_;
+    bool done_ = false;
+};
+
+}  // namespace
 
 int runBrevanto(int argc, char** argv)
 {
+    QElapsedTimer clock;
+    clock.start();
     QApplication app(argc, argv);
     QApplication::setApplicationName("Brevanto");
 
-    // The main window arrives with its own module; until then the program
-    // opens an empty window so the run command has something to show.
-    QMainWindow window;
-    window.setWindowTitle("Brevanto");
-    window.setCentralWidget(new QLabel("Brevanto"));
-    window.resize(800, 600);
-    window.show();
-    return QApplication::exec();
+    // Every parameter after the program's name; "--demo" of the run script
+    // names no folder and no file, so it changes nothing.
+    std::vector<std::string> args;
+    for (int i = 1; i < argc; ++i)
+        args.emplace_back(argv[i]);
+
+    auto* window = new TMain(args);
+    Main = window;
+    TStartupProbe* probe = nullptr;
+    if (std::getenv(StartupProbeVariable))
+        probe = new TStartupProbe(window, clock);
+    window->show();
+    int result = QApplication::exec();
+    delete probe;
+    delete window;
+    return result;
 }

@@ -1,0 +1,93 @@
+#include "app/UFMessage.h"
+
+#include "app/UMain.h"
+#include "services/Lang.h"
+#include "ui/DialogService.h"
+#include "ui/FormPersist.h"
+
+#include <QLabel>
+#include <QPushButton>
+#include <QStyle>
+#include <QVBoxLayout>
+
+TMessageForm* MessageForm = nullptr;
+
+namespace {
+const int kIconSize = 48;
+}
+
+TMessageForm::TMessageForm(QWidget* owner) : QDialog(owner, Qt::Tool)
+{
+    setObjectName("MessageForm");
+    setSizeGripEnabled(true);
+    Panel = new QLabel(this);
+    Panel->setObjectName("Panel1");
+    Panel->setAlignment(Qt::AlignCenter);
+    Panel->setWordWrap(true);
+    Panel->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    Panel->setMinimumSize(300, 80);
+    Button = new QPushButton(this);
+    Button->setObjectName("Button1");
+    Button->setDefault(true);
+    Button->setIconSize(QSize(kIconSize, kIconSize));
+    Button->setMinimumHeight(kIconSize + 8);
+    connect(Button, &QPushButton::clicked, this, &QDialog::accept);
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(Panel, 1);
+    layout->addWidget(Button);
+    ApplyFontScale(*this);
+}
+
+void TMessageForm::SetIcon(int icon)
+{
+    IconIndex = icon;
+    Button->setIcon(style()->standardIcon(icon == 1 ? QStyle::SP_MessageBoxCritical
+                                                    : QStyle::SP_MessageBoxInformation));
+}
+
+void TMessageForm::showEvent(QShowEvent* event)
+{
+    LoadFormPos(*this);
+    QDialog::showEvent(event);
+}
+
+void TMessageForm::done(int result)
+{
+    SaveFormPos(*this);
+    QDialog::done(result);
+}
+
+void ShowMessageBox(QWidget* owner, const std::string& text, const std::string& title, bool error)
+{
+    auto* form = new TMessageForm(owner);
+    MessageForm = form;
+    form->Button->setText(QString());
+    form->setWindowTitle(QString::fromStdString(title));
+    form->Panel->setText(QString::fromStdString(text));
+    if (error) {
+        form->SetIcon(1);
+        form->Button->setText(QString::fromStdString("    " + LangText(399, "Close")));
+    } else {
+        form->SetIcon(0);
+    }
+    if (!owner)  // its own task-bar entry, so it is found while no window of ours is active
+        form->setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
+    Dialogs().ExecModal(*form);
+    delete form;
+    MessageForm = nullptr;
+}
+
+void ShowErrorMessage(QWidget* owner, const std::string& text, const std::string& title)
+{
+    ShowMessageBox(owner, text, title, true);
+}
+
+void ShowInfoMessage(QWidget* owner, const std::string& text, const std::string& title)
+{
+    ShowMessageBox(owner, text, title, false);
+}
+
+std::string UnableToOpenText(const std::string& fileName)
+{
+    return LangText(103, "Unable to open the file...") + "\n" + fileName;
+}

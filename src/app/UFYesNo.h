@@ -1,0 +1,29 @@
+#pragma once
+// The yes/no question and the delete confirmation.
+#include <QDialog>
+#include <string>
+
+class QLabel;
+class QPushButton;
+
+class TFormYesNo : public QDialog {
+    Q_OBJECT
+public:
+    explicit TFormYesNo(QWidget* owner);
+
+    QLabel* Panel;
+    QPushButton* YesButton;  // result 1
+    QPushButton* NoButton;   // result 2, also Esc
+
+protected:
+    void showEvent(QShowEvent* event) override;
+    void done(int result) override;
+};
+
+extern TFormYesNo* FormYesNo;
+
+// True exactly when the user chose "Yes".
+bool YesNoDialog(QWidget* owner, const std::string& text, const std::string& title);
+// True when the deletion may go ahead: at once while "DelConfirm" is off,
+// else the answer to the question (empty text: the standard one).
+bool ConfirmDelete(QWidget* owner, const std::string& text = {});

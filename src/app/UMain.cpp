@@ -1,0 +1,698 @@
+#include "app/UMain.h"
+
+#include "app/UFAbout.h"
+#include "services/FastIni.h"
+#include "services/File.h"
+#include "services/Func.h"
+#include "services/Lang.h"
+#include "ui/DialogService.h"
+#include "ui/FormPersist.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QDragEnterEvent>
+#include <QDropEvent>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QListWidget>
+#include <QMenuBar>
+#include <QMimeData>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QSplitter>
+#include <QStandardItemModel>
+#include <QStatusBar>
+#include <QTableWidget>
+#include <QTimer>
+#include <QVBoxLayout>
+
+#include <filesystem>
+
+TMain* Main = nullptr;
+
+std::string Language;
+std::string File1, File2, File3, File4;
+std::string InsFile;
+bool ClearCasm = true;
+bool DelConfirm = true;
+bool DelNote = false;
+bool BrevantoAdvanced = false;
+bool OverWrite = true;
+bool FontScale = true;
+bool CmContrast = false;
+bool AlignLeft = true;
+int MidiOutDevice = -1;
+int MidiInDevice = -1;
+std::string NewCasmSectionName;
+
+const std::array<int, EventKindCount> DefaultEventBrushColors = {
+    0xFFFFFF, 0xE8E8E8, 0xFFC8FF, 0xDBB7FF, 0x00FFFF, 0x4080FF, 0x00FF00, 0xFFFF00, 0x000000, 0x9799FF,
+    0x0000FF, 0xFF8080, 0xE2E2E2, 0x7FC7C7, 0xA74FFF, 0x0080FF, 0xFF0000, 0xC0C0C0, 0xF0F0FF};
+const std::array<int, EventKindCount> DefaultEventPenColors = {
+    0x000000, 0xFF0000, 0x000000, 0x000000, 0x000000, 0x000000, 0x000000, 0xFF0000, 0xFFFFFF, 0x000000,
+    0xFFFFFF, 0xFFFFFF, 0x0000FF, 0x000000, 0x000000, 0x000000, 0xFFFFFF, 0xFF0000, 0x000000};
+const std::array<int, StylePartCount> DefaultCasmColors = {
+    0xFBFFEA, 0xEAFFEE, 0xEBFEFA, 0xF4FEEB, 0xF9F3DB, 0xAEFFE9, 0xC5F7FE, 0xC6EAFD, 0xC6E2FD,
+    0xCAF3F9, 0xCDDEF5, 0xE6E8FF, 0xFFE6FB, 0xFEF1F7, 0xEECAF7, 0xEDD3E6, 0xFFDED9, 0xFFFAF2};
+const std::array<int, ChannelCount> DefaultChanColors = {
+    0xFFFFFF, 0xFFFFFF, 0xFFFFFF, 0xFFFFFF, 0xFFFFFF, 0xFFFFFF, 0xFFFFFF, 0xFFFFFF,
+    0xC0F7FE, 0xC0EAFE, 0xC0DCFE, 0xC0CAFE, 0xE3C0FE, 0xFDC1ED, 0xFEC0C7, 0xCEFEC0};
+const std::array<const char*, ChannelCount> DefaultChanNames = {
+    "", "", "", "", "", "", "", "", "RHYTM SUB", "RHYTM MAIN", "BASS", "CHORD1", "CHORD2", "PAD", "PHRASE1", "PHRASE2"};
+
+std::array<int, EventKindCount> EventBrushColors = DefaultEventBrushColors;
+std::array<int, EventKindCount> EventPenColors = DefaultEventPenColors;
+std::array<int, StylePartCount> CasmColors = DefaultCasmColors;
+std::array<int, ChannelCount> ChanColors = DefaultChanColors;
+std::array<std::string, ChannelCount> ChanNames;
+int CurColor = 0x0000FF;
+
+namespace {
+
+const char* const kCaption = "DEV Azozu Rarere and Brevanto ... ";
+const char* const kHelpFile = "Brevanto.chm";
+
+// Designed widths of the top panels Panel2 .. Panel7 and of the nine header sections.
+const std::array<int, 6> kPanelWidths = {150, 150, 150, 190, 90, 100};
+const std::array<int, 9> kHeaderWidths = {40, 36, 44, 70, 90, 36, 170, 170, 260};
+// Proportions of header sections 1 .. 8 when "Autosize" is ticked.
+const std::array<int, 9> kAutosizePercent = {0, 4, 4, 7, 10, 4, 20, 20, 31};
+const std::array<int, 7> kStatusWidths = {70, 70, 100, 120, 120, 110, 50};
+
+const std::array<const char*, 17> kEventKindItems = {
+    "Key after-touch", "Control change", "Program (patch) change", "Chanel after-toch", "Pitch wheel change",
+    "F0 Sysex Event", "Text", "MIDI Channel", "MIDI Port", "Track end", "Tempo", "Time Signature",
+    "SMTPE Offset", "Key Signature", "Sequencer specific information", "Note On", "Selected"};
+
+const std::array<std::pair<int, const char*>, 9> kHeaderCaptions = {{
+    {67, "N"}, {68, "Sel"}, {69, "Tick+"}, {70, "M:B:T"}, {71, "Event"}, {72, "Ch."}, {73, "Data"},
+    {74, "Comment"}, {75, "Text"}}};
+
+QString Text(int number, const std::string& english)
+{
+    return QString::fromStdString(LangText(number, english));
+}
+
+}  // namespace
+
+void ResetMainGlobals()
+{
+    Language.clear();
+    File1.clear(), File2.clear(), File3.clear(), File4.clear();
+    InsFile.clear();
+    ClearCasm = true, DelConfirm = true, DelNote = false, BrevantoAdvanced = false;
+    OverWrite = true, FontScale = true, CmContrast = false, AlignLeft = true;
+    MidiOutDevice = -1, MidiInDevice = -1;
+    NewCasmSectionName.clear();
+    EventBrushColors = DefaultEventBrushColors;
+    EventPenColors = DefaultEventPenColors;
+    CasmColors = DefaultCasmColors;
+    ChanColors = DefaultChanColors;
+    for (int i = 0; i < ChannelCount; ++i)
+        ChanNames[i] = DefaultChanNames[i];
+    CurColor = 0x0000FF;
+}
+
+void ApplyFontScale(QWidget& window)
+{
+    if (!FontScale)
+        ScaleByScreen(window);
+}
+
+TMain* GetMainForm()
+{
+    return Main;
+}
+
+bool IsGradientOn()
+{
+    return Main && Main->pmGradient->isChecked();
+}
+
+TMain::TMain(const std::vector<std::string>& args, QWidget* parent) : QMainWindow(parent), Args(args)
+{
+    setObjectName("Main");
+    for (int i = 0; i < ChannelCount; ++i)
+        if (ChanNames[i].empty())
+            ChanNames[i] = DefaultChanNames[i];
+
+    // The data folder, before anything reads or writes a file.
+    SettleDataFolder(args);
+    HelpFile = FileExists(kHelpFile) ? std::string(kHelpFile) : GetExeFolder() + kHelpFile;
+    setAcceptDrops(true);
+
+    resize(1000, 680);
+    BuildMenus();
+    BuildTopPanel();
+    BuildGrid();
+    BuildStatusBar();
+    Timer1 = new QTimer(this);
+    Timer1->setInterval(1000);
+    connect(Timer1, &QTimer::timeout, this, &TMain::Timer1Tick);
+    Timer1->start();
+    qApp->installEventFilter(this);  // the hint switch acts on the window's tool tips
+
+    SkinManager.SetSkinDir(GetExeFolder() + "Skins/");
+    SetSkinManager(&SkinManager);
+    FormCreate();
+}
+
+TMain::~TMain()
+{
+    qApp->removeEventFilter(this);
+    if (GetSkinManager() == &SkinManager)
+        SetSkinManager(nullptr);
+    if (Main == this)
+        Main = nullptr;
+}
+
+QAction* TMain::AddCommand(QMenu* menu, int number, const char* english, const QKeySequence& shortcut, bool dots)
+{
+    QString caption = Text(number, english);
+    if (dots)
+        caption += " ...";
+    QAction* action = menu->addAction(caption);
+    action->setShortcut(shortcut);
+    // The commands arrive with the windows and the open pipeline that carry
+    // them out; until then they show but do nothing.
+    action->setEnabled(false);
+    captions_.push_back({action, number, english, dots});
+    return action;
+}
+
+void TMain::BuildMenus()
+{
+    QMenuBar* bar = menuBar();
+    mFile = bar->addMenu(Text(1, "&File"));
+    AddCommand(mFile, 2, "&Open...", QKeySequence("Ctrl+O"));
+    AddCommand(mFile, 3, "&Save as ...", QKeySequence("Ctrl+W"));
+    AddCommand(mFile, 4, "&Export to ...", QKeySequence("Ctrl+T"));
+    AddCommand(mFile, 5, "&Import from ...", QKeySequence("Ctrl+I"));
+    AddCommand(mFile, 6, "Set&up", QKeySequence("F10"));
+    mExit = AddCommand(mFile, 7, "E&xit");
+    mExit->setEnabled(true);
+    connect(mExit, &QAction::triggered, this, &TMain::mExitClick);
+
+    mEdit = bar->addMenu(Text(8, "&Edit"));
+    AddCommand(mEdit, 569, "Edit MIDI in external DAW");
+    QMenu* select = mEdit->addMenu(Text(9, "Select"));
+    AddCommand(select, 22, "Events ...", QKeySequence("Ctrl+E"));
+    AddCommand(select, 23, "Section");
+    AddCommand(select, 24, "All");
+    select->addAction("Control Change ...")->setEnabled(false);
+    QMenu* unselect = mEdit->addMenu(Text(10, "Unselect"));
+    AddCommand(unselect, 23, "Section", QKeySequence("Ctrl+Alt+S"));
+    AddCommand(unselect, 24, "All", QKeySequence("Ctrl+Alt+A"));
+    AddCommand(mEdit, 436, "Text search ...", QKeySequence("Ctrl+F"));
+    mEdit->addSeparator();
+    AddCommand(mEdit, 11, "&Insert new MIDI Event ...");
+    AddCommand(mEdit, 12, "&Edit Event ...");
+    AddCommand(mEdit, 13, "Edit &Tick+ ...");
+    AddCommand(mEdit, 14, "Edit &Channel ...");
+    AddCommand(mEdit, 15, "Tr&anspose ...");
+    AddCommand(mEdit, 34, "Remove Bank Events (GM only)", QKeySequence("F8"));
+    AddCommand(mEdit, 617, "Remove disabled SysEx");
+    mEdit->addSeparator();
+    AddCommand(mEdit, 16, "C&ut");
+    AddCommand(mEdit, 17, "C&opy");
+    AddCommand(mEdit, 18, "&Paste");
+    AddCommand(mEdit, 19, "&Delete");
+    AddCommand(mEdit, 20, "Move &Up");
+    AddCommand(mEdit, 21, "Move D&own");
+    mEdit->addSeparator();
+    AddCommand(mEdit, 427, "Check Note Events ...");
+    AddCommand(mEdit, 728, "Replace Note On events with zero velocity by Note Off events");
+    AddCommand(mEdit, 685, "Save selected to file", {}, true);
+    AddCommand(mEdit, 686, "Insert from file", {}, true);
+
+    mView = bar->addMenu(Text(25, "&View"));
+    AddCommand(mView, 26, "Brevanto", QKeySequence("F9"));
+    AddCommand(mView, 27, "CASM &Hex data");
+    AddCommand(mView, 565, "Style structure ...", QKeySequence("Ctrl+S"));
+    AddCommand(mView, 618, "XG Effects", QKeySequence("F5"), true);
+    AddCommand(mView, 619, "SysEx messages", QKeySequence("F6"), true);
+    AddCommand(mView, 28, "&Instruments ...", QKeySequence("F7"));
+    AddCommand(mView, 29, "&Player ...", QKeySequence("Ctrl+P"));
+
+    mCreate = bar->addMenu(Text(31, "&Create"));
+    AddCommand(mCreate, 32, "Create CASM &section", QKeySequence("F4"));
+    AddCommand(mCreate, 550, "Convert SFF2 > SFF1");
+    AddCommand(mCreate, 551, "Convert SFF1 > SFF2");
+
+    mHelp = bar->addMenu(Text(35, "&Help"));
+    AddCommand(mHelp, 36, "&Contents ...", QKeySequence("F1"));
+    AddCommand(mHelp, 724, "Video", {}, true);
+    AddCommand(mHelp, 465, "Check update ...");
+    mAbout = AddCommand(mHelp, 37, "&About ...");
+    mAbout->setEnabled(true);
+    connect(mAbout, &QAction::triggered, this, &TMain::mAboutClick);
+
+    // The event grid's pop-up menu.
+    GridPopup = new QMenu(this);
+    AddCommand(GridPopup, 189, "Select/Unselect", QKeySequence("Ins"));
+    AddCommand(GridPopup, 197, "Select Events ...");
+    AddCommand(GridPopup, 198, "Select section");
+    AddCommand(GridPopup, 199, "Select all");
+    AddCommand(GridPopup, 193, "Unselect section");
+    AddCommand(GridPopup, 200, "Unselect all");
+    GridPopup->addSeparator();
+    AddCommand(GridPopup, 12, "&Edit Event ...");
+    AddCommand(GridPopup, 11, "&Insert new MIDI Event...");
+    AddCommand(GridPopup, 13, "Edit Tick+ ...");
+    GridPopup->addSeparator();
+    AddCommand(GridPopup, 16, "C&ut", QKeySequence("Ctrl+X"));
+    AddCommand(GridPopup, 17, "&Copy", QKeySequence("Ctrl+C"));
+    AddCommand(GridPopup, 18, "&Paste", QKeySequence("Ctrl+V"));
+    AddCommand(GridPopup, 19, "&Delete", QKeySequence("Del"));
+    AddCommand(GridPopup, 20, "Move &Up", QKeySequence("Ctrl+U"));
+    AddCommand(GridPopup, 21, "Move &Down", QKeySequence("Ctrl+D"));
+    GridPopup->addSeparator();
+    pmUseColor = AddCommand(GridPopup, 201, "Use &color mapping");
+    pmGradient = AddCommand(GridPopup, 439, "Gradient");
+    AddCommand(GridPopup, 395, "Font");
+    pmAutosize = AddCommand(GridPopup, 440, "Autosize");
+    pmAlignLeft = AddCommand(GridPopup, 717, "Left alignment");
+    for (QAction* tick : {pmUseColor, pmGradient, pmAutosize, pmAlignLeft})
+        tick->setCheckable(true);
+    // Autosize only changes how the columns follow the window, which is here.
+    pmAutosize->setEnabled(true);
+    connect(pmAutosize, &QAction::triggered, this, [this](bool on) {
+        if (SettingsIni)
+            SettingsIni->WriteBool("Main", "AutoSize", on);
+        FormResize();
+    });
+}
+
+void TMain::BuildTopPanel()
+{
+    TopPanel = new QWidget;
+    TopPanel->setObjectName("TopPanel");
+    TopSplitter = new QSplitter(Qt::Horizontal, TopPanel);
+    TopSplitter->setChildrenCollapsible(false);
+
+    auto makeListPanel = [this](const char* name, int number, const char* heading, QLabel*& label,
+                                QListWidget*& list, int hintNumber, const char* hint) {
+        auto* panel = new QWidget;
+        panel->setObjectName(name);
+        label = new QLabel(Text(number, heading), panel);
+        list = new QListWidget(panel);
+        list->setToolTip(Text(hintNumber, hint));
+        auto* layout = new QVBoxLayout(panel);
+        layout->setContentsMargins(2, 2, 2, 2);
+        layout->addWidget(label);
+        layout->addWidget(list, 1);
+        return panel;
+    };
+    Panels[0] = makeListPanel("Panel2", 38, "Markers", MarkersHeading, MarkersList, 497, "Markers in file");
+    Panels[1] = makeListPanel("Panel3", 40, "Texts", TextsHeading, TextsList, 499, "No marker texts in file");
+    Panels[2] = makeListPanel("Panel4", 39, "MIDI Channels", ChannelsHeading, ChannelsList, 498,
+                              "Channels in marker section");
+    MarkersList->setObjectName("MarkersList");
+    TextsList->setObjectName("TextsList");
+    ChannelsList->setObjectName("ChannelsList");
+
+    FindGroup = new QWidget;
+    FindGroup->setObjectName("Panel5");
+    FindHeading = new QLabel(Text(41, "Find"), FindGroup);
+    FindKindCombo = new QComboBox(FindGroup);
+    FindKindCombo->setObjectName("FindKindCombo");
+    for (const char* item : kEventKindItems)
+        FindKindCombo->addItem(item);
+    FindChanCombo = new QComboBox(FindGroup);
+    FindChanCombo->setObjectName("FindChanCombo");
+    FillChannelCombo();
+    NextButton = new QPushButton(Text(42, "&Next"), FindGroup);
+    auto* findLayout = new QVBoxLayout(FindGroup);
+    findLayout->setContentsMargins(2, 2, 2, 2);
+    findLayout->addWidget(FindHeading);
+    findLayout->addWidget(FindKindCombo);
+    findLayout->addWidget(FindChanCombo);
+    findLayout->addWidget(NextButton);
+    findLayout->addStretch(1);
+    Panels[3] = FindGroup;
+
+    auto makeButtonPanel = [](const char* name, std::initializer_list<QPushButton*> buttons) {
+        auto* panel = new QWidget;
+        panel->setObjectName(name);
+        auto* layout = new QVBoxLayout(panel);
+        layout->setContentsMargins(2, 2, 2, 2);
+        for (QPushButton* button : buttons) {
+            button->setParent(panel);
+            layout->addWidget(button);
+        }
+        layout->addStretch(1);
+        return panel;
+    };
+    EditButton = new QPushButton(Text(43, "Edit"));
+    InsertButton = new QPushButton(Text(44, "Insert"));
+    DeleteButton = new QPushButton(Text(45, "Delete"));
+    UpButton = new QPushButton(Text(46, "Up"));
+    DownButton = new QPushButton(Text(47, "Down"));
+    StructureButton = new QPushButton(Text(566, "Structure"));
+    Panels[4] = makeButtonPanel("Panel6", {EditButton, InsertButton, DeleteButton});
+    Panels[5] = makeButtonPanel("Panel7", {UpButton, DownButton, StructureButton});
+    CasmButton = new QPushButton(Text(48, "CASM"));
+    Casm2Button = new QPushButton(" CASM 2");
+    QWidget* casmPanel = makeButtonPanel("CasmPanel", {CasmButton, Casm2Button});
+    // The buttons' commands arrive with the grid editing, the style structure
+    // window and the CASM editors; the CASM buttons stay off until a CASM is loaded.
+    for (QPushButton* button : {NextButton, EditButton, InsertButton, DeleteButton, UpButton, DownButton,
+                                StructureButton, CasmButton, Casm2Button})
+        button->setEnabled(false);
+
+    // Left to right: Markers, MIDI Channels, Texts, Find, edit and move buttons.
+    for (QWidget* panel : {Panels[0], Panels[2], Panels[1], Panels[3], Panels[4], Panels[5], casmPanel})
+        TopSplitter->addWidget(panel);
+    for (int i = 0; i < TopSplitter->count() - 1; ++i)
+        TopSplitter->setStretchFactor(i, 0);
+    TopSplitter->setStretchFactor(TopSplitter->count() - 1, 1);
+    for (int i = 0; i < 6; ++i)
+        panelWidths_[i] = kPanelWidths[i];
+    ApplyPanelWidths();
+    connect(TopSplitter, &QSplitter::splitterMoved, this, [this] {
+        QList<int> sizes = TopSplitter->sizes();
+        for (int i = 0; i < 6; ++i)
+            panelWidths_[i] = sizes[SplitterPosition(i)];
+    });
+
+    ProgressPanel = new QProgressBar;
+    ProgressPanel->setVisible(false);
+
+    auto* layout = new QVBoxLayout(TopPanel);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(TopSplitter);
+    TopPanel->setFixedHeight(150);
+}
+
+int TMain::SplitterPosition(int panelIndex)
+{
+    // Panel2, Panel3, Panel4 stand in the splitter as Markers, Texts second from MIDI Channels.
+    static const std::array<int, 6> positions = {0, 2, 1, 3, 4, 5};
+    return positions[panelIndex];
+}
+
+void TMain::ApplyPanelWidths()
+{
+    QList<int> sizes;
+    for (int pos = 0; pos < 6; ++pos)
+        for (int i = 0; i < 6; ++i)
+            if (SplitterPosition(i) == pos)
+                sizes << panelWidths_[i];
+    sizes << 100;
+    TopSplitter->setSizes(sizes);
+}
+
+int TMain::PanelWidth(int index) const
+{
+    return panelWidths_[index];
+}
+
+void TMain::SetPanelWidth(int index, int width)
+{
+    panelWidths_[index] = width;
+    ApplyPanelWidths();
+}
+
+void TMain::FillChannelCombo()
+{
+    int index = FindChanCombo->currentIndex();
+    FindChanCombo->clear();
+    FindChanCombo->addItem(Text(49, "Any"));
+    for (int channel = 1; channel <= ChannelCount; ++channel)
+        FindChanCombo->addItem(Text(50, "Chan") + QString::number(channel));
+    FindChanCombo->setCurrentIndex(index < 0 ? 0 : index);
+}
+
+void TMain::BuildGrid()
+{
+    auto* captions = new QStandardItemModel(0, 9, this);
+    Header = new QHeaderView(Qt::Horizontal);
+    Header->setObjectName("HeaderControl1");
+    Header->setModel(captions);
+    Header->setSectionsClickable(false);
+    Header->setMinimumSectionSize(4);
+    for (int i = 0; i < 9; ++i)
+        Header->resizeSection(i, kHeaderWidths[i]);
+    Header->installEventFilter(this);  // its resizes run the column layout
+    connect(Header, &QHeaderView::sectionResized, this, [this] { LayoutColumns(); });
+
+    EventGrid = new QTableWidget(1, 9);
+    EventGrid->setObjectName("EventGrid");
+    EventGrid->horizontalHeader()->setVisible(false);
+    EventGrid->verticalHeader()->setVisible(false);
+    EventGrid->verticalHeader()->setMinimumSectionSize(1);
+    EventGrid->setContextMenuPolicy(Qt::CustomContextMenu);
+    EventGrid->setSelectionMode(QAbstractItemView::SingleSelection);
+    EventGrid->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    connect(EventGrid, &QWidget::customContextMenuRequested, this,
+            [this](const QPoint& at) { GridPopup->popup(EventGrid->viewport()->mapToGlobal(at)); });
+
+    auto* central = new QWidget;
+    central->setObjectName("CentralArea");
+    auto* layout = new QVBoxLayout(central);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    layout->addWidget(TopPanel);
+    layout->addWidget(ProgressPanel);
+    layout->addWidget(Header);
+    layout->addWidget(EventGrid, 1);
+    setCentralWidget(central);
+    LayoutColumns();
+}
+
+void TMain::BuildStatusBar()
+{
+    for (size_t i = 0; i < StatusPanels.size(); ++i) {
+        StatusPanels[i] = new QLabel;
+        StatusPanels[i]->setObjectName(QString("StatusPanel%1").arg(i));
+        StatusPanels[i]->setFixedWidth(kStatusWidths[i]);
+        StatusPanels[i]->setFrameShape(QFrame::StyledPanel);
+        statusBar()->addWidget(StatusPanels[i]);
+    }
+}
+
+void TMain::FormCreate()
+{
+    OpenSettings("Brevanto.ini");
+    LoadSkinSettings();
+    setWindowTitle(Text(0, kCaption));
+    pmAutosize->setChecked(SettingsIni->ReadBool("Main", "AutoSize", true));
+    FontScale = SettingsIni->ReadBool("Main", "FontScale", true);
+    if (!FontScale)
+        ScaleByScreen(*this);
+    CmContrast = SettingsIni->ReadBool("SETUP", "CmContrast", false);
+    // The NTT conversion table is read from the settings by the CASM
+    // conversion once it is in the program.
+    LoadXgModel();
+    // The controller names of "Control.ini" are loaded here once the MIDI
+    // names are in the program.
+}
+
+void TMain::LoadXgModel()
+{
+    // The XG definitions are loaded by the XG model once it exists; start-up
+    // goes on without them, as it does when their files are missing.
+}
+
+void TMain::showEvent(QShowEvent* event)
+{
+    QMainWindow::showEvent(event);
+    if (!shown_) {
+        shown_ = true;
+        FormShow();
+    }
+}
+
+void TMain::FormShow()
+{
+    LoadSettings();
+    LanguageFileName = GetExeFolder() + Language;
+    UseLanguage = !Language.empty() && FileExists(LanguageFileName);
+    if (UseLanguage)
+        ApplyLanguage();
+    // The instrument file of the instrument definitions, the recent-file
+    // menu and the command line's file arrive with the names and the open
+    // pipeline.
+    QFontMetrics metrics(statusBar()->font());
+    statusBar()->setFixedHeight(metrics.boundingRect("Yy").height() + 5 + 4);
+    if (FileExists("Brevanto.hlp"))
+        HelpFile = "Brevanto.hlp";
+    else if (FileExists("Help/Brevanto.hlp"))
+        HelpFile = "Help/Brevanto.hlp";
+    if (SettingsIni->ReadBool("SETUP", "AutoUpdate", false))
+        UpdateCountdown = 10;
+    SetHintsShown(SettingsIni->ReadBool("SETUP", "ShowHints", true));
+}
+
+void TMain::closeEvent(QCloseEvent* event)
+{
+    if (!closed_) {
+        closed_ = true;
+        FormClose();
+    }
+    QMainWindow::closeEvent(event);
+}
+
+void TMain::FormClose()
+{
+    if (!SettingsIni)
+        return;
+    // The style structure window is not in the program yet, so it was not open.
+    SettingsIni->WriteBool("Main", "StyleStruct", false);
+    SettingsIni->WriteBool("Main", "FontScale", FontScale);
+    SaveSkinSettings();
+    SaveSettings();
+    EnsureKeys();
+    CloseSettings();
+    UnloadLanguage();
+}
+
+void TMain::FormResize()
+{
+    if (!pmAutosize->isChecked())
+        return;
+    int w = Header->width();
+    for (int i = 1; i <= 8; ++i)
+        Header->resizeSection(i, (w - 55) * kAutosizePercent[i] / 100);
+    LayoutColumns();
+}
+
+bool TMain::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == Header && event->type() == QEvent::Resize)
+        FormResize();
+    if (event->type() == QEvent::ToolTip && !hintsShown_) {
+        auto* widget = qobject_cast<QWidget*>(watched);
+        if (widget && widget->window() == this)
+            return true;
+    }
+    return QMainWindow::eventFilter(watched, event);
+}
+
+void TMain::LayoutColumns()
+{
+    auto* captions = static_cast<QStandardItemModel*>(Header->model());
+    for (int i = 0; i < 9; ++i)
+        captions->setHeaderData(i, Qt::Horizontal, Text(kHeaderCaptions[i].first, kHeaderCaptions[i].second));
+    for (int i = 0; i < 9; ++i)
+        EventGrid->setColumnWidth(i, std::max(0, Header->sectionSize(i) + (i == 0 ? -3 : -1)));
+}
+
+void TMain::SetMenusEnabled(bool enabled)
+{
+    for (QMenu* menu : {mFile, mEdit, mView, mCreate, mHelp})
+        menu->menuAction()->setEnabled(enabled);
+    TopPanel->setEnabled(enabled);
+}
+
+void TMain::SetHintsShown(bool on)
+{
+    hintsShown_ = on;
+}
+
+void TMain::ApplyLanguage()
+{
+    LoadLanguage();
+    setWindowTitle(Text(0, kCaption));
+    for (const CaptionText& c : captions_) {
+        QString caption = Text(c.Number, c.English);
+        c.Action->setText(c.Dots ? caption + " ..." : caption);
+    }
+    FillChannelCombo();
+    LayoutColumns();
+}
+
+void TMain::PostApplyStoredColumns()
+{
+    QMetaObject::invokeMethod(this, &TMain::ApplyStoredColumns, Qt::QueuedConnection);
+}
+
+void TMain::PostCasmSaved()
+{
+    QMetaObject::invokeMethod(this, &TMain::OnCasmSaved, Qt::QueuedConnection);
+}
+
+void TMain::PostXgReload(int lParam)
+{
+    QMetaObject::invokeMethod(this, [this, lParam] { OnXgReload(lParam); }, Qt::QueuedConnection);
+}
+
+void TMain::ApplyStoredColumns()
+{
+    for (int i = 1; i <= 8; ++i)
+        if (StoredColumnWidths[i] != 0)
+            Header->resizeSection(i, StoredColumnWidths[i]);
+    LayoutColumns();
+    EventGrid->setCurrentCell(0, EventGrid->currentColumn() < 0 ? 0 : EventGrid->currentColumn());
+}
+
+void TMain::OnCasmSaved()
+{
+    // Refreshes the style structure window, which is not in the program yet.
+}
+
+void TMain::OnXgReload(int /*lParam*/)
+{
+    // The XG effects window is closed before and reopened after the reload
+    // once it is in the program.
+    LoadXgModel();
+}
+
+void TMain::dragEnterEvent(QDragEnterEvent* event)
+{
+    if (event->mimeData()->hasUrls())
+        event->acceptProposedAction();
+}
+
+void TMain::dropEvent(QDropEvent* event)
+{
+    QStringList files;
+    for (const QUrl& url : event->mimeData()->urls())
+        files << (url.isLocalFile() ? url.toLocalFile() : QString());
+    if (OnDropFiles(files))
+        event->acceptProposedAction();
+}
+
+bool TMain::OnDropFiles(const QStringList& files)
+{
+    if (files.size() != 1 || files[0].isEmpty())
+        return false;
+    std::string name = files[0].toStdString();
+    if (!FileExists(name))
+        return false;
+    OpenDialogFileName = name;
+    OpenStyleFile(name);
+    return true;
+}
+
+void TMain::OpenStyleFile(const std::string& /*fileName*/)
+{
+    // Reading the style (and the caption naming it) is the open pipeline's,
+    // which is not in the program yet.
+}
+
+void TMain::Timer1Tick()
+{
+    if (UpdateCountdown > 0) {
+        --UpdateCountdown;
+        // When the countdown ends the silent update check runs, once it is
+        // in the program.
+    }
+}
+
+void TMain::mExitClick()
+{
+    if (!Reading)
+        close();
+}
+
+void TMain::mAboutClick()
+{
+    auto* about = new TFormAbout(this);
+    FormAbout = about;
+    Dialogs().ExecModal(*about);
+    delete about;
+    FormAbout = nullptr;
+}

@@ -1,0 +1,201 @@
+#pragma once
+// The main window: owner of almost every other window, keeper of the
+// program-wide settings, receiver of the private messages of the others.
+#include "ui/AlphaColors.h"
+
+#include <QColor>
+#include <QFont>
+#include <QMainWindow>
+#include <array>
+#include <string>
+#include <vector>
+
+class QAction;
+class QComboBox;
+class QHeaderView;
+class QLabel;
+class QListWidget;
+class QMenu;
+class QProgressBar;
+class QPushButton;
+class QSplitter;
+class QTableWidget;
+class QTimer;
+
+// Event kinds with a colour pair, style parts and destination channels.
+constexpr int EventKindCount = 19;
+constexpr int StylePartCount = 18;
+constexpr int ChannelCount = 16;
+constexpr int ChanNameMaxLength = 31;
+
+// Globals of the main window's module.
+extern std::string Language;  // language file name in the program's folder
+extern std::string File1, File2, File3, File4;  // recent files, most recent first
+extern std::string InsFile;  // instrument definition file; empty when none
+extern bool ClearCasm, DelConfirm, DelNote, BrevantoAdvanced, OverWrite, FontScale, CmContrast, AlignLeft;
+extern int MidiOutDevice, MidiInDevice;  // -1 = none
+extern std::string NewCasmSectionName;   // the section name of a CASM being created
+// Colours as Windows colour numbers (0x00BBGGRR).
+extern std::array<int, EventKindCount> EventBrushColors, EventPenColors;
+extern std::array<int, StylePartCount> CasmColors;
+extern std::array<int, ChannelCount> ChanColors;
+extern std::array<std::string, ChannelCount> ChanNames;
+extern int CurColor;
+// The built-in colours, kept apart so the options dialog can restore them.
+extern const std::array<int, EventKindCount> DefaultEventBrushColors, DefaultEventPenColors;
+extern const std::array<int, StylePartCount> DefaultCasmColors;
+extern const std::array<int, ChannelCount> DefaultChanColors;
+extern const std::array<const char*, ChannelCount> DefaultChanNames;
+// Sets the module's globals back to how the program starts.
+void ResetMainGlobals();
+
+// Scales a window by 96 / screen dots per inch when "FontScale" is off.
+void ApplyFontScale(QWidget& window);
+
+class TMain : public QMainWindow {
+    Q_OBJECT
+public:
+    // args: the program's parameters without the program name. Settles the
+    // data folder, then runs the create handler (settings store opened).
+    explicit TMain(const std::vector<std::string>& args, QWidget* parent = nullptr);
+    ~TMain() override;
+
+    // Event handlers, in the order the window runs them.
+    void FormCreate();
+    void FormShow();
+    void FormClose();
+    void FormResize();
+
+    void LoadSettings();
+    void SaveSettings();
+    void LoadSkinSettings();
+    void SaveSkinSettings();
+    void SetSkinEffects(bool on);
+    void SetHintsShown(bool on);
+    // Widths of the top panels Panel2 .. Panel7 (index 0 .. 5).
+    int PanelWidth(int index) const;
+    void SetPanelWidth(int index, int width);
+    bool HintsShown() const { return hintsShown_; }
+
+    // Enables or disables the five top menus and the whole top panel.
+    void SetMenusEnabled(bool enabled);
+    void LayoutColumns();
+    // Sets the language texts of every caption (language file loaded first).
+    void ApplyLanguage();
+
+    // The private messages, run after the handler that posts them.
+    void PostApplyStoredColumns();
+    void PostCasmSaved();
+    void PostXgReload(int lParam);
+    void ApplyStoredColumns();
+    void OnCasmSaved();
+    void OnXgReload(int lParam);
+    // Exactly one existing file is opened; anything else is ignored.
+    // True when a file was taken.
+    bool OnDropFiles(const QStringList& files);
+
+    // One tick of the one-second timer.
+    void Timer1Tick();
+
+    void mExitClick();
+    void mAboutClick();
+
+    // Menus.
+    QMenu* mFile;
+    QMenu* mEdit;
+    QMenu* mView;
+    QMenu* mCreate;
+    QMenu* mHelp;
+    QAction* mExit;
+    QAction* mAbout;
+    QMenu* GridPopup;
+    QAction* pmUseColor;
+    QAction* pmGradient;
+    QAction* pmAutosize;
+    QAction* pmAlignLeft;
+
+    // Top panel: six panels with splitters between them.
+    QWidget* TopPanel;
+    QSplitter* TopSplitter;
+    std::array<QWidget*, 6> Panels;  // Panel2 .. Panel7
+    QLabel* MarkersHeading;
+    QLabel* ChannelsHeading;
+    QLabel* TextsHeading;
+    QListWidget* MarkersList;
+    QListWidget* ChannelsList;
+    QListWidget* TextsList;
+    QWidget* FindGroup;
+    QLabel* FindHeading;
+    QComboBox* FindKindCombo;
+    QComboBox* FindChanCombo;
+    QPushButton* NextButton;
+    QPushButton* EditButton;
+    QPushButton* InsertButton;
+    QPushButton* DeleteButton;
+    QPushButton* UpButton;
+    QPushButton* DownButton;
+    QPushButton* StructureButton;
+    QPushButton* CasmButton;
+    QPushButton* Casm2Button;
+    QProgressBar* ProgressPanel;
+
+    // The header control over the event grid and the grid.
+    QHeaderView* Header;
+    QTableWidget* EventGrid;
+    std::array<QLabel*, 7> StatusPanels;
+    QTimer* Timer1;
+    TSkinManager SkinManager;
+
+    // State kept in the settings.
+    std::string OpenDialogFolder, SaveDialogFolder, ExportImportDir;
+    std::string OpenDialogFileName;  // the name the open dialog holds
+    int ReadTop = 0, ReadLeft = 0, ReadHeight = 0, ReadWidth = 0;
+    std::array<int, 9> StoredColumnWidths{};  // indexes 1 .. 8; 0 = none stored
+    std::string ImportExportMid, ImportExportCsm, ImportExportAdd;
+    int OpenDialogFilterIndex = 1, SaveDialogFilterIndex = 1;
+    QFont GridFont;
+    QColor GridFontColor;
+    int UpdateCountdown = 0;  // seconds to the automatic update check; 0 = none
+    bool Reading = false;     // a file is being read
+    std::string HelpFile;
+    std::vector<std::string> Args;
+
+protected:
+    void showEvent(QShowEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+    void dragEnterEvent(QDragEnterEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    struct CaptionText {
+        QAction* Action;
+        int Number;
+        const char* English;
+        bool Dots;  // the text is followed by " ..."
+    };
+
+    void BuildMenus();
+    void BuildTopPanel();
+    void BuildGrid();
+    void BuildStatusBar();
+    QAction* AddCommand(QMenu* menu, int number, const char* english, const QKeySequence& shortcut = {},
+                        bool dots = false);
+    void FillChannelCombo();
+    static int SplitterPosition(int panelIndex);
+    void ApplyPanelWidths();
+    void ApplyGridFont();
+    void EnsureKeys();
+    void OpenStyleFile(const std::string& fileName);
+    void LoadXgModel();
+
+    std::vector<CaptionText> captions_;
+    std::array<int, 6> panelWidths_{};
+    bool shown_ = false;
+    bool closed_ = false;
+    bool hintsShown_ = true;
+};
+
+extern TMain* Main;
+TMain* GetMainForm();
+bool IsGradientOn();

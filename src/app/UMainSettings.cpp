@@ -1,0 +1,233 @@
+// The main window's keys of the settings store: read when the window is
+// shown, written when it closes.
+#include "app/UMain.h"
+
+#include "services/FastIni.h"
+#include "services/File.h"
+#include "services/Func.h"
+#include "ui/FormPersist.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QComboBox>
+#include <QHeaderView>
+#include <QTableWidget>
+
+namespace {
+
+const char* const kMain = "Main";
+const char* const kSetup = "SETUP";
+const char* const kSkin = "Skin";
+
+std::string Key(const char* word, int index)
+{
+    return word + std::to_string(index);
+}
+
+template <size_t N>
+void ReadColorsWhenPresent(const char* section, const char* word, std::array<int, N>& colors)
+{
+    for (size_t i = 0; i < N; ++i) {
+        std::string key = Key(word, static_cast<int>(i));
+        if (SettingsIni->ValueExists(section, key))
+            colors[i] = SettingsIni->ReadInteger(section, key, colors[i]);
+    }
+}
+
+template <size_t N>
+void WriteColors(const char* section, const char* word, const std::array<int, N>& colors)
+{
+    for (size_t i = 0; i < N; ++i)
+        SettingsIni->WriteInteger(section, Key(word, static_cast<int>(i)), colors[i]);
+}
+
+void SetComboIndex(QComboBox* combo, int index)
+{
+    if (index >= 0 && index < combo->count())
+        combo->setCurrentIndex(index);
+}
+
+}  // namespace
+
+void TMain::LoadSettings()
+{
+    TFastIniFile& ini = *SettingsIni;
+    Language = ini.ReadString(kMain, "Language", "");
+
+    QRect bounds = geometry();
+    ReadTop = ini.ReadInteger(kMain, "Top", bounds.y());
+    ReadLeft = ini.ReadInteger(kMain, "Left", bounds.x());
+    ReadHeight = ini.ReadInteger(kMain, "Height", bounds.height());
+    ReadWidth = ini.ReadInteger(kMain, "Width", bounds.width());
+    setGeometry(ReadLeft, ReadTop, ReadWidth, ReadHeight);
+
+    for (int i = 0; i < 6; ++i) {
+        int width = ini.ReadInteger(kMain, Key("Panel", i + 2), PanelWidth(i));
+        if (width >= 40)  // narrower panels would hide their controls
+            SetPanelWidth(i, width);
+    }
+
+    SetComboIndex(FindKindCombo, ini.ReadInteger(kMain, "FindIndex", 0));
+    SetComboIndex(FindChanCombo, ini.ReadInteger(kMain, "FindChan", 0));
+
+    SaveDialogFolder = ini.ReadString(kMain, "SaveDialog", "");
+    OpenDialogFolder = ini.ReadString(kMain, "OpenDialog", "");
+    ExportImportDir = ini.ReadString(kMain, "ExportImportDir", "");
+
+    File1 = ini.ReadString(kMain, "File1", "");
+    File2 = ini.ReadString(kMain, "File2", "");
+    File3 = ini.ReadString(kMain, "File3", "");
+    File4 = ini.ReadString(kMain, "File4", "");
+
+    InsFile = ini.ReadString(kMain, "InsFile", "");
+    if (!FileExists(InsFile))
+        InsFile.clear();
+
+    pmUseColor->setChecked(ini.ReadBool(kMain, "UseColor", true));
+    pmGradient->setChecked(ini.ReadBool(kMain, "Gradient", false));
+
+    // Only the numbers are chosen here; no port is opened. The MIDI ports
+    // take them as their device numbers once they are in the program.
+    MidiOutDevice = ini.ReadInteger(kMain, "MidiOut", -1);
+    MidiInDevice = ini.ReadInteger(kMain, "MidiIn", -1);
+
+    ClearCasm = ini.ReadBool(kMain, "ClearCasm", true);
+    DelConfirm = ini.ReadBool(kMain, "DelConfirm", true);
+    DelNote = ini.ReadBool(kMain, "DelNote", false);
+    BrevantoAdvanced = ini.ReadBool(kMain, "BrevantoAdvanced", false);
+
+    for (int i = 1; i <= 8; ++i)
+        StoredColumnWidths[i] = ini.ReadInteger(kMain, Key("Col", i), 0);
+    PostApplyStoredColumns();
+
+    ReadColorsWhenPresent("Colors", "Brush", EventBrushColors);
+    ReadColorsWhenPresent("Colors", "Pen", EventPenColors);
+    ReadColorsWhenPresent("CasmColors", "Brush", CasmColors);
+    ReadColorsWhenPresent("ChanColors", "Brush", ChanColors);
+    for (int i = 0; i < ChannelCount; ++i)
+        ChanNames[i] = ini.ReadString("ChanNames", Key("Name", i), DefaultChanNames[i]).substr(0, ChanNameMaxLength);
+
+    CurColor = ini.ReadInteger(kMain, "CurColor", CurColor);
+    OverWrite = ini.ReadBool(kMain, "OverWrite", true);
+    OpenDialogFilterIndex = ini.ReadInteger(kMain, "OpenDialogFilterIndex", 1);
+    SaveDialogFilterIndex = ini.ReadInteger(kMain, "SaveDialogFilterIndex", 1);
+
+    ImportExportMid = ini.ReadString(kMain, "ImortExporMid", "Midi part");
+    ImportExportCsm = ini.ReadString(kMain, "ImortExporCsm", "Casm part");
+    ImportExportAdd = ini.ReadString(kMain, "ImortExporAdd", "Add part");
+
+    LoadFont(GridFont, GridFontColor, kMain, 9);
+    ApplyGridFont();
+
+    AlignLeft = ini.ReadBool(kMain, "AlignLeft", true);
+    pmAlignLeft->setChecked(AlignLeft);
+}
+
+void TMain::ApplyGridFont()
+{
+    EventGrid->setFont(GridFont);
+    QFontMetrics metrics(GridFont);
+    EventGrid->verticalHeader()->setDefaultSectionSize(metrics.boundingRect("Yy").height() + 2);
+}
+
+void TMain::SaveSettings()
+{
+    TFastIniFile& ini = *SettingsIni;
+    ini.WriteString(kMain, "Language", Language);
+
+    QRect bounds = geometry();
+    ini.WriteInteger(kMain, "Top", bounds.y());
+    ini.WriteInteger(kMain, "Left", bounds.x());
+    ini.WriteInteger(kMain, "Height", bounds.height());
+    ini.WriteInteger(kMain, "Width", bounds.width());
+
+    for (int i = 0; i < 6; ++i)
+        ini.WriteInteger(kMain, Key("Panel", i + 2), PanelWidth(i));
+
+    ini.WriteInteger(kMain, "FindIndex", FindKindCombo->currentIndex());
+    ini.WriteInteger(kMain, "FindChan", FindChanCombo->currentIndex());
+
+    ini.WriteString(kMain, "SaveDialog", SaveDialogFolder);
+    ini.WriteString(kMain, "OpenDialog", OpenDialogFolder);
+    ini.WriteString(kMain, "ExportImportDir", ExportImportDir);
+
+    ini.WriteString(kMain, "File1", File1);
+    ini.WriteString(kMain, "File2", File2);
+    ini.WriteString(kMain, "File3", File3);
+    ini.WriteString(kMain, "File4", File4);
+    ini.WriteString(kMain, "InsFile", InsFile);
+
+    ini.WriteBool(kMain, "UseColor", pmUseColor->isChecked());
+    ini.WriteBool(kMain, "Gradient", pmGradient->isChecked());
+    ini.WriteInteger(kMain, "MidiOut", MidiOutDevice);
+    ini.WriteInteger(kMain, "MidiIn", MidiInDevice);
+
+    ini.WriteBool(kMain, "ClearCasm", ClearCasm);
+    ini.WriteBool(kMain, "DelConfirm", DelConfirm);
+    ini.WriteBool(kMain, "DelNote", DelNote);
+    ini.WriteBool(kMain, "BrevantoAdvanced", BrevantoAdvanced);
+
+    for (int i = 1; i <= 8; ++i)
+        ini.WriteInteger(kMain, Key("Col", i), Header->sectionSize(i));
+
+    WriteColors("Colors", "Brush", EventBrushColors);
+    WriteColors("Colors", "Pen", EventPenColors);
+    WriteColors("CasmColors", "Brush", CasmColors);
+    WriteColors("ChanColors", "Brush", ChanColors);
+    for (int i = 0; i < ChannelCount; ++i)
+        ini.WriteString("ChanNames", Key("Name", i), ChanNames[i]);
+
+    ini.WriteInteger(kMain, "CurColor", CurColor);
+    ini.WriteBool(kMain, "OverWrite", OverWrite);
+    ini.WriteInteger(kMain, "OpenDialogFilterIndex", OpenDialogFilterIndex);
+    ini.WriteInteger(kMain, "SaveDialogFilterIndex", SaveDialogFilterIndex);
+
+    ini.WriteString(kMain, "ImortExporMid", ImportExportMid);
+    ini.WriteString(kMain, "ImortExporCsm", ImportExportCsm);
+    ini.WriteString(kMain, "ImortExporAdd", ImportExportAdd);
+
+    SaveFont(GridFont, GridFontColor, kMain);
+    ini.WriteBool(kMain, "AlignLeft", AlignLeft);
+}
+
+// The keys that other commands own (the grid's Autosize, the options
+// dialog) are written at close only when missing, so the file always holds
+// every key and a value set during the run is never overwritten.
+void TMain::EnsureKeys()
+{
+    TFastIniFile& ini = *SettingsIni;
+    auto ensure = [&ini](const char* section, const char* key, bool value) {
+        if (!ini.ValueExists(section, key))
+            ini.WriteBool(section, key, value);
+    };
+    ensure(kMain, "AutoSize", pmAutosize->isChecked());
+    ensure(kSetup, "AutoUpdate", false);
+    ensure(kSetup, "ShowHints", hintsShown_);
+    ensure(kSetup, "CmContrast", CmContrast);
+    ensure(kSkin, "UseSkin", SkinManager.Active());
+    ensure(kSkin, "SkinEffects", SkinManager.Effects());
+}
+
+void TMain::LoadSkinSettings()
+{
+    TFastIniFile& ini = *SettingsIni;
+    std::string skins = GetExeFolder() + "Skins";
+    if (FolderExists(skins))
+        SkinManager.SetSkinDir(skins + "/");
+    else
+        SkinManager.SetSkinDir(ini.ReadString(kSkin, "SkinDir", SkinManager.SkinDir()));
+    SkinManager.SetSkinName(ini.ReadString(kSkin, "SkinName", SkinManager.SkinName()));
+    SkinManager.SetActive(ini.ReadBool(kSkin, "UseSkin", true));
+    SetSkinEffects(ini.ReadBool(kSkin, "SkinEffects", false));
+}
+
+void TMain::SaveSkinSettings()
+{
+    SettingsIni->WriteString(kSkin, "SkinName", SkinManager.SkinName());
+    SettingsIni->WriteString(kSkin, "SkinDir", SkinManager.SkinDir());
+}
+
+void TMain::SetSkinEffects(bool on)
+{
+    SkinManager.SetEffects(on);
+}

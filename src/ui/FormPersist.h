@@ -1,0 +1,41 @@
+#pragma once
+// A window's bounds, its grid column widths and its fonts kept in the
+// settings store, one section per window named after the window's object
+// name. Every call works on SettingsIni and does nothing while it is closed.
+#include <QColor>
+#include <QFont>
+#include <string>
+
+class QHeaderView;
+class QTableView;
+class QTreeView;
+class QWidget;
+class TFastIniFile;
+
+// "Left", "Top", "Width", "Height" of the section, applied only when the
+// section holds "Left"; a missing one of the others keeps the current value.
+void LoadFormBounds(TFastIniFile& ini, const std::string& section, QWidget& window);
+void SaveFormBounds(TFastIniFile& ini, const std::string& section, const QWidget& window);
+// The same in the section named after the window.
+void LoadFormPos(QWidget& window);
+void SaveFormPos(const QWidget& window);
+
+// Column widths under "<name>_col<n>" (n from 1), the control's object name;
+// loading needs the section to exist and keeps the current width as default.
+void LoadHeaderColumns(TFastIniFile& ini, const std::string& section, const std::string& name,
+                       QHeaderView& header);
+void SaveHeaderColumns(TFastIniFile& ini, const std::string& section, const std::string& name,
+                       const QHeaderView& header);
+void LoadGridColumns(TFastIniFile& ini, const std::string& section, QTableView& grid);
+void SaveGridColumns(TFastIniFile& ini, const std::string& section, const QTableView& grid);
+void LoadListViewColumns(TFastIniFile& ini, const std::string& section, QTreeView& list);
+void SaveListViewColumns(TFastIniFile& ini, const std::string& section, const QTreeView& list);
+
+// "FontName" (default "Arial"), "FontSize" (default the given size),
+// "FontBold", "FontItalic" (default off) and "FontColor" (default the colour
+// given) of the section into the font and its colour.
+void LoadFont(QFont& font, QColor& color, const std::string& section, int defaultSize);
+void SaveFont(const QFont& font, const QColor& color, const std::string& section);
+
+// Scales a window's size and font by 96 / the screen's dots per inch.
+void ScaleByScreen(QWidget& window);
