@@ -435,6 +435,8 @@ void TMain::BuildGrid()
     Header->setMinimumSectionSize(4);
     for (int i = 0; i < 9; ++i)
         Header->resizeSection(i, kHeaderWidths[i]);
+    Header->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+    Header->setFixedHeight(Header->fontMetrics().height() + 8);
     Header->installEventFilter(this);  // its resizes run the column layout
     connect(Header, &QHeaderView::sectionResized, this, [this] { LayoutColumns(); });
 
@@ -576,8 +578,10 @@ void TMain::LayoutColumns()
     auto* captions = static_cast<QStandardItemModel*>(Header->model());
     for (int i = 0; i < 9; ++i)
         captions->setHeaderData(i, Qt::Horizontal, Text(kHeaderCaptions[i].first, kHeaderCaptions[i].second));
+    // The grid's lines lie inside its columns, so a column is as wide as its
+    // header section; the first one gives up the grid's frame.
     for (int i = 0; i < 9; ++i)
-        EventGrid->setColumnWidth(i, std::max(0, Header->sectionSize(i) + (i == 0 ? -3 : -1)));
+        EventGrid->setColumnWidth(i, std::max(0, Header->sectionSize(i) - (i == 0 ? EventGrid->frameWidth() : 0)));
 }
 
 void TMain::SetMenusEnabled(bool enabled)

@@ -1,0 +1,184 @@
+// The common dialogs, answered through the dialog service.
+#include "AppTestSupport.h"
+
+#include "app/UFAbout.h"
+#include "app/UFExtEditWait.h"
+#include "app/UFInpText.h"
+#include "app/UFMess.h"
+#include "app/UFMessage.h"
+#include "app/UFYesNo.h"
+#include "app/UMain.h"
+
+#include <QCoreApplication>
+#include <QEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTabWidget>
+
+TEST_F(AppTest, MessageBoxKinds)
+{
+    TScriptedDialogs dialogs;
+    QString errorCaption, infoCaption, errorText, title;
+    int errorIcon = -1, infoIcon = -1;
+    dialogs.Then([&](QDialog& d) {
+        auto& box = static_cast<TMessageForm&>(d);
+        EXPECT_EQ(MessageForm, &box);
+        errorCaption = box.Button->text();
+        errorText = box.Panel->text();
+        title = box.windowTitle();
+        errorIcon = box.IconIndex;
+        return 1;
+    });
+    dialogs.Then([&](QDialog& d) {
+        auto& box = static_cast<TMessageForm&>(d);
+        infoCaption = box.Button->text();
+        infoIcon = box.IconIndex;
+        return 1;
+    });
+    ShowErrorMessage(nullptr, UnableToOpenText("a.sty"), "Error");
+    ShowInfoMessage(nullptr, "Done", "Info");
+    EXPECT_EQ(errorCaption, "    Close");
+    EXPECT_EQ(errorText, "Unable to open the file...\na.sty");
+    EXPECT_EQ(title, "Error");
+    EXPECT_EQ(errorIcon, 1);
+    EXPECT_EQ(infoCaption, "");
+    EXPECT_EQ(infoIcon, 0);
+    EXPECT_EQ(MessageForm, nullptr);
+    EXPECT_EQ(dialogs.shown, (std::vector<std::string>{"MessageForm", "MessageForm"}));
+}
+
+TEST_F(AppTest, YesNoDialogIsTrueOnlyForYes)
+{
+    TScriptedDialogs dialogs;
+    QString yes, no;
+    dialogs.Then([&](QDialog& d) {
+        auto& form = static_cast<TFormYesNo&>(d);
+        yes = form.YesButton->text();
+        no = form.NoButton->text();
+        form.YesButton->click();  // the button ends the dialog with its own result
+        return form.result();
+    });
+    dialogs.ThenResult(mrNo);
+    dialogs.ThenResult(mrNone);  // closed by the system button
+    EXPECT_TRUE(YesNoDialog(nullptr, "Sure?", "Attention..."));
+    EXPECT_FALSE(YesNoDialog(nullptr, "Sure?", "Attention..."));
+    EXPECT_FALSE(YesNoDialog(nullptr, "Sure?", "Attention..."));
+    EXPECT_EQ(yes, "  Yes");
+    EXPECT_EQ(no, "  No");
+    EXPECT_EQ(FormYesNo, nullptr);
+}
+
+TEST_F(AppTest, ConfirmDeleteHonoursTheOption)
+{
+    TScriptedDialogs dialogs;
+    DelConfirm = false;
+    EXPECT_TRUE(ConfirmDelete(nullptr));
+    EXPECT_TRUE(dialogs.shown.empty());
+
+    DelConfirm = true;
+    QString question, title;
+    dialogs.Then([&](QDialog& d) {
+        auto& form = static_cast<TFormYesNo&>(d);
+        question = form.Panel->text();
+        title = form.windowTitle();
+        return int(mrNo);
+    });
+    EXPECT_FALSE(ConfirmDelete(nullptr));
+    EXPECT_EQ(question, "Really delete the selected ?");
+    EXPECT_EQ(title, "Confirmation");
+}
+
+TEST_F(AppTest, InputTextChangesTheTextOnlyOnOk)
+{
+    TScriptedDialogs dialogs;
+    QString okCaption, prompt;
+    dialogs.Then([&](QDialog& d) {
+        auto& form = static_cast<TFormInpText&>(d);
+        form.Edit->setText("typed but cancelled");
+        return int(mrNone);
+    });
+    dialogs.Then([&](QDialog& d) {
+        auto& form = static_cast<TFormInpText&>(d);
+        okCaption = form.OkButton->text();
+        prompt = form.Prompt->text();
+        EXPECT_EQ(form.Edit->text(), "Main A");
+        form.Edit->setText("Main B");
+        form.OkButton->click();
+        return form.result();
+    });
+    std::string text = "Main A";
+    EXPECT_FALSE(InputTextDialog(nullptr, "Section", "Name:", text));
+    EXPECT_EQ(text, "Main A");
+    EXPECT_TRUE(InputTextDialog(nullptr, "Section", "Name:", text));
+    EXPECT_EQ(text, "Main B");
+    EXPECT_EQ(okCaption, "    OK");
+    EXPECT_EQ(prompt, "Name:");
+    EXPECT_EQ(FormInpText, nullptr);
+}
+
+TEST_F(AppTest, NoticeClosesItselfOnTheSeventhTickUnlessItsCounterStartsAtTen)
+{
+    TFormMess notice(nullptr);
+    EXPECT_EQ(notice.windowTitle(), "Find message");
+    EXPECT_EQ(notice.Label->text(), "Not found...");
+    notice.show();
+    for (int tick = 0; tick < 6; ++tick)
+        notice.TimerTick();
+    EXPECT_TRUE(notice.isVisible());
+    notice.TimerTick();
+    EXPECT_FALSE(notice.isVisible());
+
+    TFormMess loading(nullptr);
+    loading.Counter = 10;
+    loading.show();
+    for (int tick = 0; tick < 30; ++tick)
+        loading.TimerTick();
+    EXPECT_TRUE(loading.isVisible());
+}
+
+TEST_F(AppTest, ExternalEditWaitWindow)
+{
+    EXPECT_EQ(ExtEditWaitText(2, "/data/ots.mid"),
+              "   Waiting for the completion of editing the MIDI file 'ots.mid'  (The OTS track 3)");
+    EXPECT_EQ(ExtEditWaitText(-1, "/data/style.mid"),
+              "   Waiting for the completion of editing the MIDI file 'style.mid'  (The style data)");
+
+    auto* wait = new TFormExtEditWait(nullptr, -1, "/data/style.mid");
+    FormExtEditWaitMain = wait;
+    wait->show();
+    EXPECT_EQ(wait->CancelButton->text(), "Cancel");
+    wait->TimerTick();
+    EXPECT_FALSE(wait->Label->isVisible());
+    wait->TimerTick();
+    EXPECT_TRUE(wait->Label->isVisible());
+    wait->CancelButton->click();  // closes and frees itself
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_EQ(FormExtEditWaitMain, nullptr);
+    EXPECT_EQ(FormExtEditWait, nullptr);
+}
+
+TEST_F(AppTest, AboutBox)
+{
+    TScriptedDialogs dialogs;
+    TRecordingOpener opener;
+    auto window = std::make_unique<TMain>(PathArgs());
+    Main = window.get();
+    Language = "Russian.lng";
+    dialogs.Then([&](QDialog& d) {
+        auto& about = static_cast<TFormAbout&>(d);
+        EXPECT_EQ(FormAbout, &about);
+        EXPECT_EQ(about.windowTitle(), "About");
+        EXPECT_TRUE(about.VersionLabel->text().startsWith("Version "));
+        EXPECT_EQ(about.Pages->tabText(0), " Info ");
+        EXPECT_FALSE(about.Pages->isTabVisible(1));
+        emit about.LinkLabel->linkActivated(TFormAbout::HomePage(Language));
+        return 1;
+    });
+    window->mAboutClick();
+    EXPECT_EQ(FormAbout, nullptr);
+    ASSERT_EQ(opener.urls.size(), 1u);
+    EXPECT_EQ(opener.urls[0].toString(), TFormAbout::HomePage("Russian.lng"));
+    EXPECT_NE(TFormAbout::HomePage("russian.lng"), TFormAbout::HomePage("Russian.lng"));
+    window->close();
+}

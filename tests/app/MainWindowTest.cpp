@@ -1,0 +1,252 @@
+// The main window's life: start-up with "-path", the settings it reads when
+// shown and writes when closed, its column layout, its queued messages and
+// dropped files.
+#include "AppTestSupport.h"
+
+#include "app/UMain.h"
+#include "services/FastIni.h"
+#include "services/Func.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QComboBox>
+#include <QHeaderView>
+#include <QMenu>
+#include <QTableWidget>
+
+#include <filesystem>
+#include <memory>
+
+using testpaths::writeText;
+
+namespace {
+
+std::unique_ptr<TMain> StartMain(const std::vector<std::string>& args)
+{
+    auto window = std::make_unique<TMain>(args);
+    Main = window.get();
+    window->show();
+    QCoreApplication::processEvents();  // the queued messages of the show handler
+    return window;
+}
+
+struct KeyDefault {
+    const char* Section;
+    const char* Key;
+    const char* Value;
+};
+
+}  // namespace
+
+TEST_F(AppTest, FirstStartCreatesSettingsAndCloseWritesEveryKeyWithItsDefault)
+{
+    auto window = std::make_unique<TMain>(PathArgs());
+    EXPECT_EQ(DataFolder, temp.folderText());
+    EXPECT_TRUE(std::filesystem::exists(IniPath())) << "the create handler opens the settings file";
+    Main = window.get();
+    window->show();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(MidiOutDevice, -1);
+    EXPECT_EQ(MidiInDevice, -1);
+    EXPECT_TRUE(window->pmAutosize->isChecked());
+    EXPECT_EQ(window->GridFont.family(), "Arial");
+    EXPECT_EQ(window->GridFont.pointSize(), 9);
+    window->close();
+    EXPECT_EQ(SettingsIni, nullptr);
+
+    const KeyDefault defaults[] = {
+        {"Main", "Language", ""}, {"Main", "FindIndex", "0"}, {"Main", "FindChan", "0"},
+        {"Main", "SaveDialog", ""}, {"Main", "OpenDialog", ""}, {"Main", "ExportImportDir", ""},
+        {"Main", "File1", ""}, {"Main", "File2", ""}, {"Main", "File3", ""}, {"Main", "File4", ""},
+        {"Main", "InsFile", ""}, {"Main", "UseColor", "1"}, {"Main", "Gradient", "0"},
+        {"Main", "MidiOut", "-1"}, {"Main", "MidiIn", "-1"}, {"Main", "ClearCasm", "1"},
+        {"Main", "DelConfirm", "1"}, {"Main", "DelNote", "0"}, {"Main", "BrevantoAdvanced", "0"},
+        {"Main", "CurColor", "255"}, {"Main", "OverWrite", "1"}, {"Main", "OpenDialogFilterIndex", "1"},
+        {"Main", "SaveDialogFilterIndex", "1"}, {"Main", "ImortExporMid", "Midi part"},
+        {"Main", "ImortExporCsm", "Casm part"}, {"Main", "ImortExporAdd", "Add part"},
+        {"Main", "FontName", "Arial"}, {"Main", "FontSize", "9"}, {"Main", "FontBold", "0"},
+        {"Main", "FontItalic", "0"}, {"Main", "FontColor", "0"}, {"Main", "AlignLeft", "1"},
+        {"Main", "AutoSize", "1"}, {"Main", "FontScale", "1"}, {"Main", "StyleStruct", "0"},
+        {"SETUP", "AutoUpdate", "0"}, {"SETUP", "ShowHints", "1"}, {"SETUP", "CmContrast", "0"},
+        {"Skin", "SkinName", "MacOS2 (internal)"}, {"Skin", "UseSkin", "1"}, {"Skin", "SkinEffects", "0"},
+        {"ChanNames", "Name0", ""}, {"ChanNames", "Name8", "RHYTM SUB"}, {"ChanNames", "Name15", "PHRASE2"},
+        {"Colors", "Brush1", "15263976"}, {"Colors", "Pen1", "16711680"}, {"CasmColors", "Brush0", "16515050"},
+        {"ChanColors", "Brush8", "12646398"},
+    };
+    TFastIniFile ini(IniPath());
+    for (const KeyDefault& d : defaults) {
+        ASSERT_TRUE(ini.ValueExists(d.Section, d.Key)) << d.Section << "/" << d.Key;
+        EXPECT_EQ(ini.ReadString(d.Section, d.Key, "?"), d.Value) << d.Section << "/" << d.Key;
+    }
+    // Keys whose defaults are the window's own: they are there, with sensible values.
+    for (const char* key : {"Top", "Left", "Height", "Width", "Panel2", "Panel3", "Panel4", "Panel5", "Panel6",
+                            "Panel7", "Col1", "Col2", "Col3", "Col4", "Col5", "Col6", "Col7", "Col8"})
+        EXPECT_TRUE(ini.ValueExists("Main", key)) << key;
+    EXPECT_EQ(ini.ReadInteger("Main", "Panel5", 0), window->PanelWidth(3));
+    EXPECT_TRUE(ini.ValueExists("Skin", "SkinDir"));
+}
+
+TEST_F(AppTest, ChangedSettingsSurviveTheNextStart)
+{
+    {
+        auto window = StartMain(PathArgs());
+        window->resize(777, 555);
+        window->FindKindCombo->setCurrentIndex(3);
+        window->FindChanCombo->setCurrentIndex(16);
+        window->SetPanelWidth(3, 222);
+        window->pmGradient->setChecked(true);
+        MidiOutDevice = 2;
+        window->close();
+    }
+    ResetMainGlobals();
+    auto window = StartMain(PathArgs());
+    EXPECT_EQ(window->size(), QSize(777, 555));
+    EXPECT_EQ(window->FindKindCombo->currentIndex(), 3);
+    EXPECT_EQ(window->FindChanCombo->currentIndex(), 16);
+    EXPECT_EQ(window->PanelWidth(3), 222);
+    EXPECT_TRUE(window->pmGradient->isChecked());
+    EXPECT_TRUE(IsGradientOn());
+    EXPECT_EQ(MidiOutDevice, 2);
+    window->close();
+}
+
+TEST_F(AppTest, SettingsReadRules)
+{
+    writeText(temp / "Brevanto.ini",
+              "[Main]\r\nPanel5=39\r\nPanel6=40\r\nInsFile=/no/such/file.ins\r\nMidiOut=99\r\nAutoSize=0\r\n"
+              "Col1=50\r\nCol3=0\r\nFindIndex=40\r\n"
+              "[ChanNames]\r\nName9=0123456789012345678901234567890123456789\r\n"
+              "[CasmColors]\r\nBrush2=123\r\n"
+              "[Colors]\r\nPen18=7\r\n");
+    auto window = StartMain(PathArgs());
+    EXPECT_EQ(window->PanelWidth(3), 190) << "a width below 40 keeps the designed one";
+    EXPECT_EQ(window->PanelWidth(4), 40);
+    EXPECT_EQ(InsFile, "");
+    EXPECT_EQ(MidiOutDevice, 99);
+    EXPECT_EQ(window->FindKindCombo->currentIndex(), 0) << "an index beyond the items is not taken";
+    EXPECT_EQ(ChanNames[9], "0123456789012345678901234567890");
+    EXPECT_EQ(CasmColors[2], 123);
+    EXPECT_EQ(CasmColors[1], DefaultCasmColors[1]);
+    EXPECT_EQ(EventPenColors[18], 7);
+    EXPECT_EQ(EventBrushColors[18], DefaultEventBrushColors[18]);
+    EXPECT_FALSE(window->pmAutosize->isChecked());
+    EXPECT_EQ(window->Header->sectionSize(1), 50) << "stored widths are applied after the show handler";
+    int section3 = window->Header->sectionSize(3);
+    EXPECT_GT(section3, 0);
+    window->close();
+
+    TFastIniFile ini(IniPath());
+    EXPECT_EQ(ini.ReadString("Main", "InsFile", "?"), "");
+    EXPECT_EQ(ini.ReadInteger("Main", "MidiOut", 0), 99);
+    EXPECT_EQ(ini.ReadInteger("Main", "Col3", 0), section3);
+    EXPECT_EQ(ini.ReadInteger("Main", "AutoSize", 1), 0) << "a value set before is never overwritten";
+}
+
+TEST_F(AppTest, StoredColumnWidthsAreAppliedAfterTheHandlerThatPostedThem)
+{
+    writeText(temp / "Brevanto.ini", "[Main]\r\nAutoSize=0\r\n");
+    auto window = StartMain(PathArgs());
+    window->StoredColumnWidths[2] = 77;
+    window->PostApplyStoredColumns();
+    EXPECT_NE(window->Header->sectionSize(2), 77) << "a posted message runs later";
+    QCoreApplication::processEvents();
+    EXPECT_EQ(window->Header->sectionSize(2), 77);
+    EXPECT_EQ(window->EventGrid->columnWidth(2), 77);
+    EXPECT_EQ(window->EventGrid->currentRow(), 0);
+    window->close();
+}
+
+TEST_F(AppTest, AutosizeGivesTheColumnsTheirSharesOfTheWidth)
+{
+    auto window = StartMain(PathArgs());
+    ASSERT_TRUE(window->pmAutosize->isChecked());
+    window->resize(1155, 600);
+    QCoreApplication::processEvents();
+    int w = window->Header->width();
+    const int percent[] = {0, 4, 4, 7, 10, 4, 20, 20, 31};
+    for (int i = 1; i <= 8; ++i)
+        EXPECT_EQ(window->Header->sectionSize(i), (w - 55) * percent[i] / 100) << "section " << i;
+    EXPECT_EQ(window->EventGrid->columnWidth(6), window->Header->sectionSize(6));
+
+    window->pmAutosize->trigger();  // unticked: resizing leaves the widths alone
+    EXPECT_FALSE(window->pmAutosize->isChecked());
+    int before = window->Header->sectionSize(8);
+    window->resize(800, 600);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(window->Header->sectionSize(8), before);
+    window->close();
+    TFastIniFile ini(IniPath());
+    EXPECT_EQ(ini.ReadInteger("Main", "AutoSize", 1), 0);
+}
+
+TEST_F(AppTest, OnlyOneExistingDroppedFileIsTaken)
+{
+    auto window = StartMain(PathArgs());
+    writeText(temp / "a.sty", "x");
+    writeText(temp / "b.sty", "x");
+    QString a = QString::fromStdString((temp / "a.sty").string());
+    QString b = QString::fromStdString((temp / "b.sty").string());
+    EXPECT_FALSE(window->OnDropFiles({a, b}));
+    EXPECT_FALSE(window->OnDropFiles({QString::fromStdString((temp / "none.sty").string())}));
+    EXPECT_FALSE(window->OnDropFiles({}));
+    EXPECT_EQ(window->OpenDialogFileName, "");
+    EXPECT_TRUE(window->OnDropFiles({a}));
+    EXPECT_EQ(window->OpenDialogFileName, a.toStdString());
+    EXPECT_EQ(File1, "") << "a dropped file does not enter the recent files";
+    window->close();
+}
+
+TEST_F(AppTest, ExitDoesNothingWhileAFileIsRead)
+{
+    auto window = StartMain(PathArgs());
+    window->Reading = true;
+    window->mExitClick();
+    EXPECT_TRUE(window->isVisible());
+    window->Reading = false;
+    window->mExitClick();
+    EXPECT_FALSE(window->isVisible());
+    EXPECT_EQ(SettingsIni, nullptr) << "closing writes and frees the settings";
+}
+
+TEST_F(AppTest, MenusHoldEveryCommandAndLaterOnesAreDisabled)
+{
+    auto window = StartMain(PathArgs());
+    EXPECT_EQ(window->windowTitle(), "DEV Azozu Rarere and Brevanto ... ");
+    EXPECT_TRUE(window->mExit->isEnabled());
+    EXPECT_TRUE(window->mAbout->isEnabled());
+    int disabled = 0;
+    for (QAction* action : window->mFile->actions())
+        disabled += action->isEnabled() ? 0 : 1;
+    EXPECT_EQ(disabled, 5) << "Open, Save as, Export, Import and Setup wait for their windows";
+    window->SetMenusEnabled(false);
+    EXPECT_FALSE(window->mFile->menuAction()->isEnabled());
+    EXPECT_FALSE(window->TopPanel->isEnabled());
+    window->SetMenusEnabled(true);
+    EXPECT_TRUE(window->mHelp->menuAction()->isEnabled());
+    EXPECT_EQ(window->FindChanCombo->count(), 17);
+    EXPECT_EQ(window->FindChanCombo->itemText(16), "Chan16");
+    window->close();
+}
+
+TEST_F(AppTest, AutoUpdateStartsTheCountdownOfTenTicks)
+{
+    writeText(temp / "Brevanto.ini", "[SETUP]\r\nAutoUpdate=1\r\n");
+    auto window = StartMain(PathArgs());
+    EXPECT_EQ(window->UpdateCountdown, 10);
+    for (int tick = 0; tick < 12; ++tick)
+        window->Timer1Tick();
+    EXPECT_EQ(window->UpdateCountdown, 0);
+    window->close();
+}
+
+TEST_F(AppTest, PathOptionFallsBackWithoutCreatingTheFolder)
+{
+    std::string missing = (temp / "missing").string();
+    std::string xdg = (temp / "xdg").string();
+    setenv("XDG_DATA_HOME", xdg.c_str(), 1);  // the default data folder lands here, not in the user's
+    auto window = std::make_unique<TMain>(std::vector<std::string>{"-PATHX", missing});
+    EXPECT_FALSE(std::filesystem::exists(missing));
+    EXPECT_EQ(DataFolder, xdg + "/Brevanto/");
+    window->close();
+    unsetenv("XDG_DATA_HOME");
+}

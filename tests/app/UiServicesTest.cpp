@@ -1,0 +1,183 @@
+// The shared window services: bounds, columns and fonts in the settings,
+// the gradient, the clipboard, the skin colours, the keyboard and the opener.
+#include "AppTestSupport.h"
+
+#include "services/FastIni.h"
+#include "services/Func.h"
+#include "ui/AlphaColors.h"
+#include "ui/FormPersist.h"
+#include "ui/Keyboard.h"
+#include "ui/UiFunc.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QHeaderView>
+#include <QImage>
+#include <QPainter>
+#include <QTableWidget>
+#include <QWidget>
+
+namespace {
+
+class SettingsTest : public AppTest {
+protected:
+    void SetUp() override
+    {
+        AppTest::SetUp();
+        DataFolder = temp.folderText();
+        OpenSettings("Brevanto.ini");
+    }
+};
+
+}  // namespace
+
+TEST_F(SettingsTest, FormBoundsAreRestoredOnlyFromASectionWithLeft)
+{
+    QWidget window;
+    window.setObjectName("FormTest");
+    window.setGeometry(10, 20, 300, 200);
+    LoadFormPos(window);
+    EXPECT_EQ(window.geometry(), QRect(10, 20, 300, 200));
+
+    SettingsIni->WriteInteger("FormTest", "Top", 99);
+    LoadFormPos(window);
+    EXPECT_EQ(window.geometry(), QRect(10, 20, 300, 200)) << "no Left: nothing moves";
+
+    SettingsIni->DeleteKey("FormTest", "Top");
+    SettingsIni->WriteInteger("FormTest", "Left", 55);
+    LoadFormPos(window);
+    EXPECT_EQ(window.geometry(), QRect(55, 20, 300, 200)) << "only the left edge moves";
+
+    window.setGeometry(1, 2, 330, 220);
+    SaveFormPos(window);
+    QWidget other;
+    other.setObjectName("FormTest");
+    LoadFormPos(other);
+    EXPECT_EQ(other.geometry(), QRect(1, 2, 330, 220));
+}
+
+TEST_F(SettingsTest, GridColumnsUseTheGridsNameAndOneBasedNumbers)
+{
+    QTableWidget grid(1, 3);
+    grid.setObjectName("StringGrid1");
+    grid.setColumnWidth(0, 30);
+    grid.setColumnWidth(1, 40);
+    grid.setColumnWidth(2, 50);
+    SaveGridColumns(*SettingsIni, "FormX", grid);
+    EXPECT_EQ(SettingsIni->ReadInteger("FormX", "StringGrid1_col1", 0), 30);
+    EXPECT_EQ(SettingsIni->ReadInteger("FormX", "StringGrid1_col3", 0), 50);
+
+    QTableWidget copy(1, 3);
+    copy.setObjectName("StringGrid1");
+    copy.setColumnWidth(2, 41);
+    LoadGridColumns(*SettingsIni, "Missing", copy);
+    EXPECT_EQ(copy.columnWidth(2), 41);
+    SettingsIni->DeleteKey("FormX", "StringGrid1_col2");
+    copy.setColumnWidth(1, 66);
+    LoadGridColumns(*SettingsIni, "FormX", copy);
+    EXPECT_EQ(copy.columnWidth(0), 30);
+    EXPECT_EQ(copy.columnWidth(1), 66) << "a missing key keeps the current width";
+    EXPECT_EQ(copy.columnWidth(2), 50);
+}
+
+TEST_F(SettingsTest, FontDefaultsAndRoundTrip)
+{
+    QFont font("Courier", 14);
+    font.setBold(true);
+    QColor color(10, 20, 30);
+    LoadFont(font, color, "Empty", 11);
+    EXPECT_EQ(font.family(), "Arial");
+    EXPECT_EQ(font.pointSize(), 11);
+    EXPECT_FALSE(font.bold());
+    EXPECT_FALSE(font.italic());
+    EXPECT_EQ(color, QColor(10, 20, 30));
+
+    font.setItalic(true);
+    SaveFont(font, QColor(0xFF, 0, 0), "Fonts");
+    EXPECT_EQ(SettingsIni->ReadInteger("Fonts", "FontColor", 0), 0x0000FF) << "Windows colour numbers";
+    QFont back;
+    QColor backColor;
+    LoadFont(back, backColor, "Fonts", 9);
+    EXPECT_EQ(back.family(), "Arial");
+    EXPECT_EQ(back.pointSize(), 11);
+    EXPECT_TRUE(back.italic());
+    EXPECT_EQ(backColor, QColor(0xFF, 0, 0));
+}
+
+TEST(UiServices, GradientDropsThreePerLineDownToBlack)
+{
+    QImage image(4, 100, QImage::Format_RGB32);
+    image.fill(Qt::red);
+    {
+        QPainter painter(&image);
+        DrawGradient(painter, QRect(0, 0, 4, 100), QColor(255, 255, 255));
+    }
+    EXPECT_EQ(QColor(image.pixel(2, 0)), QColor(255, 255, 255));
+    EXPECT_EQ(QColor(image.pixel(2, 1)), QColor(252, 252, 252));
+    EXPECT_EQ(QColor(image.pixel(0, 84)), QColor(3, 3, 3));
+    for (int line = 85; line < 100; ++line)
+        EXPECT_EQ(QColor(image.pixel(3, line)), QColor(0, 0, 0)) << line;
+}
+
+TEST(UiServices, ClipboardTakesEvenAnEmptyText)
+{
+    EXPECT_TRUE(CopyTextToClipboard("Main A"));
+    EXPECT_EQ(QApplication::clipboard()->text(), "Main A");
+    EXPECT_TRUE(CopyTextToClipboard(""));
+}
+
+TEST(UiServices, ColoursFollowTheSkin)
+{
+    SystemPalette();
+    TSkinManager skin;
+    SetSkinManager(&skin);
+    skin.SetActive(false);
+    EXPECT_FALSE(IsSkinActive());
+    EXPECT_EQ(GetCellColor(true), SystemPalette().color(QPalette::Highlight));
+    EXPECT_EQ(GetCellFontColor(false), SystemPalette().color(QPalette::WindowText));
+    EXPECT_EQ(GetFormColor(), SystemPalette().color(QPalette::Button));
+
+    skin.SetActive(true);
+    EXPECT_TRUE(IsSkinActive());
+    EXPECT_EQ(GetCellColor(true), skin.PaletteColor(pcSelectionBG_Focused));
+    EXPECT_EQ(GetCellColor(false), skin.PaletteColor(pcEditBG));
+    EXPECT_EQ(GetPanelColor(), skin.PaletteColor(pcEditBG));
+    EXPECT_EQ(GetShadowColor(), skin.PaletteColor(pcBorder));
+    EXPECT_EQ(QApplication::palette().color(QPalette::Highlight), skin.PaletteColor(pcSelectionBG_Focused));
+    skin.SetActive(false);
+    EXPECT_EQ(QApplication::palette().color(QPalette::Highlight), SystemPalette().color(QPalette::Highlight));
+    SetSkinManager(nullptr);
+
+    EXPECT_EQ(ColorToWin(QColor(0x12, 0x34, 0x56)), 0x563412);
+    EXPECT_EQ(WinToColor(0x563412), QColor(0x12, 0x34, 0x56));
+}
+
+TEST(UiServices, ModifierKeysComeFromTheQuery)
+{
+    SetModifierQuery([] { return Qt::KeyboardModifiers(Qt::ControlModifier); });
+    EXPECT_TRUE(IsCtrlDown());
+    EXPECT_FALSE(IsAltDown());
+    SetModifierQuery([] { return Qt::KeyboardModifiers(Qt::AltModifier | Qt::ShiftModifier); });
+    EXPECT_FALSE(IsCtrlDown());
+    EXPECT_TRUE(IsAltDown());
+    SetModifierQuery({});
+}
+
+TEST(UiServices, OpeningAFileWithoutAProgramForItsTypeAnswersFalse)
+{
+    TRecordingOpener opener;
+    opener.answer = false;
+    EXPECT_FALSE(OpenWithAssociatedProgram(nullptr, "/tmp/a.sty"));
+    ASSERT_EQ(opener.urls.size(), 1u);
+    EXPECT_EQ(opener.urls[0], QUrl::fromLocalFile("/tmp/a.sty"));
+}
+
+TEST(UiServices, OwnerFormIsTheFirstWindowUpTheChain)
+{
+    QWidget window;
+    auto* panel = new QWidget(&window);
+    auto* button = new QWidget(panel);
+    EXPECT_EQ(FindOwnerForm(button), &window);
+    EXPECT_EQ(FindOwnerForm(&window), &window);
+    EXPECT_EQ(FindOwnerForm(nullptr), nullptr);
+}
