@@ -1,11 +1,13 @@
 // Start to first shown window. Starts the program headless (offscreen) on a
 // fresh data folder, lets it close itself right after its window was first
-// painted, and reports two figures per run: the program's own time from its
-// entry to that paint, and the whole run from process start to exit
-// (loading the libraries, writing the settings and shutting down included).
+// painted, and reports per run: the time from the launch (process creation,
+// loading the libraries included) to that first paint, the program's own
+// part of it (from its entry), and the whole run to the process's exit
+// (writing the settings and shutting down included).
 //
-// Usage: bench_startup [runs]   (default 20). Exit code 1 when the median of
-// the whole run is 300 ms or more.
+// Usage: bench_startup [runs]   (default 20). Exit code 1 when the median
+// from launch to first paint is 300 ms or more.
+#include <chrono>
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QProcess>
@@ -22,6 +24,7 @@ namespace {
 const double kLimitMs = 300.0;
 
 struct Run {
+    double LaunchToPaintMs = -1;
     double FirstPaintMs = -1;
     double WholeMs = -1;
 };
@@ -31,7 +34,9 @@ bool RunOnce(const QString& dataFolder, Run& run)
     QProcess program;
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert("QT_QPA_PLATFORM", "offscreen");
-    env.insert("BREVANTO_EXIT_AFTER_SHOW", "1");
+    long long launched = std::chrono::duration_cast<std::chrono::nanoseconds>(
+                             std::chrono::steady_clock::now().time_since_epoch()).count();
+    env.insert("BREVANTO_EXIT_AFTER_SHOW", QString::number(launched));
     program.setProcessEnvironment(env);
     QElapsedTimer clock;
     clock.start();
@@ -44,6 +49,10 @@ bool RunOnce(const QString& dataFolder, Run& run)
     if (!match.hasMatch())
         return false;
     run.FirstPaintMs = match.captured(1).toDouble();
+    match = QRegularExpression("start-to-paint-ms ([0-9.]+)").match(errors);
+    if (!match.hasMatch())
+        return false;
+    run.LaunchToPaintMs = match.captured(1).toDouble();
     return program.exitCode() == 0;
 }
 
@@ -60,7 +69,7 @@ int main(int argc, char** argv)
 {
     QCoreApplication app(argc, argv);
     int runs = argc > 1 ? std::max(1, atoi(argv[1])) : 20;
-    std::vector<double> paint, whole;
+    std::vector<double> launch, paint, whole;
     for (int i = 0; i < runs + 1; ++i) {
         QTemporaryDir folder;  // an empty data folder: the first start of a new user
         Run run;
@@ -70,15 +79,19 @@ int main(int argc, char** argv)
         }
         if (i == 0)
             continue;  // the first run warms the file cache
+        launch.push_back(run.LaunchToPaintMs);
         paint.push_back(run.FirstPaintMs);
         whole.push_back(run.WholeMs);
     }
-    double medianWhole = Median(whole);
+    double medianLaunch = Median(launch);
     std::printf("runs: %d\n", runs);
+    std::printf("launch to first paint median %.1f ms  max %.1f ms\n", medianLaunch,
+                *std::max_element(launch.begin(), launch.end()));
     std::printf("entry to first paint  median %.1f ms  max %.1f ms\n", Median(paint),
                 *std::max_element(paint.begin(), paint.end()));
-    std::printf("process start to exit median %.1f ms  max %.1f ms\n", medianWhole,
+    std::printf("launch to process exit median %.1f ms  max %.1f ms\n", Median(whole),
                 *std::max_element(whole.begin(), whole.end()));
-    std::printf("limit %.0f ms: %s\n", kLimitMs, medianWhole < kLimitMs ? "met" : "MISSED");
-    return medianWhole < kLimitMs ? 0 : 1;
+    std::printf("limit %.0f ms from launch to first paint: %s\n", kLimitMs,
+                medianLaunch < kLimitMs ? "met" : "MISSED");
+    return medianLaunch < kLimitMs ? 0 : 1;
 }

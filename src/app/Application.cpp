@@ -7,6 +7,7 @@
 #include <QEvent>
 #include <QTimer>
 
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 
@@ -28,12 +29,26 @@ protected:
         if (watched == window_ && event->type() == QEvent::Paint && !done_) {
             done_ = true;
             std::fprintf(stderr, "first-paint-ms %lld\n", static_cast<long long>(clock_.elapsed()));
+            ReportSinceLauncherStart();
             QTimer::singleShot(0, window_, [w = window_] { w->close(); });
         }
         return false;
     }
 
 private:
+    // A launcher may put its own steady-clock time (nanoseconds) in the
+    // variable; the time from there covers loading the program as well.
+    void ReportSinceLauncherStart() const
+    {
+        const char* value = std::getenv(StartupProbeVariable);
+        long long launched = value ? std::atoll(value) : 0;
+        if (launched <= 0)
+            return;
+        long long now = std::chrono::duration_cast<std::chrono::nanoseconds>(
+                            std::chrono::steady_clock::now().time_since_epoch()).count();
+        std::fprintf(stderr, "start-to-paint-ms %.1f\n", (now - launched) / 1e6);
+    }
+
     QWidget* window_;
     const QElapsedTimer& clock_;
     bool done_ = false;

@@ -6,6 +6,8 @@ int runBrevanto(int argc, char** argv);
 
 // With this environment variable set, the program closes its main window
 // (writing its settings as usual) right after the window was first painted,
-// and prints the milliseconds from the program's start to that paint on
-// standard error. The start-up benchmark and the start-up test use it.
+// and prints the milliseconds from the program's entry to that paint on
+// standard error ("first-paint-ms N"). When the value is a launcher's
+// steady-clock time in nanoseconds, the time from that moment is printed too
+// ("start-to-paint-ms N"). The start-up benchmark and test use it.
 extern const char* const StartupProbeVariable;  // "BREVANTO_EXIT_AFTER_SHOW"

@@ -1,10 +1,14 @@
 #include "app/UMain.h"
 
 #include "app/UFAbout.h"
+#include "services/CakeIns.h"
 #include "services/FastIni.h"
 #include "services/File.h"
 #include "services/Func.h"
 #include "services/Lang.h"
+#include "services/MidiColors.h"
+#include "services/MidiControls.h"
+#include "services/NttSettings.h"
 #include "ui/DialogService.h"
 #include "ui/FormPersist.h"
 
@@ -47,12 +51,6 @@ int MidiOutDevice = -1;
 int MidiInDevice = -1;
 std::string NewCasmSectionName;
 
-const std::array<int, EventKindCount> DefaultEventBrushColors = {
-    0xFFFFFF, 0xE8E8E8, 0xFFC8FF, 0xDBB7FF, 0x00FFFF, 0x4080FF, 0x00FF00, 0xFFFF00, 0x000000, 0x9799FF,
-    0x0000FF, 0xFF8080, 0xE2E2E2, 0x7FC7C7, 0xA74FFF, 0x0080FF, 0xFF0000, 0xC0C0C0, 0xF0F0FF};
-const std::array<int, EventKindCount> DefaultEventPenColors = {
-    0x000000, 0xFF0000, 0x000000, 0x000000, 0x000000, 0x000000, 0x000000, 0xFF0000, 0xFFFFFF, 0x000000,
-    0xFFFFFF, 0xFFFFFF, 0x0000FF, 0x000000, 0x000000, 0x000000, 0xFFFFFF, 0xFF0000, 0x000000};
 const std::array<int, StylePartCount> DefaultCasmColors = {
     0xFBFFEA, 0xEAFFEE, 0xEBFEFA, 0xF4FEEB, 0xF9F3DB, 0xAEFFE9, 0xC5F7FE, 0xC6EAFD, 0xC6E2FD,
     0xCAF3F9, 0xCDDEF5, 0xE6E8FF, 0xFFE6FB, 0xFEF1F7, 0xEECAF7, 0xEDD3E6, 0xFFDED9, 0xFFFAF2};
@@ -62,8 +60,6 @@ const std::array<int, ChannelCount> DefaultChanColors = {
 const std::array<const char*, ChannelCount> DefaultChanNames = {
     "", "", "", "", "", "", "", "", "RHYTM SUB", "RHYTM MAIN", "BASS", "CHORD1", "CHORD2", "PAD", "PHRASE1", "PHRASE2"};
 
-std::array<int, EventKindCount> EventBrushColors = DefaultEventBrushColors;
-std::array<int, EventKindCount> EventPenColors = DefaultEventPenColors;
 std::array<int, StylePartCount> CasmColors = DefaultCasmColors;
 std::array<int, ChannelCount> ChanColors = DefaultChanColors;
 std::array<std::string, ChannelCount> ChanNames;
@@ -106,8 +102,7 @@ void ResetMainGlobals()
     OverWrite = true, FontScale = true, CmContrast = false, AlignLeft = true;
     MidiOutDevice = -1, MidiInDevice = -1;
     NewCasmSectionName.clear();
-    EventBrushColors = DefaultEventBrushColors;
-    EventPenColors = DefaultEventPenColors;
+    ResetEventColors();
     CasmColors = DefaultCasmColors;
     ChanColors = DefaultChanColors;
     for (int i = 0; i < ChannelCount; ++i)
@@ -485,11 +480,9 @@ void TMain::FormCreate()
     if (!FontScale)
         ScaleByScreen(*this);
     CmContrast = SettingsIni->ReadBool("SETUP", "CmContrast", false);
-    // The NTT conversion table is read from the settings by the CASM
-    // conversion once it is in the program.
+    LoadNttConversion();
     LoadXgModel();
-    // The controller names of "Control.ini" are loaded here once the MIDI
-    // names are in the program.
+    MidiControllers.Load();
 }
 
 void TMain::LoadXgModel()
@@ -514,8 +507,8 @@ void TMain::FormShow()
     UseLanguage = !Language.empty() && FileExists(LanguageFileName);
     if (UseLanguage)
         ApplyLanguage();
-    // The instrument file of the instrument definitions, the recent-file
-    // menu and the command line's file arrive with the names and the open
+    CakeIns.FileName = InsFile;
+    // The recent-file menu and the command line's file arrive with the open
     // pipeline.
     QFontMetrics metrics(statusBar()->font());
     statusBar()->setFixedHeight(metrics.boundingRect("Yy").height() + 5 + 4);
@@ -547,6 +540,8 @@ void TMain::FormClose()
     SaveSkinSettings();
     SaveSettings();
     EnsureKeys();
+    // The XG model is emptied here once it is in the program.
+    MidiControllers.Unload();
     CloseSettings();
     UnloadLanguage();
 }

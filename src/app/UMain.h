@@ -22,8 +22,7 @@ class QSplitter;
 class QTableWidget;
 class QTimer;
 
-// Event kinds with a colour pair, style parts and destination channels.
-constexpr int EventKindCount = 19;
+// Style parts and destination channels.
 constexpr int StylePartCount = 18;
 constexpr int ChannelCount = 16;
 constexpr int ChanNameMaxLength = 31;
@@ -35,14 +34,13 @@ extern std::string InsFile;  // instrument definition file; empty when none
 extern bool ClearCasm, DelConfirm, DelNote, BrevantoAdvanced, OverWrite, FontScale, CmContrast, AlignLeft;
 extern int MidiOutDevice, MidiInDevice;  // -1 = none
 extern std::string NewCasmSectionName;   // the section name of a CASM being created
-// Colours as Windows colour numbers (0x00BBGGRR).
-extern std::array<int, EventKindCount> EventBrushColors, EventPenColors;
+// Colours as Windows colour numbers (0x00BBGGRR); the event kinds' colours
+// are EventColors of the MIDI names.
 extern std::array<int, StylePartCount> CasmColors;
 extern std::array<int, ChannelCount> ChanColors;
 extern std::array<std::string, ChannelCount> ChanNames;
 extern int CurColor;
 // The built-in colours, kept apart so the options dialog can restore them.
-extern const std::array<int, EventKindCount> DefaultEventBrushColors, DefaultEventPenColors;
 extern const std::array<int, StylePartCount> DefaultCasmColors;
 extern const std::array<int, ChannelCount> DefaultChanColors;
 extern const std::array<const char*, ChannelCount> DefaultChanNames;

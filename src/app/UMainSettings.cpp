@@ -5,6 +5,7 @@
 #include "services/FastIni.h"
 #include "services/File.h"
 #include "services/Func.h"
+#include "services/MidiColors.h"
 #include "ui/FormPersist.h"
 
 #include <QAction>
@@ -100,8 +101,12 @@ void TMain::LoadSettings()
         StoredColumnWidths[i] = ini.ReadInteger(kMain, Key("Col", i), 0);
     PostApplyStoredColumns();
 
-    ReadColorsWhenPresent("Colors", "Brush", EventBrushColors);
-    ReadColorsWhenPresent("Colors", "Pen", EventPenColors);
+    for (int i = 0; i < kEventKindCount; ++i) {
+        if (ini.ValueExists("Colors", Key("Brush", i)))
+            EventColors[i].Brush = static_cast<uint32_t>(ini.ReadInteger("Colors", Key("Brush", i), 0));
+        if (ini.ValueExists("Colors", Key("Pen", i)))
+            EventColors[i].Pen = static_cast<uint32_t>(ini.ReadInteger("Colors", Key("Pen", i), 0));
+    }
     ReadColorsWhenPresent("CasmColors", "Brush", CasmColors);
     ReadColorsWhenPresent("ChanColors", "Brush", ChanColors);
     for (int i = 0; i < ChannelCount; ++i)
@@ -170,8 +175,10 @@ void TMain::SaveSettings()
     for (int i = 1; i <= 8; ++i)
         ini.WriteInteger(kMain, Key("Col", i), Header->sectionSize(i));
 
-    WriteColors("Colors", "Brush", EventBrushColors);
-    WriteColors("Colors", "Pen", EventPenColors);
+    for (int i = 0; i < kEventKindCount; ++i)
+        ini.WriteInteger("Colors", Key("Brush", i), static_cast<int>(EventColors[i].Brush));
+    for (int i = 0; i < kEventKindCount; ++i)
+        ini.WriteInteger("Colors", Key("Pen", i), static_cast<int>(EventColors[i].Pen));
     WriteColors("CasmColors", "Brush", CasmColors);
     WriteColors("ChanColors", "Brush", ChanColors);
     for (int i = 0; i < ChannelCount; ++i)

@@ -6,6 +6,7 @@
 #include "app/UMain.h"
 #include "services/FastIni.h"
 #include "services/Func.h"
+#include "services/MidiColors.h"
 
 #include <QAction>
 #include <QApplication>
@@ -127,8 +128,8 @@ TEST_F(AppTest, SettingsReadRules)
     EXPECT_EQ(ChanNames[9], "0123456789012345678901234567890");
     EXPECT_EQ(CasmColors[2], 123);
     EXPECT_EQ(CasmColors[1], DefaultCasmColors[1]);
-    EXPECT_EQ(EventPenColors[18], 7);
-    EXPECT_EQ(EventBrushColors[18], DefaultEventBrushColors[18]);
+    EXPECT_EQ(EventColors[18].Pen, 7u);
+    EXPECT_EQ(EventColors[18].Brush, DefaultEventColors[18].Brush);
     EXPECT_FALSE(window->pmAutosize->isChecked());
     EXPECT_EQ(window->Header->sectionSize(1), 50) << "stored widths are applied after the show handler";
     int section3 = window->Header->sectionSize(3);
