@@ -40,6 +40,8 @@ TEST(ShippedData, ValueTablesAreWholeAndNamedForParameters)
         EXPECT_EQ(XgTables.LastIndex(r.table), r.last) << r.table;
         EXPECT_EQ(XgTables.GetValueText(r.table, std::to_string(r.last)), r.lastText) << r.table;
     }
+    EXPECT_EQ(XgTables.GetValueText("TABLE_EQ_FREQ", "13"), "90 Hz");
+    EXPECT_EQ(XgTables.GetValueText("TABLE_EQ_FREQ", "34"), "1.0 kHz");
     TYPE_PARAM reverbTime;
     ASSERT_TRUE(reverbTime.Parse("02 01 02;Reverb Time;TABLE_REVERB_TIME;;0;69;18;0;1;1;0;"));
     EXPECT_EQ(reverbTime.ValueText(18), "2.1 s");
