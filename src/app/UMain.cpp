@@ -8,6 +8,7 @@
 #include "services/Lang.h"
 #include "services/MidiColors.h"
 #include "services/MidiControls.h"
+#include "services/NameLookups.h"
 #include "services/NttSettings.h"
 #include "ui/DialogService.h"
 #include "ui/FormPersist.h"
@@ -483,6 +484,7 @@ void TMain::FormCreate()
     LoadNttConversion();
     LoadXgModel();
     MidiControllers.Load();
+    InstallMidiNameLookup();  // the event texts name controllers and instruments from here on
 }
 
 void TMain::LoadXgModel()

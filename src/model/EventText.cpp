@@ -1,7 +1,9 @@
 #include "model/EventText.h"
 
+#include "model/MidiEvent.h"
 #include "model/MidiNameLookup.h"
 #include "model/NoteFunc.h"
+#include "model/XgLookup.h"
 
 #include <cstdio>
 
@@ -12,7 +14,6 @@ const char* const KeySignatureNames[16] = {
 
 namespace {
 
-constexpr uint32_t kMaxPrefixBytes = 4;
 constexpr uint32_t kMaxTextBytes = 4094;  // what fits the shared data buffer with its ending
 
 std::string Hex2(uint8_t value)
@@ -110,7 +111,7 @@ std::string MetaValueText(uint8_t type, const uint8_t* block, uint32_t blockLeng
 BLOCK_PREFIX ReadBlockPrefix(const uint8_t* block, uint32_t blockLength)
 {
     BLOCK_PREFIX prefix;
-    while (prefix.Size < blockLength && prefix.Size < kMaxPrefixBytes) {
+    while (prefix.Size < blockLength) {
         uint8_t byte = block[prefix.Size++];
         prefix.Value = prefix.Value << 7 | (byte & 0x7F);
         if (!(byte & 0x80))
@@ -223,6 +224,10 @@ std::string EventValueText(uint8_t status, uint8_t data1, uint8_t data2, const u
     }
     if (status == 0xFF)
         return MetaValueText(data1, block, blockLength);
+    if (status == 0xF0) {
+        Body body = BodyOf(block, blockLength);
+        return body.Length ? SysExComment(body.Bytes, body.Length) : std::string();
+    }
     return {};
 }
 
@@ -232,4 +237,54 @@ std::string EventPatchName(uint8_t status, uint8_t data1, uint8_t msb, uint8_t l
         return {};
     std::string name = MidiNameLookup().PatchName(msb * 128 + lsb, data1);
     return name.empty() ? "Patch " + std::to_string(data1 & 0x7F) : name;
+}
+
+bool IsXgParamChange(const uint8_t* body, uint32_t length)
+{
+    return body && length >= 3 && body[0] == 0x43 && (body[1] & 0xF0) == 0x10 && body[2] == 0x4C;
+}
+
+std::string SysExComment(const uint8_t* body, uint32_t length)
+{
+    const XgLookup& xg = CurrentXgLookup();
+    if (!IsXgParamChange(body, length))
+        return xg.FindSysExName(body, length);
+    std::string text = xg.DescribeXgParamChange(body, length);
+    if (text.empty())
+        text = xg.FindSysExName(body, length);
+    if (text.empty())
+        text = xg.DescribeRawXgParamChange(body, length);
+    return text;
+}
+
+// ---- the texts of one event -------------------------------------------------
+
+std::string MIDI_EVENT::GetTypeName() const
+{
+    return EventTypeName(Status, Data1);
+}
+
+std::string MIDI_EVENT::GetHexText() const
+{
+    return EventHexText(Status, Data1, Block(), BlockLength());
+}
+
+std::string MIDI_EVENT::GetDataText() const
+{
+    return EventDataText(Status, Data1, Data2, Block(), BlockLength());
+}
+
+std::string MIDI_EVENT::GetDataHex(bool comma) const
+{
+    return EventDataHex(Block(), BlockLength(), comma);
+}
+
+std::string MIDI_EVENT::GetValueText() const
+{
+    return EventValueText(Status, Data1, Data2, Block(), BlockLength());
+}
+
+std::string MIDI_EVENT::GetPatchName(uint8_t msb, uint8_t lsb) const
+{
+    return EventPatchName(Status, Data1, msb, lsb);
 }

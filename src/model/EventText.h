@@ -9,8 +9,8 @@
 // Key-signature names indexed by (sf + 7) & 15, sf the signed key byte.
 extern const char* const KeySignatureNames[16];
 
-// Length prefix of a data block: its byte count (1..4; the whole block when
-// it ends inside the prefix) and the length it gives.
+// Length prefix of a data block: its byte count (up to the first byte below
+// 80; the whole block when there is none) and the length it gives.
 struct BLOCK_PREFIX {
     uint32_t Size = 0;
     uint32_t Value = 0;
@@ -27,3 +27,12 @@ std::string EventValueText(uint8_t status, uint8_t data1, uint8_t data2, const u
 // The instrument of a program change in the bank msb/lsb; "Patch n" when
 // no name is known; empty for other events.
 std::string EventPatchName(uint8_t status, uint8_t data1, uint8_t msb, uint8_t lsb);
+
+// True when a SysEx body (the bytes after F0) is an XG parameter change of
+// any device: 43 1n 4C.
+bool IsXgParamChange(const uint8_t* body, uint32_t length);
+// The name of a System Exclusive event by its body (the bytes after F0, F7
+// included), asked of the XG model: for an XG parameter change its
+// description, else its catalogue name, else its raw address and value; for
+// any other body its catalogue name. Empty when nothing names it.
+std::string SysExComment(const uint8_t* body, uint32_t length);

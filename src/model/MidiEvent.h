@@ -105,6 +105,19 @@ public:
     uint8_t* WriteTo(uint8_t* out) const;
 
     // --- Texts of the event grids (defined beside the event names).
+    // The event's type ("Note on", "Tempo" ...).
+    std::string GetTypeName() const;
+    // The status bytes in hex: "90"; for FF the type and the length prefix ("FF 51 03").
+    std::string GetHexText() const;
+    // The data column: data bytes or body in hex, or the text of a text event.
+    std::string GetDataText() const;
+    // The body bytes in hex, separated by "," or by a blank.
+    std::string GetDataHex(bool comma) const;
+    // The value column: note and velocity, controller name and value, tempo ...
+    std::string GetValueText() const;
+    // The instrument of a program change in bank msb/lsb; "Patch n" when no
+    // name is known; empty for other events.
+    std::string GetPatchName(uint8_t msb, uint8_t lsb) const;
 
 private:
     static constexpr uint32_t kHeader = 4;  // the block's length precedes its bytes

@@ -5,6 +5,7 @@
 // its own answers with SetXgLookup. The default answers find nothing.
 #include <cstddef>
 #include <cstdint>
+#include <string>
 
 class XGEFFECT;  // an effect block of the XG model
 
@@ -29,6 +30,16 @@ public:
     // block's base (type-select) address or the address of one of its
     // parameters, common or of any of its types.
     virtual bool EffectOwnsAddress(const XGEFFECT* effect, uint32_t address) const { return false; }
+
+    // Names of SysEx events for the event grids (SysExComment); each takes a
+    // body and gives the empty text when the model cannot name it.
+    // The readable text of an XG parameter change: a system message, or the
+    // effect and type or parameter with its value.
+    virtual std::string DescribeXgParamChange(const uint8_t* body, size_t length) const { return {}; }
+    // The name of the first catalogue template that matches the body.
+    virtual std::string FindSysExName(const uint8_t* body, size_t length) const { return {}; }
+    // An XG parameter change no definition names: its address and value.
+    virtual std::string DescribeRawXgParamChange(const uint8_t* body, size_t length) const { return {}; }
 };
 
 // The lookup in use; the default one until SetXgLookup installs another.

@@ -1,5 +1,7 @@
 #include "model/EventText.h"
+#include "model/MidiEvent.h"
 #include "model/MidiNameLookup.h"
+#include "model/XgLookup.h"
 
 #include <gtest/gtest.h>
 
@@ -141,4 +143,94 @@ TEST(EventText, TypeHexAndDataTexts)
     EXPECT_EQ(Data(Event{0xFF, 0x03, 0, {}}), "");
     EXPECT_EQ(Data(Event{0xFF, 0xF8, 0, {}}), "");
     EXPECT_EQ(Data(Event{0xF7, 0, 0, Block({0x01})}), "");
+}
+
+namespace {
+
+// Names what the XG side would name, and records which questions were put.
+class FakeXg : public XgLookup {
+public:
+    std::string describe, name, raw;
+    mutable std::string asked;
+    std::string DescribeXgParamChange(const uint8_t*, size_t) const override { asked += "d"; return describe; }
+    std::string FindSysExName(const uint8_t*, size_t) const override { asked += "n"; return name; }
+    std::string DescribeRawXgParamChange(const uint8_t*, size_t) const override { asked += "r"; return raw; }
+};
+
+MIDI_EVENT SysExEvent(const std::vector<uint8_t>& body)
+{
+    MIDI_EVENT event;
+    event.Status = 0xF0;
+    std::vector<uint8_t> block = Block(body);
+    event.SetData(block.data(), static_cast<uint32_t>(block.size()));
+    return event;
+}
+
+}  // namespace
+
+TEST(EventText, XgParameterChangeBodies)
+{
+    const uint8_t change[] = {0x43, 0x1F, 0x4C, 0x02, 0x01, 0x00, 0x01, 0xF7};
+    const uint8_t request[] = {0x43, 0x30, 0x4C, 0x02, 0x01, 0x00, 0xF7};
+    EXPECT_TRUE(IsXgParamChange(change, sizeof change));
+    EXPECT_FALSE(IsXgParamChange(request, sizeof request));
+    EXPECT_FALSE(IsXgParamChange(change, 2));
+}
+
+TEST(EventText, SysExEventsAreNamedByTheXgSide)
+{
+    MIDI_EVENT xgOn = SysExEvent({0x43, 0x10, 0x4C, 0x00, 0x00, 0x7E, 0x00, 0xF7});
+    MIDI_EVENT gmOn = SysExEvent({0x7E, 0x7F, 0x09, 0x01, 0xF7});
+    EXPECT_EQ(xgOn.GetValueText(), "");  // nothing installed names nothing
+
+    FakeXg xg;
+    SetXgLookup(&xg);
+    struct Case {
+        const char *describe, *name, *raw;
+        const MIDI_EVENT* event;
+        const char *text, *asked;
+    } cases[] = {
+        {"XG System On", "catalogue", "raw", &xgOn, "XG System On", "d"},
+        {"", "catalogue", "raw", &xgOn, "catalogue", "dn"},
+        {"", "", "raw", &xgOn, "raw", "dnr"},
+        {"", "", "", &xgOn, "", "dnr"},
+        {"never", "GM System On", "never", &gmOn, "GM System On", "n"},
+        {"never", "", "never", &gmOn, "", "n"},
+    };
+    for (const Case& c : cases) {
+        xg.describe = c.describe;
+        xg.name = c.name;
+        xg.raw = c.raw;
+        xg.asked.clear();
+        EXPECT_EQ(c.event->GetValueText(), c.text);
+        EXPECT_EQ(xg.asked, c.asked);
+    }
+    MIDI_EVENT empty;
+    empty.Status = 0xF0;
+    xg.asked.clear();
+    EXPECT_EQ(empty.GetValueText(), "");
+    EXPECT_EQ(xg.asked, "");
+    SetXgLookup(nullptr);
+}
+
+TEST(EventText, EventMembersShowTheirFields)
+{
+    MIDI_EVENT tempo;
+    tempo.Status = 0xFF;
+    tempo.Data1 = 0x51;
+    std::vector<uint8_t> block = Block({0x07, 0xA1, 0x20});
+    tempo.SetData(block.data(), static_cast<uint32_t>(block.size()));
+    EXPECT_EQ(tempo.GetTypeName(), "Tempo");
+    EXPECT_EQ(tempo.GetHexText(), "FF 51 03");
+    EXPECT_EQ(tempo.GetDataText(), "07 A1 20");
+    EXPECT_EQ(tempo.GetDataHex(true), "07,A1,20");
+    EXPECT_EQ(tempo.GetValueText(), "BPM=120");
+    EXPECT_EQ(tempo.GetPatchName(0, 0), "");
+
+    MIDI_EVENT program;
+    program.Status = 0xC1;
+    program.Data1 = 12;
+    EXPECT_EQ(program.GetTypeName(), "Program (patch) change");
+    EXPECT_EQ(program.GetValueText(), "Patch 12");
+    EXPECT_EQ(program.GetPatchName(0, 0), "Patch 12");
 }
