@@ -3,6 +3,8 @@
 #include "model/MidiNameLookup.h"
 #include "model/XgLookup.h"
 
+#include "TestPaths.h"
+
 #include <gtest/gtest.h>
 
 #include <vector>
@@ -233,4 +235,42 @@ TEST(EventText, EventMembersShowTheirFields)
     EXPECT_EQ(program.GetTypeName(), "Program (patch) change");
     EXPECT_EQ(program.GetValueText(), "Patch 12");
     EXPECT_EQ(program.GetPatchName(0, 0), "Patch 12");
+}
+
+TEST(EventText, EveryEventOfRealStylesHasItsTexts)
+{
+    REQUIRE_STYLES();
+    int loaded = 0;
+    for (const auto& path : testpaths::styleFiles()) {
+        MIDI_EVENT_LIST list;
+        if (list.LoadFromFile(path.string()) != SMF_OK)
+            continue;
+        ++loaded;
+        int markers = 0, tempos = 0;
+        for (int i = 0; i < list.Count(); ++i) {
+            const MIDI_EVENT& e = *list.Get(i);
+            std::string type = e.GetTypeName();
+            std::string value = e.GetValueText();
+            e.GetHexText();
+            e.GetDataText();
+            e.GetDataHex(false);
+            if (e.Status == 0xFF && e.Data1 == 0x06) {
+                ++markers;
+                EXPECT_EQ(e.GetDataText(), e.BodyText());
+            }
+            if (e.Status == 0xFF && e.Data1 == 0x51) {
+                ++tempos;
+                EXPECT_EQ(value.compare(0, 4, "BPM="), 0) << path;
+            }
+            if ((e.Status & 0xF0) == 0x90) {
+                EXPECT_NE(value.find(" v="), std::string::npos);
+            }
+            if (e.Status >= 0x80 && e.Status <= 0xF0) {
+                EXPECT_FALSE(type.empty()) << path << " " << i;
+            }
+        }
+        EXPECT_GT(markers, 0) << path;
+        EXPECT_GT(tempos, 0) << path;
+    }
+    EXPECT_GE(loaded, 5);
 }
