@@ -1,10 +1,12 @@
 #include "app/Application.h"
 
 #include "app/UMain.h"
+#include "ui/ProgramIcon.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QEvent>
+#include <QIcon>
 #include <QTimer>
 
 #include <chrono>
@@ -62,6 +64,7 @@ int runBrevanto(int argc, char** argv)
     clock.start();
     QApplication app(argc, argv);
     QApplication::setApplicationName("Brevanto");
+    QApplication::setWindowIcon(QIcon(ProgramPicture(64)));
 
     // Every parameter after the program's name; "--demo" of the run script
     // names no folder and no file, so it changes nothing.

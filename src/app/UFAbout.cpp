@@ -4,10 +4,10 @@
 #include "services/Func.h"
 #include "services/Lang.h"
 #include "ui/Opener.h"
+#include "ui/ProgramIcon.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QPainter>
 #include <QPixmap>
 #include <QPushButton>
 #include <QTabWidget>
@@ -19,28 +19,6 @@ namespace {
 
 const char* const kHomePage = "https://brevanto.org/";
 const char* const kHomePageRussian = "https://brevanto.org/ru/";
-
-// The program's picture: a keyboard octave drawn on a rounded tile.
-QPixmap ProgramPicture()
-{
-    const int size = 64;
-    QPixmap picture(size, size);
-    picture.fill(Qt::transparent);
-    QPainter p(&picture);
-    p.setRenderHint(QPainter::Antialiasing);
-    p.setBrush(QColor(0x2E, 0x5E, 0xAA));
-    p.setPen(Qt::NoPen);
-    p.drawRoundedRect(QRectF(2, 2, size - 4, size - 4), 10, 10);
-    const int keys = 7, left = 9, top = 14, keyWidth = 7, keyHeight = 38;
-    p.setPen(QColor(0x20, 0x20, 0x20));
-    p.setBrush(Qt::white);
-    for (int k = 0; k < keys; ++k)
-        p.drawRect(left + k * keyWidth, top, keyWidth, keyHeight);
-    p.setBrush(QColor(0x20, 0x20, 0x20));
-    for (int k : {0, 1, 3, 4, 5})
-        p.drawRect(left + k * keyWidth + 5, top, 4, keyHeight * 6 / 10);
-    return picture;
-}
 
 }  // namespace
 

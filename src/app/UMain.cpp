@@ -144,6 +144,7 @@ TMain::TMain(const std::vector<std::string>& args, QWidget* parent) : QMainWindo
     BuildTopPanel();
     BuildGrid();
     BuildStatusBar();
+    RegisterCaptions();
     Timer1 = new QTimer(this);
     Timer1->setInterval(1000);
     connect(Timer1, &QTimer::timeout, this, &TMain::Timer1Tick);
@@ -174,7 +175,7 @@ QAction* TMain::AddCommand(QMenu* menu, int number, const char* english, const Q
     // The commands arrive with the windows and the open pipeline that carry
     // them out; until then they show but do nothing.
     action->setEnabled(false);
-    captions_.push_back({action, number, english, dots});
+    captions_.push_back({[action](const QString& text) { action->setText(text); }, number, english, dots});
     return action;
 }
 
@@ -193,12 +194,12 @@ void TMain::BuildMenus()
 
     mEdit = bar->addMenu(Text(8, "&Edit"));
     AddCommand(mEdit, 569, "Edit MIDI in external DAW");
-    QMenu* select = mEdit->addMenu(Text(9, "Select"));
+    QMenu* select = mSelectMenu = mEdit->addMenu(Text(9, "Select"));
     AddCommand(select, 22, "Events ...", QKeySequence("Ctrl+E"));
     AddCommand(select, 23, "Section");
     AddCommand(select, 24, "All");
     select->addAction("Control Change ...")->setEnabled(false);
-    QMenu* unselect = mEdit->addMenu(Text(10, "Unselect"));
+    QMenu* unselect = mUnselectMenu = mEdit->addMenu(Text(10, "Unselect"));
     AddCommand(unselect, 23, "Section", QKeySequence("Ctrl+Alt+S"));
     AddCommand(unselect, 24, "All", QKeySequence("Ctrl+Alt+A"));
     AddCommand(mEdit, 436, "Text search ...", QKeySequence("Ctrl+F"));
@@ -279,6 +280,50 @@ void TMain::BuildMenus()
             SettingsIni->WriteBool("Main", "AutoSize", on);
         FormResize();
     });
+}
+
+// The texts besides the commands that a language file may replace.
+void TMain::RegisterCaptions()
+{
+    auto menu = [this](QMenu* m, int number, const char* english) {
+        captions_.push_back({[m](const QString& t) { m->setTitle(t); }, number, english, false});
+    };
+    menu(mFile, 1, "&File");
+    menu(mEdit, 8, "&Edit");
+    menu(mSelectMenu, 9, "Select");
+    menu(mUnselectMenu, 10, "Unselect");
+    menu(mView, 25, "&View");
+    menu(mCreate, 31, "&Create");
+    menu(mHelp, 35, "&Help");
+    auto label = [this](QLabel* l, int number, const char* english) {
+        captions_.push_back({[l](const QString& t) { l->setText(t); }, number, english, false});
+    };
+    label(MarkersHeading, 38, "Markers");
+    label(ChannelsHeading, 39, "MIDI Channels");
+    label(TextsHeading, 40, "Texts");
+    label(FindHeading, 41, "Find");
+    auto button = [this](QPushButton* b, int number, const char* english) {
+        captions_.push_back({[b](const QString& t) { b->setText(t); }, number, english, false});
+    };
+    button(NextButton, 42, "&Next");
+    button(EditButton, 43, "Edit");
+    button(InsertButton, 44, "Insert");
+    button(DeleteButton, 45, "Delete");
+    button(UpButton, 46, "Up");
+    button(DownButton, 47, "Down");
+    button(CasmButton, 48, "CASM");
+    button(StructureButton, 566, "Structure");
+    auto hint = [this](QWidget* w, int number, const char* english) {
+        captions_.push_back({[w](const QString& t) { w->setToolTip(t); }, number, english, false});
+    };
+    hint(MarkersList, 497, "Markers in file");
+    hint(ChannelsList, 498, "Channels in marker section");
+    hint(TextsList, 499, "No marker texts in file");
+    for (int i = 0; i < 16; ++i) {
+        QComboBox* combo = FindKindCombo;
+        captions_.push_back({[combo, i](const QString& t) { combo->setItemText(i, t); }, 51 + i,
+                             kEventKindItems[static_cast<size_t>(i)], false});
+    }
 }
 
 void TMain::BuildTopPanel()
@@ -513,7 +558,7 @@ void TMain::FormShow()
     // The recent-file menu and the command line's file arrive with the open
     // pipeline.
     QFontMetrics metrics(statusBar()->font());
-    statusBar()->setFixedHeight(metrics.boundingRect("Yy").height() + 5 + 4);
+    statusBar()->setFixedHeight(metrics.boundingRect("Yy").height() + 5);
     if (FileExists("Brevanto.hlp"))
         HelpFile = "Brevanto.hlp";
     else if (FileExists("Help/Brevanto.hlp"))
@@ -599,7 +644,7 @@ void TMain::ApplyLanguage()
     setWindowTitle(Text(0, kCaption));
     for (const CaptionText& c : captions_) {
         QString caption = Text(c.Number, c.English);
-        c.Action->setText(c.Dots ? caption + " ..." : caption);
+        c.Set(c.Dots ? caption + " ..." : caption);
     }
     FillChannelCombo();
     LayoutColumns();

@@ -7,6 +7,7 @@
 #include <QFont>
 #include <QMainWindow>
 #include <array>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -101,6 +102,8 @@ public:
     // Menus.
     QMenu* mFile;
     QMenu* mEdit;
+    QMenu* mSelectMenu;
+    QMenu* mUnselectMenu;
     QMenu* mView;
     QMenu* mCreate;
     QMenu* mHelp;
@@ -166,8 +169,10 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    // A text of the window that follows the language: how to set it, its
+    // number and its English text.
     struct CaptionText {
-        QAction* Action;
+        std::function<void(const QString&)> Set;
         int Number;
         const char* English;
         bool Dots;  // the text is followed by " ..."
@@ -177,12 +182,14 @@ private:
     void BuildTopPanel();
     void BuildGrid();
     void BuildStatusBar();
+    void RegisterCaptions();
     QAction* AddCommand(QMenu* menu, int number, const char* english, const QKeySequence& shortcut = {},
                         bool dots = false);
     void FillChannelCombo();
     static int SplitterPosition(int panelIndex);
     void ApplyPanelWidths();
     void ApplyGridFont();
+    void KeepOnScreen();
     void EnsureKeys();
     void OpenStyleFile(const std::string& fileName);
     void LoadXgModel();

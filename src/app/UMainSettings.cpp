@@ -11,7 +11,9 @@
 #include <QAction>
 #include <QApplication>
 #include <QComboBox>
+#include <QGuiApplication>
 #include <QHeaderView>
+#include <QScreen>
 #include <QTableWidget>
 
 namespace {
@@ -61,6 +63,7 @@ void TMain::LoadSettings()
     ReadHeight = ini.ReadInteger(kMain, "Height", bounds.height());
     ReadWidth = ini.ReadInteger(kMain, "Width", bounds.width());
     setGeometry(ReadLeft, ReadTop, ReadWidth, ReadHeight);
+    KeepOnScreen();
 
     for (int i = 0; i < 6; ++i) {
         int width = ini.ReadInteger(kMain, Key("Panel", i + 2), PanelWidth(i));
@@ -128,6 +131,17 @@ void TMain::LoadSettings()
     pmAlignLeft->setChecked(AlignLeft);
 }
 
+// Bounds stored on a screen that is gone would put the window out of reach:
+// it then moves to the top left of the primary screen, keeping its size.
+void TMain::KeepOnScreen()
+{
+    for (QScreen* screen : QGuiApplication::screens())
+        if (screen->availableGeometry().intersects(geometry()))
+            return;
+    if (QScreen* primary = QGuiApplication::primaryScreen())
+        move(primary->availableGeometry().topLeft());
+}
+
 void TMain::ApplyGridFont()
 {
     EventGrid->setFont(GridFont);
@@ -140,7 +154,8 @@ void TMain::SaveSettings()
     TFastIniFile& ini = *SettingsIni;
     ini.WriteString(kMain, "Language", Language);
 
-    QRect bounds = geometry();
+    // A maximised or minimised window keeps the bounds it returns to.
+    QRect bounds = isMaximized() || isMinimized() || isFullScreen() ? normalGeometry() : geometry();
     ini.WriteInteger(kMain, "Top", bounds.y());
     ini.WriteInteger(kMain, "Left", bounds.x());
     ini.WriteInteger(kMain, "Height", bounds.height());

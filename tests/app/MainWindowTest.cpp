@@ -6,12 +6,16 @@
 #include "app/UMain.h"
 #include "services/FastIni.h"
 #include "services/Func.h"
+#include "services/Lang.h"
 #include "services/MidiColors.h"
 
 #include <QAction>
 #include <QApplication>
 #include <QComboBox>
+#include <QHelpEvent>
 #include <QHeaderView>
+#include <QLabel>
+#include <QListWidget>
 #include <QMenu>
 #include <QTableWidget>
 
@@ -250,4 +254,61 @@ TEST_F(AppTest, PathOptionFallsBackWithoutCreatingTheFolder)
     EXPECT_EQ(DataFolder, xdg + "/Brevanto/");
     window->close();
     unsetenv("XDG_DATA_HOME");
+}
+
+TEST_F(AppTest, BoundsOffEveryScreenMoveOntoTheScreenKeepingTheSize)
+{
+    writeText(temp / "Brevanto.ini", "[Main]\r\nLeft=9000\r\nTop=9000\r\nWidth=900\r\nHeight=480\r\n");
+    auto window = StartMain(PathArgs());
+    EXPECT_EQ(window->size(), QSize(900, 480));
+    EXPECT_LT(window->x(), 9000);
+    EXPECT_LT(window->y(), 9000);
+    window->close();
+}
+
+TEST_F(AppTest, LanguageFileBesideTheProgramGivesTheCaptions)
+{
+    testpaths::TempDir program;
+    SetExeFolderOverride(program.folderText());
+    writeText(program / "German.lng", "[Brevanto]\r\n0=Brevanto deutsch\r\n1=&Datei\r\n7=&Beenden\r\n50=Kanal\r\n"
+                                      "75=Textspalte\r\n38=Marker\r\n52=Controller\r\n");
+    writeText(temp / "Brevanto.ini", "[Main]\r\nLanguage=German.lng\r\n");
+    auto window = StartMain(PathArgs());
+    EXPECT_TRUE(UseLanguage);
+    EXPECT_EQ(window->windowTitle(), "Brevanto deutsch");
+    EXPECT_EQ(window->mFile->title(), "&Datei");
+    EXPECT_EQ(window->mExit->text(), "&Beenden");
+    EXPECT_EQ(window->mAbout->text(), "&About ...") << "a number the file lacks keeps its English text";
+    EXPECT_EQ(window->FindChanCombo->itemText(3), "Kanal3");
+    EXPECT_EQ(window->MarkersHeading->text(), "Marker");
+    EXPECT_EQ(window->FindKindCombo->itemText(1), "Controller");
+    EXPECT_EQ(window->FindKindCombo->itemText(16), "Selected");
+    EXPECT_EQ(window->Header->model()->headerData(8, Qt::Horizontal).toString(), "Textspalte");
+    window->close();
+    EXPECT_EQ(LanguageIni, nullptr) << "closing unloads the language";
+    SetExeFolderOverride("");
+}
+
+TEST_F(AppTest, HintsSwitchedOffSwallowTheWindowsToolTips)
+{
+    writeText(temp / "Brevanto.ini", "[SETUP]\r\nShowHints=0\r\n");
+    auto window = StartMain(PathArgs());
+    EXPECT_FALSE(window->HintsShown());
+    // A filter on the list itself sees what the window's filter lets through.
+    struct TipWatch : QObject {
+        int tips = 0;
+        bool eventFilter(QObject*, QEvent* event) override
+        {
+            tips += event->type() == QEvent::ToolTip;
+            return false;
+        }
+    } watch;
+    window->MarkersList->installEventFilter(&watch);
+    QHelpEvent tip(QEvent::ToolTip, QPoint(1, 1), QPoint(1, 1));
+    QCoreApplication::sendEvent(window->MarkersList, &tip);
+    EXPECT_EQ(watch.tips, 0);
+    window->SetHintsShown(true);
+    QCoreApplication::sendEvent(window->MarkersList, &tip);
+    EXPECT_EQ(watch.tips, 1);
+    window->close();
 }

@@ -2,6 +2,7 @@
 // the gradient, the clipboard, the skin colours, the keyboard and the opener.
 #include "AppTestSupport.h"
 
+#include "app/StyleAssociation.h"
 #include "services/FastIni.h"
 #include "services/Func.h"
 #include "ui/AlphaColors.h"
@@ -180,4 +181,34 @@ TEST(UiServices, OwnerFormIsTheFirstWindowUpTheChain)
     EXPECT_EQ(FindOwnerForm(button), &window);
     EXPECT_EQ(FindOwnerForm(&window), &window);
     EXPECT_EQ(FindOwnerForm(nullptr), nullptr);
+}
+
+TEST_F(AppTest, StyleAssociationSavesTheIconAndRefreshesTheMimeCache)
+{
+    class Recorder : public TOpener {
+    public:
+        Recorder() { SetOpener(this); }
+        ~Recorder() override { SetOpener(nullptr); }
+        bool StartProgram(const QString& program, const QStringList& arguments, bool, int*,
+                          const QString&) override
+        {
+            started.push_back(program + " " + arguments.join(' '));
+            return true;
+        }
+        std::vector<QString> started;
+    } recorder;
+    std::string xdg = (temp / "share").string();
+    setenv("XDG_DATA_HOME", xdg.c_str(), 1);
+    DataFolder = temp.folderText();
+
+    EXPECT_TRUE(AssociateStyleExtension(".sty"));
+    unsetenv("XDG_DATA_HOME");
+    QImage icon(QString::fromStdString(AssociationIconPath()));
+    EXPECT_EQ(icon.size(), QSize(128, 128));
+    std::string entry = testpaths::readText(temp / "share" / "applications" / "brevanto.desktop");
+    EXPECT_NE(entry.find("Icon=" + AssociationIconPath() + "\n"), std::string::npos);
+    EXPECT_NE(entry.find("Exec=\"" + QCoreApplication::applicationFilePath().toStdString() + "\" %f"),
+              std::string::npos);
+    ASSERT_EQ(recorder.started.size(), 1u);
+    EXPECT_EQ(recorder.started[0], QString::fromStdString("update-mime-database " + xdg + "/mime"));
 }

@@ -1,0 +1,44 @@
+#include "app/StyleAssociation.h"
+
+#include "services/File.h"
+#include "services/FileAss.h"
+#include "services/Func.h"
+#include "ui/Opener.h"
+#include "ui/ProgramIcon.h"
+
+#include <QBuffer>
+#include <QByteArray>
+#include <QCoreApplication>
+
+namespace {
+
+bool SaveIcon(const std::string& path)
+{
+    QByteArray png;
+    QBuffer buffer(&png);
+    buffer.open(QIODevice::WriteOnly);
+    if (!ProgramPicture(128).save(&buffer, "PNG"))
+        return false;
+    return WriteFileReplacing(path, png.constData(), static_cast<size_t>(png.size()));
+}
+
+}  // namespace
+
+std::string AssociationIconPath()
+{
+    return DataFilePath("brevanto.png");
+}
+
+bool AssociateStyleExtension(const std::string& extension)
+{
+    std::string icon = AssociationIconPath();
+    if (!SaveIcon(icon))
+        icon.clear();  // the association works without its icon
+    std::string program = QCoreApplication::applicationFilePath().toStdString();
+    if (!RegisterFileAssociation(program, icon, extension))
+        return false;
+    // The desktop reads the file types from its cache; refreshing it is a
+    // courtesy that may fail where the tool is missing.
+    RunProgram("update-mime-database", {QString::fromStdString(XdgDataHome() + "mime")});
+    return true;
+}
