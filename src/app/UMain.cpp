@@ -127,9 +127,23 @@ bool IsGradientOn()
     return Main && Main->pmGradient->isChecked();
 }
 
+STYLE_PARTS GetStyleParts()
+{
+    STYLE_PARTS parts;
+    if (!Main)
+        return parts;
+    std::vector<std::string> names;
+    for (int i = 0; i < Main->MarkersList->count(); ++i)
+        names.push_back(Main->MarkersList->item(i)->text().toStdString());
+    parts.FromStrings(names);
+    return parts;
+}
+
 TMain::TMain(const std::vector<std::string>& args, QWidget* parent) : QMainWindow(parent), Args(args)
 {
     setObjectName("Main");
+    if (!Main)
+        Main = this;  // the handlers below may already need the owner of their messages
     for (int i = 0; i < ChannelCount; ++i)
         if (ChanNames[i].empty())
             ChanNames[i] = DefaultChanNames[i];

@@ -1,6 +1,7 @@
 #pragma once
 // The main window: owner of almost every other window, keeper of the
 // program-wide settings, receiver of the private messages of the others.
+#include "model/StyleParts.h"
 #include "ui/AlphaColors.h"
 
 #include <QColor>
@@ -203,4 +204,7 @@ private:
 
 extern TMain* Main;
 TMain* GetMainForm();
+// Whether the grid's "Gradient" command is ticked.
 bool IsGradientOn();
+// The style parts named by the markers of the loaded style.
+STYLE_PARTS GetStyleParts();

@@ -312,3 +312,13 @@ TEST_F(AppTest, HintsSwitchedOffSwallowTheWindowsToolTips)
     EXPECT_EQ(watch.tips, 1);
     window->close();
 }
+
+TEST_F(AppTest, StylePartsComeFromTheMarkersList)
+{
+    auto window = StartMain(PathArgs());
+    window->MarkersList->addItems({"SFF1", "Main A", "Fill In AB", "My marker", "Ending C"});
+    std::vector<std::string> names;
+    GetStyleParts().ToStrings(names);
+    EXPECT_EQ(names, (std::vector<std::string>{"Main A", "Fill In AB", "Ending C"}));
+    window->close();
+}
