@@ -1,7 +1,8 @@
 #include "model/MemStream.h"
 
+#include "model/ChunkIO.h"
+
 #include <cstring>
-#include <fstream>
 
 TMemStream::TMemStream(const void* data, size_t n)
     : bytes_(static_cast<const uint8_t*>(data), static_cast<const uint8_t*>(data) + n)
@@ -63,13 +64,8 @@ void TMemStream::Clear()
 
 bool TMemStream::LoadFromFile(const std::string& path)
 {
-    std::ifstream in(path, std::ios::binary | std::ios::ate);
-    if (!in) return false;
-    const std::streamoff size = in.tellg();
-    if (size < 0) return false;
-    std::vector<uint8_t> bytes(static_cast<size_t>(size));
-    in.seekg(0);
-    if (size > 0 && !in.read(reinterpret_cast<char*>(bytes.data()), size)) return false;
+    std::vector<uint8_t> bytes;
+    if (!ReadFileBytes(path, bytes)) return false;
     bytes_ = std::move(bytes);
     pos_ = 0;
     return true;

@@ -1,7 +1,6 @@
 #include "model/MidiEvent.h"
 
 #include <algorithm>
-#include <cstdlib>
 #include <cstring>
 #include <new>
 
@@ -54,7 +53,7 @@ MIDI_EVENT& MIDI_EVENT::operator=(MIDI_EVENT&& other) noexcept
 
 void MIDI_EVENT::FreeBlock()
 {
-    std::free(block_);
+    ::operator delete(block_);
     block_ = nullptr;
 }
 
@@ -73,8 +72,7 @@ void MIDI_EVENT::SetData(const uint8_t* bytes, uint32_t n)
         return;
     }
     // The source may be this event's own block.
-    auto* fresh = static_cast<uint8_t*>(std::malloc(kHeader + size_t(n)));
-    if (!fresh) throw std::bad_alloc();
+    auto* fresh = static_cast<uint8_t*>(::operator new(kHeader + size_t(n)));
     std::memcpy(fresh, &n, sizeof n);
     std::memcpy(fresh + kHeader, bytes, n);
     FreeBlock();

@@ -53,10 +53,10 @@ std::string ChannelSetText(const CHANNEL_SET& set)
         while (last + 1 < 16 && set.Has(last + 1)) ++last;
         if (!text.empty()) text += ", ";
         text += std::to_string(ch + 1);
-        if (last == ch + 1)
-            text += ", " + std::to_string(last + 1);
-        else if (last > ch + 1)
-            text += "-" + std::to_string(last + 1);
+        if (last > ch) {
+            text += last == ch + 1 ? ", " : "-";
+            text += std::to_string(last + 1);
+        }
         ch = last + 1;
     }
     return text;

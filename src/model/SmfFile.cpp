@@ -3,12 +3,9 @@
 // cursor and two limits (the stream's end and the track's end), so no byte
 // past either is ever touched and every shortage becomes a result code.
 #include <algorithm>
-#include <cstdio>
 #include <cstring>
-#include <filesystem>
-#include <fstream>
-#include <system_error>
 
+#include "model/ChunkIO.h"
 #include "model/MemStream.h"
 #include "model/MidiEvent.h"
 #include "model/VarLen.h"
@@ -76,10 +73,11 @@ private:
         list_.TrackLength = length;
         trackEnd_ = pos_ + length;
         SetLimit();
-        // Room for the events a track of this size can hold at four bytes an
-        // event (the common size), without trusting a length the stream
-        // cannot back.
-        list_.events_.reserve(std::min<size_t>(length, size_ - pos_) / 4 + 16);
+        // Room for the events of a track of this size at three bytes an
+        // event (the smallest without running status), so the list is not
+        // copied while it grows; the length is trusted only as far as the
+        // stream backs it.
+        list_.events_.reserve(std::min<size_t>(length, size_ - pos_) / 3 + 16);
         return SMF_OK;
     }
 
@@ -352,25 +350,5 @@ bool MIDI_EVENT_LIST::SaveToFile(const std::string& fileName) const
 {
     TMemStream stream;
     SaveToStream(stream);
-    // Written beside the target and renamed over it, so a failed write
-    // leaves the old file whole.
-    const std::string temp = fileName + ".~tmp";
-    {
-        std::ofstream out(temp, std::ios::binary | std::ios::trunc);
-        if (!out) return false;
-        if (stream.Size() > 0)
-            out.write(reinterpret_cast<const char*>(stream.Data()), static_cast<std::streamsize>(stream.Size()));
-        out.close();
-        if (!out) {
-            std::remove(temp.c_str());
-            return false;
-        }
-    }
-    std::error_code error;
-    std::filesystem::rename(temp, fileName, error);
-    if (error) {
-        std::remove(temp.c_str());
-        return false;
-    }
-    return true;
+    return WriteFileBytesReplacing(fileName, stream.Bytes());
 }
