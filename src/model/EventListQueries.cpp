@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "model/MidiEvent.h"
+#include "model/StyleParts.h"
 #include "model/VarLen.h"
 #include "model/XgLookup.h"
 
@@ -17,14 +18,10 @@ constexpr uint8_t kBankMsb = 0;
 constexpr uint8_t kBankLsb = 32;
 constexpr uint32_t kMaxXgBody = 256;
 
-const char* const kStandardSectionNames[18] = {
-    "Main A", "Fill In AA", "Fill In AB", "Intro A", "Ending A", "Break AA",
-    "Main B", "Fill In BA", "Fill In BB", "Intro B", "Ending B", "Break BB",
-    "Main C", "Fill In CC", "Intro C", "Ending C", "Main D", "Fill In DD"};
-
+// One of the 18 style-part names, compared exactly (letter case counts).
 bool IsStandardSection(const std::string& text)
 {
-    return std::any_of(std::begin(kStandardSectionNames), std::end(kStandardSectionNames),
+    return std::any_of(std::begin(StylePartNames), std::end(StylePartNames),
                        [&](const char* name) { return text == name; });
 }
 
