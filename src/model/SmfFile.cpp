@@ -47,7 +47,7 @@ public:
         int code = ReadHeader();
         if (code == SMF_OK) code = ReadEvents();
         list_.RunningStatus = running_;
-        stream_.SetPosition(std::min(pos_, size_));
+        stream_.SetPosition(pos_);
         return code;
     }
 

@@ -216,6 +216,7 @@ TEST(SmfReader, ReadsFromTheStreamPosition)
     EXPECT_EQ(stream.Position(), file.size());
     stream.SetPosition(file.size() + 10);  // nothing after the position
     EXPECT_EQ(list.LoadFromStream(stream), SMF_MISSING_BYTE);
+    EXPECT_EQ(stream.Position(), file.size() + 10);
 }
 
 TEST(SmfWriter, EventsAndTheirByteSizes)
