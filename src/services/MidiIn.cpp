@@ -1,0 +1,179 @@
+#include "services/MidiIn.h"
+
+#include "services/MidiBackend.h"
+
+#include <algorithm>
+
+TMIDIIN MidiIn;
+
+namespace {
+
+// A queue item counts its bytes in 16 bits; a longer message is queued in
+// pieces of at most this size, in order.
+constexpr size_t LongPieceMax = 0xFFFF;
+
+}  // namespace
+
+TMIDIIN::~TMIDIIN()
+{
+    SetActive(false);
+}
+
+int TMIDIIN::NumDevs()
+{
+    return static_cast<int>(GetMidiBackend().InputNames().size());
+}
+
+void TMIDIIN::SetDevice(int number)
+{
+    if (number >= NumDevs())
+        return;
+    SetActive(false);
+    device_ = number;
+}
+
+std::string TMIDIIN::DeviceName()
+{
+    auto names = GetMidiBackend().InputNames();
+    if (device_ < 0 || static_cast<size_t>(device_) >= names.size())
+        return {};
+    return names[device_];
+}
+
+bool TMIDIIN::OnCallbackThread() const
+{
+    return callbackThread_.load() == std::this_thread::get_id();
+}
+
+bool TMIDIIN::SetActive(bool on)
+{
+    // From inside a handler the input can neither open nor close: closing
+    // waits for that very callback to end.
+    if (OnCallbackThread())
+        return open_;
+    if (on) {
+        if (open_)
+            return true;
+        MidiInputEvents events;
+        events.message = [this](const uint8_t* bytes, size_t length) { Receive(bytes, length); };
+        events.error = [this](int code) { ReceiveError(code); };
+        {
+            std::lock_guard<std::mutex> guard(gate_);
+            started_ = std::chrono::steady_clock::now();
+            listening_ = true;
+        }
+        int result = MIDI_OK;
+        auto& backend = GetMidiBackend();
+        connection_ = backend.OpenInput(device_, std::move(events), result);
+        if (!connection_) {
+            lastError_ = backend.LastError();
+            std::lock_guard<std::mutex> guard(gate_);
+            listening_ = false;
+            return false;
+        }
+        lastError_.clear();
+        open_ = true;
+        return true;
+    }
+    if (!open_)
+        return false;
+    closing_ = true;
+    {
+        // Once this lock is ours no callback is running; the ones that come
+        // later find nothing to deliver to.
+        std::lock_guard<std::mutex> guard(gate_);
+        listening_ = false;
+        queue_ = nullptr;
+        shortHandler_ = nullptr;
+        longHandler_ = nullptr;
+        errorHandler_ = nullptr;
+    }
+    // Not under the lock: the port's close waits for a running driver
+    // callback, which may itself be waiting for the lock.
+    connection_.reset();
+    open_ = false;
+    closing_ = false;
+    return false;
+}
+
+void TMIDIIN::SetQueue(MIDI_BUF* queue)
+{
+    std::lock_guard<std::mutex> guard(gate_);
+    queue_ = queue;
+}
+
+MIDI_BUF* TMIDIIN::Queue() const
+{
+    std::lock_guard<std::mutex> guard(gate_);
+    return queue_;
+}
+
+void TMIDIIN::SetShortHandler(ShortHandler handler)
+{
+    std::lock_guard<std::mutex> guard(gate_);
+    shortHandler_ = std::move(handler);
+}
+
+void TMIDIIN::SetLongHandler(LongHandler handler)
+{
+    std::lock_guard<std::mutex> guard(gate_);
+    longHandler_ = std::move(handler);
+}
+
+void TMIDIIN::SetErrorHandler(ErrorHandler handler)
+{
+    std::lock_guard<std::mutex> guard(gate_);
+    errorHandler_ = std::move(handler);
+}
+
+uint32_t TMIDIIN::Now() const
+{
+    auto elapsed = std::chrono::steady_clock::now() - started_;
+    return static_cast<uint32_t>(std::chrono::duration_cast<std::chrono::milliseconds>(elapsed).count());
+}
+
+void TMIDIIN::Receive(const uint8_t* bytes, size_t length)
+{
+    if (!bytes || length == 0)
+        return;  // an empty buffer carries nothing to queue
+    std::lock_guard<std::mutex> guard(gate_);
+    if (!listening_)
+        return;
+    callbackThread_ = std::this_thread::get_id();
+    uint32_t time = Now();
+    uint8_t status = bytes[0];
+    if (status == 0xF0 || status == 0xF7) {
+        for (size_t done = 0; done < length; done += LongPieceMax) {
+            auto piece = static_cast<uint16_t>(std::min(LongPieceMax, length - done));
+            if (longHandler_)
+                longHandler_(time, bytes + done, piece);
+            if (queue_)
+                queue_->AddLong(time, bytes + done, piece);
+        }
+    } else {
+        uint8_t data1 = length > 1 ? bytes[1] : 0;
+        uint8_t data2 = length > 2 ? bytes[2] : 0;
+        if (status < 0x80) {
+            // No status byte: an invalid short message, reported whole.
+            if (errorHandler_)
+                errorHandler_(status | data1 << 8 | data2 << 16);
+        } else {
+            if (shortHandler_)
+                shortHandler_(time, status, data1, data2);
+            if (queue_)
+                queue_->AddShort(time, status, data1, data2);
+        }
+    }
+    callbackThread_ = std::thread::id();
+}
+
+void TMIDIIN::ReceiveError(int code)
+{
+    std::lock_guard<std::mutex> guard(gate_);
+    if (!listening_)
+        return;
+    callbackThread_ = std::this_thread::get_id();
+    if (errorHandler_)
+        errorHandler_(code);
+    callbackThread_ = std::thread::id();
+}

@@ -1,0 +1,111 @@
+#include "services/MidiOut.h"
+
+#include "services/MidiBackend.h"
+
+CMIDIOUT MidiOut;
+
+CMIDIOUT::~CMIDIOUT()
+{
+    SetActive(false);
+}
+
+int CMIDIOUT::NumDevs()
+{
+    return static_cast<int>(GetMidiBackend().OutputNames().size());
+}
+
+void CMIDIOUT::SetDevice(int number)
+{
+    if (number >= NumDevs())
+        return;
+    SetActive(false);
+    device_ = number < 0 ? 0 : number;
+}
+
+std::string CMIDIOUT::DeviceName()
+{
+    auto names = GetMidiBackend().OutputNames();
+    if (device_ < 0 || static_cast<size_t>(device_) >= names.size())
+        return {};
+    return names[device_];
+}
+
+bool CMIDIOUT::IsOpen() const
+{
+    std::lock_guard<std::mutex> guard(lock_);
+    return connection_ != nullptr;
+}
+
+int CMIDIOUT::SetActive(bool on)
+{
+    std::lock_guard<std::mutex> guard(lock_);
+    if (!on) {
+        connection_.reset();
+        return MIDI_OK;
+    }
+    if (connection_)
+        return MIDI_OK;
+    int result = MIDI_OK;
+    auto& backend = GetMidiBackend();
+    connection_ = backend.OpenOutput(device_, result);
+    lastError_ = connection_ ? std::string() : backend.LastError();
+    if (!connection_ && result == MIDI_OK)
+        result = MIDI_ERROR;
+    return connection_ ? MIDI_OK : result;
+}
+
+bool CMIDIOUT::Send(const uint8_t* bytes, size_t length)
+{
+    std::lock_guard<std::mutex> guard(lock_);
+    return connection_ && connection_->Send(bytes, length);
+}
+
+bool CMIDIOUT::SendShortMsg(uint32_t message)
+{
+    uint8_t bytes[3] = {static_cast<uint8_t>(message & 0xFF), static_cast<uint8_t>(message >> 8 & 0x7F),
+                        static_cast<uint8_t>(message >> 16 & 0x7F)};
+    size_t length = ShortMessageLength(bytes[0]);
+    if (length == 0)
+        return false;
+    return Send(bytes, length);
+}
+
+bool CMIDIOUT::SendShort(uint8_t status, uint8_t data1, uint8_t data2)
+{
+    return SendShortMsg(status | static_cast<uint32_t>(data1) << 8 | static_cast<uint32_t>(data2) << 16);
+}
+
+bool CMIDIOUT::SendLong(const uint8_t* bytes, size_t length)
+{
+    if (!bytes || length == 0)
+        return false;
+    return Send(bytes, length);
+}
+
+bool CMIDIOUT::SendHeader(const MIDI_HEADER& header)
+{
+    return SendLong(header.data, header.length);
+}
+
+bool CMIDIOUT::SendBank(uint8_t channel, uint16_t bank)
+{
+    uint8_t status = 0xB0 | (channel & 0x0F);
+    SendShort(status, 32, bank & 0x7F);
+    return SendShort(status, 0, bank >> 7 & 0x7F);
+}
+
+bool SendSysEx(const uint8_t* bytes, size_t length)
+{
+    if (!MidiOut.IsOpen())
+        MidiOut.SetActive(true);
+    if (!MidiOut.IsOpen())
+        return false;
+    // A refused message is a failure the caller must hear of.
+    return MidiOut.SendLong(bytes, length);
+}
+
+bool SendXgParam(uint8_t device, uint8_t h, uint8_t m, uint8_t l, uint8_t value)
+{
+    const uint8_t message[9] = {0xF0, 0x43, static_cast<uint8_t>(0x10 | (device & 0x0F)), 0x4C, h, m, l, value, 0xF7};
+    return SendSysEx(message, sizeof message);
+}

@@ -1,0 +1,345 @@
+// The system's MIDI backend: RtMidi on ALSA or JACK. RtMidi, libjack and
+// libasound all like to print to stderr on their own; everything they say
+// is caught here and kept as LastError instead, and a JACK server is never
+// started behind the user's back.
+#include "services/MidiBackend.h"
+
+#include <alsa/asoundlib.h>
+#include <jack/jack.h>
+#include <jack/midiport.h>
+#include <rtmidi/RtMidi.h>
+
+#include <atomic>
+#include <chrono>
+#include <cstdarg>
+#include <cstdlib>
+#include <mutex>
+#include <sys/stat.h>
+
+namespace {
+
+void QuietJack(const char*) {}
+void QuietAlsa(const char*, int, const char*, int, const char*, ...) {}
+
+void SilenceSoundLibraries()
+{
+    static std::once_flag once;
+    std::call_once(once, [] {
+        // A missing server must stay missing: no client of ours may start one.
+        setenv("JACK_NO_START_SERVER", "1", 1);
+        jack_set_error_function(QuietJack);
+        jack_set_info_function(QuietJack);
+        snd_lib_error_set_handler(QuietAlsa);
+    });
+}
+
+const char* ClientName(bool input)
+{
+    return input ? "Brevanto In" : "Brevanto Out";
+}
+
+const char* PortName(bool input)
+{
+    return input ? "MIDI In" : "MIDI Out";
+}
+
+// RtMidi reports through this instead of printing. While a port is being
+// opened the texts are kept; once it is open, an input's complaints become
+// the input's error events.
+struct RtMidiErrorSink {
+    std::mutex lock;
+    std::string text;
+    bool failed = false;
+    std::atomic<bool> forwarding{false};
+    std::function<void(int)> forward;
+
+    static void Receive(RtMidiError::Type type, const std::string& message, void* self)
+    {
+        auto* sink = static_cast<RtMidiErrorSink*>(self);
+        if (sink->forwarding.load()) {
+            if (sink->forward)
+                sink->forward(MIDI_ERROR_LONG_DATA);
+            return;
+        }
+        std::lock_guard<std::mutex> guard(sink->lock);
+        sink->failed = true;
+        sink->text = message;
+        (void)type;
+    }
+    // Code the error handler gets for data the driver lost or broke.
+    static constexpr int MIDI_ERROR_LONG_DATA = 1000;
+
+    void Reset()
+    {
+        std::lock_guard<std::mutex> guard(lock);
+        failed = false;
+        text.clear();
+    }
+    bool Failed(std::string& why)
+    {
+        std::lock_guard<std::mutex> guard(lock);
+        if (failed)
+            why = text;
+        return failed;
+    }
+};
+
+class RtMidiInputConnection : public MidiInputConnection {
+public:
+    RtMidiInputConnection(std::unique_ptr<RtMidiIn> in, std::unique_ptr<RtMidiErrorSink> sink, MidiInputEvents events)
+        : in_(std::move(in)), sink_(std::move(sink)), events_(std::move(events))
+    {
+    }
+    ~RtMidiInputConnection() override
+    {
+        // Closing the port stops the driver's thread (ALSA) or leaves the
+        // process graph (JACK, when the client is closed by the object's
+        // destruction); both wait for a running callback to finish.
+        try {
+            in_->cancelCallback();
+            in_->closePort();
+        } catch (const RtMidiError&) {
+        }
+        in_.reset();
+    }
+    bool Start(unsigned port, std::string& why)
+    {
+        in_->setCallback(&RtMidiInputConnection::Receive, this);
+        in_->ignoreTypes(false, false, false);
+        in_->openPort(port, PortName(true));
+        if (sink_->Failed(why) || !in_->isPortOpen())
+            return false;
+        sink_->forward = events_.error;
+        sink_->forwarding = true;
+        return true;
+    }
+
+private:
+    static void Receive(double, std::vector<unsigned char>* message, void* self)
+    {
+        auto* connection = static_cast<RtMidiInputConnection*>(self);
+        if (message && !message->empty() && connection->events_.message)
+            connection->events_.message(message->data(), message->size());
+    }
+
+    std::unique_ptr<RtMidiIn> in_;
+    std::unique_ptr<RtMidiErrorSink> sink_;
+    MidiInputEvents events_;
+};
+
+class RtMidiOutputConnection : public MidiOutputConnection {
+public:
+    RtMidiOutputConnection(std::unique_ptr<RtMidiOut> out, std::unique_ptr<RtMidiErrorSink> sink)
+        : out_(std::move(out)), sink_(std::move(sink))
+    {
+    }
+    ~RtMidiOutputConnection() override
+    {
+        // RtMidi's JACK output waits (up to a second) until what was sent
+        // has left before it takes the port away.
+        try {
+            out_->closePort();
+        } catch (const RtMidiError&) {
+        }
+        out_.reset();
+    }
+    bool Send(const uint8_t* bytes, size_t length) override
+    {
+        if (!bytes || length == 0)
+            return false;
+        sink_->Reset();
+        try {
+            out_->sendMessage(bytes, length);
+        } catch (const RtMidiError&) {
+            return false;
+        }
+        std::string why;
+        return !sink_->Failed(why);
+    }
+
+private:
+    std::unique_ptr<RtMidiOut> out_;
+    std::unique_ptr<RtMidiErrorSink> sink_;
+};
+
+class RtMidiBackend : public MidiBackend {
+public:
+    explicit RtMidiBackend(MidiSystem system) : system_(system)
+    {
+        SilenceSoundLibraries();
+    }
+
+    std::vector<std::string> InputNames() override
+    {
+        return Names(true);
+    }
+    std::vector<std::string> OutputNames() override
+    {
+        return Names(false);
+    }
+
+    std::unique_ptr<MidiInputConnection> OpenInput(int device, MidiInputEvents events, int& result) override
+    {
+        lastError_.clear();
+        unsigned port = 0;
+        auto sink = std::make_unique<RtMidiErrorSink>();
+        std::unique_ptr<RtMidiIn> in;
+        result = Prepare(true, device, port, sink.get(), [&] {
+            in = std::make_unique<RtMidiIn>(Api(), ClientName(true), 100);
+            return static_cast<RtMidi*>(in.get());
+        });
+        if (result != MIDI_OK)
+            return nullptr;
+        auto connection = std::make_unique<RtMidiInputConnection>(std::move(in), std::move(sink), std::move(events));
+        try {
+            if (connection->Start(port, lastError_))
+                return connection;
+        } catch (const RtMidiError& error) {
+            lastError_ = error.getMessage();
+        }
+        result = MIDI_ERROR;
+        return nullptr;
+    }
+
+    std::unique_ptr<MidiOutputConnection> OpenOutput(int device, int& result) override
+    {
+        lastError_.clear();
+        unsigned port = 0;
+        auto sink = std::make_unique<RtMidiErrorSink>();
+        std::unique_ptr<RtMidiOut> out;
+        result = Prepare(false, device, port, sink.get(), [&] {
+            out = std::make_unique<RtMidiOut>(Api(), ClientName(false));
+            return static_cast<RtMidi*>(out.get());
+        });
+        if (result != MIDI_OK)
+            return nullptr;
+        try {
+            out->openPort(port, PortName(false));
+            if (!sink->Failed(lastError_) && out->isPortOpen())
+                return std::make_unique<RtMidiOutputConnection>(std::move(out), std::move(sink));
+        } catch (const RtMidiError& error) {
+            lastError_ = error.getMessage();
+        }
+        result = MIDI_ERROR;
+        return nullptr;
+    }
+
+    std::string LastError() const override
+    {
+        return lastError_;
+    }
+
+private:
+    RtMidi::Api Api() const
+    {
+        return system_ == MidiSystem::Alsa ? RtMidi::LINUX_ALSA : RtMidi::UNIX_JACK;
+    }
+
+    // JACK's ports are listed through libjack, which lets us ask whether a
+    // server runs at all before RtMidi tries (and complains on stderr).
+    // Inputs of ours are the other clients' output ports, and the reverse.
+    std::vector<std::string> JackPorts(bool input)
+    {
+        jack_status_t status{};
+        jack_client_t* client = jack_client_open("Brevanto", JackNoStartServer, &status);
+        if (!client) {
+            lastError_ = "No JACK server is running";
+            return {};
+        }
+        std::vector<std::string> names;
+        const char** ports = jack_get_ports(client, nullptr, JACK_DEFAULT_MIDI_TYPE,
+                                            input ? JackPortIsOutput : JackPortIsInput);
+        for (const char** p = ports; p && *p; ++p)
+            names.emplace_back(*p);
+        if (ports)
+            jack_free(ports);
+        jack_client_close(client);
+        return names;
+    }
+
+    std::vector<std::string> RtMidiPorts(RtMidi& midi)
+    {
+        std::vector<std::string> names;
+        unsigned count = midi.getPortCount();
+        for (unsigned i = 0; i < count; ++i)
+            names.push_back(midi.getPortName(i));
+        return names;
+    }
+
+    std::vector<std::string> Names(bool input)
+    {
+        lastError_.clear();
+        if (system_ == MidiSystem::None) {
+            lastError_ = "No MIDI system";
+            return {};
+        }
+        if (system_ == MidiSystem::Jack)
+            return JackPorts(input);
+        RtMidiErrorSink sink;
+        try {
+            std::unique_ptr<RtMidiIn> in;
+            std::unique_ptr<RtMidiOut> out;
+            RtMidi* midi = nullptr;
+            if (input)
+                midi = (in = std::make_unique<RtMidiIn>(Api(), ClientName(true), 100)).get();
+            else
+                midi = (out = std::make_unique<RtMidiOut>(Api(), ClientName(false))).get();
+            midi->setErrorCallback(&RtMidiErrorSink::Receive, &sink);
+            auto names = RtMidiPorts(*midi);
+            sink.Failed(lastError_);
+            return names;
+        } catch (const RtMidiError& error) {
+            lastError_ = error.getMessage();
+            return {};
+        }
+    }
+
+    // Finds the device's port in the RtMidi object that `make` builds (by
+    // name, so a port list that changed in between cannot mislead us).
+    template <class Make>
+    int Prepare(bool input, int device, unsigned& port, RtMidiErrorSink* sink, Make make)
+    {
+        if (system_ == MidiSystem::None) {
+            lastError_ = "No MIDI system";
+            return MIDI_NO_SYSTEM;
+        }
+        auto names = Names(input);
+        if (names.empty() && system_ == MidiSystem::Jack && !lastError_.empty())
+            return MIDI_NO_SYSTEM;
+        if (device < 0 || static_cast<size_t>(device) >= names.size()) {
+            lastError_ = "No MIDI device with that number";
+            return MIDI_BAD_DEVICE;
+        }
+        try {
+            RtMidi* midi = make();
+            midi->setErrorCallback(&RtMidiErrorSink::Receive, sink);
+            auto ports = RtMidiPorts(*midi);
+            if (sink->Failed(lastError_))
+                return MIDI_ERROR;
+            for (size_t i = 0; i < ports.size(); ++i) {
+                if (ports[i] == names[device]) {
+                    port = static_cast<unsigned>(i);
+                    return MIDI_OK;
+                }
+            }
+            lastError_ = "The MIDI device is gone";
+            return MIDI_BAD_DEVICE;
+        } catch (const RtMidiError& error) {
+            lastError_ = error.getMessage();
+            return MIDI_ERROR;
+        } catch (const std::bad_alloc&) {
+            lastError_ = "Out of memory";
+            return MIDI_NO_MEMORY;
+        }
+    }
+
+    MidiSystem system_;
+    std::string lastError_;
+};
+
+}  // namespace
+
+std::unique_ptr<MidiBackend> MakeSystemMidiBackend(MidiSystem system)
+{
+    return std::make_unique<RtMidiBackend>(system);
+}

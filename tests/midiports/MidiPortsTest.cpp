@@ -1,0 +1,214 @@
+// Our MIDI output and input on real JACK ports: what goes out of MidiOut
+// must come back into the registered receive queue whole and in order.
+#include "services/EventBuffer.h"
+#include "services/MidiBackend.h"
+#include "services/MidiIn.h"
+#include "services/MidiOut.h"
+
+#include <gtest/gtest.h>
+#include <jack/jack.h>
+
+#include <chrono>
+#include <condition_variable>
+#include <cstdlib>
+#include <mutex>
+#include <string>
+#include <vector>
+
+namespace {
+
+bool JackRequired()
+{
+    const char* value = std::getenv("BREVANTO_REQUIRE_JACK");
+    return value && std::string(value) == "1";
+}
+
+void Quiet(const char*) {}
+
+// A client of the test's own with one MIDI input, so that our output has
+// a device to open before our input exists.
+class JackSink {
+public:
+    JackSink()
+    {
+        jack_set_error_function(Quiet);
+        jack_set_info_function(Quiet);
+        client_ = jack_client_open("brevanto-sink", JackNoStartServer, nullptr);
+        if (!client_)
+            return;
+        port_ = jack_port_register(client_, "in", JACK_DEFAULT_MIDI_TYPE, JackPortIsInput, 0);
+        if (port_)
+            jack_activate(client_);
+    }
+    ~JackSink()
+    {
+        if (client_)
+            jack_client_close(client_);
+    }
+    bool Ok() const { return client_ && port_; }
+    std::string PortName() const { return jack_port_name(port_); }
+
+private:
+    jack_client_t* client_ = nullptr;
+    jack_port_t* port_ = nullptr;
+};
+
+int IndexOf(const std::vector<std::string>& names, const std::string& wanted)
+{
+    for (size_t i = 0; i < names.size(); ++i)
+        if (names[i] == wanted)
+            return static_cast<int>(i);
+    return -1;
+}
+
+// Counts what the driver's thread delivers, so the test can wait for it.
+struct Arrivals {
+    std::mutex lock;
+    std::condition_variable changed;
+    int count = 0;
+
+    void Add()
+    {
+        std::lock_guard<std::mutex> guard(lock);
+        ++count;
+        changed.notify_all();
+    }
+    // The limit only ends a test whose messages never come.
+    bool WaitFor(int wanted)
+    {
+        std::unique_lock<std::mutex> guard(lock);
+        return changed.wait_for(guard, std::chrono::seconds(20), [&] { return count >= wanted; });
+    }
+};
+
+class MidiPorts : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        SetMidiBackend(MakeSystemMidiBackend(MidiSystem::Jack));
+        if (!sink_.Ok()) {
+            if (JackRequired())
+                FAIL() << "no JACK server '" << (std::getenv("JACK_DEFAULT_SERVER") ?: "default") << "' to test on";
+            GTEST_SKIP() << "no JACK server running";
+        }
+    }
+    void TearDown() override
+    {
+        MidiIn.SetActive(false);
+        MidiOut.SetActive(false);
+        SetMidiBackend(nullptr);
+    }
+
+    // Our output on the sink, then our input on our output: a loop.
+    void OpenLoop()
+    {
+        int out = IndexOf(GetMidiBackend().OutputNames(), sink_.PortName());
+        ASSERT_GE(out, 0);
+        MidiOut.SetDevice(out);
+        ASSERT_EQ(MidiOut.SetActive(true), MIDI_OK) << MidiOut.LastError();
+
+        int in = -1;
+        auto inputs = GetMidiBackend().InputNames();
+        for (size_t i = 0; i < inputs.size(); ++i)
+            if (inputs[i].rfind("Brevanto Out", 0) == 0)
+                in = static_cast<int>(i);
+        ASSERT_GE(in, 0) << "our output is not among the inputs";
+        MidiIn.SetDevice(in);
+        EXPECT_EQ(MidiIn.DeviceName().rfind("Brevanto Out", 0), 0u);
+        MidiIn.SetQueue(&queue_);
+        MidiIn.SetShortHandler([this](uint32_t, uint8_t, uint8_t, uint8_t) { arrivals_.Add(); });
+        MidiIn.SetLongHandler([this](uint32_t, const uint8_t*, uint16_t) { arrivals_.Add(); });
+        ASSERT_TRUE(MidiIn.SetActive(true)) << MidiIn.LastError();
+    }
+
+    JackSink sink_;
+    MIDI_BUF queue_;
+    Arrivals arrivals_;
+};
+
+std::vector<uint8_t> SysEx(size_t length)
+{
+    std::vector<uint8_t> bytes(length);
+    bytes.front() = 0xF0;
+    for (size_t i = 1; i + 1 < length; ++i)
+        bytes[i] = static_cast<uint8_t>(i * 7 % 128);
+    bytes.back() = 0xF7;
+    return bytes;
+}
+
+TEST_F(MidiPorts, EveryKindOfMessageArrivesWholeAndInOrder)
+{
+    OpenLoop();
+    if (HasFatalFailure())
+        return;
+    auto shortSysEx = SysEx(20);
+    auto longSysEx = SysEx(3000);
+    ASSERT_TRUE(MidiOut.SendShort(0x90, 60, 100));
+    ASSERT_TRUE(MidiOut.SendLong(shortSysEx.data(), shortSysEx.size()));
+    ASSERT_TRUE(MidiOut.SendLong(longSysEx.data(), longSysEx.size()));
+    ASSERT_TRUE(MidiOut.SendShort(0xF8, 0, 0));
+    ASSERT_TRUE(SendXgParam(0, 0x02, 0x01, 0x40, 0x7F));
+
+    ASSERT_TRUE(arrivals_.WaitFor(5)) << "only " << arrivals_.count << " of 5 messages arrived";
+
+    auto note = queue_.Pop();
+    ASSERT_TRUE(note);
+    EXPECT_FALSE(note->IsLong());
+    EXPECT_EQ(note->status, 0x90);
+    EXPECT_EQ(note->data1, 60);
+    EXPECT_EQ(note->data2, 100);
+
+    for (const auto* expected : {&shortSysEx, &longSysEx}) {
+        auto item = queue_.Pop();
+        ASSERT_TRUE(item);
+        ASSERT_TRUE(item->IsLong());
+        EXPECT_EQ(std::vector<uint8_t>(item->data.get(), item->data.get() + item->length), *expected);
+    }
+
+    auto clock = queue_.Pop();
+    ASSERT_TRUE(clock);
+    EXPECT_FALSE(clock->IsLong());
+    EXPECT_EQ(clock->status, 0xF8);
+
+    auto xg = queue_.Pop();
+    ASSERT_TRUE(xg);
+    ASSERT_TRUE(xg->IsLong());
+    EXPECT_EQ(std::vector<uint8_t>(xg->data.get(), xg->data.get() + xg->length),
+              (std::vector<uint8_t>{0xF0, 0x43, 0x10, 0x4C, 0x02, 0x01, 0x40, 0x7F, 0xF7}));
+    EXPECT_LE(note->time, xg->time);
+
+    EXPECT_FALSE(queue_.Pop());
+}
+
+TEST_F(MidiPorts, ClosedInputQueuesNothingMore)
+{
+    OpenLoop();
+    if (HasFatalFailure())
+        return;
+    ASSERT_TRUE(MidiOut.SendShort(0xC0, 5, 0));
+    ASSERT_TRUE(arrivals_.WaitFor(1));
+    MidiIn.SetActive(false);
+    EXPECT_FALSE(MidiIn.IsOpen());
+    EXPECT_EQ(MidiIn.Queue(), nullptr);
+
+    // Still sent on the port, but nobody listens any more.
+    ASSERT_TRUE(MidiOut.SendShort(0xC0, 6, 0));
+    MidiOut.SetActive(false);  // waits until what was sent has left
+    auto item = queue_.Pop();
+    ASSERT_TRUE(item);
+    EXPECT_EQ(item->data1, 5);
+    EXPECT_FALSE(queue_.Pop());
+}
+
+TEST_F(MidiPorts, ClosedOutputSendsNothing)
+{
+    OpenLoop();
+    if (HasFatalFailure())
+        return;
+    MidiOut.SetActive(false);
+    EXPECT_FALSE(MidiOut.SendShort(0x90, 60, 100));
+    uint8_t bytes[] = {0xF0, 0x7E, 0x7F, 0x09, 0x01, 0xF7};
+    EXPECT_FALSE(MidiOut.SendLong(bytes, sizeof bytes));
+}
+
+}  // namespace

@@ -1,0 +1,25 @@
+#!/usr/bin/env bash
+# Starts a private JACK server with the dummy driver, for the tests that
+# need real MIDI ports. Usage: jack-start.sh SERVER-NAME STATE-FOLDER
+set -euo pipefail
+name=$1
+state=$2
+export JACK_NO_START_SERVER=1
+mkdir -p "$state"
+here=$(dirname "$0")
+# A server left over from an interrupted run, and its files, go first.
+"$here/jack-stop.sh" "$name" "$state"
+
+# setsid and the redirections keep CTest from waiting on the server's output.
+setsid jackd --no-realtime -n "$name" -d dummy -p 128 </dev/null >"$state/jackd.log" 2>&1 &
+pid=$!
+echo "$pid" >"$state/jackd.pid"
+
+if ! jack_wait -s "$name" -w -t 20 >"$state/jack_wait.log" 2>&1 \
+   || ! JACK_DEFAULT_SERVER=$name jack_lsp >/dev/null 2>&1; then
+    echo "JACK server '$name' did not come up:" >&2
+    cat "$state/jackd.log" >&2
+    "$here/jack-stop.sh" "$name" "$state"
+    exit 1
+fi
+echo "JACK server '$name' runs as process $pid"

@@ -1,0 +1,322 @@
+// MidiIn, MidiOut and the SysEx services on the in-process fake MIDI system.
+#include "services/EventBuffer.h"
+#include "services/FakeMidiBackend.h"
+#include "services/MidiIn.h"
+#include "services/MidiOut.h"
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <thread>
+#include <vector>
+
+namespace {
+
+using Bytes = std::vector<uint8_t>;
+
+class FakePorts : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        auto fake = std::make_unique<FakeMidiBackend>(std::vector<std::string>{"In A", "In B"},
+                                                      std::vector<std::string>{"Out A", "Out B"});
+        fake_ = fake.get();
+        SetMidiBackend(std::move(fake));
+        MidiIn.SetDevice(0);
+        MidiOut.SetDevice(0);
+    }
+    void TearDown() override
+    {
+        MidiIn.SetActive(false);
+        MidiIn.SetQueue(nullptr);
+        MidiOut.SetActive(false);
+        SetMidiBackend(nullptr);
+    }
+
+    static Bytes ItemBytes(const MIDI_BUF_ITEM& item)
+    {
+        return Bytes(item.data.get(), item.data.get() + item.length);
+    }
+
+    FakeMidiBackend* fake_ = nullptr;
+    MIDI_BUF queue_;
+};
+
+TEST_F(FakePorts, InputDeviceNumbers)
+{
+    EXPECT_EQ(MidiIn.NumDevs(), 2);
+    MidiIn.SetDevice(1);
+    EXPECT_EQ(MidiIn.DeviceName(), "In B");
+    MidiIn.SetDevice(2);  // not below the count: ignored
+    EXPECT_EQ(MidiIn.Device(), 1);
+
+    // -1 is taken (the comparison is signed) and then no open succeeds.
+    int errors = 0;
+    MidiIn.SetErrorHandler([&](int) { ++errors; });
+    MidiIn.SetDevice(-1);
+    EXPECT_EQ(MidiIn.Device(), -1);
+    EXPECT_EQ(MidiIn.DeviceName(), "");
+    EXPECT_FALSE(MidiIn.SetActive(true));
+    EXPECT_FALSE(MidiIn.IsOpen());
+    EXPECT_EQ(errors, 0);
+}
+
+TEST_F(FakePorts, SetDeviceClosesAnOpenInput)
+{
+    ASSERT_TRUE(MidiIn.SetActive(true));
+    EXPECT_EQ(fake_->InputDevice(), 0);
+    MidiIn.SetDevice(5);  // ignored, the input stays open
+    EXPECT_TRUE(MidiIn.IsOpen());
+    MidiIn.SetDevice(1);
+    EXPECT_FALSE(MidiIn.IsOpen());
+    EXPECT_FALSE(fake_->InputOpen());
+}
+
+TEST_F(FakePorts, ReceivedMessagesGoToHandlersAndQueue)
+{
+    std::vector<Bytes> shorts, longs;
+    std::vector<int> errors;
+    MidiIn.SetQueue(&queue_);
+    MidiIn.SetShortHandler([&](uint32_t, uint8_t s, uint8_t d1, uint8_t d2) { shorts.push_back({s, d1, d2}); });
+    MidiIn.SetLongHandler([&](uint32_t, const uint8_t* d, uint16_t n) { longs.emplace_back(d, d + n); });
+    MidiIn.SetErrorHandler([&](int code) { errors.push_back(code); });
+    ASSERT_TRUE(MidiIn.SetActive(true));
+
+    ASSERT_TRUE(fake_->Deliver({0x91, 0x3C, 0x40}));
+    ASSERT_TRUE(fake_->Deliver({0xC9, 0x05}));  // two bytes: data2 reads 0
+    ASSERT_TRUE(fake_->Deliver({0xF8}));
+    ASSERT_TRUE(fake_->Deliver({0xF0, 0x43, 0x10, 0x4C, 0x00, 0x00, 0x7E, 0x00, 0xF7}));
+    ASSERT_TRUE(fake_->Deliver({}));             // an empty buffer: nothing
+    ASSERT_TRUE(fake_->Deliver({0x12, 0x34}));   // no status: invalid, reported whole
+    ASSERT_TRUE(fake_->DeliverError(TMIDIIN::LongMessageError));
+
+    EXPECT_EQ(shorts, (std::vector<Bytes>{{0x91, 0x3C, 0x40}, {0xC9, 0x05, 0x00}, {0xF8, 0, 0}}));
+    EXPECT_EQ(longs, (std::vector<Bytes>{{0xF0, 0x43, 0x10, 0x4C, 0x00, 0x00, 0x7E, 0x00, 0xF7}}));
+    EXPECT_EQ(errors, (std::vector<int>{0x3412, 1000}));
+
+    std::vector<Bytes> queued;
+    uint32_t lastTime = 0;
+    while (auto item = queue_.Pop()) {
+        EXPECT_GE(item->time, lastTime);
+        lastTime = item->time;
+        queued.push_back(item->IsLong() ? ItemBytes(*item) : Bytes{item->status, item->data1, item->data2});
+    }
+    EXPECT_EQ(queued, (std::vector<Bytes>{{0x91, 0x3C, 0x40},
+                                          {0xC9, 0x05, 0x00},
+                                          {0xF8, 0, 0},
+                                          {0xF0, 0x43, 0x10, 0x4C, 0x00, 0x00, 0x7E, 0x00, 0xF7}}));
+}
+
+TEST_F(FakePorts, MessagesBeyondAnItemsLengthAreQueuedInPiecesInOrder)
+{
+    Bytes huge(70000, 0x11);
+    huge.front() = 0xF0;
+    huge.back() = 0xF7;
+    MidiIn.SetQueue(&queue_);
+    ASSERT_TRUE(MidiIn.SetActive(true));
+    ASSERT_TRUE(fake_->Deliver(huge));
+    Bytes joined;
+    int pieces = 0;
+    while (auto item = queue_.Pop()) {
+        ASSERT_TRUE(item->IsLong());
+        auto bytes = ItemBytes(*item);
+        joined.insert(joined.end(), bytes.begin(), bytes.end());
+        ++pieces;
+    }
+    EXPECT_EQ(pieces, 2);
+    EXPECT_EQ(joined, huge);
+}
+
+TEST_F(FakePorts, ClosingClearsTheRegistrationButClosingAClosedInputDoesNot)
+{
+    MidiIn.SetQueue(&queue_);
+    MidiIn.SetShortHandler([](uint32_t, uint8_t, uint8_t, uint8_t) {});
+    MidiIn.SetActive(false);  // closed already: the slot keeps its value
+    EXPECT_EQ(MidiIn.Queue(), &queue_);
+
+    ASSERT_TRUE(MidiIn.SetActive(true));
+    MidiIn.SetActive(false);
+    EXPECT_EQ(MidiIn.Queue(), nullptr);
+    EXPECT_FALSE(fake_->Deliver({0x90, 1, 1}));
+
+    // Open again without registering: messages go nowhere, nothing breaks.
+    ASSERT_TRUE(MidiIn.SetActive(true));
+    EXPECT_TRUE(fake_->Deliver({0x90, 1, 1}));
+    EXPECT_EQ(queue_.Count(), 0u);
+}
+
+TEST_F(FakePorts, HandlerThatClosesTheInputDoesNotHang)
+{
+    bool openInside = false;
+    MidiIn.SetShortHandler([&](uint32_t, uint8_t, uint8_t, uint8_t) { openInside = MidiIn.SetActive(false); });
+    ASSERT_TRUE(MidiIn.SetActive(true));
+    ASSERT_TRUE(fake_->Deliver({0x90, 60, 1}));
+    EXPECT_TRUE(openInside);
+    EXPECT_TRUE(MidiIn.IsOpen());
+}
+
+TEST_F(FakePorts, ProducerThreadLosesNothingAndKeepsOrder)
+{
+    constexpr uint32_t Count = 100000;
+    MidiIn.SetQueue(&queue_);
+    ASSERT_TRUE(MidiIn.SetActive(true));
+
+    // Every tenth message a SysEx carrying its number, the others notes.
+    std::thread producer([&] {
+        for (uint32_t i = 0; i < Count; ++i) {
+            if (i % 10 == 0) {
+                fake_->Deliver({0xF0, static_cast<uint8_t>(i & 0x7F), static_cast<uint8_t>(i >> 7 & 0x7F),
+                                static_cast<uint8_t>(i >> 14 & 0x7F), 0xF7});
+            } else {
+                fake_->Deliver({static_cast<uint8_t>(0x90 | (i >> 14 & 0x0F)), static_cast<uint8_t>(i & 0x7F),
+                                static_cast<uint8_t>(i >> 7 & 0x7F)});
+            }
+        }
+    });
+    uint32_t expected = 0;
+    bool inOrder = true;
+    // The user-interface side drains while the producer runs.
+    while (expected < Count && inOrder) {
+        auto item = queue_.Pop();
+        if (!item) {
+            std::this_thread::yield();
+            continue;
+        }
+        uint32_t number = item->IsLong()
+                              ? (item->data[1] | item->data[2] << 7 | item->data[3] << 14)
+                              : ((item->status & 0x0F) << 14 | item->data2 << 7 | item->data1);
+        inOrder = number == expected && item->IsLong() == (expected % 10 == 0);
+        ++expected;
+    }
+    producer.join();
+    EXPECT_TRUE(inOrder) << "message " << expected - 1 << " out of order";
+    EXPECT_EQ(expected, Count);
+    EXPECT_EQ(queue_.Pop(), nullptr);
+}
+
+TEST_F(FakePorts, NoCallbackRunsAfterCloseReturns)
+{
+    std::atomic<bool> closed{false};
+    std::atomic<bool> lateCallback{false};
+    std::atomic<bool> stop{false};
+    std::atomic<int> delivered{0};
+    MidiIn.SetQueue(&queue_);
+    MidiIn.SetShortHandler([&](uint32_t, uint8_t, uint8_t, uint8_t) {
+        if (closed)
+            lateCallback = true;
+        ++delivered;
+    });
+    ASSERT_TRUE(MidiIn.SetActive(true));
+    std::thread producer([&] {
+        while (!stop)
+            fake_->Deliver({0x90, 60, 100});
+    });
+    while (delivered < 1000)
+        std::this_thread::yield();
+    MidiIn.SetActive(false);
+    closed = true;
+    size_t queuedAtClose = queue_.Count();
+    // The producer keeps going for a while against the closed input.
+    for (int i = 0; i < 1000; ++i)
+        std::this_thread::yield();
+    stop = true;
+    producer.join();
+    EXPECT_FALSE(lateCallback);
+    EXPECT_EQ(queue_.Count(), queuedAtClose);
+    EXPECT_GE(queuedAtClose, 1000u);
+}
+
+TEST_F(FakePorts, OutputDeviceNumbers)
+{
+    EXPECT_EQ(MidiOut.NumDevs(), 2);
+    MidiOut.SetDevice(1);
+    EXPECT_EQ(MidiOut.DeviceName(), "Out B");
+    MidiOut.SetDevice(-1);  // becomes 0
+    EXPECT_EQ(MidiOut.Device(), 0);
+
+    ASSERT_EQ(MidiOut.SetActive(true), MIDI_OK);
+    MidiOut.SetDevice(2);  // not below the count: nothing changes, not even the open port
+    EXPECT_TRUE(MidiOut.IsOpen());
+    EXPECT_EQ(MidiOut.Device(), 0);
+    MidiOut.SetDevice(1);
+    EXPECT_FALSE(MidiOut.IsOpen());
+    EXPECT_EQ(MidiOut.Device(), 1);
+}
+
+TEST_F(FakePorts, FailedOpenLeavesTheOutputClosedWithTheCode)
+{
+    fake_->SetOpenResult(MIDI_ERROR);
+    EXPECT_EQ(MidiOut.SetActive(true), MIDI_ERROR);
+    EXPECT_FALSE(MidiOut.IsOpen());
+    EXPECT_FALSE(MidiIn.SetActive(true));
+    EXPECT_FALSE(MidiIn.LastError().empty());
+}
+
+TEST_F(FakePorts, ShortMessagesSendTheirOwnLength)
+{
+    EXPECT_FALSE(MidiOut.SendShort(0x90, 60, 100));  // closed
+    ASSERT_EQ(MidiOut.SetActive(true), MIDI_OK);
+    EXPECT_TRUE(MidiOut.SendShort(0x90, 60, 100));
+    EXPECT_TRUE(MidiOut.SendShort(0xC3, 5, 99));
+    EXPECT_TRUE(MidiOut.SendShortMsg(0xF8));
+    EXPECT_TRUE(MidiOut.SendShortMsg(0x7F40E0));
+    EXPECT_TRUE(MidiOut.SendShort(0xB0, 0x87, 0xFF));  // data bytes kept to 7 bits
+    EXPECT_FALSE(MidiOut.SendShort(0x40, 1, 2));       // no status
+    EXPECT_FALSE(MidiOut.SendShort(0xF0, 1, 2));       // SysEx is a long message
+    EXPECT_TRUE(MidiOut.SendBank(2, 130));
+    EXPECT_EQ(fake_->Sent(), (std::vector<Bytes>{{0x90, 60, 100},
+                                                 {0xC3, 5},
+                                                 {0xF8},
+                                                 {0xE0, 0x40, 0x7F},
+                                                 {0xB0, 0x07, 0x7F},
+                                                 {0xB2, 0x20, 0x02},
+                                                 {0xB2, 0x00, 0x01}}));
+}
+
+TEST_F(FakePorts, LongMessagesAndHeaders)
+{
+    Bytes gmOn = {0xF0, 0x7E, 0x7F, 0x09, 0x01, 0xF7};
+    EXPECT_FALSE(MidiOut.SendLong(gmOn.data(), gmOn.size()));  // closed
+    ASSERT_EQ(MidiOut.SetActive(true), MIDI_OK);
+    EXPECT_TRUE(MidiOut.SendLong(gmOn.data(), gmOn.size()));
+    MIDI_HEADER header{gmOn.data(), 4};
+    EXPECT_TRUE(MidiOut.SendHeader(header));
+    EXPECT_FALSE(MidiOut.SendLong(gmOn.data(), 0));
+    fake_->SetRefuseSends(true);
+    EXPECT_FALSE(MidiOut.SendLong(gmOn.data(), gmOn.size()));
+    EXPECT_EQ(fake_->Sent(), (std::vector<Bytes>{gmOn, {0xF0, 0x7E, 0x7F, 0x09}}));
+}
+
+TEST_F(FakePorts, SendXgParamOpensTheOutputAndLeavesItOpen)
+{
+    ASSERT_FALSE(MidiOut.IsOpen());
+    EXPECT_TRUE(SendXgParam(0x21, 0x02, 0x01, 0x40, 0x7F));  // device keeps its low four bits
+    EXPECT_TRUE(MidiOut.IsOpen());
+    EXPECT_EQ(fake_->Sent(), (std::vector<Bytes>{{0xF0, 0x43, 0x11, 0x4C, 0x02, 0x01, 0x40, 0x7F, 0xF7}}));
+}
+
+TEST_F(FakePorts, SendSysExReportsAnOutputThatCannotOpenOrRefuses)
+{
+    Bytes xgOn = {0xF0, 0x43, 0x10, 0x4C, 0x00, 0x00, 0x7E, 0x00, 0xF7};
+    fake_->SetOpenResult(MIDI_BAD_DEVICE);
+    EXPECT_FALSE(SendSysEx(xgOn.data(), xgOn.size()));
+    fake_->SetOpenResult(MIDI_OK);
+    fake_->SetRefuseSends(true);
+    EXPECT_FALSE(SendSysEx(xgOn.data(), xgOn.size()));
+    EXPECT_TRUE(MidiOut.IsOpen());
+    fake_->SetRefuseSends(false);
+    EXPECT_TRUE(SendSysEx(xgOn.data(), xgOn.size()));
+    EXPECT_EQ(fake_->Sent(), std::vector<Bytes>{xgOn});
+}
+
+TEST_F(FakePorts, ClosedOutputSendsNothingMore)
+{
+    ASSERT_EQ(MidiOut.SetActive(true), MIDI_OK);
+    EXPECT_TRUE(MidiOut.SendShort(0xFE, 0, 0));
+    EXPECT_EQ(MidiOut.SetActive(false), MIDI_OK);
+    EXPECT_FALSE(fake_->OutputOpen());
+    EXPECT_FALSE(MidiOut.SendShort(0xFE, 0, 0));
+    EXPECT_EQ(fake_->Sent().size(), 1u);
+}
+
+}  // namespace
