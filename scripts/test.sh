@@ -11,6 +11,15 @@ jobs=$(nproc)
 
 export ASAN_OPTIONS=detect_leaks=1:abort_on_error=0
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
+# The real-port MIDI test must be there in both builds: it fails rather
+# than skips without its JACK server, so a green run means it ran.
+for dir in "$root/build-asan" "$root/build"; do
+    if ! ctest --test-dir "$dir" -N -R '^midiports\.real_ports$' | grep -q 'Total Tests: 1'; then
+        echo "the real-port MIDI test is missing from $dir" >&2
+        exit 1
+    fi
+done
+
 echo "== sanitizer build (model, services)"
 ctest --test-dir "$root/build-asan" --output-on-failure -j "$jobs"
 echo "== full build"

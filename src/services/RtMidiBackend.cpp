@@ -14,7 +14,7 @@
 #include <cstdarg>
 #include <cstdlib>
 #include <mutex>
-#include <sys/stat.h>
+#include <thread>
 
 namespace {
 
@@ -95,8 +95,9 @@ public:
         // Closing the port stops the driver's thread (ALSA) or leaves the
         // process graph (JACK, when the client is closed by the object's
         // destruction); both wait for a running callback to finish.
+        // The callback is not cancelled first: RtMidi's driver thread may be
+        // about to call it, and our Receive stays valid until in_ is gone.
         try {
-            in_->cancelCallback();
             in_->closePort();
         } catch (const RtMidiError&) {
         }
@@ -127,10 +128,53 @@ private:
     MidiInputEvents events_;
 };
 
+// RtMidi's JACK output hands messages to the process thread through a
+// 16 KiB ring buffer and silently drops one that cannot fit it whole (the
+// buffer's 16,383 usable bytes less the 4-byte length in front).
+constexpr size_t JackMessageMax = 16383 - sizeof(int);
+
+// RtMidi 5.0's JACK output frees its ring buffer before it closes its JACK
+// client, so the client's process thread can read freed memory while the
+// object is destroyed. Our JACK outputs are therefore never destroyed: a
+// closed one (its port gone, its client idle) waits here for the next open.
+struct SpareOutput {
+    std::unique_ptr<RtMidiOut> out;
+    std::unique_ptr<RtMidiErrorSink> sink;
+};
+
+class SpareOutputs {
+public:
+    static SpareOutputs& Get()
+    {
+        static auto* spares = new SpareOutputs;  // outlives every output
+        return *spares;
+    }
+    void Put(SpareOutput spare)
+    {
+        std::lock_guard<std::mutex> guard(lock_);
+        items_.push_back(std::move(spare));
+    }
+    bool Take(SpareOutput& spare)
+    {
+        std::lock_guard<std::mutex> guard(lock_);
+        if (items_.empty())
+            return false;
+        spare = std::move(items_.back());
+        items_.pop_back();
+        return true;
+    }
+
+private:
+    std::mutex lock_;
+    std::vector<SpareOutput> items_;
+};
+
 class RtMidiOutputConnection : public MidiOutputConnection {
 public:
-    RtMidiOutputConnection(std::unique_ptr<RtMidiOut> out, std::unique_ptr<RtMidiErrorSink> sink)
-        : out_(std::move(out)), sink_(std::move(sink))
+    // maxLength: the longest message the system takes, 0 for no limit;
+    // keep: the object goes to the spare outputs when closed.
+    RtMidiOutputConnection(SpareOutput output, size_t maxLength, bool keep)
+        : out_(std::move(output.out)), sink_(std::move(output.sink)), maxLength_(maxLength), keep_(keep)
     {
     }
     ~RtMidiOutputConnection() override
@@ -141,11 +185,12 @@ public:
             out_->closePort();
         } catch (const RtMidiError&) {
         }
-        out_.reset();
+        if (keep_)
+            SpareOutputs::Get().Put({std::move(out_), std::move(sink_)});
     }
     bool Send(const uint8_t* bytes, size_t length) override
     {
-        if (!bytes || length == 0)
+        if (!bytes || length == 0 || (maxLength_ && length > maxLength_))
             return false;
         sink_->Reset();
         try {
@@ -160,7 +205,39 @@ public:
 private:
     std::unique_ptr<RtMidiOut> out_;
     std::unique_ptr<RtMidiErrorSink> sink_;
+    size_t maxLength_;
+    bool keep_;
 };
+
+// JACK takes a new connection into its process graph only at the start of
+// a later cycle; a message sent or arriving before that goes nowhere. So an
+// open returns only once the graph shows our port linked to the device
+// (given up after two seconds, when the port is used as it is).
+void WaitForJackLink(const std::string& device, bool input)
+{
+    jack_client_t* client = jack_client_open("Brevanto", JackNoStartServer, nullptr);
+    if (!client)
+        return;
+    const std::string client_prefix = ClientName(input);
+    const std::string port_suffix = std::string(":") + PortName(input);
+    auto linked = [&] {
+        jack_port_t* port = jack_port_by_name(client, device.c_str());
+        const char** links = port ? jack_port_get_all_connections(client, port) : nullptr;
+        bool found = false;
+        for (const char** link = links; link && *link && !found; ++link) {
+            std::string name = *link;
+            found = name.rfind(client_prefix, 0) == 0 && name.size() > port_suffix.size()
+                    && name.compare(name.size() - port_suffix.size(), port_suffix.size(), port_suffix) == 0;
+        }
+        if (links)
+            jack_free(links);
+        return found;
+    };
+    auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(2);
+    while (!linked() && std::chrono::steady_clock::now() < deadline)
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    jack_client_close(client);
+}
 
 class RtMidiBackend : public MidiBackend {
 public:
@@ -192,8 +269,11 @@ public:
             return nullptr;
         auto connection = std::make_unique<RtMidiInputConnection>(std::move(in), std::move(sink), std::move(events));
         try {
-            if (connection->Start(port, lastError_))
+            if (connection->Start(port, lastError_)) {
+                if (system_ == MidiSystem::Jack)
+                    WaitForJackLink(deviceName_, true);
                 return connection;
+            }
         } catch (const RtMidiError& error) {
             lastError_ = error.getMessage();
         }
@@ -205,22 +285,32 @@ public:
     {
         lastError_.clear();
         unsigned port = 0;
-        auto sink = std::make_unique<RtMidiErrorSink>();
-        std::unique_ptr<RtMidiOut> out;
-        result = Prepare(false, device, port, sink.get(), [&] {
-            out = std::make_unique<RtMidiOut>(Api(), ClientName(false));
-            return static_cast<RtMidi*>(out.get());
+        const bool jack = system_ == MidiSystem::Jack;
+        SpareOutput output;
+        if (!jack || !SpareOutputs::Get().Take(output))
+            output.sink = std::make_unique<RtMidiErrorSink>();
+        output.sink->Reset();
+        result = Prepare(false, device, port, output.sink.get(), [&] {
+            if (!output.out)
+                output.out = std::make_unique<RtMidiOut>(Api(), ClientName(false));
+            return static_cast<RtMidi*>(output.out.get());
         });
-        if (result != MIDI_OK)
-            return nullptr;
-        try {
-            out->openPort(port, PortName(false));
-            if (!sink->Failed(lastError_) && out->isPortOpen())
-                return std::make_unique<RtMidiOutputConnection>(std::move(out), std::move(sink));
-        } catch (const RtMidiError& error) {
-            lastError_ = error.getMessage();
+        if (result == MIDI_OK) {
+            try {
+                output.out->openPort(port, PortName(false));
+                if (!output.sink->Failed(lastError_) && output.out->isPortOpen()) {
+                    if (jack)
+                        WaitForJackLink(deviceName_, false);
+                    return std::make_unique<RtMidiOutputConnection>(std::move(output), jack ? JackMessageMax : 0, jack);
+                }
+                output.out->closePort();
+            } catch (const RtMidiError& error) {
+                lastError_ = error.getMessage();
+            }
+            result = MIDI_ERROR;
         }
-        result = MIDI_ERROR;
+        if (jack && output.out)
+            SpareOutputs::Get().Put(std::move(output));
         return nullptr;
     }
 
@@ -319,6 +409,7 @@ private:
             for (size_t i = 0; i < ports.size(); ++i) {
                 if (ports[i] == names[device]) {
                     port = static_cast<unsigned>(i);
+                    deviceName_ = names[device];
                     return MIDI_OK;
                 }
             }
@@ -335,6 +426,7 @@ private:
 
     MidiSystem system_;
     std::string lastError_;
+    std::string deviceName_;  // of the port being opened
 };
 
 }  // namespace

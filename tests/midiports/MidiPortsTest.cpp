@@ -47,6 +47,17 @@ public:
     }
     bool Ok() const { return client_ && port_; }
     std::string PortName() const { return jack_port_name(port_); }
+    // The full name of the port that feeds the sink: our output's.
+    std::string SourceName() const
+    {
+        std::string name;
+        const char** sources = jack_port_get_connections(port_);
+        if (sources && sources[0])
+            name = sources[0];
+        if (sources)
+            jack_free(sources);
+        return name;
+    }
 
 private:
     jack_client_t* client_ = nullptr;
@@ -107,18 +118,25 @@ protected:
         MidiOut.SetDevice(out);
         ASSERT_EQ(MidiOut.SetActive(true), MIDI_OK) << MidiOut.LastError();
 
-        int in = -1;
-        auto inputs = GetMidiBackend().InputNames();
-        for (size_t i = 0; i < inputs.size(); ++i)
-            if (inputs[i].rfind("Brevanto Out", 0) == 0)
-                in = static_cast<int>(i);
+        std::string ours = sink_.SourceName();
+        ASSERT_EQ(ours.rfind("Brevanto Out", 0), 0u) << ours;
+        int in = IndexOf(GetMidiBackend().InputNames(), ours);
         ASSERT_GE(in, 0) << "our output is not among the inputs";
         MidiIn.SetDevice(in);
-        EXPECT_EQ(MidiIn.DeviceName().rfind("Brevanto Out", 0), 0u);
+        EXPECT_EQ(MidiIn.DeviceName(), ours);
         MidiIn.SetQueue(&queue_);
         MidiIn.SetShortHandler([this](uint32_t, uint8_t, uint8_t, uint8_t) { arrivals_.Add(); });
         MidiIn.SetLongHandler([this](uint32_t, const uint8_t*, uint16_t) { arrivals_.Add(); });
         ASSERT_TRUE(MidiIn.SetActive(true)) << MidiIn.LastError();
+    }
+
+    // The handlers count before the item is queued; asking MidiIn for its
+    // queue waits for the callback that counted to finish.
+    bool WaitForQueued(int wanted)
+    {
+        bool arrived = arrivals_.WaitFor(wanted);
+        (void)MidiIn.Queue();
+        return arrived;
     }
 
     JackSink sink_;
@@ -149,7 +167,7 @@ TEST_F(MidiPorts, EveryKindOfMessageArrivesWholeAndInOrder)
     ASSERT_TRUE(MidiOut.SendShort(0xF8, 0, 0));
     ASSERT_TRUE(SendXgParam(0, 0x02, 0x01, 0x40, 0x7F));
 
-    ASSERT_TRUE(arrivals_.WaitFor(5)) << "only " << arrivals_.count << " of 5 messages arrived";
+    ASSERT_TRUE(WaitForQueued(5)) << "only " << arrivals_.count << " of 5 messages arrived";
 
     auto note = queue_.Pop();
     ASSERT_TRUE(note);
@@ -186,7 +204,7 @@ TEST_F(MidiPorts, ClosedInputQueuesNothingMore)
     if (HasFatalFailure())
         return;
     ASSERT_TRUE(MidiOut.SendShort(0xC0, 5, 0));
-    ASSERT_TRUE(arrivals_.WaitFor(1));
+    ASSERT_TRUE(WaitForQueued(1));
     MidiIn.SetActive(false);
     EXPECT_FALSE(MidiIn.IsOpen());
     EXPECT_EQ(MidiIn.Queue(), nullptr);
@@ -209,6 +227,28 @@ TEST_F(MidiPorts, ClosedOutputSendsNothing)
     EXPECT_FALSE(MidiOut.SendShort(0x90, 60, 100));
     uint8_t bytes[] = {0xF0, 0x7E, 0x7F, 0x09, 0x01, 0xF7};
     EXPECT_FALSE(MidiOut.SendLong(bytes, sizeof bytes));
+}
+
+TEST_F(MidiPorts, SysExTooLongForThePortIsRefusedAndThePortGoesOn)
+{
+    OpenLoop();
+    if (HasFatalFailure())
+        return;
+    auto longest = SysEx(16379);
+    auto tooLong = SysEx(20000);
+    EXPECT_TRUE(SendSysEx(longest.data(), longest.size()));
+    EXPECT_FALSE(SendSysEx(tooLong.data(), tooLong.size()));
+    ASSERT_TRUE(MidiOut.SendShort(0x80, 60, 0));
+    ASSERT_TRUE(WaitForQueued(2));
+
+    auto item = queue_.Pop();
+    ASSERT_TRUE(item);
+    ASSERT_TRUE(item->IsLong());
+    EXPECT_EQ(std::vector<uint8_t>(item->data.get(), item->data.get() + item->length), longest);
+    auto noteOff = queue_.Pop();
+    ASSERT_TRUE(noteOff);
+    EXPECT_EQ(noteOff->status, 0x80);
+    EXPECT_FALSE(queue_.Pop());
 }
 
 }  // namespace

@@ -11,7 +11,9 @@ here=$(dirname "$0")
 "$here/jack-stop.sh" "$name" "$state"
 
 # setsid and the redirections keep CTest from waiting on the server's output.
-setsid jackd --no-realtime -n "$name" -d dummy -p 128 </dev/null >"$state/jackd.log" 2>&1 &
+# --sync: each cycle waits for every client, so on a busy machine a late
+# client's port buffer is never read a second time.
+setsid jackd --no-realtime --sync -n "$name" -d dummy -p 128 </dev/null >"$state/jackd.log" 2>&1 &
 pid=$!
 echo "$pid" >"$state/jackd.pid"
 
