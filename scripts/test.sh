@@ -14,7 +14,8 @@ export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 # The real-port MIDI test must be there in both builds: it fails rather
 # than skips without its JACK server, so a green run means it ran.
 for dir in "$root/build-asan" "$root/build"; do
-    if ! ctest --test-dir "$dir" -N -R '^midiports\.real_ports$' | grep -q 'Total Tests: 1'; then
+    listed=$(ctest --test-dir "$dir" -N)
+    if ! grep -q ': midiports\.real_ports$' <<<"$listed"; then
         echo "the real-port MIDI test is missing from $dir" >&2
         exit 1
     fi
