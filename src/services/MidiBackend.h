@@ -19,6 +19,10 @@ enum MidiResult : int {
     MIDI_NO_SYSTEM = 8,      // no usable MIDI system on this machine
 };
 
+// The code an input's error event carries for a long message that the
+// driver lost or broke.
+constexpr int MidiLongMessageError = 1000;
+
 // What an open input hands to its owner, on the driver's thread.
 struct MidiInputEvents {
     // One whole message: a short message, or a System Exclusive F0 .. F7.

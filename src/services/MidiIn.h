@@ -26,7 +26,7 @@ public:
     using ErrorHandler = std::function<void(int code)>;
 
     // Code the error handler gets for a long message the driver broke.
-    static constexpr int LongMessageError = 1000;
+    static constexpr int LongMessageError = 1000;  // = MidiLongMessageError
 
     TMIDIIN() = default;
     ~TMIDIIN();

@@ -11,7 +11,6 @@
 
 #include <atomic>
 #include <chrono>
-#include <cstdarg>
 #include <cstdlib>
 #include <mutex>
 #include <thread>
@@ -58,7 +57,7 @@ struct RtMidiErrorSink {
         auto* sink = static_cast<RtMidiErrorSink*>(self);
         if (sink->forwarding.load()) {
             if (sink->forward)
-                sink->forward(MIDI_ERROR_LONG_DATA);
+                sink->forward(MidiLongMessageError);
             return;
         }
         std::lock_guard<std::mutex> guard(sink->lock);
@@ -66,9 +65,6 @@ struct RtMidiErrorSink {
         sink->text = message;
         (void)type;
     }
-    // Code the error handler gets for data the driver lost or broke.
-    static constexpr int MIDI_ERROR_LONG_DATA = 1000;
-
     void Reset()
     {
         std::lock_guard<std::mutex> guard(lock);
