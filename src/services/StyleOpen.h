@@ -1,0 +1,108 @@
+#pragma once
+// Opening a style without its window: the MIDI part into an event list, the
+// "CASM" chunk into "#casm.csm" and CasmList, everything after it into
+// "#casmadd.dat" and the add-on lists. The main window runs the same steps
+// with its grid and menus around them; what it must show or enable comes
+// back in the results, and its questions go out through callbacks.
+#include <cstddef>
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <vector>
+
+class MIDI_EVENT_LIST;
+class TMemStream;
+struct CasmLoadMessages;
+
+// The working files in the data folder, one spelling each.
+extern const char* const CasmWorkFileName;     // "#casm.csm"
+extern const char* const CasmAddWorkFileName;  // "#casmadd.dat"
+std::string CasmWorkFilePath();
+std::string CasmAddWorkFilePath();
+
+// The status text of a MIDI part read (LoadFromStream's code); for wrong
+// data the position is the stream's position minus 1. Empty for codes the
+// reader does not give.
+std::string MidiReadResultText(int code, size_t streamPosition);
+
+// "Wrong data in file...Position:" with the offset of the last byte read
+// as "0x%Xh", then ":" and the last CASM body byte read when there was one.
+std::string WrongDataText(size_t position, int lastBodyByte);
+
+// What the open asks of its caller.
+struct STYLE_OPEN_CONTEXT {
+    bool ClearCasm = true;          // forget the CASM when a file without one opens
+    bool BrevantoAdvanced = false;  // the CASM windows stay open beside the main window
+    bool CasmWindowOpen = false;    // a CASM editing window is open now
+    // "Do you want to reload CASM from the loading file?..."; true = Yes.
+    // Unset answers Yes.
+    std::function<bool()> AskReloadCasm;
+    // "Found wrong CASM data length ! ..."; true = keep what is there.
+    // Unset answers No.
+    std::function<bool()> AskContinueTruncated;
+    // Where LoadCasm shows its own message on a failed read (may be null).
+    const CasmLoadMessages* CasmMessages = nullptr;
+};
+
+// A command's state after the open: left alone, or set to off or on.
+enum class CommandState { Unchanged, Disabled, Enabled };
+
+// Steps after a MIDI part that was read whole.
+struct STYLE_CHUNKS_RESULT {
+    enum Branch {
+        KeepCasm,     // no CASM follows, or the user kept the current one
+        ForgetCasm,   // no CASM follows and the previous one was forgotten
+        CasmRead,     // a CASM chunk was copied to "#casm.csm" and read
+        CasmBroken,   // its length was missing or its body cut short: no CASM
+        CasmNotCopied // "#casm.csm" could not be written
+    };
+    Branch Taken = KeepCasm;
+    bool CasmLoaded = false;  // LoadCasm succeeded
+    std::string Status;       // status panel 3 when not empty
+    std::string AddStatus;    // status panel 4 ("Add Len: n") when not empty
+    CommandState CasmHex = CommandState::Unchanged;       // View > "CASM Hex data"
+    CommandState CasmCommands = CommandState::Unchanged;  // EnableCasmCommands(false/true)
+    bool ExportEnabled = false;     // File > "Export to" gets enabled
+    bool ReloadCasmWindows = false; // open CASM windows re-read "#casm.csm"
+    uint32_t AddLength = 0;         // bytes copied to "#casmadd.dat"
+};
+
+// Steps after the MIDI part: file holds the whole style file, midiEnd is
+// where the MIDI part ended.
+STYLE_CHUNKS_RESULT OpenStyleChunks(const std::vector<uint8_t>& file, size_t midiEnd,
+                                    const STYLE_OPEN_CONTEXT& context);
+
+// The whole open: file, MIDI part, chunks.
+struct STYLE_OPEN_RESULT {
+    bool FileRead = false;  // false: missing or empty file, nothing changed
+    int MidiResult = -1;    // LoadFromStream's code
+    std::string MidiStatus; // the reader's text
+    std::string Status;     // status panel 3 at the end
+    STYLE_CHUNKS_RESULT Chunks;  // only when the MIDI part was read whole
+};
+
+// The whole file into bytes; false (and the "Unable to open the file..."
+// case) when it is missing, unreadable or empty.
+bool ReadStyleFile(const std::string& path, std::vector<uint8_t>& bytes);
+STYLE_OPEN_RESULT OpenStyle(const std::string& path, MIDI_EVENT_LIST& events, const STYLE_OPEN_CONTEXT& context);
+
+// Which of the CASM commands the loaded CasmList allows.
+struct CASM_COMMANDS {
+    bool Edit = false;      // View > the CASM editing command (F9)
+    bool Casm = false;      // " CASM" (table editor)
+    bool Casm2 = false;     // " CASM 2" (frames editor)
+    bool Sff1ToSff2 = false;
+    bool Sff2ToSff1 = false;
+};
+// EnableCasmCommands(on) applied to the current states: a true call only
+// enables what CasmList holds records for; a false call disables all.
+void ApplyCasmCommands(CASM_COMMANDS& commands, bool on);
+
+// Taking a single ".csm" file as the style's CASM.
+struct CASM_FILE_RESULT {
+    bool Taken = false;       // false: not a CASM file; nothing changed
+    bool CasmLoaded = false;  // LoadCasm succeeded
+    std::string Status;       // status panel 3 when not empty
+    bool WriteFailed = false; // "#casm.csm" could not be written
+};
+CASM_FILE_RESULT TakeCasmFile(const std::string& path, const CasmLoadMessages* messages);
