@@ -208,7 +208,7 @@ MIDI_EVENT* MIDI_EVENT_LIST::NewEvent()
         chunks_.push_back({std::make_unique<unsigned char[]>(capacity * sizeof(MIDI_EVENT)), capacity});
         chunkUsed_ = 0;
     }
-    void* slot = chunks_.back().slots.get() + chunkUsed_ * sizeof(MIDI_EVENT);
+    void* slot = chunks_.back().storage.get() + chunkUsed_ * sizeof(MIDI_EVENT);
     ++chunkUsed_;
     return new (slot) MIDI_EVENT();
 }

@@ -262,7 +262,7 @@ private:
     // Pooled storage: chunks of raw event slots, filled in order; freed
     // slots are reused before a new chunk is taken.
     struct Chunk {
-        std::unique_ptr<unsigned char[]> slots;
+        std::unique_ptr<unsigned char[]> storage;  // not "slots": Qt windows include this header
         size_t capacity;
     };
     std::vector<Chunk> chunks_;

@@ -1,0 +1,298 @@
+#include "ui/EventGridModel.h"
+
+#include "model/EventText.h"
+#include "model/MidiEvent.h"
+#include "services/Lang.h"
+#include "services/MidiColors.h"
+#include "ui/DisplayText.h"
+
+#include <algorithm>
+#include <cstdio>
+
+namespace {
+
+struct Caption {
+    int Number;
+    const char* English;
+};
+constexpr Caption kCaptions[TEventGridModel::ColumnCount] = {
+    {67, "N"}, {68, "Sel"}, {69, "Tick+"}, {70, "M:B:T"}, {71, "Event"},
+    {72, "Ch."}, {73, "Data"}, {74, "Comment"}, {75, "Text"},
+};
+
+bool IsNoteOn(const MIDI_EVENT& e, uint8_t channel, uint8_t note)
+{
+    return e.Status == (0x90 | channel) && e.Data1 == note;
+}
+bool IsNoteOff(const MIDI_EVENT& e, uint8_t channel, uint8_t note)
+{
+    return e.Status == (0x80 | channel) && e.Data1 == note;
+}
+
+// Column 7: the value text; a program change names its instrument, in the
+// bank its bank selects chose when both were found.
+std::string CommentText(const MIDI_EVENT_LIST& list, int row, const MIDI_EVENT& e)
+{
+    const std::string value = EventValueText(e.Status, e.Data1, e.Data2, e.Block(), e.BlockLength());
+    if ((e.Status & 0xF0) != 0xC0)
+        return value;
+    uint8_t msb = 0, lsb = 0;
+    if (list.FindBank(row, msb, lsb))
+        return EventPatchName(e.Status, e.Data1, msb, lsb);
+    return value + " (" + EventPatchName(e.Status, e.Data1, 0, 0) + ")";
+}
+
+}  // namespace
+
+TEventGridModel::TEventGridModel(MIDI_EVENT_LIST* list, QObject* parent)
+    : QAbstractTableModel(parent), list_(list), marks_(1, 0)
+{
+}
+
+int TEventGridModel::rowCount(const QModelIndex& parent) const
+{
+    return parent.isValid() ? 0 : RowCount();
+}
+
+int TEventGridModel::columnCount(const QModelIndex& parent) const
+{
+    return parent.isValid() ? 0 : ColumnCount;
+}
+
+const MIDI_EVENT* TEventGridModel::Event(int row) const
+{
+    return row >= 0 && row < eventRows_ ? list_->Get(row) : nullptr;
+}
+
+QVariant TEventGridModel::data(const QModelIndex& index, int role) const
+{
+    if (!index.isValid())
+        return {};
+    const int row = index.row();
+    switch (role) {
+    case Qt::DisplayRole: return DisplayText(CellText(row, index.column()));
+    case MarkRole: return Mark(row);
+    case DisabledSysExRole: return IsDisabledSysEx(row);
+    case HasEventRole: return HasEvent(row);
+    default: return {};
+    }
+}
+
+QVariant TEventGridModel::headerData(int section, Qt::Orientation orientation, int role) const
+{
+    if (role != Qt::DisplayRole || orientation != Qt::Horizontal || section < 0 || section >= ColumnCount)
+        return {};
+    return QString::fromStdString(LangText(kCaptions[section].Number, kCaptions[section].English));
+}
+
+void TEventGridModel::Refresh()
+{
+    beginResetModel();
+    eventRows_ = list_->Count();
+    // Marks stay with their row positions; rows beyond the new end lose them.
+    marks_.resize(size_t(std::max(1, eventRows_)), 0);
+    if (eventRows_ == 0)
+        marks_[0] = 0;
+    FillTimeColumn();
+    endResetModel();
+}
+
+void TEventGridModel::Clear()
+{
+    beginResetModel();
+    eventRows_ = 0;
+    marks_.assign(1, 0);
+    ticks_.clear();
+    hasTime_ = false;
+    endResetModel();
+}
+
+void TEventGridModel::FillTimeColumn()
+{
+    if (list_->Numerator == 0)
+        list_->Numerator = 4;
+    hasTime_ = list_->Division != 0;
+    ticks_.resize(size_t(eventRows_));
+    int64_t tick = 0;
+    for (int i = 0; i < eventRows_; ++i) {
+        tick += list_->Get(i)->Delta;
+        ticks_[size_t(i)] = tick;
+    }
+    if (eventRows_ > 0)
+        emit dataChanged(index(0, ColMbt), index(eventRows_ - 1, ColMbt));
+}
+
+void TEventGridModel::RefreshRow(int row)
+{
+    if (row >= 0 && row < RowCount())
+        emit dataChanged(index(row, 0), index(row, ColumnCount - 1));
+}
+
+std::string TEventGridModel::MbtText(int64_t tick, int division, int numerator)
+{
+    if (division == 0)
+        return {};
+    if (numerator == 0)
+        numerator = 4;
+    const int64_t bar = tick / division / numerator;
+    const int64_t rest = tick % (int64_t(division) * numerator);
+    char text[64];
+    std::snprintf(text, sizeof text, "%lld:%02lld:%lld", static_cast<long long>(bar + 1),
+                  static_cast<long long>(rest / division + 1), static_cast<long long>(rest % division));
+    return text;
+}
+
+std::string TEventGridModel::CellText(int row, int column) const
+{
+    if (column == ColN)
+        return row >= 0 && row < RowCount() ? std::to_string(row + 1) : std::string();
+    const MIDI_EVENT* e = Event(row);
+    if (!e)
+        return {};
+    switch (column) {
+    case ColTick: return std::to_string(e->Delta);
+    case ColMbt:
+        return hasTime_ && size_t(row) < ticks_.size() ? MbtText(ticks_[size_t(row)], list_->Division, list_->Numerator)
+                                                       : std::string();
+    case ColEvent: return EventHexText(e->Status, e->Data1, e->Block(), e->BlockLength());
+    case ColChannel: return e->Channel() != 255 ? std::to_string(e->Channel() + 1) : std::string();
+    case ColData: return EventDataText(e->Status, e->Data1, e->Data2, e->Block(), e->BlockLength());
+    case ColComment: return CommentText(*list_, row, *e);
+    case ColText: return EventTypeName(e->Status, e->Data1);
+    default: return {};
+    }
+}
+
+bool TEventGridModel::IsDisabledSysEx(int row) const
+{
+    const MIDI_EVENT* e = Event(row);
+    return e && e->Status == 0xF0 && e->IsDisabledSysEx();
+}
+
+bool TEventGridModel::RowColors(int row, uint32_t& textColor, uint32_t& backgroundColor) const
+{
+    const MIDI_EVENT* e = Event(row);
+    if (!e)
+        return false;
+    GetEventColors(e->Status, e->Data1, textColor, backgroundColor);
+    return true;
+}
+
+void TEventGridModel::SetMark(int row, bool flag)
+{
+    if (row < 0 || row >= RowCount() || bool(marks_[size_t(row)]) == flag)
+        return;
+    marks_[size_t(row)] = flag;
+    RefreshRow(row);
+    emit MarksChanged();
+}
+
+void TEventGridModel::ToggleMark(int row)
+{
+    if (row >= 0 && row < RowCount())
+        SetMark(row, !marks_[size_t(row)]);
+}
+
+void TEventGridModel::SetAllMarks(bool flag)
+{
+    std::fill(marks_.begin(), marks_.end(), uint8_t(flag));
+    emit dataChanged(index(0, 0), index(RowCount() - 1, ColumnCount - 1));
+    emit MarksChanged();
+}
+
+int TEventGridModel::CountMarkedRows() const
+{
+    const int rows = std::min(eventRows_, RowCount());
+    return int(std::count(marks_.begin(), marks_.begin() + rows, uint8_t(1)));
+}
+
+int TEventGridModel::MarkSection(const std::string& name, bool flag)
+{
+    const int start = list_->FindMarker(name);
+    if (start < 0 || start >= eventRows_)
+        return -1;
+    int row = start;
+    for (; row < eventRows_; ++row) {
+        const MIDI_EVENT* e = list_->Get(row);
+        if (row > start && e->Status == 0xFF && e->Data1 == 0x06 && e->BodyText() != name)
+            break;
+        marks_[size_t(row)] = flag;
+    }
+    emit dataChanged(index(start, 0), index(row - 1, ColumnCount - 1));
+    emit MarksChanged();
+    return start;
+}
+
+bool TEventGridModel::Click(int currentRow, bool ctrl, bool shift)
+{
+    if (currentRow <= 0 || currentRow >= RowCount()) {
+        anchor_ = 0;
+        return false;
+    }
+    if (ctrl) {
+        ToggleMark(currentRow);
+    } else if (shift && anchor_ > 0) {
+        const int from = std::min(anchor_, currentRow), to = std::max(anchor_, currentRow);
+        for (int row = from; row <= to; ++row)
+            ToggleMark(row);
+    }
+    anchor_ = currentRow;
+    return true;
+}
+
+int FindNoteOffFrom(const MIDI_EVENT_LIST& list, int row, uint8_t channel, uint8_t note)
+{
+    for (int i = row + 1; i < list.Count(); ++i) {
+        const MIDI_EVENT& e = *list.Get(i);
+        if (IsNoteOff(e, channel, note))
+            return i;
+        if (IsNoteOn(e, channel, note))
+            return -1;
+    }
+    return -1;
+}
+
+int FindNoteOnBefore(const MIDI_EVENT_LIST& list, int row, uint8_t channel, uint8_t note)
+{
+    for (int i = std::min(row, list.Count()) - 1; i >= 0; --i) {
+        const MIDI_EVENT& e = *list.Get(i);
+        if (IsNoteOn(e, channel, note))
+            return i;
+        if (IsNoteOff(e, channel, note))
+            return -1;
+    }
+    return -1;
+}
+
+std::string SectionAtRow(const MIDI_EVENT_LIST& list, int row)
+{
+    if (row < 1)
+        return {};
+    for (int i = std::min(row, list.Count() - 1); i >= 0; --i) {
+        const MIDI_EVENT& e = *list.Get(i);
+        if (e.Status == 0xFF && e.Data1 == 0x06)
+            return e.BodyText();
+    }
+    return {};
+}
+
+std::string NotePairMessage(const MIDI_EVENT_LIST& list, int row)
+{
+    const MIDI_EVENT* e = list.Get(row);
+    if (!e)
+        return {};
+    const uint8_t channel = e->Status & 0x0F;
+    switch (e->Status & 0xF0) {
+    case 0x80: {
+        const int on = FindNoteOnBefore(list, row, channel, e->Data1);
+        return on >= 0 ? LangText(421, "Note On event is found at row") + " " + std::to_string(on + 1)
+                       : LangText(422, "ERROR: Note On event is not found ...");
+    }
+    case 0x90: {
+        const int off = FindNoteOffFrom(list, row, channel, e->Data1);
+        return off >= 0 ? LangText(423, "Note Off event is found at row") + " " + std::to_string(off + 1)
+                        : LangText(424, "ERROR: Note Off event is not found ...");
+    }
+    default: return {};
+    }
+}

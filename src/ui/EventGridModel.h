@@ -1,0 +1,102 @@
+#pragma once
+// The main event grid as a table model over the style's event list: nine
+// columns, one row per event. Texts are built when a cell is painted, so a
+// list of any size shows at once; the model itself keeps only what is not
+// in the list: the row marks (which belong to row positions, not events),
+// the absolute ticks of the M:B:T column and the anchor of Shift ranges.
+#include <QAbstractTableModel>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+class MIDI_EVENT;
+class MIDI_EVENT_LIST;
+
+class TEventGridModel : public QAbstractTableModel {
+    Q_OBJECT
+public:
+    enum Column { ColN, ColSel, ColTick, ColMbt, ColEvent, ColChannel, ColData, ColComment, ColText, ColumnCount };
+    enum Role {
+        MarkRole = Qt::UserRole + 1,  // bool: the row is marked
+        DisabledSysExRole,            // bool: the row's SysEx is disabled (struck through)
+        HasEventRole,                 // bool: the row shows an event
+    };
+
+    explicit TEventGridModel(MIDI_EVENT_LIST* list, QObject* parent = nullptr);
+
+    int rowCount(const QModelIndex& parent = QModelIndex()) const override;
+    int columnCount(const QModelIndex& parent = QModelIndex()) const override;
+    QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
+    QVariant headerData(int section, Qt::Orientation orientation, int role = Qt::DisplayRole) const override;
+
+    MIDI_EVENT_LIST* List() const { return list_; }
+    // Rows of the grid: the events, at least one.
+    int RowCount() const { return int(marks_.size()); }
+    // The event a row shows; null for a row without one.
+    const MIDI_EVENT* Event(int row) const;
+    bool HasEvent(int row) const { return Event(row) != nullptr; }
+
+    // --- Refresh operations.
+    // Rebuilds the rows from the list: one per event (one empty row for an
+    // empty list); marks of rows that still exist stay; the M:B:T column is
+    // recomputed.
+    void Refresh();
+    // One empty row, no marks: the grid while a style is being read.
+    void Clear();
+    // Recomputes the absolute ticks behind the M:B:T column.
+    void FillTimeColumn();
+    // Repaints one row (its texts are read from its event again).
+    void RefreshRow(int row);
+
+    // --- Cell texts (what the grid paints).
+    std::string CellText(int row, int column) const;
+    // "bar:beat:tick" of an absolute tick, empty for division 0.
+    static std::string MbtText(int64_t tick, int division, int numerator);
+    bool IsDisabledSysEx(int row) const;
+    // The colours of the row's event kind (0x00BBGGRR); false without an event.
+    bool RowColors(int row, uint32_t& textColor, uint32_t& backgroundColor) const;
+
+    // --- Marks.
+    bool Mark(int row) const { return row >= 0 && row < RowCount() && marks_[size_t(row)]; }
+    void SetMark(int row, bool flag);
+    void ToggleMark(int row);
+    void SetAllMarks(bool flag);
+    // Marked rows that show an event.
+    int CountMarkedRows() const;
+    // Marks or unmarks the section opened by the marker with that text: from
+    // the marker on until the end or the next marker of another text.
+    // Returns the marker's row; -1 when there is none.
+    int MarkSection(const std::string& name, bool flag);
+
+    // --- Clicks. The anchor of Shift ranges; 0 = none.
+    int Anchor() const { return anchor_; }
+    void SetAnchor(int row) { anchor_ = row; }
+    // A move or click onto the current row: Ctrl toggles it, Shift toggles
+    // every row from the anchor to it; the row becomes the anchor. Row 0 (or
+    // none) only clears the anchor. Returns false in that case.
+    bool Click(int currentRow, bool ctrl, bool shift);
+
+signals:
+    // A mark changed; the window shows the count.
+    void MarksChanged();
+
+private:
+    MIDI_EVENT_LIST* list_;
+    int eventRows_ = 0;            // rows that show an event
+    std::vector<uint8_t> marks_;   // one per row, by position
+    std::vector<int64_t> ticks_;   // absolute tick of each row
+    bool hasTime_ = false;         // division not 0
+    int anchor_ = 0;
+};
+
+// Note pairs: the row of the Note Off that ends the Note On at row (-1 when
+// another Note On of the key or the end comes first), and the row of the
+// Note On that a Note Off at row ends (-1 likewise). A Note On of velocity
+// 0 counts as a Note On.
+int FindNoteOffFrom(const MIDI_EVENT_LIST& list, int row, uint8_t channel, uint8_t note);
+int FindNoteOnBefore(const MIDI_EVENT_LIST& list, int row, uint8_t channel, uint8_t note);
+// The text of the nearest marker at or above row (any marker, "SFF1" and
+// the like included); empty when row is below 1 or there is none.
+std::string SectionAtRow(const MIDI_EVENT_LIST& list, int row);
+// The note-pair message for the event at row; empty for other events.
+std::string NotePairMessage(const MIDI_EVENT_LIST& list, int row);

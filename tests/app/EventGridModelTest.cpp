@@ -1,0 +1,301 @@
+#include "ui/EventGridModel.h"
+
+#include "model/EventText.h"
+#include "model/MidiEvent.h"
+#include "model/XgLookup.h"
+#include "services/MidiColors.h"
+#include "ui/DisplayText.h"
+#include "ui/EventGridDelegate.h"
+
+#include "../model/SmfTestUtil.h"
+
+#include <QImage>
+#include <QPainter>
+#include <QStandardItemModel>
+#include <QTableView>
+#include <gtest/gtest.h>
+
+using namespace smftest;
+
+namespace {
+
+using Col = TEventGridModel::Column;
+
+// Rows: 0 marker "SFF1", 1 marker "Main A", 2 CC0, 3 CC32, 4 program change,
+// 5 note on, 6 note off, 7 program change without bank, 8 marker "Main B",
+// 9 note on, 10 end of track.
+void Fill(MIDI_EVENT_LIST& list)
+{
+    list.Division = 480;
+    list.Numerator = 4;
+    AddMarker(list, "SFF1");
+    AddMarker(list, "Main A");
+    AddShort(list, 0xB2, 0, 8);
+    AddShort(list, 0xB2, 32, 0);
+    AddShort(list, 0xC2, 5, 0, 10);
+    AddShort(list, 0x92, 60, 100, 1920);
+    AddShort(list, 0x82, 60, 0, 10);
+    AddShort(list, 0xC3, 7);
+    AddMarker(list, "Main B");
+    AddShort(list, 0x99, 36, 90);
+    AddMeta(list, 0x2F, {});
+}
+
+std::string Text(const TEventGridModel& model, int row, int column)
+{
+    return model.CellText(row, column);
+}
+
+}  // namespace
+
+TEST(EventGridModel, MbtText)
+{
+    const struct {
+        int64_t tick;
+        int division, numerator;
+        const char* text;
+    } cases[] = {
+        {0, 480, 4, "1:01:0"},     {1930, 480, 4, "2:01:10"}, {479, 480, 4, "1:01:479"},
+        {480 * 3, 480, 3, "2:01:0"}, {1930, 480, 0, "2:01:10"}, {1930, 0, 4, ""},
+        {int64_t(480) * 4 * 100000, 480, 4, "100001:01:0"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(TEventGridModel::MbtText(c.tick, c.division, c.numerator), c.text) << c.tick;
+}
+
+TEST(EventGridModel, RowTextsFollowTheEvents)
+{
+    MIDI_EVENT_LIST list;
+    Fill(list);
+    TEventGridModel model(&list);
+    EXPECT_EQ(model.rowCount(), 1);
+    model.Refresh();
+    ASSERT_EQ(model.rowCount(), 11);
+    EXPECT_EQ(model.columnCount(), 9);
+
+    EXPECT_EQ(Text(model, 0, Col::ColN), "1");
+    EXPECT_EQ(Text(model, 0, Col::ColSel), "");
+    EXPECT_EQ(Text(model, 4, Col::ColTick), "10");
+    EXPECT_EQ(Text(model, 4, Col::ColMbt), "1:01:10");
+    EXPECT_EQ(Text(model, 5, Col::ColMbt), "2:01:10");
+    EXPECT_EQ(Text(model, 6, Col::ColMbt), "2:01:20");
+    EXPECT_EQ(Text(model, 4, Col::ColChannel), "3");
+    EXPECT_EQ(Text(model, 0, Col::ColChannel), "");
+    EXPECT_EQ(Text(model, 9, Col::ColChannel), "10");
+    EXPECT_EQ(Text(model, 4, Col::ColEvent), EventHexText(0xC2, 5, nullptr, 0));
+    EXPECT_EQ(Text(model, 5, Col::ColData), EventDataText(0x92, 60, 100, nullptr, 0));
+    EXPECT_EQ(Text(model, 5, Col::ColText), EventTypeName(0x92, 60));
+    // A program change with both bank selects names the patch of that bank;
+    // without them the value text carries the patch of bank 0.
+    EXPECT_EQ(Text(model, 4, Col::ColComment), EventPatchName(0xC2, 5, 8, 0));
+    EXPECT_EQ(Text(model, 7, Col::ColComment),
+              EventValueText(0xC3, 7, 0, nullptr, 0) + " (" + EventPatchName(0xC3, 7, 0, 0) + ")");
+    EXPECT_EQ(model.data(model.index(1, Col::ColData)).toString(),
+              DisplayText(EventDataText(0xFF, 6, 0, list.Get(1)->Block(), list.Get(1)->BlockLength())));
+    EXPECT_EQ(model.headerData(3, Qt::Horizontal).toString(), "M:B:T");
+
+    // Division 0 leaves the column empty; numerator 0 is stored back as 4.
+    list.Division = 0;
+    list.Numerator = 0;
+    model.FillTimeColumn();
+    EXPECT_EQ(Text(model, 5, Col::ColMbt), "");
+    EXPECT_EQ(list.Numerator, 4);
+}
+
+TEST(EventGridModel, EmptyListShowsOneEmptyRow)
+{
+    MIDI_EVENT_LIST list;
+    TEventGridModel model(&list);
+    model.Refresh();
+    ASSERT_EQ(model.rowCount(), 1);
+    for (int c = 1; c < 9; ++c)
+        EXPECT_EQ(Text(model, 0, c), "") << c;
+    model.SetMark(0, true);
+    EXPECT_EQ(model.CountMarkedRows(), 0);
+    EXPECT_FALSE(model.HasEvent(0));
+
+    // While a style is read the grid shows no event, whatever the list holds.
+    Fill(list);
+    model.Refresh();
+    model.Clear();
+    EXPECT_EQ(model.rowCount(), 1);
+    EXPECT_EQ(Text(model, 0, Col::ColText), "");
+    EXPECT_FALSE(model.Mark(0));
+}
+
+TEST(EventGridModel, MarksBelongToRowPositions)
+{
+    MIDI_EVENT_LIST list;
+    Fill(list);
+    TEventGridModel model(&list);
+    model.Refresh();
+    model.SetMark(3, true);
+    model.SetMark(10, true);
+    EXPECT_EQ(model.CountMarkedRows(), 2);
+
+    // Deleting an event above keeps the mark on row 3; the last row is gone.
+    list.Delete(0);
+    EXPECT_EQ(Text(model, 10, Col::ColText), "");  // a stale row paints nothing
+    model.Refresh();
+    EXPECT_EQ(model.rowCount(), 10);
+    EXPECT_TRUE(model.Mark(3));
+    EXPECT_EQ(model.CountMarkedRows(), 1);
+    list.Insert(0);
+    model.Refresh();
+    EXPECT_FALSE(model.Mark(10));
+
+    // The last row alone marked counts as one.
+    model.SetAllMarks(false);
+    model.SetMark(10, true);
+    EXPECT_EQ(model.CountMarkedRows(), 1);
+}
+
+TEST(EventGridModel, ShiftAndCtrlRanges)
+{
+    MIDI_EVENT_LIST list;
+    Fill(list);
+    TEventGridModel model(&list);
+    model.Refresh();
+    auto marked = [&] {
+        std::string rows;
+        for (int r = 0; r < model.RowCount(); ++r)
+            if (model.Mark(r))
+                rows += std::to_string(r) + " ";
+        return rows;
+    };
+
+    model.Click(4, false, false);
+    model.Click(9, false, true);
+    EXPECT_EQ(marked(), "4 5 6 7 8 9 ");
+    model.SetAllMarks(false);
+    model.SetAnchor(4);
+    model.Click(2, false, true);
+    EXPECT_EQ(marked(), "2 3 4 ");
+    model.Click(3, true, false);
+    EXPECT_EQ(marked(), "2 4 ");
+    // Row 0 clears the anchor, so no range starts there.
+    EXPECT_FALSE(model.Click(0, false, false));
+    EXPECT_EQ(model.Anchor(), 0);
+    model.Click(6, false, true);
+    EXPECT_EQ(marked(), "2 4 ");
+
+    // Shift+Down twice after a plain click on row 5: each press toggles the
+    // next row, then the move toggles the range.
+    model.SetAllMarks(false);
+    model.Click(5, false, false);
+    for (int row : {5, 6}) {
+        model.ToggleMark(row + 1);
+        model.Click(row + 1, false, true);
+    }
+    EXPECT_EQ(marked(), "5 6 ");
+}
+
+TEST(EventGridModel, SectionMarksStatusAndNotePairs)
+{
+    MIDI_EVENT_LIST list;
+    Fill(list);
+    AddShort(list, 0x92, 60, 100);  // row 11: a second note on, no note off
+    AddShort(list, 0x92, 60, 0);    // row 12: velocity 0 is a note on
+    TEventGridModel model(&list);
+    model.Refresh();
+
+    EXPECT_EQ(model.MarkSection("Main A", true), 1);
+    for (int r = 0; r < model.RowCount(); ++r)
+        EXPECT_EQ(model.Mark(r), r >= 1 && r <= 7) << r;
+    EXPECT_EQ(model.MarkSection("Main X", true), -1);
+
+    EXPECT_EQ(SectionAtRow(list, 0), "");
+    EXPECT_EQ(SectionAtRow(list, 1), "Main A");
+    EXPECT_EQ(SectionAtRow(list, 7), "Main A");
+    EXPECT_EQ(SectionAtRow(list, 9), "Main B");
+
+    EXPECT_EQ(FindNoteOffFrom(list, 5, 2, 60), 6);
+    EXPECT_EQ(FindNoteOnBefore(list, 6, 2, 60), 5);
+    EXPECT_EQ(NotePairMessage(list, 5), "Note Off event is found at row 7");
+    EXPECT_EQ(NotePairMessage(list, 6), "Note On event is found at row 6");
+    EXPECT_EQ(NotePairMessage(list, 9), "ERROR: Note Off event is not found ...");
+    EXPECT_EQ(NotePairMessage(list, 11), "ERROR: Note Off event is not found ...");
+    EXPECT_EQ(FindNoteOffFrom(list, 11, 2, 60), -1);
+    EXPECT_EQ(NotePairMessage(list, 4), "");
+    // A Note Off met first ends the upward search.
+    AddShort(list, 0x82, 61, 0);
+    AddShort(list, 0x82, 61, 0);
+    EXPECT_EQ(NotePairMessage(list, 14), "ERROR: Note On event is not found ...");
+}
+
+namespace {
+
+class DisablingLookup : public XgLookup {
+public:
+    bool FindSysExTemplate(const uint8_t* body, size_t length, SysExTemplateFlags& flags) const override
+    {
+        flags.Enabled = body[0] != 0x43;
+        return true;
+    }
+};
+
+QColor PixelAt(const QImage& image, QPoint p)
+{
+    return image.pixelColor(p);
+}
+
+}  // namespace
+
+TEST(EventGridDelegate, KindColoursCurrentRowAndStrikeThrough)
+{
+    DisablingLookup lookup;
+    SetXgLookup(&lookup);
+    ResetEventColors();
+    MIDI_EVENT_LIST list;
+    list.Division = 480;
+    AddSysEx(list, {0x43, 0x10, 0x4C, 0, 0, 0x7E, 0, 0xF7});  // disabled
+    AddSysEx(list, {0x7E, 0x7F, 0x09, 0x01, 0xF7});            // enabled
+    AddShort(list, 0x90, 60, 100);
+    TEventGridModel model(&list);
+    model.Refresh();
+    EXPECT_TRUE(model.IsDisabledSysEx(0));
+    EXPECT_FALSE(model.IsDisabledSysEx(1));
+
+    QTableView view;
+    view.setModel(&model);
+    auto* delegate = new TEventGridDelegate(&view);
+    view.setItemDelegate(delegate);
+    view.setCurrentIndex(model.index(2, 2));
+
+    auto render = [&](int row, int column) {
+        QImage image(60, 20, QImage::Format_RGB32);
+        image.fill(Qt::magenta);
+        QPainter painter(&image);
+        QStyleOptionViewItem option;
+        option.rect = QRect(0, 0, 60, 20);
+        option.font = QFont("Sans", 1);  // text too small to cover the probes
+        option.font.setPixelSize(1);
+        delegate->paint(&painter, option, model.index(row, column));
+        return image;
+    };
+    uint32_t pen, brush;
+    model.RowColors(0, pen, brush);
+    QImage struck = render(0, Col::ColComment);
+    EXPECT_EQ(PixelAt(struck, {2, 2}), ColorFromBgr(brush));
+    EXPECT_EQ(PixelAt(struck, {30, 10}), ColorFromBgr(pen));  // the line at half height
+    QImage plain = render(1, Col::ColComment);
+    EXPECT_EQ(PixelAt(plain, {30, 10}), ColorFromBgr(brush));
+
+    // The current row swaps the kind's colours.
+    model.RowColors(2, pen, brush);
+    EXPECT_EQ(PixelAt(render(2, Col::ColData), {2, 2}), ColorFromBgr(pen));
+    EXPECT_EQ(PixelAt(render(1, Col::ColSel), {50, 2}), ColorFromBgr(brush));  // same kind as row 0
+
+    // Without colour mapping: white, the current row black.
+    delegate->ColorMapping = false;
+    EXPECT_EQ(PixelAt(render(1, Col::ColData), {2, 2}), QColor(Qt::white));
+    EXPECT_EQ(PixelAt(render(2, Col::ColData), {2, 2}), QColor(Qt::black));
+
+    // Gradient: each line 3 darker than the one above.
+    delegate->ColorMapping = true;
+    delegate->Gradient = true;
+    QImage gradient = render(0, Col::ColN);
+    EXPECT_EQ(PixelAt(gradient, {1, 0}), delegate->PanelColor);
+    EXPECT_EQ(PixelAt(gradient, {1, 19}).red(), std::max(0, delegate->PanelColor.red() - 57));
+    SetXgLookup(nullptr);
+}
