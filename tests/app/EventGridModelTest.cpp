@@ -284,7 +284,8 @@ TEST(EventGridDelegate, KindColoursCurrentRowAndStrikeThrough)
     // The current row swaps the kind's colours.
     model.RowColors(2, pen, brush);
     EXPECT_EQ(PixelAt(render(2, Col::ColData), {2, 2}), ColorFromBgr(pen));
-    EXPECT_EQ(PixelAt(render(1, Col::ColSel), {50, 2}), ColorFromBgr(brush));  // same kind as row 0
+    model.RowColors(1, pen, brush);
+    EXPECT_EQ(PixelAt(render(1, Col::ColData), {2, 2}), ColorFromBgr(brush));
 
     // Without colour mapping: white, the current row black.
     delegate->ColorMapping = false;
