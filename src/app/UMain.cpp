@@ -11,6 +11,8 @@
 #include "services/NameLookups.h"
 #include "services/NttSettings.h"
 #include "ui/DialogService.h"
+#include "ui/EventGridDelegate.h"
+#include "ui/EventGridModel.h"
 #include "ui/FormPersist.h"
 
 #include <QApplication>
@@ -29,7 +31,7 @@
 #include <QSplitter>
 #include <QStandardItemModel>
 #include <QStatusBar>
-#include <QTableWidget>
+#include <QTableView>
 #include <QTimer>
 #include <QVBoxLayout>
 
@@ -144,6 +146,7 @@ TMain::TMain(const std::vector<std::string>& args, QWidget* parent) : QMainWindo
     setObjectName("Main");
     if (!Main)
         Main = this;  // the handlers below may already need the owner of their messages
+    StyleEvents = std::make_unique<MIDI_EVENT_LIST>();
     for (int i = 0; i < ChannelCount; ++i)
         if (ChanNames[i].empty())
             ChanNames[i] = DefaultChanNames[i];
@@ -197,9 +200,11 @@ void TMain::BuildMenus()
 {
     QMenuBar* bar = menuBar();
     mFile = bar->addMenu(Text(1, "&File"));
-    AddCommand(mFile, 2, "&Open...", QKeySequence("Ctrl+O"));
-    AddCommand(mFile, 3, "&Save as ...", QKeySequence("Ctrl+W"));
-    AddCommand(mFile, 4, "&Export to ...", QKeySequence("Ctrl+T"));
+    mOpen = AddCommand(mFile, 2, "&Open...", QKeySequence("Ctrl+O"));
+    mOpen->setEnabled(true);
+    connect(mOpen, &QAction::triggered, this, &TMain::mOpenClick);
+    mSaveas = AddCommand(mFile, 3, "&Save as ...", QKeySequence("Ctrl+W"));
+    mExport = AddCommand(mFile, 4, "&Export to ...", QKeySequence("Ctrl+T"));
     AddCommand(mFile, 5, "&Import from ...", QKeySequence("Ctrl+I"));
     AddCommand(mFile, 6, "Set&up", QKeySequence("F10"));
     mExit = AddCommand(mFile, 7, "E&xit");
@@ -210,12 +215,12 @@ void TMain::BuildMenus()
     AddCommand(mEdit, 569, "Edit MIDI in external DAW");
     QMenu* select = mSelectMenu = mEdit->addMenu(Text(9, "Select"));
     AddCommand(select, 22, "Events ...", QKeySequence("Ctrl+E"));
-    AddCommand(select, 23, "Section");
-    AddCommand(select, 24, "All");
+    mSelSection = AddCommand(select, 23, "Section");
+    mSelAll = AddCommand(select, 24, "All");
     select->addAction("Control Change ...")->setEnabled(false);
     QMenu* unselect = mUnselectMenu = mEdit->addMenu(Text(10, "Unselect"));
-    AddCommand(unselect, 23, "Section", QKeySequence("Ctrl+Alt+S"));
-    AddCommand(unselect, 24, "All", QKeySequence("Ctrl+Alt+A"));
+    mUnselSection = AddCommand(unselect, 23, "Section", QKeySequence("Ctrl+Alt+S"));
+    mUnselAll = AddCommand(unselect, 24, "All", QKeySequence("Ctrl+Alt+A"));
     AddCommand(mEdit, 436, "Text search ...", QKeySequence("Ctrl+F"));
     mEdit->addSeparator();
     AddCommand(mEdit, 11, "&Insert new MIDI Event ...");
@@ -223,7 +228,7 @@ void TMain::BuildMenus()
     AddCommand(mEdit, 13, "Edit &Tick+ ...");
     AddCommand(mEdit, 14, "Edit &Channel ...");
     AddCommand(mEdit, 15, "Tr&anspose ...");
-    AddCommand(mEdit, 34, "Remove Bank Events (GM only)", QKeySequence("F8"));
+    mRemoveBank = AddCommand(mEdit, 34, "Remove Bank Events (GM only)", QKeySequence("F8"));
     AddCommand(mEdit, 617, "Remove disabled SysEx");
     mEdit->addSeparator();
     AddCommand(mEdit, 16, "C&ut");
@@ -239,8 +244,8 @@ void TMain::BuildMenus()
     AddCommand(mEdit, 686, "Insert from file", {}, true);
 
     mView = bar->addMenu(Text(25, "&View"));
-    AddCommand(mView, 26, "Brevanto", QKeySequence("F9"));
-    AddCommand(mView, 27, "CASM &Hex data");
+    mBrevanto = AddCommand(mView, 26, "Brevanto", QKeySequence("F9"));
+    mCASMHex = AddCommand(mView, 27, "CASM &Hex data");
     AddCommand(mView, 565, "Style structure ...", QKeySequence("Ctrl+S"));
     AddCommand(mView, 618, "XG Effects", QKeySequence("F5"), true);
     AddCommand(mView, 619, "SysEx messages", QKeySequence("F6"), true);
@@ -248,9 +253,9 @@ void TMain::BuildMenus()
     AddCommand(mView, 29, "&Player ...", QKeySequence("Ctrl+P"));
 
     mCreate = bar->addMenu(Text(31, "&Create"));
-    AddCommand(mCreate, 32, "Create CASM &section", QKeySequence("F4"));
-    AddCommand(mCreate, 550, "Convert SFF2 > SFF1");
-    AddCommand(mCreate, 551, "Convert SFF1 > SFF2");
+    mCreateCASM = AddCommand(mCreate, 32, "Create CASM &section", QKeySequence("F4"));
+    mSFF2toSFF1 = AddCommand(mCreate, 550, "Convert SFF2 > SFF1");
+    mSFF1toSFF2 = AddCommand(mCreate, 551, "Convert SFF1 > SFF2");
 
     mHelp = bar->addMenu(Text(35, "&Help"));
     AddCommand(mHelp, 36, "&Contents ...", QKeySequence("F1"));
@@ -262,12 +267,12 @@ void TMain::BuildMenus()
 
     // The event grid's pop-up menu.
     GridPopup = new QMenu(this);
-    AddCommand(GridPopup, 189, "Select/Unselect", QKeySequence("Ins"));
+    pmSelectUnselect = AddCommand(GridPopup, 189, "Select/Unselect", QKeySequence("Ins"));
     AddCommand(GridPopup, 197, "Select Events ...");
-    AddCommand(GridPopup, 198, "Select section");
-    AddCommand(GridPopup, 199, "Select all");
-    AddCommand(GridPopup, 193, "Unselect section");
-    AddCommand(GridPopup, 200, "Unselect all");
+    pmSelSect = AddCommand(GridPopup, 198, "Select section");
+    pmSelectAll = AddCommand(GridPopup, 199, "Select all");
+    pmUnSelSect = AddCommand(GridPopup, 193, "Unselect section");
+    pmUnselectAll = AddCommand(GridPopup, 200, "Unselect all");
     GridPopup->addSeparator();
     AddCommand(GridPopup, 12, "&Edit Event ...");
     AddCommand(GridPopup, 11, "&Insert new MIDI Event...");
@@ -282,7 +287,7 @@ void TMain::BuildMenus()
     GridPopup->addSeparator();
     pmUseColor = AddCommand(GridPopup, 201, "Use &color mapping");
     pmGradient = AddCommand(GridPopup, 439, "Gradient");
-    AddCommand(GridPopup, 395, "Font");
+    pmFont = AddCommand(GridPopup, 395, "Font");
     pmAutosize = AddCommand(GridPopup, 440, "Autosize");
     pmAlignLeft = AddCommand(GridPopup, 717, "Left alignment");
     for (QAction* tick : {pmUseColor, pmGradient, pmAutosize, pmAlignLeft})
@@ -293,6 +298,7 @@ void TMain::BuildMenus()
         if (SettingsIni)
             SettingsIni->WriteBool("Main", "AutoSize", on);
         FormResize();
+        EventGrid->viewport()->update();
     });
 }
 
@@ -495,16 +501,33 @@ void TMain::BuildGrid()
     Header->installEventFilter(this);  // its resizes run the column layout
     connect(Header, &QHeaderView::sectionResized, this, [this] { LayoutColumns(); });
 
-    EventGrid = new QTableWidget(1, 9);
+    EventGrid = new QTableView;
     EventGrid->setObjectName("EventGrid");
+    GridModel = new TEventGridModel(StyleEvents.get(), this);
+    EventGrid->setModel(GridModel);
+    GridDelegate = new TEventGridDelegate(EventGrid);
+    EventGrid->setItemDelegate(GridDelegate);
     EventGrid->horizontalHeader()->setVisible(false);
     EventGrid->verticalHeader()->setVisible(false);
     EventGrid->verticalHeader()->setMinimumSectionSize(1);
+    // One height for every row, so a grid of any length scrolls without
+    // measuring its rows.
+    EventGrid->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    EventGrid->verticalHeader()->setDefaultSectionSize(20);
+    EventGrid->horizontalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    EventGrid->setWordWrap(false);
     EventGrid->setContextMenuPolicy(Qt::CustomContextMenu);
-    EventGrid->setSelectionMode(QAbstractItemView::SingleSelection);
+    // The marks are the grid's selection; the view's own stays unused.
+    EventGrid->setSelectionMode(QAbstractItemView::NoSelection);
     EventGrid->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    EventGrid->setPalette([] {
+        QPalette grey;
+        grey.setColor(QPalette::Base, QColor(0xC0, 0xC0, 0xC0));
+        return grey;
+    }());
     connect(EventGrid, &QWidget::customContextMenuRequested, this,
             [this](const QPoint& at) { GridPopup->popup(EventGrid->viewport()->mapToGlobal(at)); });
+    ConnectGrid();
 
     auto* central = new QWidget;
     central->setObjectName("CentralArea");
@@ -546,6 +569,11 @@ void TMain::FormCreate()
     InstallMidiNameLookup();  // the event texts name controllers and instruments from here on
 }
 
+void TMain::SetCaptionFile(const std::string& fileName)
+{
+    setWindowTitle(Text(0, kCaption) + QString::fromStdString(fileName));
+}
+
 void TMain::LoadXgModel()
 {
     // The XG definitions are loaded by the XG model once it exists; start-up
@@ -569,17 +597,18 @@ void TMain::FormShow()
     if (UseLanguage)
         ApplyLanguage();
     CakeIns.FileName = InsFile;
-    // The recent-file menu and the command line's file arrive with the open
-    // pipeline.
+    FillRecentMenu();
     QFontMetrics metrics(statusBar()->font());
     statusBar()->setFixedHeight(metrics.boundingRect("Yy").height() + 5);
     if (FileExists("Brevanto.hlp"))
         HelpFile = "Brevanto.hlp";
     else if (FileExists("Help/Brevanto.hlp"))
         HelpFile = "Help/Brevanto.hlp";
+    OpenCommandLineFile();
     if (SettingsIni->ReadBool("SETUP", "AutoUpdate", false))
         UpdateCountdown = 10;
     SetHintsShown(SettingsIni->ReadBool("SETUP", "ShowHints", true));
+    ApplyGridColors();
 }
 
 void TMain::closeEvent(QCloseEvent* event)
@@ -619,6 +648,8 @@ void TMain::FormResize()
 
 bool TMain::eventFilter(QObject* watched, QEvent* event)
 {
+    if (GridEventFilter(watched, event))
+        return true;
     if (watched == Header && event->type() == QEvent::Resize)
         FormResize();
     if (event->type() == QEvent::ToolTip && !hintsShown_) {
@@ -685,7 +716,7 @@ void TMain::ApplyStoredColumns()
         if (StoredColumnWidths[i] != 0)
             Header->resizeSection(i, StoredColumnWidths[i]);
     LayoutColumns();
-    EventGrid->setCurrentCell(0, EventGrid->currentColumn() < 0 ? 0 : EventGrid->currentColumn());
+    SetEventGridRow(0);
 }
 
 void TMain::OnCasmSaved()
@@ -723,14 +754,9 @@ bool TMain::OnDropFiles(const QStringList& files)
     if (!FileExists(name))
         return false;
     OpenDialogFileName = name;
-    OpenStyleFile(name);
+    SetCaptionFile(name);
+    OpenStyleFile();
     return true;
-}
-
-void TMain::OpenStyleFile(const std::string& /*fileName*/)
-{
-    // Reading the style (and the caption naming it) is the open pipeline's,
-    // which is not in the program yet.
 }
 
 void TMain::Timer1Tick()

@@ -1,6 +1,7 @@
 #pragma once
 // The main window: owner of almost every other window, keeper of the
 // program-wide settings, receiver of the private messages of the others.
+#include "model/MidiEvent.h"
 #include "model/StyleParts.h"
 #include "ui/AlphaColors.h"
 
@@ -9,6 +10,7 @@
 #include <QMainWindow>
 #include <array>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -21,8 +23,11 @@ class QMenu;
 class QProgressBar;
 class QPushButton;
 class QSplitter;
-class QTableWidget;
+class QTableView;
 class QTimer;
+class TEventGridDelegate;
+class TEventGridModel;
+class TMemStream;
 
 // Style parts and destination channels.
 constexpr int StylePartCount = 18;
@@ -100,6 +105,67 @@ public:
     void mExitClick();
     void mAboutClick();
 
+    // --- Opening a style (UMainOpen.cpp).
+    // Opens the file the open dialog holds (OpenDialogFileName).
+    void OpenStyleFile();
+    // Parses the MIDI part from the stream's position; shows and returns
+    // the reader's result code.
+    int ReadMidiPart(TMemStream& stream);
+    // Takes a single ".csm" file as the style's CASM; false when it is none.
+    bool LoadCasmFile(const std::string& path);
+    void EnableCasmCommands(bool on);
+    // File > Open: the open dialog, then OpenStyleFile.
+    void mOpenClick();
+    // A CASM editing window is open (they arrive with the CASM editors).
+    bool IsCasmWindowOpen() const;
+    // The caption naming the open file.
+    void SetCaptionFile(const std::string& fileName);
+    // The recent-file list and its menu items.
+    void AddRecentFile(const std::string& fileName);
+    void FillRecentMenu();
+    void RecentFileClick(int number);
+    // Step 7 of the show handler: the file the parameters name is opened.
+    void OpenCommandLineFile();
+    std::array<QAction*, 4> RecentItems{};
+
+    // --- The event grid (UMainGrid.cpp).
+    void RefreshEventGrid();
+    void ClearEventRow(int row);
+    void RefreshCurrentRow();
+    void FillTimeColumn();
+    void FillTextLists();
+    void SetEventGridRow(int row);
+    void PaintEventRow(int row);
+    void ShowMarkCount();
+    void ShowSectionStatus();
+    bool GetSectionChannels(const std::string& name);
+    void ApplyGridColors();
+    // The current row; -1 when there is none.
+    int CurrentRow() const;
+    // The event of the current row when the grid shows at least two rows.
+    MIDI_EVENT* CurrentEvent() const;
+    void ToggleMark(int row);
+    void SetMark(int row, bool flag);
+    int CountMarkedRows() const;
+    void MarkSection(const std::string& name, bool flag);
+    // Handlers of the grid and its lists.
+    void StringGrid1Click();
+    void StringGrid1DblClick(int row, int column);
+    // True when the key was the grid's.
+    bool StringGrid1KeyDown(int key, Qt::KeyboardModifiers modifiers);
+    void ListBoxMarkersClick(int index);
+    void ListBoxAllClick(int index);
+    void pmSelectUnselectClick();
+    void pmSelectAllClick();
+    void pmUnselectAllClick();
+    void pmSelSectClick();
+    void pmUnSelSectClick();
+    void mSelSectionClick();
+    void mUseColorClick();
+    void pmGradientClick();
+    void pmCommentAlignLeftClick();
+    void mFontClick();
+
     // Menus.
     QMenu* mFile;
     QMenu* mEdit;
@@ -108,8 +174,27 @@ public:
     QMenu* mView;
     QMenu* mCreate;
     QMenu* mHelp;
+    QAction* mOpen;
+    QAction* mSaveas;
+    QAction* mExport;
     QAction* mExit;
     QAction* mAbout;
+    QAction* mSelSection;       // Edit > Select > Section
+    QAction* mSelAll;           // Edit > Select > All
+    QAction* mUnselSection;     // Edit > Unselect > Section
+    QAction* mUnselAll;         // Edit > Unselect > All
+    QAction* mRemoveBank;
+    QAction* mBrevanto;         // View > the CASM editing command (F9)
+    QAction* mCASMHex;
+    QAction* mCreateCASM;
+    QAction* mSFF2toSFF1;
+    QAction* mSFF1toSFF2;
+    QAction* pmSelectUnselect;
+    QAction* pmSelSect;
+    QAction* pmSelectAll;
+    QAction* pmUnSelSect;
+    QAction* pmUnselectAll;
+    QAction* pmFont;
     QMenu* GridPopup;
     QAction* pmUseColor;
     QAction* pmGradient;
@@ -143,7 +228,16 @@ public:
 
     // The header control over the event grid and the grid.
     QHeaderView* Header;
-    QTableWidget* EventGrid;
+    QTableView* EventGrid;
+    TEventGridModel* GridModel;
+    TEventGridDelegate* GridDelegate;
+    // The loaded style's MIDI part and its 16 channel summaries.
+    std::unique_ptr<MIDI_EVENT_LIST> StyleEvents;
+    std::array<CHANNEL_INFO, 16> ChannelInfo;
+    // Grid state: the cell under the pointer at the last mouse-up, the
+    // deleting guard.
+    int MouseUpRow = -1, MouseUpColumn = -1;
+    bool Deleting = false;
     std::array<QLabel*, 7> StatusPanels;
     QTimer* Timer1;
     TSkinManager SkinManager;
@@ -192,14 +286,21 @@ private:
     void ApplyGridFont();
     void KeepOnScreen();
     void EnsureKeys();
-    void OpenStyleFile(const std::string& fileName);
     void LoadXgModel();
+    void ConnectGrid();
+    void ApplyGridOptions();
+    // The grid's mouse and key events; true when one was taken.
+    bool GridEventFilter(QObject* watched, QEvent* event);
+    bool restoringRow_ = false;  // a rebuild puts the current row back
 
     std::vector<CaptionText> captions_;
     std::array<int, 6> panelWidths_{};
     bool shown_ = false;
     bool closed_ = false;
     bool hintsShown_ = true;
+    // Telling a click on the current row from one that moved it.
+    unsigned rowMoves_ = 0;
+    unsigned rowMovesAtPress_ = 0;
 };
 
 extern TMain* Main;

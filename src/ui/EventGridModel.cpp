@@ -1,6 +1,5 @@
 #include "ui/EventGridModel.h"
 
-#include "model/EventText.h"
 #include "model/MidiEvent.h"
 #include "services/Lang.h"
 #include "services/MidiColors.h"
@@ -33,13 +32,13 @@ bool IsNoteOff(const MIDI_EVENT& e, uint8_t channel, uint8_t note)
 // bank its bank selects chose when both were found.
 std::string CommentText(const MIDI_EVENT_LIST& list, int row, const MIDI_EVENT& e)
 {
-    const std::string value = EventValueText(e.Status, e.Data1, e.Data2, e.Block(), e.BlockLength());
+    const std::string value = e.GetValueText();
     if ((e.Status & 0xF0) != 0xC0)
         return value;
     uint8_t msb = 0, lsb = 0;
     if (list.FindBank(row, msb, lsb))
-        return EventPatchName(e.Status, e.Data1, msb, lsb);
-    return value + " (" + EventPatchName(e.Status, e.Data1, 0, 0) + ")";
+        return e.GetPatchName(msb, lsb);
+    return value + " (" + e.GetPatchName(0, 0) + ")";
 }
 
 }  // namespace
@@ -154,11 +153,11 @@ std::string TEventGridModel::CellText(int row, int column) const
     case ColMbt:
         return hasTime_ && size_t(row) < ticks_.size() ? MbtText(ticks_[size_t(row)], list_->Division, list_->Numerator)
                                                        : std::string();
-    case ColEvent: return EventHexText(e->Status, e->Data1, e->Block(), e->BlockLength());
+    case ColEvent: return e->GetHexText();
     case ColChannel: return e->Channel() != 255 ? std::to_string(e->Channel() + 1) : std::string();
-    case ColData: return EventDataText(e->Status, e->Data1, e->Data2, e->Block(), e->BlockLength());
+    case ColData: return e->GetDataText();
     case ColComment: return CommentText(*list_, row, *e);
-    case ColText: return EventTypeName(e->Status, e->Data1);
+    case ColText: return e->GetTypeName();
     default: return {};
     }
 }

@@ -29,6 +29,11 @@ bool IsAltDown()
     return HeldModifiers().testFlag(Qt::AltModifier);
 }
 
+bool IsShiftDown()
+{
+    return HeldModifiers().testFlag(Qt::ShiftModifier);
+}
+
 void SetModifierQuery(std::function<Qt::KeyboardModifiers()> query)
 {
     ModifierQuery() = std::move(query);

@@ -6,6 +6,7 @@
 
 bool IsCtrlDown();
 bool IsAltDown();
+bool IsShiftDown();
 // Installs a query for the modifier keys held down; an empty one asks the
 // keyboard again.
 void SetModifierQuery(std::function<Qt::KeyboardModifiers()> query);

@@ -17,7 +17,7 @@
 #include <QLabel>
 #include <QListWidget>
 #include <QMenu>
-#include <QTableWidget>
+#include <QTableView>
 
 #include <filesystem>
 #include <memory>
@@ -157,7 +157,7 @@ TEST_F(AppTest, StoredColumnWidthsAreAppliedAfterTheHandlerThatPostedThem)
     QCoreApplication::processEvents();
     EXPECT_EQ(window->Header->sectionSize(2), 77);
     EXPECT_EQ(window->EventGrid->columnWidth(2), 77);
-    EXPECT_EQ(window->EventGrid->currentRow(), 0);
+    EXPECT_EQ(window->CurrentRow(), 0);
     window->close();
 }
 
@@ -222,7 +222,7 @@ TEST_F(AppTest, MenusHoldEveryCommandAndLaterOnesAreDisabled)
     int disabled = 0;
     for (QAction* action : window->mFile->actions())
         disabled += action->isEnabled() ? 0 : 1;
-    EXPECT_EQ(disabled, 5) << "Open, Save as, Export, Import and Setup wait for their windows";
+    EXPECT_EQ(disabled, 4) << "Save as, Export, Import and Setup wait for a style or their windows";
     window->SetMenusEnabled(false);
     EXPECT_FALSE(window->mFile->menuAction()->isEnabled());
     EXPECT_FALSE(window->TopPanel->isEnabled());

@@ -1,0 +1,433 @@
+// The main window's event grid: refreshing it from the style's events, the
+// marker, text and channel lists, the row marks and the gestures that set
+// them, the section status and the note-pair message.
+#include "app/UFMessage.h"
+#include "app/UMain.h"
+#include "services/Func.h"
+#include "services/Lang.h"
+#include "ui/AlphaColors.h"
+#include "ui/DialogService.h"
+#include "ui/DisplayText.h"
+#include "ui/EventGridDelegate.h"
+#include "ui/EventGridModel.h"
+#include "ui/Keyboard.h"
+
+#include <QAction>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QListWidget>
+#include <QMouseEvent>
+#include <QTableView>
+
+namespace {
+
+QString Text(int number, const std::string& english)
+{
+    return QString::fromStdString(LangText(number, english));
+}
+
+// List items keep the text's bytes beside what they show, so a lookup
+// compares the bytes the file holds.
+constexpr int kBytesRole = Qt::UserRole + 1;
+
+void AddTextItem(QListWidget* list, const std::string& bytes)
+{
+    auto* item = new QListWidgetItem(DisplayText(bytes), list);
+    item->setData(kBytesRole, QByteArray(bytes.data(), qsizetype(bytes.size())));
+}
+
+std::string ItemBytes(const QListWidget* list, int index)
+{
+    const QListWidgetItem* item = list->item(index);
+    if (!item)
+        return {};
+    const QByteArray bytes = item->data(kBytesRole).toByteArray();
+    return std::string(bytes.constData(), size_t(bytes.size()));
+}
+
+}  // namespace
+
+void TMain::ConnectGrid()
+{
+    connect(EventGrid->selectionModel(), &QItemSelectionModel::currentRowChanged, this, [this] {
+        ++rowMoves_;
+        if (!restoringRow_)
+            StringGrid1Click();
+    });
+    // A click on the current row moves nothing but still counts as a click.
+    connect(EventGrid, &QAbstractItemView::pressed, this, [this] {
+        if (rowMoves_ == rowMovesAtPress_)
+            StringGrid1Click();
+    });
+    connect(EventGrid, &QAbstractItemView::doubleClicked, this,
+            [this] { StringGrid1DblClick(MouseUpRow, MouseUpColumn); });
+    connect(MarkersList, &QListWidget::currentRowChanged, this, [this](int index) {
+        if (index >= 0)
+            ListBoxMarkersClick(index);
+    });
+    connect(TextsList, &QListWidget::currentRowChanged, this, [this](int index) {
+        if (index >= 0)
+            ListBoxAllClick(index);
+    });
+
+    auto command = [this](QAction* action, void (TMain::*handler)()) {
+        action->setEnabled(true);
+        connect(action, &QAction::triggered, this, handler);
+    };
+    command(pmSelectUnselect, &TMain::pmSelectUnselectClick);
+    command(pmSelSect, &TMain::pmSelSectClick);
+    command(pmSelectAll, &TMain::pmSelectAllClick);
+    command(pmUnSelSect, &TMain::pmUnSelSectClick);
+    command(pmUnselectAll, &TMain::pmUnselectAllClick);
+    command(mSelSection, &TMain::mSelSectionClick);
+    command(mSelAll, &TMain::pmSelectAllClick);
+    command(mUnselSection, &TMain::pmUnSelSectClick);
+    command(mUnselAll, &TMain::pmUnselectAllClick);
+    command(pmUseColor, &TMain::mUseColorClick);
+    command(pmGradient, &TMain::pmGradientClick);
+    command(pmAlignLeft, &TMain::pmCommentAlignLeftClick);
+    command(pmFont, &TMain::mFontClick);
+    // The settings tick these when they are read; the painter follows.
+    for (QAction* option : {pmUseColor, pmGradient, pmAlignLeft})
+        connect(option, &QAction::toggled, this, [this] { ApplyGridOptions(); });
+    pmUseColor->setChecked(true);
+}
+
+void TMain::ApplyGridOptions()
+{
+    GridDelegate->ColorMapping = pmUseColor->isChecked();
+    GridDelegate->Gradient = pmGradient->isChecked();
+    GridDelegate->AlignLeft = AlignLeft = pmAlignLeft->isChecked();
+    EventGrid->viewport()->update();
+}
+
+bool TMain::GridEventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == EventGrid->viewport()) {
+        if (event->type() == QEvent::MouseButtonPress) {
+            rowMovesAtPress_ = rowMoves_;
+        } else if (event->type() == QEvent::MouseButtonRelease) {
+            const QPoint at = static_cast<QMouseEvent*>(event)->position().toPoint();
+            MouseUpRow = EventGrid->rowAt(at.y());
+            MouseUpColumn = EventGrid->columnAt(at.x());
+        }
+        return false;
+    }
+    if (watched == EventGrid && event->type() == QEvent::KeyPress) {
+        auto* key = static_cast<QKeyEvent*>(event);
+        return StringGrid1KeyDown(key->key(), key->modifiers());
+    }
+    return false;
+}
+
+// --------------------------------------------------------------- refreshing
+
+void TMain::RefreshEventGrid()
+{
+    if (StyleEvents->Count() == 0) {
+        ClearEventRow(0);
+        return;
+    }
+    int row = std::max(0, CurrentRow());
+    const int column = std::max(0, EventGrid->currentIndex().column());
+    restoringRow_ = true;
+    GridModel->Refresh();
+    if (row >= GridModel->RowCount())
+        row = GridModel->RowCount() - 1;
+    EventGrid->setCurrentIndex(GridModel->index(row, column));
+    restoringRow_ = false;
+    EventGrid->viewport()->update();
+    FillTextLists();
+}
+
+void TMain::ClearEventRow(int row)
+{
+    // The one use empties the grid down to its first row.
+    if (row != 0)
+        return;
+    restoringRow_ = true;
+    GridModel->Clear();
+    EventGrid->setCurrentIndex(GridModel->index(0, std::max(0, EventGrid->currentIndex().column())));
+    restoringRow_ = false;
+}
+
+void TMain::RefreshCurrentRow()
+{
+    const int row = CurrentRow();
+    if (row < 0)
+        return;
+    GridModel->RefreshRow(row);
+    EventGrid->viewport()->update();
+}
+
+void TMain::FillTimeColumn()
+{
+    GridModel->FillTimeColumn();
+}
+
+void TMain::FillTextLists()
+{
+    MarkersList->clear();
+    TextsList->clear();
+    ChannelsList->clear();
+    for (int i = 0; i < StyleEvents->Count(); ++i) {
+        const MIDI_EVENT* e = StyleEvents->Get(i);
+        if (e->Status != 0xFF || e->Data1 < 0x01 || e->Data1 > 0x07)
+            continue;
+        AddTextItem(e->Data1 == 0x06 ? MarkersList : TextsList, e->GetDataText());
+    }
+}
+
+void TMain::SetEventGridRow(int row)
+{
+    if (row < 0 || row >= GridModel->RowCount())
+        return;
+    const QModelIndex index = GridModel->index(row, std::max(0, EventGrid->currentIndex().column()));
+    EventGrid->setCurrentIndex(index);
+    EventGrid->scrollTo(index);
+}
+
+void TMain::PaintEventRow(int row)
+{
+    GridModel->RefreshRow(row);
+}
+
+void TMain::ShowMarkCount()
+{
+    StatusPanels[6]->setText(Text(124, "Selected events:") + " " + QString::number(CountMarkedRows()));
+}
+
+void TMain::ShowSectionStatus()
+{
+    if (Reading)
+        return;
+    StatusPanels[5]->setText(DisplayText(SectionAtRow(*StyleEvents, CurrentRow())));
+}
+
+bool TMain::GetSectionChannels(const std::string& name)
+{
+    return StyleEvents->GetSectionChannels(ChannelInfo.data(), name);
+}
+
+void TMain::ApplyGridColors()
+{
+    QPalette palette = EventGrid->palette();
+    palette.setColor(QPalette::Base, GetFormColor());
+    palette.setColor(QPalette::Window, GetFormColor());
+    EventGrid->setPalette(palette);
+    GridDelegate->PanelColor = GetPanelColor();
+    GridDelegate->PanelFontColor = GetFontColor();
+    ApplyGridOptions();
+}
+
+int TMain::CurrentRow() const
+{
+    const QModelIndex index = EventGrid->currentIndex();
+    return index.isValid() ? index.row() : -1;
+}
+
+MIDI_EVENT* TMain::CurrentEvent() const
+{
+    const int row = CurrentRow();
+    if (GridModel->RowCount() < 2 || row < 0 || !GridModel->HasEvent(row))
+        return nullptr;
+    return StyleEvents->Get(row);
+}
+
+// -------------------------------------------------------------------- marks
+
+void TMain::ToggleMark(int row)
+{
+    GridModel->ToggleMark(row);
+    PaintEventRow(row);
+    ShowMarkCount();
+}
+
+void TMain::SetMark(int row, bool flag)
+{
+    GridModel->SetMark(row, flag);
+}
+
+int TMain::CountMarkedRows() const
+{
+    return GridModel->CountMarkedRows();
+}
+
+void TMain::MarkSection(const std::string& name, bool flag)
+{
+    const int start = GridModel->MarkSection(name, flag);
+    if (start < 0)
+        return;
+    ShowMarkCount();
+    SetEventGridRow(start);
+    EventGrid->viewport()->update();
+}
+
+// ----------------------------------------------------------------- handlers
+
+void TMain::StringGrid1Click()
+{
+    if (Deleting)
+        return;
+    ShowSectionStatus();
+    const int row = CurrentRow();
+    if (!GridModel->Click(row, IsCtrlDown(), IsShiftDown()))
+        return;
+    StatusPanels[6]->clear();
+    if (GridModel->HasEvent(row)) {
+        const std::string message = NotePairMessage(*StyleEvents, row);
+        if (!message.empty())
+            StatusPanels[6]->setText(QString::fromStdString(message));
+    }
+}
+
+void TMain::StringGrid1DblClick(int row, int column)
+{
+    if (row < 0 || row >= GridModel->RowCount())
+        return;
+    if (column == TEventGridModel::ColN || column == TEventGridModel::ColSel)
+        ToggleMark(row);
+    // The other columns open the event dialogs, which come with the editing
+    // commands.
+}
+
+bool TMain::StringGrid1KeyDown(int key, Qt::KeyboardModifiers modifiers)
+{
+    if (Reading)
+        return true;
+    const bool shift = modifiers.testFlag(Qt::ShiftModifier);
+    if (key == Qt::Key_D && shift && modifiers.testFlag(Qt::ControlModifier)) {
+        ShowInfoMessage(this, DataFilePath(""), "Application data directory");
+        return true;
+    }
+    const int row = CurrentRow();
+    if (row < 0)
+        return false;
+    if (shift) {
+        // The move that follows toggles the range from the anchor.
+        if (key == Qt::Key_Down && row + 1 < GridModel->RowCount())
+            ToggleMark(row + 1);
+        else if (key == Qt::Key_Up && row >= 1)
+            ToggleMark(row - 1);
+        return false;
+    }
+    if (key == Qt::Key_Minus && modifiers.testFlag(Qt::KeypadModifier)) {
+        pmUnselectAllClick();
+        return true;
+    }
+    if (key == Qt::Key_Insert) {
+        GridModel->ToggleMark(row);
+        PaintEventRow(row);
+        if (row + 1 < GridModel->RowCount())
+            SetEventGridRow(row + 1);
+        ShowMarkCount();
+        return true;
+    }
+    // Enter, Delete and keypad "+" arrive with the editing commands.
+    return false;
+}
+
+void TMain::ListBoxMarkersClick(int index)
+{
+    TextsList->setCurrentRow(-1);
+    const std::string text = ItemBytes(MarkersList, index);
+    const int row = StyleEvents->FindMarker(text);
+    if (row < 0)
+        return;
+    SetEventGridRow(row);
+    ChannelsList->clear();
+    if (GetSectionChannels(text))
+        for (int channel = 0; channel < 16; ++channel)
+            if (ChannelInfo[size_t(channel)].Used)
+                ChannelsList->addItem("Chan " + QString::number(channel + 1));
+}
+
+void TMain::ListBoxAllClick(int index)
+{
+    MarkersList->setCurrentRow(-1);
+    ChannelsList->clear();
+    const int row = StyleEvents->FindText(ItemBytes(TextsList, index));
+    if (row >= 0)
+        SetEventGridRow(row);
+}
+
+void TMain::pmSelectUnselectClick()
+{
+    if (!isActiveWindow() || Reading)
+        return;
+    StringGrid1KeyDown(Qt::Key_Insert, Qt::NoModifier);
+}
+
+void TMain::pmSelectAllClick()
+{
+    if (!isActiveWindow())
+        return;
+    GridModel->SetAllMarks(true);
+    EventGrid->viewport()->update();
+    ShowMarkCount();
+}
+
+void TMain::pmUnselectAllClick()
+{
+    if (!isActiveWindow())
+        return;
+    GridModel->SetAllMarks(false);
+    EventGrid->viewport()->update();
+    ShowMarkCount();
+}
+
+void TMain::pmSelSectClick()
+{
+    if (!isActiveWindow())
+        return;
+    ShowSectionStatus();
+    const std::string section = SectionAtRow(*StyleEvents, CurrentRow());
+    if (!section.empty())
+        MarkSection(section, true);
+}
+
+void TMain::pmUnSelSectClick()
+{
+    if (!isActiveWindow())
+        return;
+    ShowSectionStatus();
+    const std::string section = SectionAtRow(*StyleEvents, CurrentRow());
+    if (!section.empty())
+        MarkSection(section, false);
+}
+
+void TMain::mSelSectionClick()
+{
+    if (!isActiveWindow())
+        return;
+    ShowSectionStatus();
+    const int row = CurrentRow();
+    const std::string section = SectionAtRow(*StyleEvents, row);
+    // The section's marks follow the opposite of the current row's mark.
+    if (!section.empty() && row >= 0)
+        MarkSection(section, !GridModel->Mark(row));
+}
+
+void TMain::mUseColorClick()
+{
+    ApplyGridOptions();
+}
+
+void TMain::pmGradientClick()
+{
+    ApplyGridOptions();
+}
+
+void TMain::pmCommentAlignLeftClick()
+{
+    ApplyGridOptions();
+}
+
+void TMain::mFontClick()
+{
+    if (!Dialogs().ChooseFont(this, GridFont))
+        return;
+    ApplyGridFont();
+    EventGrid->viewport()->update();
+}

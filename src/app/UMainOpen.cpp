@@ -1,0 +1,269 @@
+// Opening a style in the main window: the Open command, recent files, the
+// command line, and the open itself with its status texts and the CASM
+// commands it enables.
+#include "app/UFMessage.h"
+#include "app/UFYesNo.h"
+#include "app/UMain.h"
+#include "model/CasmLoader.h"
+#include "model/MemStream.h"
+#include "services/File.h"
+#include "services/Lang.h"
+#include "services/StyleOpen.h"
+#include "ui/DialogService.h"
+#include "ui/EventGridModel.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QLabel>
+#include <QListWidget>
+#include <QMenu>
+#include <QPushButton>
+#include <QTableView>
+
+#include <algorithm>
+#include <filesystem>
+
+namespace {
+
+QString Text(int number, const std::string& english)
+{
+    return QString::fromStdString(LangText(number, english));
+}
+
+// The folder of a file, ending with "/".
+std::string FolderOf(const std::string& fileName)
+{
+    std::string folder = std::filesystem::path(fileName).parent_path().string();
+    return folder.empty() || folder.back() == '/' ? folder : folder + "/";
+}
+
+const QStringList& OpenFilters()
+{
+    static const QStringList filters = {
+        "MIDI files (*.mid)",          "Yamaha standard styles (*.sty)", "Basic style files (*.bcs)",
+        "Pro style files (*.prs)",     "Session style files (*.sst)",    "Pianist - solo styles (*.pst)",
+        "Piano combo styles (*.pcs)",  "All files (*.*)",
+    };
+    return filters;
+}
+
+}  // namespace
+
+bool TMain::IsCasmWindowOpen() const
+{
+    // The CASM table and frames editors are not in the program yet.
+    return false;
+}
+
+void TMain::mOpenClick()
+{
+    if (!isActiveWindow() || Reading)
+        return;
+    TFileDialogRequest request;
+    request.Title = Text(78, "Open file ...");
+    request.Folder = QString::fromStdString(OpenDialogFolder);
+    request.Filters = OpenFilters();
+    request.FilterIndex = OpenDialogFilterIndex;
+    request.MustExist = true;
+    if (!Dialogs().OpenFile(this, request))
+        return;
+    OpenDialogFilterIndex = request.FilterIndex;
+    const std::string name = request.FileName.toStdString();
+    AddRecentFile(name);
+    OpenDialogFolder = FolderOf(name);
+    OpenDialogFileName = name;
+    SetCaptionFile(name);
+    OpenStyleFile();
+}
+
+void TMain::AddRecentFile(const std::string& fileName)
+{
+    std::array<std::string*, 4> files = {&File1, &File2, &File3, &File4};
+    bool known = false;
+    for (std::string* f : files)
+        known = known || *f == fileName;
+    if (!known) {
+        File4 = File3;
+        File3 = File2;
+        File2 = File1;
+    } else if (File1 != fileName) {
+        // Reopening an older entry exchanges it with the first.
+        for (std::string* f : {&File2, &File3, &File4})
+            if (*f == fileName)
+                *f = File1;
+    }
+    File1 = fileName;
+    FillRecentMenu();
+}
+
+void TMain::FillRecentMenu()
+{
+    const std::array<const std::string*, 4> files = {&File1, &File2, &File3, &File4};
+    for (int k = 0; k < 4; ++k) {
+        if (files[size_t(k)]->empty())
+            return;
+        const QString caption = QString::fromStdString(*files[size_t(k)]);
+        if (RecentItems[size_t(k)]) {
+            RecentItems[size_t(k)]->setText(caption);
+            continue;
+        }
+        // The first item of a run comes with the separator above the list.
+        if (std::all_of(RecentItems.begin(), RecentItems.end(), [](QAction* a) { return a == nullptr; }))
+            mFile->addSeparator();
+        QAction* item = mFile->addAction(caption);
+        item->setObjectName(QString("RecentFile%1").arg(k + 1));
+        connect(item, &QAction::triggered, this, [this, k] { RecentFileClick(k + 1); });
+        RecentItems[size_t(k)] = item;
+    }
+}
+
+void TMain::RecentFileClick(int number)
+{
+    const std::array<std::string*, 4> files = {&File1, &File2, &File3, &File4};
+    if (number < 1 || number > 4)
+        return;
+    const std::string name = *files[size_t(number - 1)];
+    if (name.empty() || !FileExists(name))
+        return;
+    if (number != 1) {
+        *files[size_t(number - 1)] = File1;
+        File1 = name;
+    }
+    FillRecentMenu();
+    OpenDialogFileName = name;
+    SetCaptionFile(name);
+    OpenStyleFile();
+}
+
+void TMain::OpenCommandLineFile()
+{
+    // A path with blanks arrives as several parameters; the join puts it back.
+    std::string text;
+    for (const std::string& arg : Args) {
+        text += arg;
+        if (FileExists(text)) {
+            OpenDialogFileName = text;
+            AddRecentFile(text);
+            OpenDialogFolder = FolderOf(text);
+            SetCaptionFile(text);
+            OpenStyleFile();
+            return;
+        }
+        text += ' ';
+    }
+}
+
+int TMain::ReadMidiPart(TMemStream& stream)
+{
+    for (int i = 0; i < 3; ++i)
+        StatusPanels[size_t(i)]->clear();
+    SetMenusEnabled(false);
+    Reading = true;
+    ClearEventRow(0);
+    MarkersList->clear();
+    TextsList->clear();
+    ChannelsList->clear();
+    for (CHANNEL_INFO& info : ChannelInfo)
+        info.Reset();
+
+    const int code = StyleEvents->LoadFromStream(stream);
+    StatusPanels[3]->setText(QString::fromStdString(MidiReadResultText(code, stream.Position())));
+    if (code == SMF_OK)
+        mSaveas->setEnabled(true);
+
+    SetMenusEnabled(true);
+    mRemoveBank->setEnabled(true);
+    Reading = false;
+    StatusPanels[0]->setText("SMF0");
+    StatusPanels[1]->setText(Text(84, "Trks: ") + "1");
+    StatusPanels[2]->setText(Text(85, "Tick/4: ") + QString::number(StyleEvents->Division));
+    return code;
+}
+
+void TMain::OpenStyleFile()
+{
+    StatusPanels[4]->clear();
+    std::vector<uint8_t> bytes;
+    if (!ReadStyleFile(OpenDialogFileName, bytes)) {
+        StatusPanels[3]->setText(Text(83, "Unable to open the file..."));
+        return;
+    }
+    TMemStream stream(std::move(bytes));
+    const int code = ReadMidiPart(stream);
+    RefreshEventGrid();
+    if (code != SMF_OK) {
+        // The previous style's CASM and add-on data stay as they were.
+        mCreateCASM->setEnabled(false);
+        return;
+    }
+    mCreateCASM->setEnabled(true);
+
+    STYLE_OPEN_CONTEXT context;
+    context.ClearCasm = ClearCasm;
+    context.BrevantoAdvanced = BrevantoAdvanced;
+    context.CasmWindowOpen = IsCasmWindowOpen();
+    context.AskReloadCasm = [this] {
+        return YesNoDialog(this, LangText(90, "Do you want to reload CASM from the loading file?..."),
+                           LangText(91, "Attention..."));
+    };
+    context.AskContinueTruncated = [this] {
+        return YesNoDialog(this,
+                           LangText(409, "Found wrong CASM data length ! ...") + "\n" +
+                               LangText(408, "Do you want to continue loading ?"),
+                           LangText(91, "Attention..."));
+    };
+    CasmLoadMessages messages{LangText, [this](const std::string& text, const std::string& title) {
+                                  ShowErrorMessage(this, text, title);
+                              }};
+    context.CasmMessages = &messages;
+    const STYLE_CHUNKS_RESULT result = OpenStyleChunks(stream.Bytes(), stream.Position(), context);
+
+    if (!result.Status.empty())
+        StatusPanels[3]->setText(QString::fromStdString(result.Status));
+    if (!result.AddStatus.empty())
+        StatusPanels[4]->setText(QString::fromStdString(result.AddStatus));
+    if (result.CasmHex != CommandState::Unchanged)
+        mCASMHex->setEnabled(result.CasmHex == CommandState::Enabled);
+    // The open always switches the commands off before a loaded CASM
+    // switches on what its records allow.
+    if (result.CasmCommands != CommandState::Unchanged)
+        EnableCasmCommands(false);
+    if (result.CasmCommands == CommandState::Enabled)
+        EnableCasmCommands(true);
+    if (result.ExportEnabled)
+        mExport->setEnabled(true);
+
+    SetMenusEnabled(true);
+    mRemoveBank->setEnabled(true);
+    EventGrid->viewport()->update();
+}
+
+bool TMain::LoadCasmFile(const std::string& path)
+{
+    CasmLoadMessages messages{LangText, [this](const std::string& text, const std::string& title) {
+                                  ShowErrorMessage(this, text, title);
+                              }};
+    const CASM_FILE_RESULT result = TakeCasmFile(path, &messages);
+    if (!result.Taken)
+        return false;
+    mCASMHex->setEnabled(true);
+    EnableCasmCommands(false);
+    if (result.CasmLoaded) {
+        EnableCasmCommands(true);
+        mExport->setEnabled(true);
+        StatusPanels[3]->setText(QString::fromStdString(result.Status));
+    }
+    return true;
+}
+
+void TMain::EnableCasmCommands(bool on)
+{
+    CASM_COMMANDS commands{mBrevanto->isEnabled(), CasmButton->isEnabled(), Casm2Button->isEnabled(),
+                           mSFF1toSFF2->isEnabled(), mSFF2toSFF1->isEnabled()};
+    ApplyCasmCommands(commands, on);
+    mBrevanto->setEnabled(commands.Edit);
+    CasmButton->setEnabled(commands.Casm);
+    Casm2Button->setEnabled(commands.Casm2);
+    mSFF1toSFF2->setEnabled(commands.Sff1ToSff2);
+    mSFF2toSFF1->setEnabled(commands.Sff2ToSff1);
+}
