@@ -60,8 +60,6 @@ void TMain::ConnectGrid()
         if (rowMoves_ == rowMovesAtPress_)
             StringGrid1Click();
     });
-    connect(EventGrid, &QAbstractItemView::doubleClicked, this,
-            [this] { StringGrid1DblClick(MouseUpRow, MouseUpColumn); });
     connect(MarkersList, &QListWidget::currentRowChanged, this, [this](int index) {
         if (index >= 0)
             ListBoxMarkersClick(index);
@@ -107,6 +105,13 @@ bool TMain::GridEventFilter(QObject* watched, QEvent* event)
     if (watched == EventGrid->viewport()) {
         if (event->type() == QEvent::MouseButtonPress) {
             rowMovesAtPress_ = rowMoves_;
+        } else if (event->type() == QEvent::MouseButtonDblClick) {
+            // The double click stands where the first click's mouse-up was;
+            // its own position is taken so that no release order matters.
+            const QPoint at = static_cast<QMouseEvent*>(event)->position().toPoint();
+            MouseUpRow = EventGrid->rowAt(at.y());
+            MouseUpColumn = EventGrid->columnAt(at.x());
+            StringGrid1DblClick(MouseUpRow, MouseUpColumn);
         } else if (event->type() == QEvent::MouseButtonRelease) {
             const QPoint at = static_cast<QMouseEvent*>(event)->position().toPoint();
             MouseUpRow = EventGrid->rowAt(at.y());
