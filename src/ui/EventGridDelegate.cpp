@@ -1,18 +1,14 @@
 #include "ui/EventGridDelegate.h"
 
+#include "ui/AlphaColors.h"
 #include "ui/EventGridModel.h"
+#include "ui/UiFunc.h"
 
 #include <QAbstractItemView>
 #include <QHeaderView>
 #include <QPainter>
 #include <QPainterPath>
 #include <QTableView>
-#include <algorithm>
-
-QColor ColorFromBgr(uint32_t value)
-{
-    return QColor(int(value & 0xFF), int((value >> 8) & 0xFF), int((value >> 16) & 0xFF));
-}
 
 TEventGridDelegate::TEventGridDelegate(QAbstractItemView* view) : QStyledItemDelegate(view), view_(view) {}
 
@@ -45,18 +41,10 @@ void TEventGridDelegate::DrawPointerImage(QPainter& painter, int left, int top)
 
 void TEventGridDelegate::Fill(QPainter& painter, const QRect& rect, const QColor& color) const
 {
-    if (!Gradient) {
+    if (Gradient)
+        DrawGradient(painter, rect, color);
+    else
         painter.fillRect(rect, color);
-        return;
-    }
-    // Line by line from the top, each colour part 3 darker than the last.
-    int r = color.red(), g = color.green(), b = color.blue();
-    for (int line = 0; line < rect.height(); ++line) {
-        painter.fillRect(QRect(rect.left(), rect.top() + line, rect.width(), 1), QColor(r, g, b));
-        r = std::max(0, r - 3);
-        g = std::max(0, g - 3);
-        b = std::max(0, b - 3);
-    }
 }
 
 void TEventGridDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const
@@ -100,7 +88,7 @@ void TEventGridDelegate::paint(QPainter* painter, const QStyleOptionViewItem& op
 
     uint32_t pen = 0x000000, brush = 0xFFFFFF;
     model->RowColors(row, pen, brush);
-    const QColor kindText = ColorFromBgr(pen), kindBack = ColorFromBgr(brush);
+    const QColor kindText = WinToColor(int(pen)), kindBack = WinToColor(int(brush));
 
     if (column == TEventGridModel::ColSel) {
         if (ColorMapping)

@@ -34,6 +34,3 @@ private:
     void Fill(QPainter& painter, const QRect& rect, const QColor& color) const;
     QAbstractItemView* view_;
 };
-
-// A colour stored as the settings store it (0x00BBGGRR).
-QColor ColorFromBgr(uint32_t value);

@@ -4,6 +4,7 @@
 #include "model/MidiEvent.h"
 #include "model/XgLookup.h"
 #include "services/MidiColors.h"
+#include "ui/AlphaColors.h"
 #include "ui/DisplayText.h"
 #include "ui/EventGridDelegate.h"
 
@@ -276,16 +277,16 @@ TEST(EventGridDelegate, KindColoursCurrentRowAndStrikeThrough)
     uint32_t pen, brush;
     model.RowColors(0, pen, brush);
     QImage struck = render(0, Col::ColComment);
-    EXPECT_EQ(PixelAt(struck, {2, 2}), ColorFromBgr(brush));
-    EXPECT_EQ(PixelAt(struck, {30, 10}), ColorFromBgr(pen));  // the line at half height
+    EXPECT_EQ(PixelAt(struck, {2, 2}), WinToColor(int(brush)));
+    EXPECT_EQ(PixelAt(struck, {30, 10}), WinToColor(int(pen)));  // the line at half height
     QImage plain = render(1, Col::ColComment);
-    EXPECT_EQ(PixelAt(plain, {30, 10}), ColorFromBgr(brush));
+    EXPECT_EQ(PixelAt(plain, {30, 10}), WinToColor(int(brush)));
 
     // The current row swaps the kind's colours.
     model.RowColors(2, pen, brush);
-    EXPECT_EQ(PixelAt(render(2, Col::ColData), {2, 2}), ColorFromBgr(pen));
+    EXPECT_EQ(PixelAt(render(2, Col::ColData), {2, 2}), WinToColor(int(pen)));
     model.RowColors(1, pen, brush);
-    EXPECT_EQ(PixelAt(render(1, Col::ColData), {2, 2}), ColorFromBgr(brush));
+    EXPECT_EQ(PixelAt(render(1, Col::ColData), {2, 2}), WinToColor(int(brush)));
 
     // Without colour mapping: white, the current row black.
     delegate->ColorMapping = false;
@@ -299,4 +300,12 @@ TEST(EventGridDelegate, KindColoursCurrentRowAndStrikeThrough)
     EXPECT_EQ(PixelAt(gradient, {1, 0}), delegate->PanelColor);
     EXPECT_EQ(PixelAt(gradient, {1, 19}).red(), std::max(0, delegate->PanelColor.red() - 57));
     SetXgLookup(nullptr);
+}
+
+TEST(DisplayText, Utf8WhenValidElseWindows1252)
+{
+    EXPECT_EQ(DisplayText("Main A"), "Main A");
+    EXPECT_EQ(DisplayText("Caf\xC3\xA9"), QString::fromUtf8("Caf\xC3\xA9"));
+    EXPECT_EQ(DisplayText("Caf\xE9 \x80 \x99"), QString::fromUtf8("Caf\xC3\xA9 \xE2\x82\xAC \xE2\x84\xA2"));
+    EXPECT_EQ(DisplayText(std::string("a\0b", 3)).size(), 3);
 }
