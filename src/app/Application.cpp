@@ -9,7 +9,9 @@
 #include <QIcon>
 #include <QTimer>
 
+#include <algorithm>
 #include <chrono>
+#include <cstring>
 #include <cstdio>
 #include <cstdlib>
 
@@ -62,6 +64,11 @@ int runBrevanto(int argc, char** argv)
 {
     QElapsedTimer clock;
     clock.start();
+    // A batch conversion ("br") needs no screen: on a machine without one
+    // the program runs it without a display rather than failing to start.
+    const bool batch = std::any_of(argv + 1, argv + argc, [](const char* a) { return std::strcmp(a, "br") == 0; });
+    if (batch && !std::getenv("DISPLAY") && !std::getenv("WAYLAND_DISPLAY") && !std::getenv("QT_QPA_PLATFORM"))
+        setenv("QT_QPA_PLATFORM", "offscreen", 1);
     QApplication app(argc, argv);
     QApplication::setApplicationName("Brevanto");
     QApplication::setWindowIcon(QIcon(ProgramPicture(64)));
@@ -79,6 +86,8 @@ int runBrevanto(int argc, char** argv)
         probe = new TStartupProbe(window, clock);
     window->show();
     int result = QApplication::exec();
+    if (result == 0)
+        result = window->ExitCode;
     delete probe;
     delete window;
     return result;

@@ -204,8 +204,12 @@ void TMain::BuildMenus()
     mOpen->setEnabled(true);
     connect(mOpen, &QAction::triggered, this, &TMain::mOpenClick);
     mSaveas = AddCommand(mFile, 3, "&Save as ...", QKeySequence("Ctrl+W"));
+    connect(mSaveas, &QAction::triggered, this, &TMain::mSaveasClick);
     mExport = AddCommand(mFile, 4, "&Export to ...", QKeySequence("Ctrl+T"));
-    AddCommand(mFile, 5, "&Import from ...", QKeySequence("Ctrl+I"));
+    connect(mExport, &QAction::triggered, this, &TMain::mExportClick);
+    mImport = AddCommand(mFile, 5, "&Import from ...", QKeySequence("Ctrl+I"));
+    mImport->setEnabled(true);
+    connect(mImport, &QAction::triggered, this, &TMain::mImportClick);
     AddCommand(mFile, 6, "Set&up", QKeySequence("F10"));
     mExit = AddCommand(mFile, 7, "E&xit");
     mExit->setEnabled(true);
@@ -258,8 +262,12 @@ void TMain::BuildMenus()
     mSFF1toSFF2 = AddCommand(mCreate, 551, "Convert SFF1 > SFF2");
 
     mHelp = bar->addMenu(Text(35, "&Help"));
-    AddCommand(mHelp, 36, "&Contents ...", QKeySequence("F1"));
-    AddCommand(mHelp, 724, "Video", {}, true);
+    mContents = AddCommand(mHelp, 36, "&Contents ...", QKeySequence("F1"));
+    mContents->setEnabled(true);
+    connect(mContents, &QAction::triggered, this, &TMain::mContentsClick);
+    mVideo = AddCommand(mHelp, 724, "Video", {}, true);
+    mVideo->setEnabled(true);
+    connect(mVideo, &QAction::triggered, this, &TMain::mVideoClick);
     AddCommand(mHelp, 465, "Check update ...");
     mAbout = AddCommand(mHelp, 37, "&About ...");
     mAbout->setEnabled(true);
@@ -604,7 +612,10 @@ void TMain::FormShow()
         HelpFile = "Brevanto.hlp";
     else if (FileExists("Help/Brevanto.hlp"))
         HelpFile = "Help/Brevanto.hlp";
-    OpenCommandLineFile();
+    // A batch conversion whose MIDI part could not be written ends the show
+    // here; the window is closing.
+    if (!ReadCommandLine())
+        return;
     if (SettingsIni->ReadBool("SETUP", "AutoUpdate", false))
         UpdateCountdown = 10;
     SetHintsShown(SettingsIni->ReadBool("SETUP", "ShowHints", true));

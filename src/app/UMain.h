@@ -28,6 +28,7 @@ class QTimer;
 class TEventGridDelegate;
 class TEventGridModel;
 class TMemStream;
+class TStyleFileBuilder;
 
 // Style parts and destination channels.
 constexpr int StylePartCount = 18;
@@ -124,9 +125,41 @@ public:
     void AddRecentFile(const std::string& fileName);
     void FillRecentMenu();
     void RecentFileClick(int number);
-    // Step 7 of the show handler: the file the parameters name is opened.
-    void OpenCommandLineFile();
     std::array<QAction*, 4> RecentItems{};
+
+    // --- Saving, exporting and importing a style (UMainSave.cpp).
+    void mSaveasClick();
+    void mExportClick();
+    void mImportClick();
+    // The writers of a save. Each adds its part to the file being put
+    // together and shows its own message when it fails; the file is written
+    // by CommitStyleFile only when every part was there, so a failed save
+    // leaves the old file whole.
+    bool WriteMidiPart(TStyleFileBuilder& out);
+    bool AppendCasm(TStyleFileBuilder& out);
+    bool AppendAddData(TStyleFileBuilder& out);
+    bool AppendStream(TStyleFileBuilder& out, const std::vector<uint8_t>& bytes);
+    bool CommitStyleFile(const TStyleFileBuilder& out);
+    // The style structure window is open: the add-on chunks are then
+    // written from the loaded lists it edits, else from "#casmadd.dat".
+    bool IsStyleStructOpen() const;
+    QAction* mImport;
+    std::string SaveDialogFileName;  // the name the save dialog holds
+
+    // --- Command line, batch conversion and help (UMainShell.cpp).
+    // Step 7 of the show handler: opens the file the parameters name and
+    // runs the batch conversion after it. False when the remaining show
+    // steps are skipped.
+    bool ReadCommandLine();
+    // Converts the opened file as "_" + its name in the current folder and
+    // asks the window to close; false when nothing was written.
+    bool RunBatchConversion(const std::string& fileName);
+    void mContentsClick();
+    void mVideoClick();
+    QAction* mContents;
+    QAction* mVideo;
+    // The program's exit code: not 0 after a batch conversion that failed.
+    int ExitCode = 0;
 
     // --- The event grid (UMainGrid.cpp).
     void RefreshEventGrid();

@@ -8,6 +8,7 @@
 #include "model/MemStream.h"
 #include "services/File.h"
 #include "services/Lang.h"
+#include "services/RecentFiles.h"
 #include "services/StyleOpen.h"
 #include "ui/DialogService.h"
 #include "ui/EventGridModel.h"
@@ -78,21 +79,7 @@ void TMain::mOpenClick()
 
 void TMain::AddRecentFile(const std::string& fileName)
 {
-    std::array<std::string*, 4> files = {&File1, &File2, &File3, &File4};
-    bool known = false;
-    for (std::string* f : files)
-        known = known || *f == fileName;
-    if (!known) {
-        File4 = File3;
-        File3 = File2;
-        File2 = File1;
-    } else if (File1 != fileName) {
-        // Reopening an older entry exchanges it with the first.
-        for (std::string* f : {&File2, &File3, &File4})
-            if (*f == fileName)
-                *f = File1;
-    }
-    File1 = fileName;
+    PushRecentFile({&File1, &File2, &File3, &File4}, fileName);
     FillRecentMenu();
 }
 
@@ -133,24 +120,6 @@ void TMain::RecentFileClick(int number)
     OpenDialogFileName = name;
     SetCaptionFile(name);
     OpenStyleFile();
-}
-
-void TMain::OpenCommandLineFile()
-{
-    // A path with blanks arrives as several parameters; the join puts it back.
-    std::string text;
-    for (const std::string& arg : Args) {
-        text += arg;
-        if (FileExists(text)) {
-            OpenDialogFileName = text;
-            AddRecentFile(text);
-            OpenDialogFolder = FolderOf(text);
-            SetCaptionFile(text);
-            OpenStyleFile();
-            return;
-        }
-        text += ' ';
-    }
 }
 
 int TMain::ReadMidiPart(TMemStream& stream)

@@ -222,7 +222,7 @@ TEST_F(AppTest, MenusHoldEveryCommandAndLaterOnesAreDisabled)
     int disabled = 0;
     for (QAction* action : window->mFile->actions())
         disabled += action->isEnabled() ? 0 : 1;
-    EXPECT_EQ(disabled, 4) << "Save as, Export, Import and Setup wait for a style or their windows";
+    EXPECT_EQ(disabled, 3) << "Save as, Export and Setup wait for a style or their windows";
     window->SetMenusEnabled(false);
     EXPECT_FALSE(window->mFile->menuAction()->isEnabled());
     EXPECT_FALSE(window->TopPanel->isEnabled());

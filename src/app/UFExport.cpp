@@ -1,0 +1,3 @@
+#include "app/UFExport.h"
+
+TFormExport* FormExport = nullptr;

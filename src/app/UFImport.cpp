@@ -1,0 +1,3 @@
+#include "app/UFImport.h"
+
+TFormImport* FormImport = nullptr;

@@ -1,0 +1,252 @@
+// Saving a style in any of its types, exporting its parts to three files
+// and importing them back.
+#include "app/UFExport.h"
+#include "app/UFImport.h"
+#include "app/UFMessage.h"
+#include "app/UMain.h"
+#include "model/AddData.h"
+#include "model/Fnr.h"
+#include "model/Mh.h"
+#include "model/Ots.h"
+#include "services/File.h"
+#include "services/Lang.h"
+#include "services/StyleImport.h"
+#include "services/StyleOpen.h"
+#include "services/StyleSave.h"
+#include "ui/DialogService.h"
+
+#include <QAction>
+#include <QGroupBox>
+#include <QLineEdit>
+
+#include <filesystem>
+
+namespace {
+
+std::string FolderOf(const std::string& fileName)
+{
+    std::string folder = std::filesystem::path(fileName).parent_path().string();
+    return folder.empty() || folder.back() == '/' ? folder : folder + "/";
+}
+
+std::string NameOf(const std::string& fileName)
+{
+    return std::filesystem::path(fileName).filename().string();
+}
+
+void RemoveFile(const std::string& path)
+{
+    std::error_code ignored;
+    std::filesystem::remove(path, ignored);
+}
+
+std::string SavedText(int type)
+{
+    if (type == 1)
+        return LangText(376, "Saved as a MIDI SMF0 file...");
+    if (type == 2)
+        return LangText(377, "Saved as a standard SFF style file...");
+    return LangText(378, "Saved as a SFF style file ...");
+}
+
+// The dialog is deleted and its global cleared however the command ends.
+template <class Form>
+struct ScopedForm {
+    ScopedForm(Form*& global, QWidget* owner) : global_(global), form(new Form(owner)) { global_ = form; }
+    ~ScopedForm()
+    {
+        delete form;
+        global_ = nullptr;
+    }
+    Form*& global_;
+    Form* form;
+};
+
+}  // namespace
+
+bool TMain::WriteMidiPart(TStyleFileBuilder& out)
+{
+    if (out.AddMidiPart(*StyleEvents))
+        return true;
+    ShowErrorMessage(this, LangText(102, "Write error"), out.Target());
+    return false;
+}
+
+bool TMain::AppendCasm(TStyleFileBuilder& out)
+{
+    const std::string casm = CasmWorkFilePath();
+    if (out.AddFile(casm))
+        return true;
+    ShowErrorMessage(this, UnableToOpenText(casm), LangText(104, "The CASM section is not found..."));
+    return false;
+}
+
+bool TMain::AppendAddData(TStyleFileBuilder& out)
+{
+    const std::string add = CasmAddWorkFilePath();
+    if (!FileExists(add) || out.AddFile(add))
+        return true;
+    ShowErrorMessage(this, UnableToOpenText(add), LangText(366, "Error"));
+    return false;
+}
+
+bool TMain::AppendStream(TStyleFileBuilder& out, const std::vector<uint8_t>& bytes)
+{
+    return out.AddBytes(bytes);
+}
+
+bool TMain::CommitStyleFile(const TStyleFileBuilder& out)
+{
+    if (out.Commit())
+        return true;
+    // Nothing was replaced: the file of that name is as it was before.
+    ShowErrorMessage(this, UnableToOpenText(out.Target()), LangText(102, "Write error"));
+    return false;
+}
+
+bool TMain::IsStyleStructOpen() const
+{
+    auto* window = findChild<QWidget*>("FormStyleStruct", Qt::FindDirectChildrenOnly);
+    return window && window->isVisible();
+}
+
+void TMain::mSaveasClick()
+{
+    TFileDialogRequest request;
+    request.Title = QString::fromStdString(LangText(79, "Save as ..."));
+    request.Folder = QString::fromStdString(SaveDialogFolder);
+    for (const std::string& filter : StyleSaveFilters())
+        request.Filters << QString::fromStdString(filter);
+    // Without a CASM only the MIDI part can be saved whole.
+    request.FilterIndex = mBrevanto->isEnabled() ? SaveDialogFilterIndex : 1;
+    request.MustExist = false;
+    request.AskOverwrite = OverWrite;
+    if (SaveDialogFileName.empty() && !OpenDialogFileName.empty())
+        SaveDialogFileName = NameOf(OpenDialogFileName);
+    request.FileName = QString::fromStdString(SaveDialogFileName);
+    if (!Dialogs().SaveFile(this, request))
+        return;
+    const int type = request.FilterIndex;
+    SaveDialogFilterIndex = type;
+    const std::string name = ApplySaveExtension(request.FileName.toStdString(), type);
+    SaveDialogFileName = name;
+    SaveDialogFolder = FolderOf(name);
+
+    TStyleFileBuilder out(name);
+    if (!WriteMidiPart(out))
+        return;
+    if (SaveTypeWritesCasm(type) && !AppendCasm(out))
+        return;
+    if (SaveTypeWritesAddOn(type)) {
+        if (IsStyleStructOpen())
+            AppendStream(out, AddDataBytes());  // nothing when every list is empty
+        else if (!AppendAddData(out))
+            return;
+    }
+    if (!CommitStyleFile(out))
+        return;
+    ShowInfoMessage(this, SavedText(type), name);
+    AddRecentFile(name);
+    SetCaptionFile(name);
+}
+
+void TMain::mExportClick()
+{
+    ScopedForm<TFormExport> dialog(FormExport, this);
+    TFormExport& form = *dialog.form;
+    STYLE_PART_NAMES names{ImportExportMid, ImportExportCsm, ImportExportAdd};
+    if (!OpenDialogFileName.empty())
+        names = ExportPartNames(OpenDialogFileName);
+    form.EditMidi->setText(QString::fromStdString(names.Mid));
+    form.EditCasm->setText(QString::fromStdString(names.Csm));
+    form.EditAdd->setText(QString::fromStdString(names.Add));
+    const std::string add = CasmAddWorkFilePath();
+    const bool hasAddData = FileExists(add);
+    form.GroupAdd->setVisible(hasAddData);
+    form.Folder = &ExportImportDir;
+    if (Dialogs().ExecModal(form) != mrOk)
+        return;
+    ImportExportMid = form.EditMidi->text().toStdString();
+    ImportExportCsm = form.EditCasm->text().toStdString();
+    ImportExportAdd = form.EditAdd->text().toStdString();
+
+    const std::string unableToSave = LangText(116, "Unable to save...");
+    TStyleFileBuilder mid(ImportExportMid);
+    if (!WriteMidiPart(mid) || !CommitStyleFile(mid)) {
+        ShowErrorMessage(this, ImportExportMid, unableToSave);
+        return;
+    }
+    TStyleFileBuilder csm(ImportExportCsm);
+    if (!AppendCasm(csm) || !CommitStyleFile(csm)) {
+        ShowErrorMessage(this, ImportExportCsm, unableToSave);
+        return;
+    }
+    if (hasAddData && !ImportExportAdd.empty()) {
+        TStyleFileBuilder addOut(ImportExportAdd);
+        if (!AppendAddData(addOut) || !CommitStyleFile(addOut)) {
+            ShowErrorMessage(this, ImportExportAdd, unableToSave);
+            return;
+        }
+    }
+    ShowInfoMessage(this, LangText(117, "The style is exported as mid-file and csm-file..."),
+                    LangText(118, "Message"));
+}
+
+void TMain::mImportClick()
+{
+    ScopedForm<TFormImport> dialog(FormImport, this);
+    TFormImport& form = *dialog.form;
+    form.EditMidi->setText(QString::fromStdString(ImportExportMid));
+    form.EditCasm->setText(QString::fromStdString(ImportExportCsm));
+    form.EditAdd->setText(QString::fromStdString(ImportExportAdd));
+    form.Folder = &ExportImportDir;
+    if (Dialogs().ExecModal(form) != mrOk)
+        return;
+    const std::string midName = form.EditMidi->text().toStdString();
+    const std::string csmName = form.EditCasm->text().toStdString();
+    const std::string addName = form.EditAdd->text().toStdString();
+
+    // Every part is read before the style changes, so a part that cannot be
+    // taken leaves the loaded style whole.
+    IMPORT_PART midi = CheckImportMidi(midName);
+    IMPORT_PART casm = midi.Ok ? CheckImportCasm(csmName) : IMPORT_PART{};
+    const bool withAddData = !addName.empty() && FileExists(addName);
+    IMPORT_PART addData;
+    if (midi.Ok && casm.Ok && withAddData)
+        addData = CheckImportAddData(addName);
+    for (const IMPORT_PART* part : {&midi, &casm, &addData}) {
+        if (!part->Ok && !part->Text.empty()) {
+            ShowErrorMessage(this, part->Text, part->Title);
+            return;
+        }
+    }
+
+    OpenDialogFileName = midName;
+    SetCaptionFile(midName);
+    OpenStyleFile();
+
+    // The CASM: the checked file becomes "#casm.csm" and the loaded CASM.
+    mCASMHex->setEnabled(false);
+    EnableCasmCommands(false);
+    if (!LoadCasmFile(csmName)) {
+        ShowErrorMessage(this, UnableToOpenText(csmName), LangText(366, "Error"));
+        return;
+    }
+    mExport->setEnabled(true);
+
+    // The add-on data: the file and the loaded lists always agree, so a
+    // save writes the same chunks whether the structure window is open or not.
+    const std::string add = CasmAddWorkFilePath();
+    RemoveFile(add);
+    OtsTrackList.Clear();
+    FnrpList.Clear();
+    MhSection.Clear();
+    AddDataLayout.Clear();
+    if (withAddData) {
+        ReadAddData(addData.Bytes.data(), addData.Bytes.size());
+        if (!WriteFileReplacing(add, addData.Bytes))
+            ShowErrorMessage(this, UnableToOpenText(add), LangText(366, "Error"));
+    }
+    ShowInfoMessage(this, LangText(119, "Files are imported. Use File/Save to store a new style"),
+                    LangText(118, "Message"));
+}

@@ -1,0 +1,178 @@
+// The command line with its batch conversion, and the help commands.
+#include "app/UFMessage.h"
+#include "app/UMain.h"
+#include "model/MemStream.h"
+#include "model/MidiEvent.h"
+#include "services/CommandLine.h"
+#include "services/File.h"
+#include "services/Lang.h"
+#include "services/StyleOpen.h"
+#include "services/StyleSave.h"
+#include "ui/DialogService.h"
+#include "ui/Opener.h"
+
+#include <QDialog>
+#include <QFileInfo>
+#include <QLabel>
+#include <QUrl>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+
+namespace {
+
+const char* const kVideoEnglish = "https://www.youtube.com/results?search_query=brevanto+style+editor+tutorial";
+const char* const kVideoRussian = "https://www.youtube.com/results?search_query=brevanto+редактор+стилей+урок";
+
+std::string FolderOf(const std::string& fileName)
+{
+    std::string folder = std::filesystem::path(fileName).parent_path().string();
+    return folder.empty() || folder.back() == '/' ? folder : folder + "/";
+}
+
+std::string Lower(std::string text)
+{
+    std::transform(text.begin(), text.end(), text.begin(), [](unsigned char c) { return std::tolower(c); });
+    return text;
+}
+
+// A batch run has nobody to answer a dialog: every message goes to the
+// error output and every question is answered No, the answer that changes
+// nothing.
+class TBatchDialogs : public TDialogService {
+public:
+    TBatchDialogs()
+    {
+        // Tells an installed service from the real dialogs, to put it back after.
+        TDialogService* current = &Dialogs();
+        SetDialogService(nullptr);
+        previous_ = current == &Dialogs() ? nullptr : current;
+        SetDialogService(this);
+    }
+    ~TBatchDialogs() override { SetDialogService(previous_); }
+
+    int ExecModal(QDialog& dialog) override
+    {
+        QString text = dialog.windowTitle();
+        for (const QLabel* label : dialog.findChildren<QLabel*>())
+            if (!label->text().isEmpty())
+                text += ": " + label->text();
+        std::fprintf(stderr, "%s\n", text.toLocal8Bit().constData());
+        return mrNo;
+    }
+    bool OpenFile(QWidget*, TFileDialogRequest&) override { return false; }
+    bool SaveFile(QWidget*, TFileDialogRequest&) override { return false; }
+    bool ChooseFont(QWidget*, QFont&) override { return false; }
+
+private:
+    TDialogService* previous_ = nullptr;
+};
+
+// Where the MIDI part of a file ends, when it reads without error.
+bool ReadMidiPartEnd(const std::string& fileName, std::vector<uint8_t>& bytes, size_t& end, std::string& error)
+{
+    if (!FileExists(fileName) || !ReadWholeFile(fileName, bytes) || bytes.empty()) {
+        error = UnableToOpenText(fileName);
+        return false;
+    }
+    TMemStream stream(bytes);
+    MIDI_EVENT_LIST scratch;
+    int code = scratch.LoadFromStream(stream);
+    if (code != SMF_OK) {
+        error = MidiReadResultText(code, stream.Position()) + "\n" + fileName;
+        return false;
+    }
+    end = stream.Position();
+    return true;
+}
+
+}  // namespace
+
+bool TMain::ReadCommandLine()
+{
+    COMMAND_LINE_FILE found = FindCommandLineFile(Args);
+    if (found.FileName.empty()) {
+        if (found.BatchWithoutFile) {
+            // A conversion was asked for but no parameter names a file.
+            std::fprintf(stderr, "%s\n", LangText(103, "Unable to open the file...").c_str());
+            ExitCode = 1;
+            QMetaObject::invokeMethod(this, &QWidget::close, Qt::QueuedConnection);
+            return false;
+        }
+        return true;
+    }
+    std::unique_ptr<TBatchDialogs> batchDialogs;
+    if (found.Batch)
+        batchDialogs = std::make_unique<TBatchDialogs>();
+    const std::string& name = found.FileName;
+    OpenDialogFileName = name;
+    AddRecentFile(name);
+    OpenDialogFolder = FolderOf(name);
+    SetCaptionFile(name);
+    OpenStyleFile();
+    if (!found.Batch)
+        return true;
+    return RunBatchConversion(name);
+}
+
+bool TMain::RunBatchConversion(const std::string& fileName)
+{
+    // The window closes after the conversion whatever its outcome.
+    QMetaObject::invokeMethod(this, &QWidget::close, Qt::QueuedConnection);
+    ExitCode = 1;
+
+    // Only a file whose MIDI part was read whole is converted; a ".sty"
+    // takes only its own CASM, never one an earlier style left behind.
+    std::vector<uint8_t> bytes;
+    size_t midiEnd = 0;
+    std::string error;
+    if (!ReadMidiPartEnd(fileName, bytes, midiEnd, error)) {
+        ShowErrorMessage(this, error, LangText(102, "Write error"));
+        return false;
+    }
+    const bool ownCasm = bytes.size() >= midiEnd + 4 && std::memcmp(bytes.data() + midiEnd, "CASM", 4) == 0;
+    const std::string casm = CasmWorkFilePath();
+    const std::string folder = std::filesystem::current_path().string();
+    const bool sty = Lower(std::filesystem::path(fileName).extension().string()) == ".sty";
+    if (sty && !ownCasm) {
+        ShowErrorMessage(this, UnableToOpenText(casm), LangText(104, "The CASM section is not found..."));
+        return false;
+    }
+
+    std::string output;
+    BatchResult result = BatchConvert(*StyleEvents, fileName, folder, casm, &output);
+    RefreshEventGrid();
+    switch (result) {
+    case BatchResult::Written:
+        ExitCode = 0;
+        return true;
+    case BatchResult::NoMidiPart:
+        ShowErrorMessage(this, LangText(102, "Write error"), output);
+        return false;
+    case BatchResult::CasmUnreadable:
+        ShowErrorMessage(this, UnableToOpenText(casm), LangText(104, "The CASM section is not found..."));
+        return false;
+    case BatchResult::WriteFailed:
+        ShowErrorMessage(this, UnableToOpenText(output), LangText(102, "Write error"));
+        return false;
+    }
+    return false;
+}
+
+void TMain::mContentsClick()
+{
+    QFileInfo help(QString::fromStdString(HelpFile));
+    if (!help.isFile()) {
+        ShowErrorMessage(this, UnableToOpenText(HelpFile), LangText(366, "Error"));
+        return;
+    }
+    Opener().OpenUrl(QUrl::fromLocalFile(help.absoluteFilePath()));
+}
+
+void TMain::mVideoClick()
+{
+    const bool russian = Lower(std::filesystem::path(Language).filename().string()) == "russian.lng";
+    Opener().OpenUrl(QUrl(QString::fromUtf8(russian ? kVideoRussian : kVideoEnglish)));
+}
