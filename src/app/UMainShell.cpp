@@ -96,7 +96,10 @@ bool TMain::ReadCommandLine()
     if (found.FileName.empty()) {
         if (found.BatchWithoutFile) {
             // A conversion was asked for but no parameter names a file.
-            std::fprintf(stderr, "%s\n", LangText(103, "Unable to open the file...").c_str());
+            std::string named;
+            for (const std::string& arg : Args)
+                named += (named.empty() ? "" : " ") + arg;
+            std::fprintf(stderr, "%s\n", UnableToOpenText(named).c_str());
             ExitCode = 1;
             QMetaObject::invokeMethod(this, &QWidget::close, Qt::QueuedConnection);
             return false;
@@ -129,7 +132,7 @@ bool TMain::RunBatchConversion(const std::string& fileName)
     size_t midiEnd = 0;
     std::string error;
     if (!ReadMidiPartEnd(fileName, bytes, midiEnd, error)) {
-        ShowErrorMessage(this, error, LangText(102, "Write error"));
+        ShowErrorMessage(this, error, LangText(366, "Error"));
         return false;
     }
     const bool ownCasm = bytes.size() >= midiEnd + 4 && std::memcmp(bytes.data() + midiEnd, "CASM", 4) == 0;

@@ -1,0 +1,432 @@
+// Save as, export and import through the main window, and the batch
+// conversion of the command line run as the program itself.
+#include "AppTestSupport.h"
+
+#include "app/UFExport.h"
+#include "app/UMain.h"
+#include "model/AddData.h"
+#include "model/BankEvents.h"
+#include "model/CasmStruct.h"
+#include "model/Fnr.h"
+#include "model/MemStream.h"
+#include "model/MidiEvent.h"
+#include "model/Ots.h"
+#include "services/Func.h"
+#include "services/StyleSave.h"
+
+#include <QAction>
+#include <QCoreApplication>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QProcess>
+#include <QProcessEnvironment>
+
+#include <cstring>
+#include <filesystem>
+#include <memory>
+
+using testpaths::readFile;
+using testpaths::writeFile;
+using Bytes = std::vector<unsigned char>;
+namespace fs = std::filesystem;
+
+namespace {
+
+// Scripted modal dialogs that also answer the file dialogs.
+class TScriptedFiles : public TScriptedDialogs {
+public:
+    struct FileAnswer {
+        std::string name;  // empty: cancelled
+        int filterIndex = 1;
+    };
+    bool SaveFile(QWidget*, TFileDialogRequest& request) override { return Answer(request); }
+    bool OpenFile(QWidget*, TFileDialogRequest& request) override { return Answer(request); }
+
+    std::deque<FileAnswer> files;
+    std::vector<TFileDialogRequest> asked;
+    // The text of every message box shown, title first.
+    std::vector<std::string> messages;
+
+    // The next message box is answered and its text recorded.
+    void ThenMessage()
+    {
+        Then([this](QDialog& dialog) {
+            std::string text = dialog.windowTitle().toStdString();
+            for (const QLabel* label : dialog.findChildren<QLabel*>())
+                text += "|" + label->text().toStdString();
+            messages.push_back(text);
+            return int(mrOk);
+        });
+    }
+
+private:
+    bool Answer(TFileDialogRequest& request)
+    {
+        asked.push_back(request);
+        if (files.empty()) {
+            ADD_FAILURE() << "unexpected file dialog " << request.Title.toStdString();
+            return false;
+        }
+        FileAnswer answer = files.front();
+        files.pop_front();
+        if (answer.name.empty())
+            return false;
+        request.FileName = QString::fromStdString(answer.name);
+        request.FilterIndex = answer.filterIndex;
+        return true;
+    }
+};
+
+int TypeOfExtension(const fs::path& path)
+{
+    std::string ext = path.extension().string();
+    for (char& c : ext)
+        c = char(std::tolower(static_cast<unsigned char>(c)));
+    for (int i = 1; i <= StyleSaveTypeCount; ++i)
+        if (ext == StyleSaveType(i)->Extension)
+            return i;
+    return 0;
+}
+
+uint32_t Be32(const unsigned char* p)
+{
+    return uint32_t(p[0]) << 24 | uint32_t(p[1]) << 16 | uint32_t(p[2]) << 8 | p[3];
+}
+
+// The MIDI part's end and the "CASM" chunk of a style file.
+bool SplitStyle(const Bytes& file, size_t& midiEnd, Bytes& casm)
+{
+    TMemStream stream(std::vector<uint8_t>(file.begin(), file.end()));
+    MIDI_EVENT_LIST list;
+    if (list.LoadFromStream(stream) != SMF_OK)
+        return false;
+    midiEnd = stream.Position();
+    if (file.size() < midiEnd + 8 || std::memcmp(file.data() + midiEnd, "CASM", 4) != 0)
+        return false;
+    size_t end = midiEnd + 8 + Be32(file.data() + midiEnd + 4);
+    casm.assign(file.begin() + long(midiEnd), file.begin() + long(end));
+    return true;
+}
+
+class StyleCommandsTest : public AppTest {
+protected:
+    void TearDown() override
+    {
+        if (window)
+            window->close();
+        window.reset();
+        OtsTrackList.Clear();
+        CasmList.Clear();
+        AddDataLayout.Clear();
+        AppTest::TearDown();
+    }
+
+    void Start()
+    {
+        window = std::make_unique<TMain>(PathArgs());
+        Main = window.get();
+        window->show();
+        QCoreApplication::processEvents();
+    }
+
+    void Open(const fs::path& path)
+    {
+        window->OpenDialogFileName = path.string();
+        window->OpenStyleFile();
+    }
+
+    // Save as with the dialog answering name and type; the success or
+    // error message is recorded.
+    void SaveAs(const std::string& name, int type)
+    {
+        dialogs.files.push_back({name, type});
+        dialogs.ThenMessage();
+        window->mSaveasClick();
+    }
+
+    TScriptedFiles dialogs;
+    std::unique_ptr<TMain> window;
+};
+
+}  // namespace
+
+TEST_F(StyleCommandsTest, EveryRealStyleSavedAsItsOwnTypeIsByteIdentical)
+{
+    REQUIRE_STYLES();
+    Start();
+    for (const fs::path& path : testpaths::styleFiles()) {
+        Open(path);
+        ASSERT_TRUE(window->mSaveas->isEnabled()) << path;
+        const std::string target = (temp / ("saved_" + path.filename().string())).string();
+        SaveAs(target, TypeOfExtension(path));
+        ASSERT_TRUE(fs::exists(target)) << path << ": " << dialogs.messages.back();
+        EXPECT_EQ(readFile(target), readFile(path)) << path;
+        EXPECT_EQ(File1, target) << "a saved file goes first in the recent files";
+        EXPECT_TRUE(window->windowTitle().endsWith(QString::fromStdString(target)));
+    }
+}
+
+TEST_F(StyleCommandsTest, SaveTypesAndTheirParts)
+{
+    REQUIRE_STYLES();
+    Start();
+    const fs::path style = testpaths::stylesDir() / "ContempRock.S568.sty";
+    const Bytes file = readFile(style);
+    size_t midiEnd = 0;
+    Bytes casm;
+    ASSERT_TRUE(SplitStyle(file, midiEnd, casm));
+    Open(style);
+
+    // A MIDI file of a ".sty" name gets ".mid" after the whole name.
+    SaveAs((temp / "a.sty").string(), 1);
+    EXPECT_EQ(readFile(temp / "a.sty.mid"), Bytes(file.begin(), file.begin() + long(midiEnd)));
+    EXPECT_NE(dialogs.messages.back().find("Saved as a MIDI SMF0 file..."), std::string::npos);
+
+    // Another style type keeps every chunk; the name gets the type's extension.
+    SaveAs((temp / "b.sty").string(), 4);
+    EXPECT_EQ(readFile(temp / "b.sty.prs"), file);
+    EXPECT_NE(dialogs.messages.back().find("Saved as a SFF style file ..."), std::string::npos);
+
+    // The structure window's lists are written in place of "#casmadd.dat".
+    fs::remove(temp / "#casmadd.dat");
+    SaveAs((temp / "c.sty").string(), 2);
+    EXPECT_EQ(readFile(temp / "c.sty"), Bytes(file.begin(), file.begin() + long(midiEnd + casm.size())))
+        << "with the structure window closed and no add-on file, no add-on chunk";
+    QWidget structure(window.get(), Qt::Window);
+    structure.setObjectName("FormStyleStruct");
+    structure.show();
+    SaveAs((temp / "d.sty").string(), 2);
+    EXPECT_EQ(readFile(temp / "d.sty"), file) << "the loaded lists hold what the style had";
+    OtsTrackList.Clear();
+    FnrpList.Clear();
+    AddDataLayout.Clear();
+    SaveAs((temp / "e.sty").string(), 2);
+    EXPECT_EQ(readFile(temp / "e.sty").size(), midiEnd + casm.size()) << "empty lists write nothing";
+}
+
+TEST_F(StyleCommandsTest, AFailedSaveLeavesTheOldFileWholeAndSaysSo)
+{
+    REQUIRE_STYLES();
+    Start();
+    Open(testpaths::stylesDir() / "Samba_3.S506.STY");
+    const Bytes old = {'o', 'l', 'd'};
+    writeFile(temp / "keep.sty", old);
+    fs::remove(temp / "#casm.csm");
+    SaveAs((temp / "keep.sty").string(), 2);
+    EXPECT_EQ(readFile(temp / "keep.sty"), old);
+    EXPECT_NE(dialogs.messages.back().find("The CASM section is not found..."), std::string::npos);
+    EXPECT_NE(dialogs.messages.back().find("#casm.csm"), std::string::npos);
+    EXPECT_NE(File1, (temp / "keep.sty").string()) << "a failed save is no recent file";
+
+    // A target that cannot be replaced.
+    fs::create_directories(temp / "dir.mid" / "x");
+    SaveAs((temp / "dir.mid").string(), 1);
+    EXPECT_TRUE(fs::is_directory(temp / "dir.mid" / "x"));
+    EXPECT_NE(dialogs.messages.back().find("Write error"), std::string::npos);
+}
+
+TEST_F(StyleCommandsTest, ExportThenImportGivesTheSameStyle)
+{
+    REQUIRE_STYLES();
+    Start();
+    const fs::path style = testpaths::stylesDir() / "USPop.S591.sst";
+    fs::copy_file(style, temp / "Pop.sst");
+    Open(temp / "Pop.sst");
+    ASSERT_TRUE(window->mExport->isEnabled());
+
+    dialogs.Then([](QDialog& dialog) {
+        auto& form = static_cast<TFormExport&>(dialog);
+        EXPECT_TRUE(form.GroupAdd->isVisibleTo(&form)) << "the style has add-on data";
+        return int(mrOk);
+    });
+    dialogs.ThenMessage();
+    window->mExportClick();
+    EXPECT_EQ(FormExport, nullptr);
+    for (const char* name : {"#Pop.mid", "#Pop.csm", "#Pop.add"})
+        ASSERT_TRUE(fs::exists(temp / name)) << name;
+    EXPECT_EQ(window->ImportExportCsm, (temp / "#Pop.csm").string());
+
+    // Another style in between, then the parts back.
+    Open(testpaths::stylesDir() / "Samba_3.S506.STY");
+    dialogs.ThenResult(mrOk);  // the import dialog, preset with the exported names
+    dialogs.ThenMessage();
+    window->mImportClick();
+    EXPECT_NE(dialogs.messages.back().find("Files are imported"), std::string::npos);
+    EXPECT_GT(OtsTrackList.Count(), 0) << "the add-on file is read, not only copied";
+    SaveAs((temp / "again.sst").string(), 5);
+    EXPECT_EQ(readFile(temp / "again.sst"), readFile(style));
+
+    // With the structure window open the lists give the same chunks.
+    QWidget structure(window.get(), Qt::Window);
+    structure.setObjectName("FormStyleStruct");
+    structure.show();
+    SaveAs((temp / "lists.sst").string(), 5);
+    EXPECT_EQ(readFile(temp / "lists.sst"), readFile(style));
+}
+
+TEST_F(StyleCommandsTest, AFailedImportLeavesTheStyleAsItWas)
+{
+    REQUIRE_STYLES();
+    Start();
+    const fs::path style = testpaths::stylesDir() / "OrganBallad.S043.bcs";
+    Open(style);
+    const int events = window->StyleEvents->Count();
+    const int groups = CasmList.Count();
+    const int tracks = OtsTrackList.Count();
+    const Bytes casm = readFile(temp / "#casm.csm");
+    const Bytes add = readFile(temp / "#casmadd.dat");
+
+    testpaths::writeText(temp / "bad.mid", "not a MIDI file");
+    testpaths::writeText(temp / "bad.csm", "CASM");
+    testpaths::writeText(temp / "bad.add", "OTSc");
+    fs::copy_file(style, temp / "good.mid");
+    {
+        TMemStream one(std::vector<uint8_t>(casm.begin(), casm.end()));
+        writeFile(temp / "good.csm", casm);
+    }
+    const struct {
+        const char* what;
+        const char *mid, *csm, *add;
+        const char* message;
+    } cases[] = {
+        {"a MIDI part that does not read", "bad.mid", "good.csm", "", "Wrong data in file...Position:"},
+        {"a missing MIDI file", "none.mid", "good.csm", "", "Unable to open the file..."},
+        {"a CASM that does not read", "good.mid", "bad.csm", "", "bad.csm"},
+        {"a missing CASM file", "good.mid", "none.csm", "", "Unable to open the file..."},
+        {"add-on data that does not read", "good.mid", "good.csm", "bad.add", "Unable to read from file..."},
+    };
+    for (const auto& c : cases) {
+        window->ImportExportMid = (temp / c.mid).string();
+        window->ImportExportCsm = (temp / c.csm).string();
+        window->ImportExportAdd = *c.add ? (temp / c.add).string() : "";
+        dialogs.ThenResult(mrOk);
+        dialogs.ThenMessage();
+        window->mImportClick();
+        EXPECT_NE(dialogs.messages.back().find(c.message), std::string::npos) << c.what << ": "
+                                                                             << dialogs.messages.back();
+        EXPECT_EQ(window->StyleEvents->Count(), events) << c.what;
+        EXPECT_EQ(CasmList.Count(), groups) << c.what;
+        EXPECT_EQ(OtsTrackList.Count(), tracks) << c.what;
+        EXPECT_EQ(readFile(temp / "#casm.csm"), casm) << c.what;
+        EXPECT_EQ(readFile(temp / "#casmadd.dat"), add) << c.what;
+    }
+
+    // Cancel changes nothing and shows nothing more.
+    dialogs.ThenResult(mrCancel);
+    window->mImportClick();
+    EXPECT_TRUE(dialogs.answers.empty());
+}
+
+TEST_F(StyleCommandsTest, PartDialogsAskOnlyForAMissingMidiOrCasmName)
+{
+    Start();
+    std::string folder = temp.folderText();
+    TFormExport form(window.get());
+    form.Folder = &folder;
+    form.EditCasm->setText("c.csm");
+    dialogs.files.push_back({""});  // the MIDI browse is cancelled
+    form.ActionClick();
+    EXPECT_EQ(form.result(), mrOk) << "the dialog closes with 1 even so";
+    EXPECT_TRUE(form.EditMidi->text().isEmpty());
+    ASSERT_EQ(dialogs.asked.size(), 1u);
+    EXPECT_EQ(dialogs.asked[0].Title, "MIDI filename to export style midi part to ...");
+
+    form.EditMidi->setText("m.mid");
+    form.EditCasm->clear();
+    dialogs.files.push_back({(temp / "sub" / "part").string()});
+    form.ActionClick();
+    EXPECT_EQ(form.EditCasm->text().toStdString(), (temp / "sub" / "part.csm").string())
+        << "a name without extension gets the part's own";
+    EXPECT_EQ(folder, (temp / "sub").string() + "/");
+}
+
+namespace {
+
+struct ProgramRun {
+    int exitCode = -1;
+    bool finished = false;
+    std::string errors;
+};
+
+// The program in a folder of its own, without any display.
+ProgramRun RunProgram(const QStringList& arguments, const fs::path& folder, const fs::path& dataHome)
+{
+    QProcess program;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    for (const char* name : {"QT_QPA_PLATFORM", "DISPLAY", "WAYLAND_DISPLAY"})
+        env.remove(name);
+    env.insert("XDG_DATA_HOME", QString::fromStdString(dataHome.string()));
+    program.setProcessEnvironment(env);
+    program.setWorkingDirectory(QString::fromStdString(folder.string()));
+    program.start(BREVANTO_PROGRAM, arguments);
+    ProgramRun run;
+    run.finished = program.waitForFinished(60000);
+    if (!run.finished) {
+        program.kill();
+        program.waitForFinished();
+        return run;
+    }
+    run.exitCode = program.exitStatus() == QProcess::NormalExit ? program.exitCode() : -1;
+    run.errors = program.readAllStandardError().toStdString();
+    return run;
+}
+
+Bytes ExpectedBatchOutput(const Bytes& file, bool withCasm)
+{
+    TMemStream stream(std::vector<uint8_t>(file.begin(), file.end()));
+    MIDI_EVENT_LIST list;
+    EXPECT_EQ(list.LoadFromStream(stream), SMF_OK);
+    RemoveBankEvents(list);
+    TMemStream midi;
+    list.SaveToStream(midi);
+    Bytes out(midi.Bytes().begin(), midi.Bytes().end());
+    if (withCasm) {
+        size_t midiEnd = 0;
+        Bytes casm;
+        EXPECT_TRUE(SplitStyle(file, midiEnd, casm));
+        out.insert(out.end(), casm.begin(), casm.end());
+    }
+    return out;
+}
+
+}  // namespace
+
+TEST_F(AppTest, BatchConversionRunsHeadlessAndReportsByItsExitCode)
+{
+    REQUIRE_STYLES();
+    const fs::path work = temp / "work";
+    fs::create_directories(work);
+    const fs::path data = temp / "xdg";
+    const fs::path styles = testpaths::stylesDir();
+
+    // A ".sty" in a folder whose path holds a blank, split as a desktop hands it over.
+    fs::create_directories(temp / "my styles");
+    fs::copy_file(styles / "ContempRock.S568.sty", temp / "my styles" / "Rock.sty");
+    const std::string rock = (temp / "my styles" / "Rock.sty").string();
+    const size_t blank = rock.find(' ');
+    ProgramRun run = RunProgram({QString::fromStdString(rock.substr(0, blank)),
+                                 QString::fromStdString(rock.substr(blank + 1)), "br"},
+                                work, data);
+    ASSERT_TRUE(run.finished);
+    EXPECT_EQ(run.exitCode, 0) << run.errors;
+    ASSERT_TRUE(fs::exists(work / "_Rock.sty")) << run.errors;
+    EXPECT_EQ(readFile(work / "_Rock.sty"), ExpectedBatchOutput(readFile(styles / "ContempRock.S568.sty"), true));
+
+    // Another type: the MIDI part alone.
+    run = RunProgram({QString::fromStdString((styles / "BritRockPop7.T310.prs").string()), "br"}, work, data);
+    EXPECT_EQ(run.exitCode, 0) << run.errors;
+    EXPECT_EQ(readFile(work / "_BritRockPop7.T310.prs"),
+              ExpectedBatchOutput(readFile(styles / "BritRockPop7.T310.prs"), false));
+
+    // A file that is not a style, and a name that is no file: nothing written.
+    testpaths::writeText(temp / "notes.sty", "just text");
+    run = RunProgram({QString::fromStdString((temp / "notes.sty").string()), "br"}, work, data);
+    ASSERT_TRUE(run.finished);
+    EXPECT_NE(run.exitCode, 0);
+    EXPECT_FALSE(fs::exists(work / "_notes.sty"));
+    run = RunProgram({QString::fromStdString((temp / "missing.sty").string()), "br"}, work, data);
+    ASSERT_TRUE(run.finished);
+    EXPECT_NE(run.exitCode, 0);
+    EXPECT_EQ(std::distance(fs::directory_iterator(work), {}), 2) << "only the two conversions are there";
+}
