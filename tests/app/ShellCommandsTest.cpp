@@ -1,0 +1,150 @@
+// The shell around the main window: recent-file menu, skin settings, the
+// shared font dialog and the help commands.
+#include "AppTestSupport.h"
+
+#include "app/UMain.h"
+#include "services/FastIni.h"
+#include "services/Func.h"
+#include "ui/AlphaColors.h"
+#include "ui/FontDialog.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QCoreApplication>
+#include <QLabel>
+#include <QMenu>
+
+#include <filesystem>
+#include <memory>
+
+namespace fs = std::filesystem;
+using testpaths::writeText;
+
+namespace {
+
+class TFontAnswer : public TScriptedDialogs {
+public:
+    bool ChooseFont(QWidget*, QFont& font) override
+    {
+        if (!answer)
+            return false;
+        font.setPointSize(17);
+        return true;
+    }
+    bool answer = false;
+};
+
+class ShellTest : public AppTest {
+protected:
+    void TearDown() override
+    {
+        if (window)
+            window->close();
+        window.reset();
+        SetExeFolderOverride("");
+        AppTest::TearDown();
+    }
+    void Start()
+    {
+        window = std::make_unique<TMain>(PathArgs());
+        Main = window.get();
+        window->show();
+        QCoreApplication::processEvents();
+    }
+    std::unique_ptr<TMain> window;
+};
+
+}  // namespace
+
+TEST_F(ShellTest, RecentFilesFillTheFileMenuBelowOneSeparator)
+{
+    Start();
+    const int before = window->mFile->actions().size();
+    std::vector<std::string> names;
+    for (const char* n : {"A.sty", "B.sty", "C.sty", "D.sty"}) {
+        names.push_back((temp / n).string());
+        writeText(temp / n, "x");
+    }
+    window->AddRecentFile(names[0]);
+    EXPECT_EQ(window->mFile->actions().size(), before + 2) << "the first item comes with its separator";
+    for (size_t i = 1; i < 4; ++i)
+        window->AddRecentFile(names[i]);
+    window->AddRecentFile(names[1]);
+    EXPECT_EQ(window->mFile->actions().size(), before + 5) << "one separator, four items";
+    const std::vector<std::string> order = {names[1], names[2], names[3], names[0]};
+    EXPECT_EQ((std::vector<std::string>{File1, File2, File3, File4}), order);
+    for (size_t k = 0; k < 4; ++k)
+        EXPECT_EQ(window->RecentItems[k]->text().toStdString(), order[k]);
+
+    // An entry whose file is gone does nothing and stays.
+    fs::remove(names[0]);
+    window->RecentFileClick(4);
+    EXPECT_EQ(File4, names[0]);
+    EXPECT_EQ(File1, names[1]);
+}
+
+TEST_F(ShellTest, SkinSettingsChooseFolderNameAndPalette)
+{
+    const fs::path program = temp / "program";
+    fs::create_directories(program);
+    SetExeFolderOverride(program.string() + "/");
+    writeText(temp / "Brevanto.ini",
+              "[Skin]\r\nSkinDir=/elsewhere/skins/\r\nSkinName=Other\r\nUseSkin=0\r\nSkinEffects=1\r\n");
+    Start();
+    EXPECT_EQ(window->SkinManager.SkinDir(), "/elsewhere/skins/");
+    EXPECT_EQ(window->SkinManager.SkinName(), "Other");
+    EXPECT_FALSE(IsSkinActive());
+    EXPECT_EQ(QApplication::palette().color(QPalette::Window), SystemPalette().color(QPalette::Window));
+    EXPECT_TRUE(window->SkinManager.Effects());
+
+    // A "Skins" folder beside the program wins over the setting.
+    fs::create_directories(program / "Skins");
+    SettingsIni->WriteBool("Skin", "UseSkin", true);
+    window->LoadSkinSettings();
+    EXPECT_EQ(window->SkinManager.SkinDir(), (program / "Skins").string() + "/");
+    EXPECT_TRUE(IsSkinActive());
+    EXPECT_EQ(QApplication::palette().color(QPalette::Window), window->SkinManager.SkinPalette().color(QPalette::Window));
+    window->close();
+    TFastIniFile ini(IniPath());
+    EXPECT_EQ(ini.ReadString("Skin", "SkinDir", ""), (program / "Skins").string() + "/");
+    EXPECT_EQ(ini.ReadString("Skin", "SkinName", ""), "Other");
+}
+
+TEST_F(ShellTest, FontDialogChangesTheFontOnlyWhenConfirmed)
+{
+    TFontAnswer dialogs;
+    QFont font("Arial", 9);
+    EXPECT_FALSE(ExecuteFontDialog(font, nullptr));
+    EXPECT_EQ(font.pointSize(), 9);
+    dialogs.answer = true;
+    EXPECT_TRUE(ExecuteFontDialog(font, nullptr));
+    EXPECT_EQ(font.pointSize(), 17);
+}
+
+TEST_F(ShellTest, HelpAndVideoOpenWithTheDesktop)
+{
+    Start();
+    TRecordingOpener opener;
+    TScriptedDialogs dialogs;
+    std::string shown;
+    dialogs.Then([&shown](QDialog& d) {
+        for (const QLabel* label : d.findChildren<QLabel*>())
+            shown += label->text().toStdString();
+        return int(mrOk);
+    });
+    window->HelpFile = (temp / "Brevanto.chm").string();
+    window->mContentsClick();
+    EXPECT_NE(shown.find("Brevanto.chm"), std::string::npos) << "a missing help file is named";
+    EXPECT_TRUE(opener.urls.empty());
+    writeText(temp / "Brevanto.chm", "help");
+    window->mContentsClick();
+    ASSERT_EQ(opener.urls.size(), 1u);
+    EXPECT_EQ(opener.urls[0], QUrl::fromLocalFile(QString::fromStdString(window->HelpFile)));
+
+    Language = "English.lng";
+    window->mVideoClick();
+    Language = "lang/Russian.LNG";
+    window->mVideoClick();
+    ASSERT_EQ(opener.urls.size(), 3u);
+    EXPECT_NE(opener.urls[1], opener.urls[2]) << "the Russian language file has its own playlist";
+}
