@@ -148,3 +148,25 @@ TEST_F(ShellTest, HelpAndVideoOpenWithTheDesktop)
     ASSERT_EQ(opener.urls.size(), 3u);
     EXPECT_NE(opener.urls[1], opener.urls[2]) << "the Russian language file has its own playlist";
 }
+
+TEST_F(ShellTest, CommandLineOpensAPathSplitAtABlank)
+{
+    REQUIRE_STYLES();
+    const std::string xdg = (temp / "xdg").string();
+    setenv("XDG_DATA_HOME", xdg.c_str(), 1);  // no "-path": the default data folder lands here
+    fs::create_directories(temp / "my styles");
+    fs::copy_file(testpaths::stylesDir() / "Samba_3.S506.STY", temp / "my styles" / "Samba.sty");
+    const std::string name = (temp / "my styles" / "Samba.sty").string();
+    const size_t blank = name.find(' ');
+    window = std::make_unique<TMain>(std::vector<std::string>{name.substr(0, blank), name.substr(blank + 1), "BR"});
+    Main = window.get();
+    window->show();
+    QCoreApplication::processEvents();
+    unsetenv("XDG_DATA_HOME");
+    EXPECT_EQ(window->OpenDialogFileName, name);
+    EXPECT_EQ(File1, name);
+    EXPECT_GT(window->StyleEvents->Count(), 0);
+    EXPECT_TRUE(window->isVisible()) << "\"BR\" is not the batch conversion";
+    EXPECT_EQ(window->ExitCode, 0);
+    EXPECT_FALSE(fs::exists(fs::current_path() / "_Samba.sty"));
+}
