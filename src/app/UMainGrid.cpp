@@ -10,6 +10,7 @@
 #include "ui/DisplayText.h"
 #include "ui/EventGridDelegate.h"
 #include "ui/EventGridModel.h"
+#include "ui/FontDialog.h"
 #include "ui/Keyboard.h"
 
 #include <QAction>
@@ -431,7 +432,7 @@ void TMain::pmCommentAlignLeftClick()
 
 void TMain::mFontClick()
 {
-    if (!Dialogs().ChooseFont(this, GridFont))
+    if (!ExecuteFontDialog(GridFont, this))
         return;
     ApplyGridFont();
     EventGrid->viewport()->update();

@@ -112,10 +112,8 @@ void TMain::RecentFileClick(int number)
     const std::string name = *files[size_t(number - 1)];
     if (name.empty() || !FileExists(name))
         return;
-    if (number != 1) {
-        *files[size_t(number - 1)] = File1;
-        File1 = name;
-    }
+    if (number != 1)
+        PushRecentFile({&File1, &File2, &File3, &File4}, name);
     FillRecentMenu();
     OpenDialogFileName = name;
     SetCaptionFile(name);
