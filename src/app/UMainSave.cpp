@@ -123,7 +123,11 @@ void TMain::mSaveasClick()
     request.AskOverwrite = OverWrite;
     if (SaveDialogFileName.empty() && !OpenDialogFileName.empty())
         SaveDialogFileName = NameOf(OpenDialogFileName);
-    request.FileName = QString::fromStdString(SaveDialogFileName);
+    // A bare name is proposed in the folder of the last save.
+    std::string proposed = SaveDialogFileName;
+    if (!proposed.empty() && FolderOf(proposed).empty() && !SaveDialogFolder.empty())
+        proposed = (SaveDialogFolder.back() == '/' ? SaveDialogFolder : SaveDialogFolder + "/") + proposed;
+    request.FileName = QString::fromStdString(proposed);
     if (!Dialogs().SaveFile(this, request))
         return;
     const int type = request.FilterIndex;

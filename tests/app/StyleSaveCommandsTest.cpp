@@ -430,3 +430,19 @@ TEST_F(AppTest, BatchConversionRunsHeadlessAndReportsByItsExitCode)
     EXPECT_NE(run.exitCode, 0);
     EXPECT_EQ(std::distance(fs::directory_iterator(work), {}), 2) << "only the two conversions are there";
 }
+
+TEST_F(StyleCommandsTest, SaveDialogProposesTheOpenedNameAndMidiOnlyWithoutACasm)
+{
+    Start();
+    window->SaveDialogFolder = temp.folderText();
+    window->SaveDialogFilterIndex = 3;
+    window->OpenDialogFileName = "/elsewhere/Pop.sty";
+    dialogs.files.push_back({""});  // cancelled
+    window->mSaveasClick();
+    ASSERT_EQ(dialogs.asked.size(), 1u);
+    EXPECT_EQ(dialogs.asked[0].FileName.toStdString(), temp.folderText() + "Pop.sty");
+    EXPECT_EQ(dialogs.asked[0].FilterIndex, 1) << "no CASM is loaded";
+    EXPECT_EQ(dialogs.asked[0].Filters.size(), 7);
+    EXPECT_TRUE(dialogs.asked[0].AskOverwrite);
+    EXPECT_EQ(window->SaveDialogFilterIndex, 3) << "a cancelled dialog keeps the type";
+}
