@@ -75,7 +75,7 @@ const char* const kHelpFile = "Brevanto.chm";
 
 // Designed widths of the top panels Panel2 .. Panel7 and of the nine header sections.
 const std::array<int, 6> kPanelWidths = {150, 150, 150, 190, 90, 100};
-const std::array<int, 9> kHeaderWidths = {40, 36, 44, 70, 90, 36, 170, 170, 260};
+const std::array<int, 9> kHeaderWidths = {40, 37, 46, 41, 89, 48, 130, 133, 236};
 // Proportions of header sections 1 .. 8 when "Autosize" is ticked.
 const std::array<int, 9> kAutosizePercent = {0, 4, 4, 7, 10, 4, 20, 20, 31};
 const std::array<int, 7> kStatusWidths = {70, 70, 100, 120, 120, 110, 50};
@@ -84,10 +84,6 @@ const std::array<const char*, 17> kEventKindItems = {
     "Key after-touch", "Control change", "Program (patch) change", "Chanel after-toch", "Pitch wheel change",
     "F0 Sysex Event", "Text", "MIDI Channel", "MIDI Port", "Track end", "Tempo", "Time Signature",
     "SMTPE Offset", "Key Signature", "Sequencer specific information", "Note On", "Selected"};
-
-const std::array<std::pair<int, const char*>, 9> kHeaderCaptions = {{
-    {67, "N"}, {68, "Sel"}, {69, "Tick+"}, {70, "M:B:T"}, {71, "Event"}, {72, "Ch."}, {73, "Data"},
-    {74, "Comment"}, {75, "Text"}}};
 
 QString Text(int number, const std::string& english)
 {
@@ -675,7 +671,7 @@ void TMain::LayoutColumns()
 {
     auto* captions = static_cast<QStandardItemModel*>(Header->model());
     for (int i = 0; i < 9; ++i)
-        captions->setHeaderData(i, Qt::Horizontal, Text(kHeaderCaptions[i].first, kHeaderCaptions[i].second));
+        captions->setHeaderData(i, Qt::Horizontal, GridModel->headerData(i, Qt::Horizontal));
     // The grid's lines lie inside its columns, so a column is as wide as its
     // header section; the first one gives up the grid's frame.
     for (int i = 0; i < 9; ++i)

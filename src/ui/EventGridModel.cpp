@@ -111,9 +111,11 @@ void TEventGridModel::FillTimeColumn()
     if (list_->Numerator == 0)
         list_->Numerator = 4;
     hasTime_ = list_->Division != 0;
-    ticks_.resize(size_t(eventRows_));
+    // Rows beyond a list that shrank since the last rebuild show nothing.
+    ticks_.assign(size_t(eventRows_), 0);
+    const int n = std::min(eventRows_, list_->Count());
     int64_t tick = 0;
-    for (int i = 0; i < eventRows_; ++i) {
+    for (int i = 0; i < n; ++i) {
         tick += list_->Get(i)->Delta;
         ticks_[size_t(i)] = tick;
     }
@@ -213,6 +215,8 @@ int TEventGridModel::MarkSection(const std::string& name, bool flag)
     int row = start;
     for (; row < eventRows_; ++row) {
         const MIDI_EVENT* e = list_->Get(row);
+        if (!e)
+            break;
         if (row > start && e->Status == 0xFF && e->Data1 == 0x06 && e->BodyText() != name)
             break;
         marks_[size_t(row)] = flag;

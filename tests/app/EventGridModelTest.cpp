@@ -145,6 +145,15 @@ TEST(EventGridModel, MarksBelongToRowPositions)
     model.Refresh();
     EXPECT_FALSE(model.Mark(10));
 
+    // Until the next rebuild, rows beyond a shrunk list are tolerated.
+    for (int i = 0; i < 5; ++i)
+        list.Delete(list.Count() - 1);
+    model.FillTimeColumn();
+    EXPECT_EQ(Text(model, 10, Col::ColMbt), "");
+    EXPECT_EQ(model.MarkSection("Main A", true), 1);
+    EXPECT_TRUE(model.Mark(5));
+    EXPECT_FALSE(model.Mark(6));
+
     // The last row alone marked counts as one.
     model.SetAllMarks(false);
     model.SetMark(10, true);
