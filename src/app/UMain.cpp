@@ -575,6 +575,7 @@ void TMain::FormCreate()
 
 void TMain::SetCaptionFile(const std::string& fileName)
 {
+    CaptionFileName = fileName;
     setWindowTitle(Text(0, kCaption) + QString::fromStdString(fileName));
 }
 
@@ -693,7 +694,8 @@ void TMain::SetHintsShown(bool on)
 void TMain::ApplyLanguage()
 {
     LoadLanguage();
-    setWindowTitle(Text(0, kCaption));
+    // The file the caption names stays named in the new language.
+    SetCaptionFile(CaptionFileName);
     for (const CaptionText& c : captions_) {
         QString caption = Text(c.Number, c.English);
         c.Set(c.Dots ? caption + " ..." : caption);

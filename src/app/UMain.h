@@ -121,6 +121,7 @@ public:
     bool IsCasmWindowOpen() const;
     // The caption naming the open file.
     void SetCaptionFile(const std::string& fileName);
+    std::string CaptionFileName;  // the file the caption names; empty for none
     // The recent-file list and its menu items.
     void AddRecentFile(const std::string& fileName);
     void FillRecentMenu();

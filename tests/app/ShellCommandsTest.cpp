@@ -5,6 +5,7 @@
 #include "app/UMain.h"
 #include "services/FastIni.h"
 #include "services/Func.h"
+#include "services/Lang.h"
 #include "ui/AlphaColors.h"
 #include "ui/FontDialog.h"
 
@@ -169,4 +170,19 @@ TEST_F(ShellTest, CommandLineOpensAPathSplitAtABlank)
     EXPECT_TRUE(window->isVisible()) << "\"BR\" is not the batch conversion";
     EXPECT_EQ(window->ExitCode, 0);
     EXPECT_FALSE(fs::exists(fs::current_path() / "_Samba.sty"));
+}
+
+TEST_F(ShellTest, ALanguageChangeKeepsTheFileInTheCaption)
+{
+    const fs::path program = temp / "program";
+    fs::create_directories(program);
+    SetExeFolderOverride(program.string() + "/");
+    writeText(program / "German.lng", "[Brevanto]\r\n0=Brevanto deutsch:\r\n");
+    Start();
+    window->SetCaptionFile("/s/Pop.sty");
+    Language = "German.lng";
+    LanguageFileName = program.string() + "/German.lng";
+    UseLanguage = true;
+    window->ApplyLanguage();
+    EXPECT_EQ(window->windowTitle(), "Brevanto deutsch:/s/Pop.sty");
 }
