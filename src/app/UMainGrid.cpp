@@ -337,6 +337,7 @@ bool TMain::StringGrid1KeyDown(int key, Qt::KeyboardModifiers modifiers)
 void TMain::ListBoxMarkersClick(int index)
 {
     TextsList->setCurrentRow(-1);
+    TextsList->clearSelection();
     const std::string text = ItemBytes(MarkersList, index);
     const int row = StyleEvents->FindMarker(text);
     if (row < 0)
@@ -352,6 +353,7 @@ void TMain::ListBoxMarkersClick(int index)
 void TMain::ListBoxAllClick(int index)
 {
     MarkersList->setCurrentRow(-1);
+    MarkersList->clearSelection();
     ChannelsList->clear();
     const int row = StyleEvents->FindText(ItemBytes(TextsList, index));
     if (row >= 0)
