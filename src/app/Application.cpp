@@ -1,6 +1,8 @@
 #include "app/Application.h"
 
+#include "app/DemoStyle.h"
 #include "app/UMain.h"
+#include "services/Func.h"
 #include "ui/ProgramIcon.h"
 
 #include <QApplication>
@@ -58,6 +60,18 @@ private:
     bool done_ = false;
 };
 
+// The demo style written into the default data folder, as the only parameter;
+// no parameter when it cannot be written.
+std::vector<std::string> DemoArguments()
+{
+    std::string path = GetDataFolder("Brevanto") + "Brevanto Demo.sty";
+    if (!WriteDemoStyle(path)) {
+        std::fprintf(stderr, "Brevanto: cannot write the demo style %s\n", path.c_str());
+        return {};
+    }
+    return {path};
+}
+
 }  // namespace
 
 int runBrevanto(int argc, char** argv)
@@ -73,11 +87,14 @@ int runBrevanto(int argc, char** argv)
     QApplication::setApplicationName("Brevanto");
     QApplication::setWindowIcon(QIcon(ProgramPicture(64)));
 
-    // Every parameter after the program's name; "--demo" of the run script
-    // names no folder and no file, so it changes nothing.
+    // Every parameter after the program's name. "--demo" (the run script's)
+    // stands for a small style the program writes into its data folder and
+    // opens like a file named on the command line.
     std::vector<std::string> args;
     for (int i = 1; i < argc; ++i)
         args.emplace_back(argv[i]);
+    if (!args.empty() && args.front() == "--demo")
+        args = DemoArguments();
 
     auto* window = new TMain(args);
     Main = window;
