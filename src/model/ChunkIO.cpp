@@ -6,6 +6,8 @@
 #include <filesystem>
 #include <random>
 #include <system_error>
+#include <sys/stat.h>
+#include <unistd.h>
 
 bool ReadStreamBytes(TMemStream& stream, void* buffer, size_t n)
 {
@@ -75,9 +77,15 @@ bool WriteFileBytesReplacing(const std::string& path, const uint8_t* data, size_
         return false;
     bool ok = size == 0 || std::fwrite(data, 1, size, file) == size;
     ok = std::fflush(file) == 0 && ok;
+    // On disk before the rename, so a crash never leaves an empty target.
+    ok = ::fsync(::fileno(file)) == 0 && ok;
     ok = std::fclose(file) == 0 && ok;
     std::error_code error;
     if (ok) {
+        // The new file keeps the permissions of the one it replaces.
+        struct stat info {};
+        if (::stat(path.c_str(), &info) == 0)
+            ::chmod(temp.c_str(), info.st_mode & 07777);
         std::filesystem::rename(temp, path, error);
         ok = !error;
     }

@@ -1,6 +1,5 @@
 #include "services/File.h"
 
-#include <atomic>
 #include <cerrno>
 #include <climits>
 #include <cstdio>
@@ -186,65 +185,6 @@ TAppendFile::TAppendFile(const std::string& name)
 {
     if (Open(name, Access::Write, Disposition::OpenAlways))
         Seek(0, Origin::End);
-}
-
-// ---- replacing writes -----------------------------------------------------
-
-TReplacingFile::TReplacingFile(const std::string& target) : target_(target)
-{
-    static std::atomic<unsigned> counter{0};
-    temp_ = target + ".tmp" + std::to_string(::getpid()) + "_" + std::to_string(counter++);
-    failed_ = !Open(temp_, Access::Write, Disposition::CreateAlways);
-}
-
-TReplacingFile::~TReplacingFile()
-{
-    if (!done_) {
-        Close();
-        ::unlink(temp_.c_str());
-    }
-}
-
-bool TReplacingFile::Commit()
-{
-    if (done_)
-        return false;
-    done_ = true;
-    bool ok = !failed_ && IsOpen() && ::fsync(fd_) == 0;
-    ok = Close() && ok;
-    if (ok) {
-        // Keep the permissions of the file we replace.
-        struct stat info {};
-        if (::stat(target_.c_str(), &info) == 0)
-            ::chmod(temp_.c_str(), info.st_mode & 07777);
-        ok = ::rename(temp_.c_str(), target_.c_str()) == 0;
-    }
-    if (!ok)
-        ::unlink(temp_.c_str());
-    return ok;
-}
-
-bool WriteFileReplacing(const std::string& path, const void* data, size_t size)
-{
-    TReplacingFile file(path);
-    if (!file.IsOpen())
-        return false;
-    if (size > 0 && !file.Write(data, size))
-        return false;
-    return file.Commit();
-}
-
-bool ReadWholeFile(const std::string& path, std::vector<uint8_t>& bytes)
-{
-    bytes.clear();
-    TFile file(path, TFile::Access::Read, TFile::Disposition::OpenExisting);
-    if (!file.IsOpen())
-        return false;
-    std::string text;
-    if (!file.ReadAll(text))
-        return false;
-    bytes.assign(text.begin(), text.end());
-    return true;
 }
 
 bool FileExists(const std::string& path)

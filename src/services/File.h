@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "model/ChunkIO.h"
+
 class TFile {
 public:
     enum class Access { Read, Write, ReadWrite };
@@ -50,42 +52,19 @@ public:
     explicit TAppendFile(const std::string& name);
 };
 
-// Writes bytes to a temporary file in the target's folder and renames it over
-// the target only when every byte was written, so a failure leaves the old
-// file whole. True on success.
-bool WriteFileReplacing(const std::string& path, const void* data, size_t size);
+// Whole-file reads and replacing writes are the model's (the style's
+// readers and writers use them too); these names serve the services.
+inline bool WriteFileReplacing(const std::string& path, const void* data, size_t size)
+{
+    return WriteFileBytesReplacing(path, static_cast<const uint8_t*>(data), size);
+}
 inline bool WriteFileReplacing(const std::string& path, const std::vector<uint8_t>& bytes)
 {
-    return WriteFileReplacing(path, bytes.data(), bytes.size());
+    return WriteFileBytesReplacing(path, bytes);
 }
-
-// A file written under a temporary name and moved over its target by
-// Commit(); dropped without Commit() it leaves the target untouched.
-class TReplacingFile : public TFile {
-public:
-    explicit TReplacingFile(const std::string& target);
-    ~TReplacingFile() override;
-    // As TFile::Write; a failed write also makes Commit() fail.
-    bool Write(const void* buffer, size_t n)
-    {
-        bool ok = TFile::Write(buffer, n);
-        failed_ = failed_ || !ok;
-        return ok;
-    }
-    // Closes the temporary file and renames it over the target; false (and
-    // the temporary file removed) when anything failed on the way.
-    bool Commit();
-    const std::string& Target() const { return target_; }
-
-private:
-    std::string target_;
-    std::string temp_;
-    bool failed_ = false;
-    bool done_ = false;
-    friend bool WriteFileReplacing(const std::string&, const void*, size_t);
-};
-
-// Whole file into bytes; false when it cannot be opened or read.
-bool ReadWholeFile(const std::string& path, std::vector<uint8_t>& bytes);
+inline bool ReadWholeFile(const std::string& path, std::vector<uint8_t>& bytes)
+{
+    return ReadFileBytes(path, bytes);
+}
 bool FileExists(const std::string& path);
 bool FolderExists(const std::string& path);

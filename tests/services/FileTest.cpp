@@ -92,19 +92,16 @@ TEST(File, AppendFileCreatesOrAppends)
     EXPECT_EQ(readText(dir / "new"), "abcd");
 }
 
-TEST(File, ReplacingWriteKeepsOldFileUntilCommit)
+TEST(File, ReplacingWriteKeepsPermissionsAndLeavesNoTemporaryFile)
 {
     TempDir dir;
     writeText(dir / "target", "old");
-    {
-        TReplacingFile file((dir / "target").string());
-        ASSERT_TRUE(file.Write("new", 3));
-        EXPECT_EQ(readText(dir / "target"), "old");
-        // dropped without Commit
-    }
-    EXPECT_EQ(readText(dir / "target"), "old");
+    ::chmod((dir / "target").c_str(), 0640);
     EXPECT_TRUE(WriteFileReplacing((dir / "target").string(), "new", 3));
     EXPECT_EQ(readText(dir / "target"), "new");
+    struct stat info {};
+    ASSERT_EQ(::stat((dir / "target").c_str(), &info), 0);
+    EXPECT_EQ(info.st_mode & 0777, 0640u);
     // No temporary file is left behind.
     int entries = 0;
     for ([[maybe_unused]] auto& e : std::filesystem::directory_iterator(dir.path()))
