@@ -1,5 +1,7 @@
 #include "model/CasmStruct.h"
 
+#include "model/HexFunc.h"
+
 #include <algorithm>
 #include <cstring>
 
@@ -107,7 +109,7 @@ uint8_t Ctab::GetSpecialLength() const
 
 std::string Ctab::GetSpecialHex() const
 {
-    return ModelBytesToHex(Bytes() + std::min(Length(), kCtabFixedSize), GetSpecialLength());
+    return BytesToHex(Bytes() + std::min(Length(), kCtabFixedSize), GetSpecialLength());
 }
 
 void Ctab::SetSpecialData(int n, const uint8_t* bytes)
@@ -162,7 +164,7 @@ uint8_t Ctb2::GetSpecialLength() const
 
 std::string Ctb2::GetSpecialHex() const
 {
-    return ModelBytesToHex(Bytes() + std::min(Length(), kCtb2FixedSize), GetSpecialLength());
+    return BytesToHex(Bytes() + std::min(Length(), kCtb2FixedSize), GetSpecialLength());
 }
 
 void Ctb2::SetSpecialLength(int n)

@@ -1,19 +1,6 @@
 #include "model/ChordMute.h"
 
-namespace {
-
-int HexDigit(char c)
-{
-    if (c >= '0' && c <= '9')
-        return c - '0';
-    if (c >= 'A' && c <= 'F')
-        return c - 'A' + 10;
-    if (c >= 'a' && c <= 'f')
-        return c - 'a' + 10;
-    return 0;
-}
-
-}  // namespace
+#include "model/HexFunc.h"
 
 void CHORDMUTE::Load(const uint8_t* recordBytes13)
 {
@@ -59,7 +46,7 @@ bool CHORDMUTE::Equals(const CHORDMUTE& other) const
 
 std::string CHORDMUTE::ToHex() const
 {
-    return ModelBytesToHex(Bytes, 5);
+    return BytesToHex(Bytes, 5);
 }
 
 void CHORDMUTE::FromHex(const std::string& text)
@@ -68,22 +55,7 @@ void CHORDMUTE::FromHex(const std::string& text)
     if (text.size() != 9 && text.size() != 10)
         return;
     uint8_t bytes[5];
-    for (size_t i = 0; i < 5; ++i) {
-        int high = HexDigit(text[2 * i]);
-        int low = 2 * i + 1 < text.size() ? HexDigit(text[2 * i + 1]) : 0;
-        bytes[i] = uint8_t(high * 16 + low);
-    }
+    HexToBytes(text, bytes, 5);
     Load(bytes);
 }
 
-std::string ModelBytesToHex(const uint8_t* bytes, size_t count)
-{
-    static const char digits[] = "0123456789ABCDEF";
-    std::string text;
-    text.reserve(count * 2);
-    for (size_t i = 0; i < count; ++i) {
-        text += digits[bytes[i] >> 4];
-        text += digits[bytes[i] & 15];
-    }
-    return text;
-}

@@ -26,5 +26,3 @@ struct CHORDMUTE {
     void FromHex(const std::string& text);
 };
 
-// Two upper-case hex digits per byte, no separators.
-std::string ModelBytesToHex(const uint8_t* bytes, size_t count);

@@ -1,7 +1,7 @@
 #include "services/XgParam.h"
 
 #include "services/FastIni.h"
-#include "services/HexFunc.h"
+#include "model/HexFunc.h"
 #include "services/XgTables.h"
 
 #include <algorithm>

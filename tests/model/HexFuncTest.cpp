@@ -1,4 +1,4 @@
-#include "services/HexFunc.h"
+#include "model/HexFunc.h"
 
 #include <gtest/gtest.h>
 #include <vector>

@@ -1,5 +1,6 @@
 #pragma once
-// Conversions between bytes and hexadecimal text.
+// Conversions between bytes and hexadecimal text (chord-mute and special
+// bytes of channel tables, SysEx texts, XG addresses).
 #include <cstddef>
 #include <cstdint>
 #include <string>

@@ -1,4 +1,4 @@
-#include "services/HexFunc.h"
+#include "model/HexFunc.h"
 
 uint8_t HexBuffer[kHexBufferSize];
 
