@@ -1,0 +1,229 @@
+#include "services/Xg.h"
+
+#include "model/XgLookup.h"
+#include "services/DataFiles.h"
+#include "services/FastIni.h"
+#include "services/File.h"
+#include "services/Func.h"
+#include "services/Lang.h"
+#include "services/XgTables.h"
+#include "services/XgText.h"
+
+#include <algorithm>
+
+using xgtext::Trim;
+
+XG XgData;
+
+namespace {
+
+std::string MissingFileText(const std::string& fileName)
+{
+    return "Missing file \"" + fileName + "\"...\nPlease reinstall Brevanto...";
+}
+
+// The file-name part of a path, trimmed and in lower case.
+std::string LowerFileName(const std::string& path)
+{
+    size_t slash = path.find_last_of("/\\");
+    std::string name = Trim(slash == std::string::npos ? path : path.substr(slash + 1));
+    std::transform(name.begin(), name.end(), name.begin(),
+                   [](unsigned char c) { return static_cast<char>(c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c); });
+    return name;
+}
+
+std::string FileNamePart(const std::string& path)
+{
+    size_t slash = path.find_last_of("/\\");
+    return Trim(slash == std::string::npos ? path : path.substr(slash + 1));
+}
+
+}  // namespace
+
+XG::XG() = default;
+
+XG::~XG()
+{
+    // Unsaved changes are dropped here as in Close.
+    if (memoryStore_)
+        memoryStore_->Modified = false;
+}
+
+void XG::Load(const XgShowMessage& show)
+{
+    Close();
+    const std::string title = LangText(366, "Error");
+    if (!XgTables.Open() && show)
+        show(MissingFileText(XGTABLES::kFileName), title);
+    std::string memoryPath = FindDataFile(kMemoryFileName);
+    if (memoryPath.empty()) {
+        if (show)
+            show(MissingFileText(kMemoryFileName), title);
+        return;
+    }
+    memoryStore_ = std::make_unique<TFastIniFile>(memoryPath);
+    // Whatever folder it came from, every later write goes to the data folder.
+    memoryStore_->FileName = DataFolder + kMemoryFileName;
+    Effects.LoadFromIni(memoryStore_.get());
+    MemoryItems.LoadFromIni(memoryStore_.get());
+    std::string sysexPath = FindDataFile(SYSEX_MSG_LIST::kFileName);
+    if (!sysexPath.empty())
+        SysExMessages.LoadFromFile(sysexPath);
+}
+
+void XG::Close()
+{
+    if (memoryStore_) {
+        memoryStore_->Modified = false;
+        memoryStore_.reset();
+    }
+    Effects.Clear();
+    XgTables.Close();
+    MemoryItems.Clear();
+    SysExMessages.Clear();
+}
+
+bool XG::SaveMemoryFile()
+{
+    if (!memoryStore_ || !memoryStore_->Modified)
+        return true;
+    memoryStore_->FileName = DataFolder + kMemoryFileName;
+    if (!KeepBackupOf(memoryStore_->FileName))
+        return false;
+    return memoryStore_->UpdateFile();
+}
+
+int XG::GetEffectFiles(std::vector<std::string>& files) const
+{
+    files.clear();
+    if (!memoryStore_)
+        return 0;
+    for (int n = 0;; ++n) {
+        std::string key = std::to_string(n);
+        if (!memoryStore_->ValueExists(kEffectsSection, key))
+            break;
+        std::string name = Trim(memoryStore_->ReadString(kEffectsSection, key, ""));
+        if (!name.empty())
+            files.push_back(name);
+    }
+    return static_cast<int>(files.size());
+}
+
+void XG::SetEffectFiles(const std::vector<std::string>& files)
+{
+    if (!memoryStore_)
+        return;
+    memoryStore_->GetOrAddSection(kEffectsSection).Clear();
+    memoryStore_->Modified = true;
+    for (size_t i = 0; i < files.size(); ++i) {
+        std::string name = Trim(files[i]);
+        if (!name.empty())
+            memoryStore_->WriteString(kEffectsSection, std::to_string(i), name);
+    }
+}
+
+bool XG::HasEffectFile(const std::string& path) const
+{
+    std::string wanted = LowerFileName(path);
+    if (wanted.empty() || !memoryStore_)
+        return false;
+    for (int n = 0;; ++n) {
+        std::string key = std::to_string(n);
+        if (!memoryStore_->ValueExists(kEffectsSection, key))
+            return false;
+        std::string entry = LowerFileName(memoryStore_->ReadString(kEffectsSection, key, ""));
+        if (!entry.empty() && entry == wanted)
+            return true;
+    }
+}
+
+bool XG::AddEffectFile(const std::string& path)
+{
+    if (!memoryStore_ || HasEffectFile(path))
+        return false;
+    std::string name = FileNamePart(path);
+    if (name.empty())
+        return false;
+    std::vector<std::string> files;
+    GetEffectFiles(files);
+    files.push_back(name);
+    SetEffectFiles(files);
+    return true;
+}
+
+// ---- Backups and saving ----------------------------------------------------
+
+std::string BackupPathOf(const std::string& path)
+{
+    size_t slash = path.find_last_of("/\\");
+    size_t dot = path.find_last_of('.');
+    if (dot == std::string::npos || (slash != std::string::npos && dot < slash))
+        return path + ".bak";
+    return path.substr(0, dot) + ".bak";
+}
+
+bool KeepBackupOf(const std::string& path)
+{
+    if (!FileExists(path))
+        return true;
+    // A copy rather than a rename: should the new file fail to be written,
+    // the old one is still in its place.
+    std::vector<uint8_t> bytes;
+    return ReadWholeFile(path, bytes) && WriteFileReplacing(BackupPathOf(path), bytes);
+}
+
+bool SaveEffectFile(const XGEFFECT& effect, const std::string& path)
+{
+    return KeepBackupOf(path) && effect.SaveToFile(path);
+}
+
+bool SaveSysExCatalogue(const SYSEX_MSG_LIST& catalogue, const std::string& path)
+{
+    return KeepBackupOf(path) && catalogue.SaveToFile(path);
+}
+
+// ---- The event list's way to the model ---------------------------------------
+
+namespace {
+
+class XG_MODEL_LOOKUP : public XgLookup {
+public:
+    bool FindSysExTemplate(const uint8_t* body, size_t length, SysExTemplateFlags& flags) const override
+    {
+        const SYSEX_MSG* match = XgData.SysExMessages.FindMatch(body, length);
+        if (!match)
+            return false;
+        flags.Enabled = match->Enabled;
+        flags.EnabledInOts = match->EnabledInOts;
+        return true;
+    }
+
+    bool EffectOwnsAddress(const XGEFFECT* effect, uint32_t address) const override
+    {
+        return effect && (effect->BaseAddress() == address || effect->HasAddress(address));
+    }
+
+    std::string DescribeXgParamChange(const uint8_t* body, size_t length) const override
+    {
+        return XgData.Describe(body, length);
+    }
+
+    std::string FindSysExName(const uint8_t* body, size_t length) const override
+    {
+        return XgData.FindSysExName(body, length);
+    }
+
+    std::string DescribeRawXgParamChange(const uint8_t* body, size_t length) const override
+    {
+        return XG::DescribeRaw(body, length);
+    }
+};
+
+const XG_MODEL_LOOKUP modelLookup;
+
+}  // namespace
+
+void InstallXgLookup()
+{
+    SetXgLookup(&modelLookup);
+}

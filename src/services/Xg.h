@@ -1,0 +1,95 @@
+#pragma once
+// The program's model of the connected XG instrument as its definition files
+// describe it: the effect blocks, the XG memory items and the SysEx
+// catalogue, with the store of "xgmemory.ini" that lists the effect files and
+// holds the memory items. The one instance is XgData; it also turns SysEx
+// bodies into the texts the event grids show.
+#include "services/XgEffect.h"
+#include "services/XgMemory.h"
+#include "services/XgSysEx.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+class TFastIniFile;
+
+// How the model hands a message to the user: text and title. The windows
+// supply it; without one, messages are dropped.
+using XgShowMessage = std::function<void(const std::string& text, const std::string& title)>;
+
+class XG {
+public:
+    static constexpr const char* kMemoryFileName = "xgmemory.ini";
+    static constexpr const char* kEffectsSection = "EFFECTS";
+
+    XG();
+    ~XG();
+    XG(const XG&) = delete;
+    XG& operator=(const XG&) = delete;
+
+    XGEFFECT_LIST Effects;
+    XGMEMORY_ITEM_LIST MemoryItems;
+    SYSEX_MSG_LIST SysExMessages;  // the catalogue
+
+    // Drops the model, then reads "xgtables.ini", "xgmemory.ini" (with its
+    // effect files and memory items) and "xgsys.ini", each from the data
+    // folder or else the program's folder. A missing "xgtables.ini" or
+    // "xgmemory.ini" is passed to show; without "xgmemory.ini" nothing more
+    // is read.
+    void Load(const XgShowMessage& show = nullptr);
+    // Drops the whole model; nothing is written.
+    void Close();
+    // The store of "xgmemory.ini"; null while nothing is loaded.
+    TFastIniFile* MemoryStore() const { return memoryStore_.get(); }
+
+    // Writes the memory store to the data folder when it is marked modified:
+    // the previous file is kept as "xgmemory.bak" and the new one goes
+    // through a temporary file. False when that failed; the store then keeps
+    // its edits and stays marked modified.
+    bool SaveMemoryFile();
+    // Every effect file name of "EFFECTS" up to the first missing key.
+    int GetEffectFiles(std::vector<std::string>& files) const;
+    // Replaces the list of effect files in the store (not on disk).
+    void SetEffectFiles(const std::vector<std::string>& files);
+    // The file name of the path is in the list, letter case ignored.
+    bool HasEffectFile(const std::string& path) const;
+    // Appends the path's file name unless it is there already.
+    bool AddEffectFile(const std::string& path);
+    XGEFFECT* FindEffectByAddress(uint32_t packed) const { return Effects.FindByAddress(packed); }
+
+    // --- Texts of SysEx events. Bodies too short for the bytes a text needs
+    // give the empty text, never a read past their end.
+    // XG system messages (XG System On, Master Volume, ...).
+    static std::string DescribeSystem(const uint8_t* body, size_t length);
+    // An XG parameter change named from the model; may set the current type
+    // of an effect (a type change does).
+    std::string Describe(const uint8_t* body, size_t length);
+    // The name of the first catalogue template that matches.
+    std::string FindSysExName(const uint8_t* body, size_t length) const;
+    // "XG MEMORY: [H M L]=value" of an XG parameter change.
+    static std::string DescribeRaw(const uint8_t* body, size_t length);
+
+private:
+    std::unique_ptr<TFastIniFile> memoryStore_;
+};
+
+extern XG XgData;
+
+// "name.bak" beside a definition file: its extension replaced by ".bak".
+std::string BackupPathOf(const std::string& path);
+// Keeps a copy of an existing file as its ".bak", replacing an older one;
+// true when there was nothing to keep or the copy was written.
+bool KeepBackupOf(const std::string& path);
+// The effect / the catalogue written over path after its ".bak" was kept;
+// false when either step failed (the old file then stays whole).
+bool SaveEffectFile(const XGEFFECT& effect, const std::string& path);
+bool SaveSysExCatalogue(const SYSEX_MSG_LIST& catalogue, const std::string& path);
+
+// Lets the event list reach the model: catalogue flags, effect addresses and
+// the texts of SysEx events (SysExComment of the event texts). Called once at
+// start-up.
+void InstallXgLookup();

@@ -1,0 +1,274 @@
+#include "DataFolders.h"
+#include "services/FastIni.h"
+#include "services/XgEffect.h"
+#include "services/XgTables.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+using testpaths::readFile;
+using testpaths::readText;
+using testpaths::writeText;
+
+namespace {
+
+// A block with two common parameters and types whose sections are given.
+std::string EffectFile(const std::string& typeSections, const std::string& def = "DEF=0\r\n")
+{
+    return "[TYPE]\r\nADR=02 01 00\r\nNAME=REVERB\r\n" + def +
+           "[COMMON]\r\n0=02 01 0C;Return;LSB;;0;127;64;0;1;1;16;\r\n"
+           "1=02 01 0D;Pan;LSB;;1;127;64;-64;1;1;-1;\r\n" +
+           typeSections;
+}
+
+std::string TypeSection(int n, const std::string& value, const std::string& name, const std::string& params = "")
+{
+    return "[" + std::to_string(n) + "]\r\nVALUE=" + value + "\r\nNAME=" + name + "\r\nHINT=\r\n" + params;
+}
+
+struct XgEffectTest : ::testing::Test {
+    ScratchDataFolders folders;
+    std::string Write(const std::string& name, const std::string& text)
+    {
+        writeText(folders.data / name, text);
+        return (folders.data / name).string();
+    }
+};
+
+}  // namespace
+
+TEST(XgEffectType, ValueTextAndParsing)
+{
+    XGEFFECT_TYPE type;
+    type.Value = 0x0100;
+    EXPECT_EQ(type.ValueText(), "0100");
+    type.Value = 0x4A08;
+    EXPECT_EQ(type.ValueText(), "4A08");
+
+    struct Case {
+        const char* text;
+        uint16_t before, after;
+    } cases[] = {
+        {"01", 0x1234, 0x1234},      // shorter than four: unchanged
+        {"0100xyz", 0, 0x0100},      // further characters ignored
+        {"4a0b", 0, 0x4A0B},         // either case
+        {"01G0", 0x1234, 0x0000},    // a non-hex character gives 0
+        {" 100", 0x1234, 0x0000},
+    };
+    for (const Case& c : cases) {
+        type.Value = c.before;
+        type.ParseValue(c.text);
+        EXPECT_EQ(type.Value, c.after) << c.text;
+    }
+}
+
+TEST_F(XgEffectTest, TypesEndAtTheFirstMissingOrIncompleteSection)
+{
+    const std::string param = "0=02 01 02;Time;LSB;;0;69;18;0;1;1;0;\r\n1=02 01 03;Hidden;LSB;;0;1;0;0;1;1;-1;\r\n";
+    XGEFFECT effect;
+    ASSERT_TRUE(effect.LoadFromFile(Write("a.ini", EffectFile(TypeSection(0, "0100", "HALL 1", param) +
+                                                             TypeSection(1, "0101", "HALL 2") +
+                                                             TypeSection(3, "0200", "ROOM 1")))));
+    EXPECT_EQ(effect.Name, "REVERB");
+    EXPECT_EQ(effect.AddressText(), "02 01 00");
+    EXPECT_EQ(effect.FilePath, (folders.data / "a.ini").string());
+    ASSERT_EQ(effect.Types.Count(), 2);
+    // Unnumbered parameters are dropped from types, kept among the common ones.
+    EXPECT_EQ(effect.GetTypeParams(0)->Count(), 1);
+    EXPECT_EQ(effect.CommonParams.Count(), 2);
+
+    ASSERT_TRUE(effect.LoadFromFile(Write("b.ini", EffectFile(TypeSection(0, "0100", "HALL 1") +
+                                                             "[1]\r\nVALUE=0101\r\n" +
+                                                             TypeSection(2, "0200", "ROOM 1")))));
+    EXPECT_EQ(effect.Types.Count(), 1);
+
+    XGEFFECT missing;
+    EXPECT_FALSE(missing.LoadFromFile((folders.data / "none.ini").string()));
+    EXPECT_FALSE(std::filesystem::exists(folders.data / "none.ini"));  // looking creates nothing
+    EXPECT_FALSE(missing.LoadFromFile(Write("noname.ini", "[TYPE]\r\nADR=02 01 20\r\n")));
+    EXPECT_EQ(missing.AddressText(), "02 01 20");  // the address read before the failure stays
+    EXPECT_TRUE(missing.Name.empty());
+    EXPECT_FALSE(missing.LoadFromFile(Write("noadr.ini", "[TYPE]\r\nNAME=X\r\n")));
+}
+
+TEST_F(XgEffectTest, DefaultTypeSelection)
+{
+    const std::string types = TypeSection(0, "0100", "A") + TypeSection(1, "0200", "B") + TypeSection(2, "0300", "C");
+    XGEFFECT effect;
+    ASSERT_TRUE(effect.LoadFromFile(Write("nodef.ini", EffectFile(types, ""))));
+    effect.SelectDefaultType();
+    ASSERT_NE(effect.CurrentType, nullptr);
+    EXPECT_EQ(effect.CurrentType->Name, "A");
+
+    ASSERT_TRUE(effect.LoadFromFile(Write("def5.ini", EffectFile(types, "DEF=5\r\n"))));
+    effect.SelectDefaultType();
+    EXPECT_EQ(effect.CurrentType, nullptr);
+    EXPECT_EQ(effect.FindTypeIndex(0x02, 0x00), 1);
+    EXPECT_EQ(effect.FindTypeByValue(0x0300)->Name, "C");
+    EXPECT_EQ(effect.FindTypeByValue(0x0301), nullptr);
+}
+
+TEST_F(XgEffectTest, SavedAndReadAgainIsByteIdentical)
+{
+    XGEFFECT effect;
+    const std::string source = EffectFile(
+        TypeSection(0, "0100", "HALL 1", "0=02 01 02;Reverb Time;TABLE_REVERB_TIME;s;0;69;18;0;1;1;0;\r\n") +
+        TypeSection(1, "0101", "HALL 2"));
+    ASSERT_TRUE(effect.LoadFromFile(Write("src.ini", source)));
+    const std::string first = (folders.data / "first.ini").string();
+    const std::string second = (folders.data / "second.ini").string();
+    ASSERT_TRUE(effect.SaveToFile(first));
+    XGEFFECT again;
+    ASSERT_TRUE(again.LoadFromFile(first));
+    ASSERT_TRUE(again.SaveToFile(second));
+    EXPECT_EQ(readFile(first), readFile(second));
+    // The writer's form is the form of the file read.
+    EXPECT_EQ(readText(first), source);
+}
+
+TEST_F(XgEffectTest, FailedSaveLeavesTheOldFileWhole)
+{
+    XGEFFECT effect;
+    const std::string path = Write("keep.ini", EffectFile(TypeSection(0, "0100", "HALL 1")));
+    ASSERT_TRUE(effect.LoadFromFile(path));
+    EXPECT_FALSE(effect.SaveToFile((folders.data / "no-such-folder" / "x.ini").string()));
+    EXPECT_FALSE(std::filesystem::exists(folders.data / "no-such-folder"));
+    EXPECT_EQ(readText(path), EffectFile(TypeSection(0, "0100", "HALL 1")));
+}
+
+TEST_F(XgEffectTest, UnnamedTypeIsWrittenButEndsTheListWhenRead)
+{
+    XGEFFECT effect;
+    effect.Name = "E";
+    effect.Types.Add()->Name = "FIRST";
+    XGEFFECT_TYPE* added = effect.Types.Insert(7);
+    EXPECT_TRUE(added->Name.empty());
+    effect.Types.Add()->Name = "LAST";
+    EXPECT_EQ(effect.Types.Insert(0)->Name, "NEW TYPE");
+    const std::string path = (folders.data / "e.ini").string();
+    ASSERT_TRUE(effect.SaveToFile(path));
+    EXPECT_NE(readText(path).find("[2]\r\nVALUE=0000\r\nNAME=\r\nHINT=\r\n"), std::string::npos);
+    XGEFFECT again;
+    ASSERT_TRUE(again.LoadFromFile(path));
+    EXPECT_EQ(again.Types.Count(), 2);  // NEW TYPE, FIRST
+}
+
+TEST(XgEffectBlock, TypeChangeMessage)
+{
+    XGEFFECT effect;
+    effect.H = 0x02, effect.M = 0x01, effect.L = 0x40;
+    effect.Types.Add()->Value = 0x05FF;  // not masked to 7 bits
+    uint8_t buffer[10] = {};
+    ASSERT_EQ(effect.BuildTypeChange(0, 0x13, buffer), 10);
+    const uint8_t expected[10] = {0xF0, 0x43, 0x13, 0x4C, 0x02, 0x01, 0x40, 0x05, 0xFF, 0xF7};
+    EXPECT_TRUE(std::equal(buffer, buffer + 10, expected));
+    EXPECT_EQ(effect.BuildTypeChange(1, 0, buffer), 0);
+}
+
+TEST(XgEffectBlock, SharedAddressTables)
+{
+    XGEFFECT effect;
+    auto addType = [&](uint8_t low, int number) {
+        TYPE_PARAM* p = effect.Types.Add()->Params.Add();
+        p->H = 0x02, p->M = 0x01, p->L = low;
+        p->Number = number;
+    };
+    XGEFFECT::ADDRESS_TABLE a, b;
+    for (int i = 0; i < 3; ++i)
+        addType(0x04, 2);
+    effect.BuildSharedAddressTables(a, b);
+    EXPECT_EQ(a[2][2], 0);  // fewer than four types: nothing shared
+
+    addType(0x04, 2);
+    effect.BuildSharedAddressTables(a, b);
+    EXPECT_EQ(a[2][0], 0x02);
+    EXPECT_EQ(a[2][1], 0x01);
+    EXPECT_EQ(a[2][2], 0x04);
+    EXPECT_EQ(b[2][2], 0);
+    // Table B counts only the types after the first: B[2] needs number -2 in
+    // four later types.
+    for (int i = 0; i < 4; ++i)
+        addType(0x06, -2);
+    effect.BuildSharedAddressTables(a, b);
+    EXPECT_EQ(b[2][2], 0);
+    addType(0x06, -2);
+    effect.BuildSharedAddressTables(a, b);
+    EXPECT_EQ(b[2][2], 0x06);
+}
+
+TEST(XgEffectBlock, AddressesAndCurrentParameters)
+{
+    XGEFFECT effect;
+    effect.H = 0x02, effect.M = 0x01, effect.L = 0x00;
+    TYPE_PARAM* common = effect.CommonParams.Add();
+    common->L = 0x0C;
+    XGEFFECT_TYPE* a = effect.Types.Add();
+    a->Params.Add()->L = 0x02;
+    XGEFFECT_TYPE* b = effect.Types.Add();
+    b->Params.Add()->L = 0x03;
+    EXPECT_TRUE(effect.HasAddress(PackXgAddress(0, 0, 0x0C)));
+    EXPECT_TRUE(effect.HasAddress(PackXgAddress(0, 0, 0x03)));
+    EXPECT_FALSE(effect.HasAddress(PackXgAddress(0, 0, 0x04)));
+
+    std::vector<TYPE_PARAM*> params{nullptr};
+    effect.GetCurrentParams(params);
+    EXPECT_EQ(params, std::vector<TYPE_PARAM*>{common});
+    effect.CurrentType = b;
+    effect.GetCurrentParams(params);
+    EXPECT_EQ(params, (std::vector<TYPE_PARAM*>{b->Params.Get(0), common}));
+}
+
+TEST(XgEffectList, ParameterLookUpFollowsTheCurrentType)
+{
+    XGEFFECT_LIST list;
+    XGEFFECT* effect = list.Add();
+    effect->L = 0x40;
+    effect->DefaultType = 9;  // no such type: the current type stays null
+    XGEFFECT_TYPE* a = effect->Types.Add();
+    TYPE_PARAM* pa = a->Params.Add();
+    pa->L = 0x42;
+    XGEFFECT_TYPE* b = effect->Types.Add();
+    TYPE_PARAM* pb = b->Params.Add();
+    pb->L = 0x44;
+
+    XGPARAM_REF ref;
+    ASSERT_TRUE(list.FindParamByAddress(PackXgAddress(0, 0, 0x44), ref));
+    EXPECT_EQ(ref.Param, pb);
+    EXPECT_EQ(ref.Type, nullptr);  // the type is not known
+    EXPECT_EQ(ref.Effect, effect);
+
+    effect->CurrentType = a;
+    ref.Clear();
+    EXPECT_FALSE(list.FindParamByAddress(PackXgAddress(0, 0, 0x44), ref));
+    EXPECT_EQ(ref.Param, nullptr);
+    ASSERT_TRUE(list.FindParamByAddress(PackXgAddress(0, 0, 0x42), ref));
+    EXPECT_EQ(ref.Type, a);
+
+    effect->CurrentType = nullptr;
+    effect->DefaultType = 1;  // the look-up selects the default type
+    EXPECT_FALSE(list.FindParamByAddress(PackXgAddress(0, 0, 0x42), ref));
+    EXPECT_EQ(effect->CurrentType, b);
+    EXPECT_EQ(list.FindByAddress(PackXgAddress(0, 0, 0x40)), effect);
+    EXPECT_EQ(list.FindByAddress(PackXgAddress(0, 0, 0x42)), nullptr);
+}
+
+TEST(XgEffectList, ShippedEffectFilesRoundTripByteForByte)
+{
+    ScratchDataFolders folders;
+    std::filesystem::copy_file(testpaths::dataDir() / "xgtables.ini", folders.program / "xgtables.ini");
+    ASSERT_TRUE(XgTables.Open());  // units come from the tables when a line has none
+    for (const char* name : {"xgreverb.ini", "xgchorus.ini", "xgvariation.ini"}) {
+        XGEFFECT effect;
+        ASSERT_TRUE(effect.LoadFromFile((testpaths::dataDir() / name).string())) << name;
+        const std::string once = (folders.data / "once.ini").string();
+        const std::string twice = (folders.data / "twice.ini").string();
+        ASSERT_TRUE(effect.SaveToFile(once));
+        XGEFFECT again;
+        ASSERT_TRUE(again.LoadFromFile(once));
+        ASSERT_TRUE(again.SaveToFile(twice));
+        EXPECT_EQ(readFile(once), readFile(twice)) << name;
+        EXPECT_EQ(readFile(once), readFile(testpaths::dataDir() / name)) << name;
+    }
+    XgTables.Close();
+}

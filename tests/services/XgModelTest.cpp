@@ -1,0 +1,232 @@
+#include "DataFolders.h"
+#include "services/FastIni.h"
+#include "services/Xg.h"
+#include "services/XgTables.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+using testpaths::readText;
+using testpaths::writeText;
+namespace fs = std::filesystem;
+
+namespace {
+
+struct Shown {
+    std::string text, title;
+};
+
+struct XgModelTest : ::testing::Test {
+    ScratchDataFolders folders;
+    std::vector<Shown> shown;
+    XgShowMessage show = [this](const std::string& text, const std::string& title) {
+        shown.push_back({text, title});
+    };
+    void TearDown() override { XgData.Close(); }
+
+    void CopyShipped(const testpaths::TempDir& folder, std::initializer_list<const char*> names)
+    {
+        for (const char* name : names)
+            fs::copy_file(testpaths::dataDir() / name, folder / name);
+    }
+};
+
+const char* const kShipped[] = {"xgtables.ini", "xgmemory.ini", "xgreverb.ini", "xgchorus.ini", "xgvariation.ini",
+                                "xgsys.ini"};
+
+}  // namespace
+
+TEST_F(XgModelTest, ShippedDefinitionsLoadWhole)
+{
+    for (const char* name : kShipped)
+        fs::copy_file(testpaths::dataDir() / name, folders.program / name);
+    XgData.Load(show);
+    EXPECT_TRUE(shown.empty());
+    EXPECT_TRUE(XgTables.IsOpen());
+
+    std::vector<std::string> files;
+    ASSERT_EQ(XgData.GetEffectFiles(files), 3);
+    ASSERT_EQ(XgData.Effects.Count(), 3);
+    const char* names[] = {"REVERB", "CHORUS", "VARIATION"};
+    const uint8_t bases[] = {0x00, 0x20, 0x40};
+    for (int i = 0; i < 3; ++i) {
+        const XGEFFECT* effect = XgData.Effects.Get(i);
+        EXPECT_EQ(effect->Name, names[i]);
+        EXPECT_EQ(effect->BaseAddress(), PackXgAddress(0x02, 0x01, bases[i]));
+        EXPECT_GT(effect->Types.Count(), 10) << names[i];
+        ASSERT_NE(effect->GetType(effect->DefaultType), nullptr) << names[i];
+        // Every type parameter lies in its block and has its knob number.
+        for (int t = 0; t < effect->Types.Count(); ++t) {
+            const XGEFFECT_TYPE* type = effect->GetType(t);
+            EXPECT_FALSE(type->Name.empty());
+            for (int p = 0; p < type->Params.Count(); ++p) {
+                const TYPE_PARAM* param = type->Params.Get(p);
+                EXPECT_TRUE(param->H == 0x02 && param->M == 0x01) << type->Name << " " << param->Name;
+                EXPECT_GE(param->Number, 0);
+                EXPECT_TRUE(param->Def >= param->Min && param->Def <= param->Max) << type->Name << " " << param->Name;
+                EXPECT_TRUE(!param->IsTable() || XgTables.TableExists(param->DataKind)) << param->DataKind;
+            }
+        }
+    }
+    EXPECT_EQ(XgData.Effects.Get(0)->GetType(XgData.Effects.Get(0)->DefaultType)->ValueText(), "0100");
+    EXPECT_EQ(XgData.Effects.Get(1)->GetType(XgData.Effects.Get(1)->DefaultType)->ValueText(), "4100");
+    EXPECT_EQ(XgData.Effects.Get(2)->GetType(XgData.Effects.Get(2)->DefaultType)->ValueText(), "0500");
+
+    EXPECT_GT(XgData.MemoryItems.Count(), 20);
+    EXPECT_EQ(XgData.MemoryItems.Get(0)->Group, "SYSTEM");
+    ASSERT_GE(XgData.SysExMessages.Count(), 5);
+    EXPECT_EQ(XgData.SysExMessages.Get(0)->Name, "XG System On");
+    // The model was read from the program's folder and wrote nothing.
+    for (const char* name : kShipped)
+        EXPECT_FALSE(fs::exists(folders.data / name)) << name;
+}
+
+TEST_F(XgModelTest, MissingDefinitionFilesAreReported)
+{
+    CopyShipped(folders.program, {"xgmemory.ini", "xgreverb.ini", "xgsys.ini"});
+    XgData.Load(show);
+    ASSERT_EQ(shown.size(), 1u);
+    EXPECT_EQ(shown[0].text, "Missing file \"xgtables.ini\"...\nPlease reinstall Brevanto...");
+    EXPECT_EQ(shown[0].title, "Error");
+    EXPECT_EQ(XgData.Effects.Count(), 1);  // the chorus and variation files are not there
+    EXPECT_FALSE(XgData.SysExMessages.Count() == 0);
+
+    fs::remove(folders.program / "xgmemory.ini");
+    CopyShipped(folders.data, {"xgtables.ini"});
+    shown.clear();
+    XgData.Load(show);
+    ASSERT_EQ(shown.size(), 1u);
+    EXPECT_EQ(shown[0].text, "Missing file \"xgmemory.ini\"...\nPlease reinstall Brevanto...");
+    EXPECT_EQ(XgData.Effects.Count(), 0);
+    EXPECT_EQ(XgData.MemoryItems.Count(), 0);
+    EXPECT_EQ(XgData.SysExMessages.Count(), 0);  // nothing after the missing list is read
+    EXPECT_EQ(XgData.MemoryStore(), nullptr);
+}
+
+TEST_F(XgModelTest, EffectAndMemoryListsStopAtTheirGaps)
+{
+    writeText(folders.program / "xgmemory.ini",
+              "[EFFECTS]\r\n0=a.ini\r\n1=\r\n2=missing.ini\r\n3=b.ini\r\n5=c.ini\r\n"
+              "[XGMEMORY]\r\n0=00 00 04;Master Volume;LSB;;0;127;127;0;1;1;SYSTEM;\r\n1=\r\n"
+              "2=08 FE 0B;Volume;LSB;;0;127;100;0;1;1; MULTI PART ;\r\n3=bad line\r\n"
+              "4=08 FE 0C;never read;LSB;;0;127;0;0;1;1;X;\r\n"
+              "[OTHER]\r\nkept=yes\r\n");
+    for (const char* name : {"a.ini", "b.ini", "c.ini"})
+        writeText(folders.program / name, std::string("[TYPE]\r\nADR=02 01 00\r\nNAME=") + name + "\r\n");
+    XgData.Load();
+    ASSERT_EQ(XgData.Effects.Count(), 2);  // a and b; the list ends at the missing key 4
+    EXPECT_EQ(XgData.Effects.Get(1)->Name, "b.ini");
+    ASSERT_EQ(XgData.MemoryItems.Count(), 2);
+    EXPECT_EQ(XgData.MemoryItems.Get(1)->Group, "MULTI PART");
+    EXPECT_EQ(XgData.MemoryItems.Get(1)->Number, -1);
+    EXPECT_EQ(XgData.MemoryItems.Get(1)->AddressText(), "08 pn 0B");
+
+    std::vector<std::string> files;
+    EXPECT_EQ(XgData.GetEffectFiles(files), 3);  // empty entries are left out
+    EXPECT_TRUE(XgData.HasEffectFile("/some/where/A.INI"));
+    EXPECT_FALSE(XgData.HasEffectFile("/some/where/"));
+    EXPECT_FALSE(XgData.AddEffectFile("x/b.ini"));
+    EXPECT_TRUE(XgData.AddEffectFile("x/New.ini"));
+    XgData.GetEffectFiles(files);
+    EXPECT_EQ(files, (std::vector<std::string>{"a.ini", "missing.ini", "b.ini", "New.ini"}));
+}
+
+TEST_F(XgModelTest, MemorySavesGoToTheDataFolderWithABackup)
+{
+    CopyShipped(folders.program, {"xgtables.ini", "xgmemory.ini"});
+    const std::string shipped = readText(folders.program / "xgmemory.ini");
+    XgData.Load();
+    ASSERT_NE(XgData.MemoryStore(), nullptr);
+    EXPECT_TRUE(XgData.SaveMemoryFile());  // nothing changed: nothing written
+    EXPECT_FALSE(fs::exists(folders.data / "xgmemory.ini"));
+
+    XgData.MemoryItems.Delete(0);
+    XgData.MemoryItems.SaveToIni(XgData.MemoryStore());
+    ASSERT_TRUE(XgData.SaveMemoryFile());
+    EXPECT_EQ(readText(folders.program / "xgmemory.ini"), shipped);  // the shipped copy is never written
+    const std::string first = readText(folders.data / "xgmemory.ini");
+    EXPECT_NE(first, shipped);
+    EXPECT_FALSE(fs::exists(folders.data / "xgmemory.bak"));
+
+    XgData.Load();  // now from the data folder
+    const int count = XgData.MemoryItems.Count();
+    XgData.MemoryItems.Delete(0);
+    XgData.MemoryItems.SaveToIni(XgData.MemoryStore());
+    ASSERT_TRUE(XgData.SaveMemoryFile());
+    EXPECT_EQ(readText(folders.data / "xgmemory.bak"), first);
+    XgData.Load();
+    EXPECT_EQ(XgData.MemoryItems.Count(), count - 1);
+}
+
+TEST_F(XgModelTest, FailedMemorySaveKeepsTheEditsMarked)
+{
+    CopyShipped(folders.program, {"xgtables.ini", "xgmemory.ini"});
+    XgData.Load();
+    XgData.MemoryItems.Delete(0);
+    XgData.MemoryItems.SaveToIni(XgData.MemoryStore());
+    const std::string dataFolder = DataFolder;
+    DataFolder = (folders.data / "not-there").string() + "/";
+    EXPECT_FALSE(XgData.SaveMemoryFile());
+    EXPECT_TRUE(XgData.MemoryStore()->Modified);
+    DataFolder = dataFolder;
+    EXPECT_TRUE(XgData.SaveMemoryFile());
+    EXPECT_FALSE(XgData.MemoryStore()->Modified);
+}
+
+TEST_F(XgModelTest, CloseDropsUnsavedEdits)
+{
+    CopyShipped(folders.data, {"xgtables.ini", "xgmemory.ini"});
+    const std::string before = readText(folders.data / "xgmemory.ini");
+    XgData.Load();
+    XgData.MemoryItems.Clear();
+    XgData.MemoryItems.SaveToIni(XgData.MemoryStore());
+    XgData.SetEffectFiles({"x.ini"});
+    XgData.Close();
+    EXPECT_EQ(readText(folders.data / "xgmemory.ini"), before);
+    EXPECT_EQ(XgData.MemoryStore(), nullptr);
+    EXPECT_FALSE(XgTables.IsOpen());
+}
+
+TEST_F(XgModelTest, DefinitionSavesKeepTheOldFileAsBackup)
+{
+    const fs::path path = folders.data / "xgsys.ini";
+    writeText(path, "old");
+    SYSEX_MSG_LIST catalogue;
+    catalogue.Add()->Parse("7E,7F,09,01,F7");
+    ASSERT_TRUE(SaveSysExCatalogue(catalogue, path.string()));
+    EXPECT_EQ(readText(folders.data / "xgsys.bak"), "old");
+    EXPECT_EQ(readText(path), "[0]\r\nDATA=7E,7F,09,01,F7\r\nNAME=\r\n");
+    EXPECT_EQ(BackupPathOf("/a.b/file"), "/a.b/file.bak");
+    EXPECT_EQ(BackupPathOf("/a/xgreverb.ini"), "/a/xgreverb.bak");
+
+    XGEFFECT effect;
+    effect.Name = "E";
+    EXPECT_FALSE(SaveEffectFile(effect, (folders.data / "none" / "e.ini").string()));
+}
+
+TEST(XgMemoryItem, AddressPlaceholdersMatchAnyByte)
+{
+    XGMEMORY_ITEM_LIST list;
+    XGMEMORY_ITEM* anyNote = list.Add();
+    ASSERT_TRUE(anyNote->Parse("30 FF 0B;Level;LSB;;0;127;100;0;1;1;DRUM;"));
+    EXPECT_EQ(anyNote->AddressText(), "30 nn 0B");
+    EXPECT_EQ(anyNote->ToLine(), "30 FF 0B;Level;LSB;;0;127;100;0;1;1;DRUM;");
+    XGMEMORY_ITEM* fixed = list.Insert(0);
+    ASSERT_TRUE(fixed->Parse("30 01 0B;Level 1;LSB;;0;127;100;0;1;1;DRUM;"));
+
+    const uint8_t note24[] = {0x43, 0x10, 0x4C, 0x30, 0x24, 0x0B, 0x64, 0xF7};
+    const uint8_t note3C[] = {0x43, 0x10, 0x4C, 0x30, 0x3C, 0x0B, 0x64, 0xF7};
+    const uint8_t note01[] = {0x43, 0x10, 0x4C, 0x30, 0x01, 0x0B, 0x64, 0xF7};
+    EXPECT_EQ(list.FindByAddress(note24, sizeof note24), anyNote);
+    EXPECT_EQ(list.FindByAddress(note3C, sizeof note3C), anyNote);
+    EXPECT_EQ(list.FindByAddress(note01, sizeof note01), fixed);
+    EXPECT_EQ(list.FindByAddress(note01, 5), nullptr);  // too short to hold an address
+    EXPECT_EQ(list.IndexOf(anyNote), 1);
+
+    XGMEMORY_ITEM item;
+    EXPECT_FALSE(item.Parse("30 FF 0B;Level;LSB;;0;127;100;0;1;1;DRUM"));
+    EXPECT_TRUE(item.Parse("30 FE 0B;Level;LSB;;0;127;100;0;1;1;;"));
+    EXPECT_EQ(item.Group, "");
+    EXPECT_EQ(item.AddressText(), "30 pn 0B");
+}
