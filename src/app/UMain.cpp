@@ -1,6 +1,7 @@
 #include "app/UMain.h"
 
 #include "app/UFAbout.h"
+#include "app/UFMessage.h"
 #include "services/CakeIns.h"
 #include "services/FastIni.h"
 #include "services/File.h"
@@ -10,6 +11,7 @@
 #include "services/MidiControls.h"
 #include "services/NameLookups.h"
 #include "services/NttSettings.h"
+#include "services/Xg.h"
 #include "ui/DialogService.h"
 #include "ui/EventGridDelegate.h"
 #include "ui/EventGridModel.h"
@@ -581,8 +583,10 @@ void TMain::SetCaptionFile(const std::string& fileName)
 
 void TMain::LoadXgModel()
 {
-    // The XG definitions are loaded by the XG model once it exists; start-up
-    // goes on without them, as it does when their files are missing.
+    // Missing definition files are reported in a box without owner; start-up
+    // goes on without them.
+    InstallXgLookup();
+    XgData.Load([](const std::string& text, const std::string& title) { ShowErrorMessage(nullptr, text, title); });
 }
 
 void TMain::showEvent(QShowEvent* event)
@@ -638,7 +642,7 @@ void TMain::FormClose()
     SaveSkinSettings();
     SaveSettings();
     EnsureKeys();
-    // The XG model is emptied here once it is in the program.
+    XgData.Close();
     MidiControllers.Unload();
     CloseSettings();
     UnloadLanguage();

@@ -12,11 +12,14 @@ void AppTest::SetUp()
     UseLanguage = false;
     LanguageFileName.clear();
     DataFolder.clear();
+    // The program's folder holds the shipped data files, as installed.
+    SetExeFolderOverride(testpaths::dataDir().string() + "/");
     Main = nullptr;
 }
 
 void AppTest::TearDown()
 {
+    SetExeFolderOverride("");
     CloseSettings();
     UnloadLanguage();
     Main = nullptr;

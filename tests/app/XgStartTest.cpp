@@ -1,0 +1,41 @@
+// The XG model at the main window's start and close.
+#include "AppTestSupport.h"
+
+#include "app/UFMessage.h"
+#include "app/UMain.h"
+#include "model/EventText.h"
+#include "services/Func.h"
+#include "services/Xg.h"
+
+#include <QLabel>
+
+TEST_F(AppTest, StartLoadsTheXgModelAndCloseDropsIt)
+{
+    auto window = std::make_unique<TMain>(PathArgs());
+    EXPECT_EQ(XgData.Effects.Count(), 3);
+    const uint8_t xgOn[] = {0x08, 0x43, 0x10, 0x4C, 0x00, 0x00, 0x7E, 0x00, 0xF7};
+    EXPECT_EQ(EventValueText(0xF0, 0, 0, xgOn, sizeof xgOn), "XG SYSTEM ON");
+    window->close();
+    EXPECT_EQ(XgData.Effects.Count(), 0);
+    EXPECT_EQ(XgData.MemoryStore(), nullptr);
+}
+
+TEST_F(AppTest, MissingXgDefinitionsAreReportedAtStart)
+{
+    testpaths::TempDir program;
+    TScriptedDialogs dialogs;
+    std::vector<std::string> texts;
+    for (int i = 0; i < 2; ++i)
+        dialogs.Then([&texts](QDialog& d) {
+            auto& box = static_cast<TMessageForm&>(d);
+            texts.push_back(box.Panel->text().toStdString());
+            EXPECT_EQ(box.windowTitle().toStdString(), "Error");
+            return 0;
+        });
+    SetExeFolderOverride(program.folderText());
+    auto window = std::make_unique<TMain>(PathArgs());
+    EXPECT_EQ(texts, (std::vector<std::string>{"Missing file \"xgtables.ini\"...\nPlease reinstall Brevanto...",
+                                               "Missing file \"xgmemory.ini\"...\nPlease reinstall Brevanto..."}));
+    EXPECT_EQ(XgData.Effects.Count(), 0);
+    window->close();
+}
