@@ -4,6 +4,8 @@
 #include "services/Func.h"
 #include "services/Lang.h"
 
+#include <filesystem>
+
 void AppTest::SetUp()
 {
     ResetMainGlobals();
@@ -12,8 +14,12 @@ void AppTest::SetUp()
     UseLanguage = false;
     LanguageFileName.clear();
     DataFolder.clear();
-    // The program's folder holds the shipped data files, as installed.
+    // The program's folder holds the shipped data files, as installed, and
+    // the data folder the XG definitions, so that start-up finds them also
+    // in tests that give the program a folder of their own.
     SetExeFolderOverride(testpaths::dataDir().string() + "/");
+    for (const char* name : kXgDefinitionFiles)
+        std::filesystem::copy_file(testpaths::dataDir() / name, temp / name);
     Main = nullptr;
 }
 

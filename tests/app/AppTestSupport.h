@@ -57,6 +57,10 @@ public:
     bool answer = true;
 };
 
+// The XG definition files the program ships.
+inline const char* const kXgDefinitionFiles[] = {"xgtables.ini", "xgmemory.ini", "xgreverb.ini",
+                                                 "xgchorus.ini", "xgvariation.ini", "xgsys.ini"};
+
 // Globals as the program starts; the data folder and settings cleaned up.
 class AppTest : public ::testing::Test {
 protected:

@@ -9,6 +9,8 @@
 
 #include <QLabel>
 
+#include <filesystem>
+
 TEST_F(AppTest, StartLoadsTheXgModelAndCloseDropsIt)
 {
     auto window = std::make_unique<TMain>(PathArgs());
@@ -23,6 +25,8 @@ TEST_F(AppTest, StartLoadsTheXgModelAndCloseDropsIt)
 TEST_F(AppTest, MissingXgDefinitionsAreReportedAtStart)
 {
     testpaths::TempDir program;
+    for (const char* name : kXgDefinitionFiles)
+        std::filesystem::remove(temp / name);
     TScriptedDialogs dialogs;
     std::vector<std::string> texts;
     for (int i = 0; i < 2; ++i)
