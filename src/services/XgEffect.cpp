@@ -1,9 +1,9 @@
 #include "services/XgEffect.h"
 
+#include "model/HexFunc.h"
 #include "services/DataFiles.h"
 #include "services/FastIni.h"
 #include "services/File.h"
-#include "services/HexFunc.h"
 #include "services/XgText.h"
 
 #include <cctype>

@@ -1,8 +1,8 @@
 #include "services/XgSysEx.h"
 
+#include "model/HexFunc.h"
 #include "services/FastIni.h"
 #include "services/File.h"
-#include "services/HexFunc.h"
 #include "services/XgText.h"
 
 #include <cctype>
