@@ -80,7 +80,8 @@ bool SYSEX_MSG::Parse(const std::string& text)
 
 bool SYSEX_MSG::Matches(const uint8_t* body, size_t length) const
 {
-    if (length != Cells.size() || (length && !body))
+    // A template without cells (one that did not parse) matches nothing.
+    if (Cells.empty() || length != Cells.size() || !body)
         return false;
     for (size_t i = 0; i < length; ++i) {
         const uint16_t cell = Cells[i];

@@ -87,6 +87,11 @@ TEST(SysExTemplate, Matching)
     EXPECT_TRUE(partVolume.HasX() && partVolume.HasV() && partVolume.HasP());
     EXPECT_FALSE(partVolume.HasM() || partVolume.HasN() || partVolume.HasR());
 
+    SYSEX_MSG unparsed;
+    EXPECT_FALSE(unparsed.Parse("43;10"));
+    EXPECT_FALSE(unparsed.Matches(nullptr, 0));
+    EXPECT_FALSE(unparsed.Matches(part5, 0));
+
     // A 256-byte body meets only templates of 256 cells.
     std::vector<uint8_t> body(256, 0);
     EXPECT_TRUE(Template(Cells(256)).Matches(body.data(), body.size()));
