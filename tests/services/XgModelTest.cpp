@@ -230,3 +230,21 @@ TEST(XgMemoryItem, AddressPlaceholdersMatchAnyByte)
     EXPECT_EQ(item.Group, "");
     EXPECT_EQ(item.AddressText(), "30 pn 0B");
 }
+
+TEST_F(XgModelTest, ShippedCatalogueAndMemoryListAreWrittenBackUnchanged)
+{
+    SYSEX_MSG_LIST catalogue;
+    catalogue.LoadFromFile((testpaths::dataDir() / "xgsys.ini").string());
+    ASSERT_GT(catalogue.Count(), 0);
+    for (int i = 0; i < catalogue.Count(); ++i)
+        EXPECT_GT(catalogue.Get(i)->CellCount(), 0) << catalogue.Get(i)->Name;
+    const fs::path saved = folders.data / "xgsys.ini";
+    ASSERT_TRUE(catalogue.SaveToFile(saved.string()));
+    EXPECT_EQ(readText(saved), readText(testpaths::dataDir() / "xgsys.ini"));
+
+    CopyShipped(folders.program, {"xgtables.ini", "xgmemory.ini"});
+    XgData.Load();
+    XgData.MemoryItems.SaveToIni(XgData.MemoryStore());
+    ASSERT_TRUE(XgData.SaveMemoryFile());
+    EXPECT_EQ(readText(folders.data / "xgmemory.ini"), readText(testpaths::dataDir() / "xgmemory.ini"));
+}
