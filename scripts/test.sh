@@ -21,7 +21,8 @@ for dir in "$root/build-asan" "$root/build"; do
     fi
 done
 
+# A test that hangs fails after five minutes instead of using up CI's time.
 echo "== sanitizer build (model, services)"
-ctest --test-dir "$root/build-asan" --output-on-failure -j "$jobs"
+ctest --test-dir "$root/build-asan" --output-on-failure --timeout 300 -j "$jobs"
 echo "== full build"
-ctest --test-dir "$root/build" --output-on-failure -j "$jobs"
+ctest --test-dir "$root/build" --output-on-failure --timeout 300 -j "$jobs"

@@ -3,6 +3,7 @@
 #include "services/FastIni.h"
 #include "services/File.h"
 #include "services/MidiControls.h"
+#include "services/TextFunc.h"
 
 #include <cctype>
 #include <cstdio>
@@ -21,17 +22,6 @@ const char* const kHiddenBankKey = "Patch[896]";  // left out of the bank lists
 bool StartsWith(const std::string& text, const std::string& prefix)
 {
     return text.compare(0, prefix.size(), prefix) == 0;
-}
-
-std::string Trim(const std::string& text)
-{
-    size_t begin = 0;
-    size_t end = text.size();
-    while (begin < end && static_cast<unsigned char>(text[begin]) <= 32)
-        ++begin;
-    while (end > begin && static_cast<unsigned char>(text[end - 1]) <= 32)
-        --end;
-    return text.substr(begin, end - begin);
 }
 
 // Text after the first "=", when there is one.
@@ -61,7 +51,7 @@ bool ProgramLine(const std::string& line, int& program, std::string& name)
 
 std::string CAKEINS::NormaliseLine(const std::string& line)
 {
-    std::string text = Trim(line);
+    std::string text = TrimControls(line);
     size_t equals = text.find('=');
     std::string head = text.substr(0, equals);
     std::erase(head, ' ');
@@ -101,7 +91,7 @@ bool CAKEINS::SeekSection(const std::string& title)
         return false;
     std::string line;
     while (ReadLine(line))
-        if (Trim(line) == title)
+        if (TrimControls(line) == title)
             return true;
     CloseFile();
     return false;
@@ -113,7 +103,7 @@ bool CAKEINS::FindBankSection(const std::string& name)
         std::string header = "[" + name + "]";
         std::string line;
         while (ReadLine(line)) {
-            line = Trim(line);
+            line = TrimControls(line);
             if (StartsWith(line, header))
                 return true;
             if (StartsWith(line, "."))

@@ -11,7 +11,6 @@
 
 #include <algorithm>
 
-using xgtext::Trim;
 
 XG XgData;
 
@@ -26,7 +25,7 @@ std::string MissingFileText(const std::string& fileName)
 std::string LowerFileName(const std::string& path)
 {
     size_t slash = path.find_last_of("/\\");
-    std::string name = Trim(slash == std::string::npos ? path : path.substr(slash + 1));
+    std::string name = TrimControls(slash == std::string::npos ? path : path.substr(slash + 1));
     std::transform(name.begin(), name.end(), name.begin(),
                    [](unsigned char c) { return static_cast<char>(c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c); });
     return name;
@@ -35,7 +34,7 @@ std::string LowerFileName(const std::string& path)
 std::string FileNamePart(const std::string& path)
 {
     size_t slash = path.find_last_of("/\\");
-    return Trim(slash == std::string::npos ? path : path.substr(slash + 1));
+    return TrimControls(slash == std::string::npos ? path : path.substr(slash + 1));
 }
 
 }  // namespace
@@ -102,7 +101,7 @@ int XG::GetEffectFiles(std::vector<std::string>& files) const
         std::string key = std::to_string(n);
         if (!memoryStore_->ValueExists(kEffectsSection, key))
             break;
-        std::string name = Trim(memoryStore_->ReadString(kEffectsSection, key, ""));
+        std::string name = TrimControls(memoryStore_->ReadString(kEffectsSection, key, ""));
         if (!name.empty())
             files.push_back(name);
     }
@@ -116,7 +115,7 @@ void XG::SetEffectFiles(const std::vector<std::string>& files)
     memoryStore_->GetOrAddSection(kEffectsSection).Clear();
     memoryStore_->Modified = true;
     for (size_t i = 0; i < files.size(); ++i) {
-        std::string name = Trim(files[i]);
+        std::string name = TrimControls(files[i]);
         if (!name.empty())
             memoryStore_->WriteString(kEffectsSection, std::to_string(i), name);
     }

@@ -9,7 +9,6 @@
 #include <cctype>
 
 using xgtext::Hex2;
-using xgtext::Trim;
 
 namespace {
 
@@ -92,15 +91,15 @@ bool XGEFFECT_TYPE::LoadFromIni(const TFastIniFile* store, const std::string& se
     Clear();
     if (!store)
         return false;
-    std::string value = Trim(store->ReadString(section, "VALUE", ""));
+    std::string value = TrimControls(store->ReadString(section, "VALUE", ""));
     if (value.empty())
         return false;
     ParseValue(value);
-    std::string name = Trim(store->ReadString(section, "NAME", ""));
+    std::string name = TrimControls(store->ReadString(section, "NAME", ""));
     if (name.empty())
         return false;
     Name = name;
-    Hint = Trim(store->ReadString(section, "HINT", ""));
+    Hint = TrimControls(store->ReadString(section, "HINT", ""));
     Params.LoadFromIni(store, section);
     return true;
 }
@@ -227,7 +226,7 @@ bool XGEFFECT::LoadFromFile(const std::string& path)
     if (path.empty() || !FileExists(path))
         return false;
     TFastIniFile store(path);
-    std::string address = Trim(store.ReadString(kTypeSection, "ADR", ""));
+    std::string address = TrimControls(store.ReadString(kTypeSection, "ADR", ""));
     if (address.empty())
         return false;
     TYPE_PARAM base;
@@ -235,7 +234,7 @@ bool XGEFFECT::LoadFromFile(const std::string& path)
     H = base.H;
     M = base.M;
     L = base.L;
-    std::string name = Trim(store.ReadString(kTypeSection, "NAME", ""));
+    std::string name = TrimControls(store.ReadString(kTypeSection, "NAME", ""));
     if (name.empty())
         return false;
     Name = name;
@@ -378,7 +377,7 @@ bool XGEFFECT_LIST::LoadFromIni(const TFastIniFile* store)
         std::string key = std::to_string(n);
         if (!store->ValueExists(kEffectsSection, key))
             break;
-        std::string fileName = Trim(store->ReadString(kEffectsSection, key, ""));
+        std::string fileName = TrimControls(store->ReadString(kEffectsSection, key, ""));
         if (fileName.empty())
             continue;
         std::string path = FindDataFile(fileName);

@@ -5,7 +5,6 @@
 
 #include <string_view>
 
-using xgtext::Trim;
 
 // ---- XGMEMORY_ITEM ---------------------------------------------------------
 
@@ -23,7 +22,7 @@ bool XGMEMORY_ITEM::Parse(const std::string& line)
     size_t pos = 0;
     for (int field = 0; field < 10; ++field)
         pos = text.find(';', pos) + 1;
-    Group = Trim(std::string(text.substr(pos, text.find(';', pos) - pos)));
+    Group = TrimControls(std::string(text.substr(pos, text.find(';', pos) - pos)));
     return true;
 }
 
@@ -117,7 +116,7 @@ void XGMEMORY_ITEM_LIST::LoadFromIni(const TFastIniFile* store)
         std::string key = std::to_string(n);
         if (!store->ValueExists(kSection, key))
             return;
-        std::string line = Trim(store->ReadString(kSection, key, ""));
+        std::string line = TrimControls(store->ReadString(kSection, key, ""));
         if (line.empty())
             continue;
         XGMEMORY_ITEM* item = Add();

@@ -1,7 +1,8 @@
 #include "services/XgParam.h"
 
-#include "services/FastIni.h"
 #include "model/HexFunc.h"
+#include "services/FastIni.h"
+#include "services/TextFunc.h"
 #include "services/XgTables.h"
 
 #include <algorithm>
@@ -18,17 +19,6 @@ std::string HexByte(uint8_t value)
     char text[3];
     std::snprintf(text, sizeof text, "%02X", value);
     return text;
-}
-
-std::string TrimControls(const std::string& text)
-{
-    size_t begin = 0;
-    size_t end = text.size();
-    while (begin < end && static_cast<unsigned char>(text[begin]) <= 32)
-        ++begin;
-    while (end > begin && static_cast<unsigned char>(text[end - 1]) <= 32)
-        --end;
-    return text.substr(begin, end - begin);
 }
 
 // w / div with one digit after the point, halves rounded away from zero,

@@ -7,7 +7,6 @@
 
 #include <cctype>
 
-using xgtext::Trim;
 
 namespace {
 
@@ -112,12 +111,12 @@ bool SYSEX_MSG::LoadFromIni(const TFastIniFile* store, const std::string& sectio
 {
     if (!store)
         return false;
-    std::string data = Trim(store->ReadString(section, "DATA", ""));
+    std::string data = TrimControls(store->ReadString(section, "DATA", ""));
     if (data.empty())
         return false;
     Parse(data);
-    Name = Trim(store->ReadString(section, "NAME", ""));
-    Hint = Trim(store->ReadString(section, "HINT", ""));
+    Name = TrimControls(store->ReadString(section, "NAME", ""));
+    Hint = TrimControls(store->ReadString(section, "HINT", ""));
     Enabled = store->ReadBool(section, "ENABLE", true);
     EnabledInOts = store->ReadBool(section, "OTS", true);
     return true;

@@ -3,6 +3,7 @@
 #include "services/DataFiles.h"
 #include "services/FastIni.h"
 #include "services/Func.h"
+#include "services/TextFunc.h"
 
 #include <cstdio>
 
@@ -11,17 +12,6 @@ XGTABLES XgTables;
 namespace {
 
 constexpr int kHighestKey = 127;
-
-std::string TrimControls(const std::string& text)
-{
-    size_t begin = 0;
-    size_t end = text.size();
-    while (begin < end && static_cast<unsigned char>(text[begin]) <= 32)
-        ++begin;
-    while (end > begin && static_cast<unsigned char>(text[end - 1]) <= 32)
-        --end;
-    return text.substr(begin, end - begin);
-}
 
 }  // namespace
 

@@ -73,10 +73,21 @@ bool TDialogService::ChooseFont(QWidget* owner, QFont& font)
     return ok;
 }
 
+namespace {
+TDialogService* fallbackService = nullptr;
+}
+
 TDialogService& Dialogs()
 {
     static TDialogService realDialogs;
-    return installedService ? *installedService : realDialogs;
+    if (installedService)
+        return *installedService;
+    return fallbackService ? *fallbackService : realDialogs;
+}
+
+void SetFallbackDialogService(TDialogService* service)
+{
+    fallbackService = service;
 }
 
 void SetDialogService(TDialogService* service)

@@ -38,5 +38,9 @@ public:
 
 // The service in use: the installed one, else the one that shows real dialogs.
 TDialogService& Dialogs();
-// Installs a service (not owned); null goes back to the real dialogs.
+// Installs a service (not owned); null goes back to the fallback.
 void SetDialogService(TDialogService* service);
+// The service used while none is installed (not owned); null: the real
+// dialogs. Test programs put one here that fails on any unexpected dialog
+// instead of waiting for a user who never comes.
+void SetFallbackDialogService(TDialogService* service);

@@ -1,12 +1,45 @@
 // Test entry of the window tests: headless unless a display is asked for.
+#include "ui/DialogService.h"
+
 #include <QApplication>
+#include <QDialog>
 #include <cstdlib>
 #include <gtest/gtest.h>
+
+namespace {
+
+// A test that shows a dialog nobody scripted fails at once, where a real
+// dialog would wait forever for a click.
+class TUnexpectedDialogs : public TDialogService {
+public:
+    int ExecModal(QDialog& dialog) override
+    {
+        ADD_FAILURE() << "unexpected modal dialog \"" << dialog.objectName().toStdString() << "\" ("
+                      << dialog.windowTitle().toStdString() << ")";
+        return QDialog::Rejected;
+    }
+    bool OpenFile(QWidget*, TFileDialogRequest&) override { return Unexpected("open file"); }
+    bool SaveFile(QWidget*, TFileDialogRequest&) override { return Unexpected("save file"); }
+    bool ChooseFont(QWidget*, QFont&) override { return Unexpected("font"); }
+
+private:
+    static bool Unexpected(const char* what)
+    {
+        ADD_FAILURE() << "unexpected " << what << " dialog";
+        return false;
+    }
+};
+
+}  // namespace
 
 int main(int argc, char** argv)
 {
     setenv("QT_QPA_PLATFORM", "offscreen", 0);
     QApplication app(argc, argv);
+    TUnexpectedDialogs unexpectedDialogs;
+    SetFallbackDialogService(&unexpectedDialogs);
     ::testing::InitGoogleTest(&argc, argv);
-    return RUN_ALL_TESTS();
+    int result = RUN_ALL_TESTS();
+    SetFallbackDialogService(nullptr);
+    return result;
 }
