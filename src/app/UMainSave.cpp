@@ -242,10 +242,7 @@ void TMain::mImportClick()
     // save writes the same chunks whether the structure window is open or not.
     const std::string add = CasmAddWorkFilePath();
     RemoveFile(add);
-    OtsTrackList.Clear();
-    FnrpList.Clear();
-    MhSection.Clear();
-    AddDataLayout.Clear();
+    ClearAddData();
     if (withAddData) {
         ReadAddData(addData.Bytes.data(), addData.Bytes.size());
         if (!WriteFileReplacing(add, addData.Bytes))

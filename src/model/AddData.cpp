@@ -77,12 +77,17 @@ void AddSlot(ADD_DATA_LAYOUT::Kind kind)
 
 }  // namespace
 
-bool ReadAddData(const uint8_t* data, size_t size)
+void ClearAddData()
 {
     OtsTrackList.Clear();
     FnrpList.Clear();
     MhSection.Clear();
     AddDataLayout.Clear();
+}
+
+bool ReadAddData(const uint8_t* data, size_t size)
+{
+    ClearAddData();
     TMemStream in(data, size);
     while (in.Remaining() > 0) {
         char id[4];

@@ -45,6 +45,10 @@ struct ADD_DATA_LAYOUT {
 // The layout of the add-on data last read by LoadAddData.
 extern ADD_DATA_LAYOUT AddDataLayout;
 
+// Empties the add-on globals: OTS tracks, MDB records, MH data and the
+// layout with its unknown chunks.
+void ClearAddData();
+
 // Reads the add-on chunks from bytes into the globals (cleared first).
 // True when the data was read to its end; what was read before a failure
 // stays. An unknown chunk whose length fits the data is kept in

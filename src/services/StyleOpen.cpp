@@ -55,14 +55,11 @@ void ForgetCasm(STYLE_CHUNKS_RESULT& result)
     result.CasmCommands = CommandState::Disabled;
 }
 
+// The unknown chunks are add-on data too: a later save must not write the
+// previous style's.
 void ForgetAddData()
 {
-    OtsTrackList.Clear();
-    FnrpList.Clear();
-    MhSection.Clear();
-    // The unknown chunks are add-on data too: a later save must not write
-    // the previous style's.
-    AddDataLayout.Clear();
+    ClearAddData();
 }
 
 std::string CasmLengthText()

@@ -10,14 +10,6 @@ using namespace casmtest;
 
 namespace {
 
-Bytes Group(const std::string& sdec, std::initializer_list<Bytes> records)
-{
-    Bytes body = Chunk("Sdec", Text(sdec));
-    for (const Bytes& r : records)
-        body.insert(body.end(), r.begin(), r.end());
-    return Chunk("CSEG", body);
-}
-
 // A small SFF1 CASM: two groups, Ctab records of 27 and 35 bytes and Cntt entries.
 Bytes Sff1Casm()
 {

@@ -53,6 +53,21 @@ inline Bytes Record(int n, uint8_t channel)
     return r;
 }
 
+// A "CSEG" chunk: its "Sdec" text, then the records.
+inline Bytes Group(const std::string& parts, std::initializer_list<Bytes> records)
+{
+    Bytes body = Chunk("Sdec", Text(parts));
+    for (const Bytes& r : records)
+        body = Cat({body, r});
+    return Chunk("CSEG", body);
+}
+
+// A CASM of one group for "Main A" with one Ctb2 record of channel 0.
+inline Bytes Ctb2Casm()
+{
+    return Chunk("CASM", Group("Main A", {Chunk("Ctb2", Record(47, 0))}));
+}
+
 struct StyleChunk {
     std::string id;
     size_t offset;  // of the id
