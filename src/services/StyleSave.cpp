@@ -63,6 +63,15 @@ std::string ApplySaveExtension(const std::string& name, int index)
     return name + type->Extension;
 }
 
+int StyleSaveTypeOfName(const std::string& name)
+{
+    const std::string extension = Lower(ExtensionOf(name));
+    for (int index = 1; index <= StyleSaveTypeCount; ++index)
+        if (extension == StyleSaveType(index)->Extension)
+            return index;
+    return 0;
+}
+
 bool SaveTypeWritesCasm(int index)
 {
     const STYLE_SAVE_TYPE* type = StyleSaveType(index);

@@ -30,6 +30,9 @@ std::vector<std::string> StyleSaveFilters();
 std::string ApplySaveExtension(const std::string& name, int index);
 bool SaveTypeWritesCasm(int index);
 bool SaveTypeWritesAddOn(int index);
+// The dialog index of the type whose extension the file name has, letter
+// case ignored ("x.STY" is a style); 0 when no type has it.
+int StyleSaveTypeOfName(const std::string& name);
 
 // The bytes of a style file being put together for one target.
 class TStyleFileBuilder {

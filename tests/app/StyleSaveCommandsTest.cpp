@@ -78,17 +78,6 @@ private:
     }
 };
 
-int TypeOfExtension(const fs::path& path)
-{
-    std::string ext = path.extension().string();
-    for (char& c : ext)
-        c = char(std::tolower(static_cast<unsigned char>(c)));
-    for (int i = 1; i <= StyleSaveTypeCount; ++i)
-        if (ext == StyleSaveType(i)->Extension)
-            return i;
-    return 0;
-}
-
 uint32_t Be32(const unsigned char* p)
 {
     return uint32_t(p[0]) << 24 | uint32_t(p[1]) << 16 | uint32_t(p[2]) << 8 | p[3];
@@ -159,7 +148,7 @@ TEST_F(StyleCommandsTest, EveryRealStyleSavedAsItsOwnTypeIsByteIdentical)
         Open(path);
         ASSERT_TRUE(window->mSaveas->isEnabled()) << path;
         const std::string target = (temp / ("saved_" + path.filename().string())).string();
-        SaveAs(target, TypeOfExtension(path));
+        SaveAs(target, StyleSaveTypeOfName(path.string()));
         ASSERT_TRUE(fs::exists(target)) << path << ": " << dialogs.messages.back();
         EXPECT_EQ(readFile(target), readFile(path)) << path;
         EXPECT_EQ(File1, target) << "a saved file goes first in the recent files";

@@ -51,17 +51,6 @@ bool OpenAsTheProgramDoes(const Bytes& file, OpenedStyle& style)
     return true;
 }
 
-int TypeOfExtension(const std::filesystem::path& path)
-{
-    std::string ext = path.extension().string();
-    for (char& c : ext)
-        c = char(std::tolower(static_cast<unsigned char>(c)));
-    for (int i = 1; i <= StyleSaveTypeCount; ++i)
-        if (ext == StyleSaveType(i)->Extension)
-            return i;
-    return 0;
-}
-
 MIDI_EVENT_LIST& TwoEvents(MIDI_EVENT_LIST& list)
 {
     MIDI_EVENT* bank = list.Add();
@@ -91,6 +80,10 @@ TEST(StyleSave, ExtensionRule)
     };
     for (const auto& c : cases)
         EXPECT_EQ(ApplySaveExtension(c.name, c.type), c.written) << c.name << " as " << c.type;
+    EXPECT_EQ(StyleSaveTypeOfName("d/Pop.STY"), 2);
+    EXPECT_EQ(StyleSaveTypeOfName("x.mid"), 1);
+    EXPECT_EQ(StyleSaveTypeOfName("a.sty.txt"), 0);
+    EXPECT_EQ(StyleSaveTypeOfName("noext"), 0);
     EXPECT_FALSE(SaveTypeWritesCasm(1));
     EXPECT_FALSE(SaveTypeWritesAddOn(1));
     for (int type : {2, 3, 7, 0, 9}) {
@@ -111,7 +104,7 @@ TEST(StyleSave, RealStylesSavedAsTheirOwnTypeAreUnchanged)
         ASSERT_TRUE(OpenAsTheProgramDoes(file, style)) << path;
         writeFile(dir / "#casm.csm", style.casm);
         writeFile(dir / "#casmadd.dat", style.rest);
-        int type = TypeOfExtension(path);
+        int type = StyleSaveTypeOfName(path.string());
         ASSERT_NE(type, 0) << path;
 
         std::string target = ApplySaveExtension((dir / path.filename()).string(), type);
