@@ -4,6 +4,8 @@
 #include "services/Func.h"
 #include "services/Lang.h"
 
+#include <QCoreApplication>
+
 #include <filesystem>
 
 void AppTest::SetUp()
@@ -21,6 +23,15 @@ void AppTest::SetUp()
     for (const char* name : kXgDefinitionFiles)
         std::filesystem::copy_file(testpaths::dataDir() / name, temp / name);
     Main = nullptr;
+}
+
+std::unique_ptr<TMain> AppTest::StartMainWindow(std::vector<std::string> args) const
+{
+    auto window = std::make_unique<TMain>(args.empty() ? PathArgs() : args);
+    Main = window.get();
+    window->show();
+    QCoreApplication::processEvents();
+    return window;
 }
 
 void AppTest::TearDown()

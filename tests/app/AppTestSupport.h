@@ -10,9 +10,12 @@
 #include <QDialog>
 #include <deque>
 #include <functional>
+#include <memory>
 #include <gtest/gtest.h>
 #include <string>
 #include <vector>
+
+class TMain;
 
 class TScriptedDialogs : public TDialogService {
 public:
@@ -69,6 +72,9 @@ protected:
     // The program's parameters that make the temporary folder the data folder.
     std::vector<std::string> PathArgs() const { return {"-path", temp.path().string()}; }
     std::string IniPath() const { return (temp / "Brevanto.ini").string(); }
+    // The main window made and shown as the program does, with the
+    // temporary folder as data folder unless other parameters are given.
+    std::unique_ptr<TMain> StartMainWindow(std::vector<std::string> args = {}) const;
 
     testpaths::TempDir temp;
 };

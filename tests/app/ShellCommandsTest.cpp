@@ -45,13 +45,7 @@ protected:
         SetExeFolderOverride("");
         AppTest::TearDown();
     }
-    void Start()
-    {
-        window = std::make_unique<TMain>(PathArgs());
-        Main = window.get();
-        window->show();
-        QCoreApplication::processEvents();
-    }
+    void Start() { window = StartMainWindow(); }
     std::unique_ptr<TMain> window;
 };
 

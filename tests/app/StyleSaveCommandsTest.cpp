@@ -111,13 +111,7 @@ protected:
         AppTest::TearDown();
     }
 
-    void Start()
-    {
-        window = std::make_unique<TMain>(PathArgs());
-        Main = window.get();
-        window->show();
-        QCoreApplication::processEvents();
-    }
+    void Start() { window = StartMainWindow(); }
 
     void Open(const fs::path& path)
     {
