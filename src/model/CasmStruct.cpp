@@ -1,6 +1,7 @@
 #include "model/CasmStruct.h"
 
 #include "model/HexFunc.h"
+#include "model/OwnedItems.h"
 
 #include <algorithm>
 #include <cstring>
@@ -383,10 +384,7 @@ void CSEG_LIST::Clear()
 
 int CSEG_LIST::IndexOf(const CSEG* group) const
 {
-    for (size_t i = 0; i < groups_.size(); ++i)
-        if (groups_[i].get() == group)
-            return int(i);
-    return -1;
+    return IndexOfOwnedItem(groups_, group);
 }
 
 CSEG* CSEG_LIST::Add()

@@ -2,6 +2,7 @@
 
 #include "model/ChunkIO.h"
 #include "model/MidiEvent.h"
+#include "model/OwnedItems.h"
 
 OTS_Track_LIST OtsTrackList;
 
@@ -57,10 +58,7 @@ OTS_Track* OTS_Track_LIST::Get(int index) const
 
 int OTS_Track_LIST::IndexOf(const OTS_Track* track) const
 {
-    for (size_t i = 0; i < tracks_.size(); ++i)
-        if (tracks_[i].get() == track)
-            return int(i);
-    return -1;
+    return IndexOfOwnedItem(tracks_, track);
 }
 
 void OTS_Track_LIST::Delete(int index)

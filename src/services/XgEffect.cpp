@@ -1,6 +1,7 @@
 #include "services/XgEffect.h"
 
 #include "model/HexFunc.h"
+#include "model/OwnedItems.h"
 #include "services/DataFiles.h"
 #include "services/FastIni.h"
 #include "services/File.h"
@@ -19,29 +20,6 @@ constexpr const char* kEffectsSection = "EFFECTS";
 bool IsHexDigit(char c)
 {
     return std::isxdigit(static_cast<unsigned char>(c)) != 0;
-}
-
-template <typename T>
-bool MoveItem(std::vector<std::unique_ptr<T>>& items, int from, int to)
-{
-    const int count = static_cast<int>(items.size());
-    if (to < 0)
-        to = count - 1;
-    if (from < 0 || from >= count || to >= count || from == to)
-        return false;
-    std::unique_ptr<T> moved = std::move(items[static_cast<size_t>(from)]);
-    items.erase(items.begin() + from);
-    items.insert(items.begin() + to, std::move(moved));
-    return true;
-}
-
-template <typename T>
-int IndexOfItem(const std::vector<std::unique_ptr<T>>& items, const T* item)
-{
-    for (size_t i = 0; i < items.size(); ++i)
-        if (items[i].get() == item)
-            return static_cast<int>(i);
-    return -1;
 }
 
 }  // namespace
@@ -124,7 +102,7 @@ XGEFFECT_TYPE* XGEFFECT_TYPE_LIST::Get(int index) const
 
 int XGEFFECT_TYPE_LIST::IndexOf(const XGEFFECT_TYPE* type) const
 {
-    return IndexOfItem(items_, type);
+    return IndexOfOwnedItem(items_, type);
 }
 
 XGEFFECT_TYPE* XGEFFECT_TYPE_LIST::Add()
@@ -150,7 +128,7 @@ void XGEFFECT_TYPE_LIST::Delete(int index)
 
 bool XGEFFECT_TYPE_LIST::Move(int from, int to)
 {
-    return MoveItem(items_, from, to);
+    return MoveOwnedItem(items_, from, to);
 }
 
 int XGEFFECT_TYPE_LIST::GetNames(std::vector<std::string>& names) const
@@ -354,7 +332,7 @@ XGEFFECT* XGEFFECT_LIST::Get(int index) const
 
 int XGEFFECT_LIST::IndexOf(const XGEFFECT* effect) const
 {
-    return IndexOfItem(items_, effect);
+    return IndexOfOwnedItem(items_, effect);
 }
 
 XGEFFECT* XGEFFECT_LIST::Add()

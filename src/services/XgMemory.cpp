@@ -1,5 +1,6 @@
 #include "services/XgMemory.h"
 
+#include "model/OwnedItems.h"
 #include "services/FastIni.h"
 #include "services/XgText.h"
 
@@ -80,22 +81,12 @@ void XGMEMORY_ITEM_LIST::Delete(int index)
 
 int XGMEMORY_ITEM_LIST::IndexOf(const XGMEMORY_ITEM* item) const
 {
-    for (size_t i = 0; i < items_.size(); ++i)
-        if (items_[i].get() == item)
-            return static_cast<int>(i);
-    return -1;
+    return IndexOfOwnedItem(items_, item);
 }
 
 bool XGMEMORY_ITEM_LIST::Move(int from, int to)
 {
-    if (to < 0)
-        to = Count() - 1;
-    if (from < 0 || from >= Count() || to >= Count() || from == to)
-        return false;
-    std::unique_ptr<XGMEMORY_ITEM> moved = std::move(items_[static_cast<size_t>(from)]);
-    items_.erase(items_.begin() + from);
-    items_.insert(items_.begin() + to, std::move(moved));
-    return true;
+    return MoveOwnedItem(items_, from, to);
 }
 
 void XGMEMORY_ITEM_LIST::Assign(const XGMEMORY_ITEM_LIST& other)

@@ -1,6 +1,7 @@
 #include "services/XgParam.h"
 
 #include "model/HexFunc.h"
+#include "model/OwnedItems.h"
 #include "services/FastIni.h"
 #include "services/TextFunc.h"
 #include "services/XgTables.h"
@@ -249,22 +250,12 @@ void TYPE_PARAM_LIST::Remove(const TYPE_PARAM* param)
 
 int TYPE_PARAM_LIST::IndexOf(const TYPE_PARAM* param) const
 {
-    for (size_t i = 0; i < items_.size(); ++i)
-        if (items_[i].get() == param)
-            return static_cast<int>(i);
-    return -1;
+    return IndexOfOwnedItem(items_, param);
 }
 
 bool TYPE_PARAM_LIST::Move(int from, int to)
 {
-    if (to < 0)
-        to = Count() - 1;
-    if (from < 0 || from >= Count() || to >= Count() || from == to)
-        return false;
-    std::unique_ptr<TYPE_PARAM> moved = std::move(items_[static_cast<size_t>(from)]);
-    items_.erase(items_.begin() + from);
-    items_.insert(items_.begin() + to, std::move(moved));
-    return true;
+    return MoveOwnedItem(items_, from, to);
 }
 
 void TYPE_PARAM_LIST::Assign(const TYPE_PARAM_LIST& other)

@@ -1,6 +1,7 @@
 #include "services/XgSysEx.h"
 
 #include "model/HexFunc.h"
+#include "model/OwnedItems.h"
 #include "services/FastIni.h"
 #include "services/File.h"
 #include "services/XgText.h"
@@ -146,10 +147,7 @@ SYSEX_MSG* SYSEX_MSG_LIST::Get(int index) const
 
 int SYSEX_MSG_LIST::IndexOf(const SYSEX_MSG* message) const
 {
-    for (size_t i = 0; i < items_.size(); ++i)
-        if (items_[i].get() == message)
-            return static_cast<int>(i);
-    return -1;
+    return IndexOfOwnedItem(items_, message);
 }
 
 SYSEX_MSG* SYSEX_MSG_LIST::Add()
@@ -173,14 +171,7 @@ void SYSEX_MSG_LIST::Delete(int index)
 
 bool SYSEX_MSG_LIST::Move(int from, int to)
 {
-    if (to < 0)
-        to = Count() - 1;
-    if (from < 0 || from >= Count() || to >= Count() || from == to)
-        return false;
-    std::unique_ptr<SYSEX_MSG> moved = std::move(items_[static_cast<size_t>(from)]);
-    items_.erase(items_.begin() + from);
-    items_.insert(items_.begin() + to, std::move(moved));
-    return true;
+    return MoveOwnedItem(items_, from, to);
 }
 
 void SYSEX_MSG_LIST::GetNames(std::vector<std::string>& names) const
