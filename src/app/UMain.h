@@ -194,6 +194,8 @@ public:
     void pmUnselectAllClick();
     void pmSelSectClick();
     void pmUnSelSectClick();
+    // Marks or unmarks every row of the section the current row lies in.
+    void MarkCurrentSection(bool on);
     void mSelSectionClick();
     void mUseColorClick();
     void pmGradientClick();

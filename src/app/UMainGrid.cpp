@@ -387,22 +387,22 @@ void TMain::pmUnselectAllClick()
 
 void TMain::pmSelSectClick()
 {
-    if (!isActiveWindow())
-        return;
-    ShowSectionStatus();
-    const std::string section = SectionAtRow(*StyleEvents, CurrentRow());
-    if (!section.empty())
-        MarkSection(section, true);
+    MarkCurrentSection(true);
 }
 
 void TMain::pmUnSelSectClick()
+{
+    MarkCurrentSection(false);
+}
+
+void TMain::MarkCurrentSection(bool on)
 {
     if (!isActiveWindow())
         return;
     ShowSectionStatus();
     const std::string section = SectionAtRow(*StyleEvents, CurrentRow());
     if (!section.empty())
-        MarkSection(section, false);
+        MarkSection(section, on);
 }
 
 void TMain::mSelSectionClick()
