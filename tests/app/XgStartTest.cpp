@@ -14,7 +14,7 @@
 TEST_F(AppTest, StartLoadsTheXgModelAndCloseDropsIt)
 {
     auto window = std::make_unique<TMain>(PathArgs());
-    EXPECT_EQ(XgData.Effects.Count(), 3);
+    EXPECT_EQ(XgData.Effects.Count(), 7);  // reverb, chorus, variation, four insertion blocks
     const uint8_t xgOn[] = {0x08, 0x43, 0x10, 0x4C, 0x00, 0x00, 0x7E, 0x00, 0xF7};
     EXPECT_EQ(EventValueText(0xF0, 0, 0, xgOn, sizeof xgOn), "XG SYSTEM ON");
     window->close();

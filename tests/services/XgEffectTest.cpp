@@ -258,7 +258,8 @@ TEST(XgEffectList, ShippedEffectFilesRoundTripByteForByte)
     ScratchDataFolders folders;
     std::filesystem::copy_file(testpaths::dataDir() / "xgtables.ini", folders.program / "xgtables.ini");
     ASSERT_TRUE(XgTables.Open());  // units come from the tables when a line has none
-    for (const char* name : {"xgreverb.ini", "xgchorus.ini", "xgvariation.ini"}) {
+    for (const char* name : {"xgreverb.ini", "xgchorus.ini", "xgvariation.ini", "xginsertion1.ini", "xginsertion2.ini",
+                             "xginsertion3.ini", "xginsertion4.ini"}) {
         XGEFFECT effect;
         ASSERT_TRUE(effect.LoadFromFile((testpaths::dataDir() / name).string())) << name;
         const std::string once = (folders.data / "once.ini").string();

@@ -32,8 +32,9 @@ struct XgModelTest : ::testing::Test {
     }
 };
 
-const char* const kShipped[] = {"xgtables.ini", "xgmemory.ini", "xgreverb.ini", "xgchorus.ini", "xgvariation.ini",
-                                "xgsys.ini"};
+const char* const kShipped[] = {"xgtables.ini",     "xgmemory.ini",     "xgreverb.ini",     "xgchorus.ini",
+                                "xgvariation.ini",  "xginsertion1.ini", "xginsertion2.ini", "xginsertion3.ini",
+                                "xginsertion4.ini", "xgsys.ini"};
 
 }  // namespace
 
@@ -46,14 +47,16 @@ TEST_F(XgModelTest, ShippedDefinitionsLoadWhole)
     EXPECT_TRUE(XgTables.IsOpen());
 
     std::vector<std::string> files;
-    ASSERT_EQ(XgData.GetEffectFiles(files), 3);
-    ASSERT_EQ(XgData.Effects.Count(), 3);
-    const char* names[] = {"REVERB", "CHORUS", "VARIATION"};
-    const uint8_t bases[] = {0x00, 0x20, 0x40};
-    for (int i = 0; i < 3; ++i) {
+    ASSERT_EQ(XgData.GetEffectFiles(files), 7);
+    ASSERT_EQ(XgData.Effects.Count(), 7);
+    const char* names[] = {"REVERB", "CHORUS", "VARIATION", "INSERTION 1", "INSERTION 2", "INSERTION 3", "INSERTION 4"};
+    const uint8_t highs[] = {0x02, 0x02, 0x02, 0x03, 0x03, 0x03, 0x03};
+    const uint8_t mids[] = {0x01, 0x01, 0x01, 0x00, 0x01, 0x02, 0x03};
+    const uint8_t bases[] = {0x00, 0x20, 0x40, 0x00, 0x00, 0x00, 0x00};
+    for (int i = 0; i < 7; ++i) {
         const XGEFFECT* effect = XgData.Effects.Get(i);
         EXPECT_EQ(effect->Name, names[i]);
-        EXPECT_EQ(effect->BaseAddress(), PackXgAddress(0x02, 0x01, bases[i]));
+        EXPECT_EQ(effect->BaseAddress(), PackXgAddress(highs[i], mids[i], bases[i]));
         EXPECT_GT(effect->Types.Count(), 10) << names[i];
         ASSERT_NE(effect->GetType(effect->DefaultType), nullptr) << names[i];
         // Every type parameter lies in its block and has its knob number.
@@ -62,7 +65,7 @@ TEST_F(XgModelTest, ShippedDefinitionsLoadWhole)
             EXPECT_FALSE(type->Name.empty());
             for (int p = 0; p < type->Params.Count(); ++p) {
                 const TYPE_PARAM* param = type->Params.Get(p);
-                EXPECT_TRUE(param->H == 0x02 && param->M == 0x01) << type->Name << " " << param->Name;
+                EXPECT_TRUE(param->H == highs[i] && param->M == mids[i]) << type->Name << " " << param->Name;
                 EXPECT_GE(param->Number, 0);
                 EXPECT_TRUE(param->Def >= param->Min && param->Def <= param->Max) << type->Name << " " << param->Name;
                 EXPECT_TRUE(!param->IsTable() || XgTables.TableExists(param->DataKind)) << param->DataKind;
