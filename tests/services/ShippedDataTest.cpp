@@ -1,6 +1,7 @@
 // The data files the program ships beside its binary.
 #include "DataFolders.h"
 #include "services/FastIni.h"
+#include "services/XgEffect.h"
 #include "services/XgParam.h"
 #include "services/XgTables.h"
 
@@ -63,4 +64,40 @@ TEST(ShippedData, ControllerNamesBeginWithTheirNumber)
     }
     EXPECT_EQ(ini.ReadString("Controllers", "7", ""), "7 Main Volume");
     EXPECT_FALSE(ini.Modified);
+}
+
+// The frequency table carries "Hz" or "kHz" in each entry, and "Thru" at both
+// ends; a parameter on it that added a unit of its own would read "90 Hz Hz".
+TEST(ShippedData, FrequencyParametersShowTheTableTextAlone)
+{
+    ScratchDataFolders folders;
+    std::filesystem::copy_file(testpaths::dataDir() / "xgtables.ini", folders.program / "xgtables.ini");
+    ASSERT_TRUE(XgTables.Open());
+    int checked = 0;
+    for (const auto& entry : std::filesystem::directory_iterator(testpaths::dataDir())) {
+        XGEFFECT effect;
+        if (entry.path().filename().string().rfind("xg", 0) != 0 || !effect.LoadFromFile(entry.path().string()))
+            continue;
+        for (int t = 0; t < effect.Types.Count(); ++t) {
+            const TYPE_PARAM_LIST& params = effect.Types.Get(t)->Params;
+            for (int p = 0; p < params.Count(); ++p) {
+                const TYPE_PARAM* param = params.Get(p);
+                if (param->DataKind != "TABLE_EQ_FREQ")
+                    continue;
+                ++checked;
+                EXPECT_EQ(param->Unit, "") << entry.path().filename() << " " << param->Name;
+            }
+        }
+    }
+    EXPECT_GT(checked, 0);
+    TYPE_PARAM hpf;
+    ASSERT_TRUE(hpf.Parse("02 01 05;HPF Cutoff;TABLE_EQ_FREQ;;0;52;13;0;1;1;3;"));
+    EXPECT_EQ(hpf.ValueText(13), "90 Hz");
+    EXPECT_EQ(hpf.ValueText(0), "Thru");
+    EXPECT_EQ(hpf.ValueText(60), "Thru");
+    EXPECT_EQ(hpf.ValueText(34), "1.0 kHz");
+    XgTables.Close();
+
+    TFastIniFile controls((testpaths::dataDir() / "Control.ini").string());
+    EXPECT_EQ(controls.ReadString("Controllers", "88", ""), "88 High Resolution Velocity Prefix");
 }
