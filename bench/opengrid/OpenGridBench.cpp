@@ -17,13 +17,17 @@
 #include <QLabel>
 #include <QScrollBar>
 #include <QTableView>
-#include <QTemporaryDir>
 
+#include <cerrno>
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
+#include <fcntl.h>
+#include <filesystem>
 #include <fstream>
 #include <set>
 #include <string>
+#include <unistd.h>
 #include <vector>
 
 namespace {
@@ -125,6 +129,63 @@ Bytes MakeStyle(int count)
     return file;
 }
 
+// The bench's data folder in the system's temporary folder, removed however
+// the bench ends. A scroll through a million rows takes a minute, so runs are
+// often stopped by Ctrl+C or a timeout: a watcher process of its own, outside
+// the bench's process group, waits until the bench is gone and removes the
+// folder then. Made before any thread exists, so the fork is plain.
+class TBenchFolder {
+public:
+    TBenchFolder()
+    {
+        std::string name = (std::filesystem::temp_directory_path() / "bench_opengrid-XXXXXX").string();
+        if (!::mkdtemp(name.data())) {
+            std::perror("bench_opengrid: temporary folder");
+            std::exit(2);
+        }
+        path_ = name;
+        WatchUntilTheBenchIsGone();
+    }
+    ~TBenchFolder() { Remove(path_); }
+    TBenchFolder(const TBenchFolder&) = delete;
+    TBenchFolder& operator=(const TBenchFolder&) = delete;
+
+    const std::string& Path() const { return path_; }
+
+private:
+    static void Remove(const std::string& path)
+    {
+        std::error_code ignored;
+        std::filesystem::remove_all(path, ignored);
+    }
+
+    // The watcher reads a pipe whose writing end only the bench holds: the
+    // read ends when the bench has ended, whatever way.
+    void WatchUntilTheBenchIsGone()
+    {
+        int ends[2];
+        if (::pipe2(ends, O_CLOEXEC) != 0)
+            return;  // no watcher: the folder goes at a normal end only
+        const pid_t watcher = ::fork();
+        if (watcher == 0) {
+            ::setsid();  // signals to the bench's group do not reach it
+            std::signal(SIGHUP, SIG_IGN);
+            ::close(ends[1]);
+            char byte;
+            while (::read(ends[0], &byte, 1) < 0 && errno == EINTR) {
+            }
+            Remove(path_);
+            ::_exit(0);
+        }
+        ::close(ends[0]);
+        if (watcher < 0)
+            ::close(ends[1]);
+        // ends[1] stays open until the bench ends.
+    }
+
+    std::string path_;
+};
+
 // Resident memory in MB from /proc: the current and the peak.
 double ProcStatusMb(const char* key)
 {
@@ -153,18 +214,18 @@ public:
 int main(int argc, char** argv)
 {
     setenv("QT_QPA_PLATFORM", "offscreen", 0);
+    const TBenchFolder folder;
     QApplication app(argc, argv);
     const int count = argc > 1 ? std::max(10, std::atoi(argv[1])) : 1000000;
 
-    QTemporaryDir folder;
-    const std::string path = folder.path().toStdString() + "/big.sty";
+    const std::string path = folder.Path() + "/big.sty";
     {
         const Bytes style = MakeStyle(count);
         std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(style.data()), long(style.size()));
     }
     const double rssBefore = ProcStatusMb("VmRSS:");
 
-    TMain window({"-path", folder.path().toStdString()});
+    TMain window({"-path", folder.Path()});
     Main = &window;
     window.resize(1000, 680);
     window.show();

@@ -97,10 +97,11 @@ bool TMain::AppendStream(TStyleFileBuilder& out, const std::vector<uint8_t>& byt
 
 bool TMain::CommitStyleFile(const TStyleFileBuilder& out)
 {
-    if (out.Commit())
+    std::string reason;
+    if (out.Commit(&reason))
         return true;
     // Nothing was replaced: the file of that name is as it was before.
-    ShowErrorMessage(this, UnableToOpenText(out.Target()), LangText(102, "Write error"));
+    ShowErrorMessage(this, SaveFailedText(out.Target(), reason), LangText(102, "Write error"));
     return false;
 }
 
@@ -245,8 +246,9 @@ void TMain::mImportClick()
     ClearAddData();
     if (withAddData) {
         ReadAddData(addData.Bytes.data(), addData.Bytes.size());
-        if (!WriteFileReplacing(add, addData.Bytes))
-            ShowErrorMessage(this, UnableToOpenText(add), LangText(366, "Error"));
+        std::string reason;
+        if (!WriteFileReplacing(add, addData.Bytes, &reason))
+            ShowErrorMessage(this, SaveFailedText(add, reason), LangText(366, "Error"));
     }
     ShowInfoMessage(this, LangText(119, "Files are imported. Use File/Save to store a new style"),
                     LangText(118, "Message"));

@@ -5,6 +5,7 @@
 #include <cctype>
 #include <climits>
 #include <cstdio>
+#include <system_error>
 
 namespace {
 
@@ -30,15 +31,6 @@ std::string TrimRightBlanks(const std::string& text)
 {
     size_t end = text.find_last_not_of(' ');
     return end == std::string::npos ? std::string() : text.substr(0, end + 1);
-}
-
-// A value of blanks only keeps its first blank.
-std::string TrimValue(const std::string& text)
-{
-    std::string trimmed = TrimRightBlanks(text);
-    if (trimmed.empty() && !text.empty())
-        return " ";
-    return trimmed;
 }
 
 }  // namespace
@@ -275,11 +267,13 @@ void TFastIniFile::Load()
     TFile file(FileName, TFile::Access::Read, TFile::Disposition::OpenAlways);
     if (!file.IsOpen()) {
         Error = true;
+        ErrorReason = std::generic_category().message(file.ErrorNumber);
         return;
     }
     std::string text;
     if (!file.ReadAll(text)) {
         Error = true;  // keep what could be read
+        ErrorReason = std::generic_category().message(file.ErrorNumber);
     }
     file.Close();
 
@@ -315,12 +309,10 @@ void TFastIniFile::Load()
         size_t equals = rest.find('=');
         if (equals == std::string::npos || equals == 0)
             continue;
-        // "Key = value" is common in hand-written files: the one blank after
-        // "=" is not part of the value; further leading blanks are.
-        size_t valueStart = equals + 1;
-        if (valueStart < rest.size() && rest[valueStart] == ' ')
-            ++valueStart;
-        current->Params.push_back({TrimRightBlanks(rest.substr(0, equals)), TrimValue(rest.substr(valueStart))});
+        // The value is everything after the first "=", blanks included, so
+        // a value reads back exactly as it was written; the number readers
+        // skip the blanks themselves.
+        current->Params.push_back({TrimRightBlanks(rest.substr(0, equals)), rest.substr(equals + 1)});
     }
 }
 
@@ -332,7 +324,7 @@ bool TFastIniFile::UpdateFile()
         for (const auto& param : s->Params)
             text += param.Key + "=" + param.Value + "\r\n";
     }
-    if (!WriteFileReplacing(FileName, text.data(), text.size())) {
+    if (!WriteFileReplacing(FileName, text.data(), text.size(), &ErrorReason)) {
         Error = true;
         return false;
     }

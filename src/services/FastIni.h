@@ -67,12 +67,14 @@ public:
     void Load();
     // Writes the whole file now; true on success. The text goes to a
     // temporary file renamed over the old one, so a failed write leaves the
-    // old file whole.
+    // old file whole. Each key is written "key=value" with no blank around
+    // "=", and a load takes everything after the first "=" as the value.
     bool UpdateFile();
 
     std::string FileName;
     bool Modified = false;
     bool Error = false;  // raised on any file failure, never cleared
+    std::string ErrorReason;  // why the last failing read or write failed ("Permission denied")
     std::vector<std::unique_ptr<TIniSection>> Sections;  // file order
 };
 

@@ -29,6 +29,13 @@ int OpenFlags(TFile::Access access, TFile::Disposition disposition)
 
 }  // namespace
 
+bool TFile::SetError(bool failed)
+{
+    Error = failed;
+    ErrorNumber = failed ? errno : 0;
+    return !failed;
+}
+
 TFile::TFile(const std::string& name, Access access, Disposition disposition, Share share)
 {
     Open(name, access, disposition, share);
@@ -44,17 +51,16 @@ bool TFile::Open(const std::string& name, Access access, Disposition disposition
     if (IsOpen())
         return false;
     fd_ = ::open(name.c_str(), OpenFlags(access, disposition), 0666);
-    Error = fd_ < 0;
-    return !Error;
+    return SetError(fd_ < 0);
 }
 
 bool TFile::Close()
 {
     if (!IsOpen())
         return false;
-    Error = ::close(fd_) != 0;
+    const bool failed = ::close(fd_) != 0;
     fd_ = -1;
-    return !Error;
+    return SetError(failed);
 }
 
 bool TFile::Read(void* buffer, size_t n)
@@ -63,6 +69,7 @@ bool TFile::Read(void* buffer, size_t n)
         return false;
     auto* out = static_cast<char*>(buffer);
     size_t done = 0;
+    errno = 0;  // the end of the file is a failure without an error number
     while (done < n) {
         ssize_t got = ::read(fd_, out + done, n - done);
         if (got < 0 && errno == EINTR)
@@ -71,8 +78,7 @@ bool TFile::Read(void* buffer, size_t n)
             break;
         done += static_cast<size_t>(got);
     }
-    Error = done != n;
-    return !Error;
+    return SetError(done != n);
 }
 
 bool TFile::Write(const void* buffer, size_t n)
@@ -85,12 +91,13 @@ bool TFile::Write(const void* buffer, size_t n)
         ssize_t put = ::write(fd_, in + done, n - done);
         if (put < 0 && errno == EINTR)
             continue;
+        if (put == 0)
+            errno = ENOSPC;  // nothing more fits
         if (put <= 0)
             break;
         done += static_cast<size_t>(put);
     }
-    Error = done != n;
-    return !Error;
+    return SetError(done != n);
 }
 
 bool TFile::Seek(int32_t distance, Origin origin)
@@ -99,8 +106,9 @@ bool TFile::Seek(int32_t distance, Origin origin)
         return false;
     int whence = origin == Origin::Begin ? SEEK_SET : origin == Origin::Current ? SEEK_CUR : SEEK_END;
     off_t result = ::lseek(fd_, distance, whence);
-    Error = result < 0 || result > INT32_MAX;
-    return !Error;
+    if (result > INT32_MAX)
+        errno = EFBIG;
+    return SetError(result < 0 || result > INT32_MAX);
 }
 
 int32_t TFile::Position()
@@ -108,8 +116,9 @@ int32_t TFile::Position()
     if (!IsOpen())
         return 0;
     off_t result = ::lseek(fd_, 0, SEEK_CUR);
-    Error = result < 0 || result > INT32_MAX;
-    return Error ? -1 : static_cast<int32_t>(result);
+    if (result > INT32_MAX)
+        errno = EFBIG;
+    return SetError(result < 0 || result > INT32_MAX) ? static_cast<int32_t>(result) : -1;
 }
 
 int32_t TFile::Size()
@@ -117,8 +126,13 @@ int32_t TFile::Size()
     if (!IsOpen())
         return 0;
     struct stat info {};
-    Error = ::fstat(fd_, &info) != 0 || info.st_size > INT32_MAX;
-    return Error ? -1 : static_cast<int32_t>(info.st_size);
+    if (::fstat(fd_, &info) != 0) {
+        SetError(true);
+        return -1;
+    }
+    if (info.st_size > INT32_MAX)
+        errno = EFBIG;
+    return SetError(info.st_size > INT32_MAX) ? static_cast<int32_t>(info.st_size) : -1;
 }
 
 bool TFile::ReadLine(char* buffer, size_t size)
@@ -132,10 +146,10 @@ bool TFile::ReadLine(char* buffer, size_t size)
     do {
         got = ::read(fd_, buffer, size - 1);
     } while (got < 0 && errno == EINTR);
-    if (got <= 0) {
-        Error = true;
-        return false;
-    }
+    if (got == 0)
+        errno = 0;  // the end of the file
+    if (got <= 0)
+        return SetError(true);
     buffer[got] = '\0';
     // The line ends after its first LF (a CR LF or a lone LF).
     char* lf = static_cast<char*>(std::memchr(buffer, '\n', static_cast<size_t>(got)));
@@ -143,8 +157,8 @@ bool TFile::ReadLine(char* buffer, size_t size)
     if (lf) {
         consumed = static_cast<size_t>(lf - buffer) + 1;
     } else if (static_cast<size_t>(got) == size - 1) {
-        Error = true;  // the line does not fit
-        return false;
+        errno = 0;  // the line does not fit
+        return SetError(true);
     } else {
         consumed = static_cast<size_t>(got);  // last line without line end
     }
@@ -155,8 +169,7 @@ bool TFile::ReadLine(char* buffer, size_t size)
     size_t length = std::strlen(buffer);
     for (int i = 0; i < 2 && length > 0 && (buffer[length - 1] == '\n' || buffer[length - 1] == '\r'); ++i)
         buffer[--length] = '\0';
-    Error = false;
-    return true;
+    return SetError(false);
 }
 
 bool TFile::ReadAll(std::string& text)
@@ -169,16 +182,13 @@ bool TFile::ReadAll(std::string& text)
         ssize_t got = ::read(fd_, chunk, sizeof chunk);
         if (got < 0 && errno == EINTR)
             continue;
-        if (got < 0) {
-            Error = true;
-            return false;
-        }
+        if (got < 0)
+            return SetError(true);
         if (got == 0)
             break;
         text.append(chunk, static_cast<size_t>(got));
     }
-    Error = false;
-    return true;
+    return SetError(false);
 }
 
 TAppendFile::TAppendFile(const std::string& name)

@@ -41,8 +41,12 @@ public:
     bool ReadAll(std::string& text);
 
     bool Error = false;  // the last call failed
+    int ErrorNumber = 0;  // the system's error number of that failure; 0 when it had none
 
 protected:
+    // Error and ErrorNumber (errno) from the outcome; true when it did not fail.
+    bool SetError(bool failed);
+
     int fd_ = -1;
 };
 
@@ -54,17 +58,20 @@ public:
 
 // Whole-file reads and replacing writes are the model's (the style's
 // readers and writers use them too); these names serve the services.
-inline bool WriteFileReplacing(const std::string& path, const void* data, size_t size)
+// reason, when given, receives why a call failed (see model/ChunkIO.h).
+inline bool WriteFileReplacing(const std::string& path, const void* data, size_t size,
+                               std::string* reason = nullptr)
 {
-    return WriteFileBytesReplacing(path, static_cast<const uint8_t*>(data), size);
+    return WriteFileBytesReplacing(path, static_cast<const uint8_t*>(data), size, reason);
 }
-inline bool WriteFileReplacing(const std::string& path, const std::vector<uint8_t>& bytes)
+inline bool WriteFileReplacing(const std::string& path, const std::vector<uint8_t>& bytes,
+                               std::string* reason = nullptr)
 {
-    return WriteFileBytesReplacing(path, bytes);
+    return WriteFileBytesReplacing(path, bytes, reason);
 }
-inline bool ReadWholeFile(const std::string& path, std::vector<uint8_t>& bytes)
+inline bool ReadWholeFile(const std::string& path, std::vector<uint8_t>& bytes, std::string* reason = nullptr)
 {
-    return ReadFileBytes(path, bytes);
+    return ReadFileBytes(path, bytes, reason);
 }
 bool FileExists(const std::string& path);
 bool FolderExists(const std::string& path);

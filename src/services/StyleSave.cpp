@@ -4,12 +4,14 @@
 #include "model/MemStream.h"
 #include "model/MidiEvent.h"
 #include "services/File.h"
+#include "services/Lang.h"
 
 #include <algorithm>
 #include <array>
 #include <cctype>
 #include <cstdio>
 #include <filesystem>
+#include <system_error>
 
 namespace {
 
@@ -36,6 +38,22 @@ std::string Lower(std::string text)
 std::string ExtensionOf(const std::string& name)
 {
     return std::filesystem::path(name).extension().string();
+}
+
+// True for a regular file; else reason says why not ("No such file or
+// directory", "Is a directory"). A pipe or device is never read: it could
+// block or never end.
+bool IsPlainFile(const std::string& path, std::string* reason)
+{
+    std::error_code error;
+    const auto status = std::filesystem::status(path, error);
+    if (!error && !std::filesystem::is_regular_file(status))
+        error = std::make_error_code(!std::filesystem::exists(status)     ? std::errc::no_such_file_or_directory
+                                     : std::filesystem::is_directory(status) ? std::errc::is_a_directory
+                                                                             : std::errc::invalid_argument);
+    if (error && reason)
+        *reason = error.message();
+    return !error;
 }
 
 }  // namespace
@@ -94,10 +112,10 @@ bool TStyleFileBuilder::AddMidiPart(const MIDI_EVENT_LIST& events)
     return true;
 }
 
-bool TStyleFileBuilder::AddFile(const std::string& path)
+bool TStyleFileBuilder::AddFile(const std::string& path, std::string* reason)
 {
     std::vector<uint8_t> content;
-    if (!FileExists(path) || !ReadWholeFile(path, content))
+    if (!IsPlainFile(path, reason) || !ReadWholeFile(path, content, reason))
         return false;
     bytes_.insert(bytes_.end(), content.begin(), content.end());
     return true;
@@ -111,9 +129,17 @@ bool TStyleFileBuilder::AddBytes(const std::vector<uint8_t>& bytes)
     return true;
 }
 
-bool TStyleFileBuilder::Commit() const
+bool TStyleFileBuilder::Commit(std::string* reason) const
 {
-    return WriteFileReplacing(target_, bytes_);
+    return WriteFileReplacing(target_, bytes_, reason);
+}
+
+std::string SaveFailedText(const std::string& fileName, const std::string& reason)
+{
+    std::string text = LangText(116, "Unable to save...") + "\n" + fileName;
+    if (!reason.empty())
+        text += "\n" + reason;
+    return text;
 }
 
 STYLE_PART_NAMES ExportPartNames(const std::string& openedFile)
@@ -135,7 +161,7 @@ std::string BatchOutputName(const std::string& openedFile, const std::string& fo
 }
 
 BatchResult BatchConvert(MIDI_EVENT_LIST& events, const std::string& openedFile, const std::string& folder,
-                         const std::string& casmPath, std::string* outputName)
+                         const std::string& casmPath, std::string* outputName, std::string* failureReason)
 {
     RemoveBankEvents(events);
     std::string output = BatchOutputName(openedFile, folder);
@@ -146,7 +172,7 @@ BatchResult BatchConvert(MIDI_EVENT_LIST& events, const std::string& openedFile,
     TStyleFileBuilder builder(output);
     if (!builder.AddMidiPart(events))
         return BatchResult::NoMidiPart;
-    if (Lower(ExtensionOf(output)) == ".sty" && !builder.AddFile(casmPath))
+    if (Lower(ExtensionOf(output)) == ".sty" && !builder.AddFile(casmPath, failureReason))
         return BatchResult::CasmUnreadable;
-    return builder.Commit() ? BatchResult::Written : BatchResult::WriteFailed;
+    return builder.Commit(failureReason) ? BatchResult::Written : BatchResult::WriteFailed;
 }

@@ -42,13 +42,15 @@ public:
     // The MIDI part as the Standard MIDI File writer gives it; false when
     // that gives no byte (an empty event list).
     bool AddMidiPart(const MIDI_EVENT_LIST& events);
-    // Every byte of a file; false (nothing added) when it cannot be read.
-    bool AddFile(const std::string& path);
+    // Every byte of a file; false (nothing added) when it cannot be read,
+    // and reason, when given, says why.
+    bool AddFile(const std::string& path, std::string* reason = nullptr);
     // Bytes from memory; false when there are none.
     bool AddBytes(const std::vector<uint8_t>& bytes);
     // Writes the bytes gathered so far to the target through a temporary
-    // file; false (the old target untouched) when that failed.
-    bool Commit() const;
+    // file; false (the old target untouched) when that failed, and reason,
+    // when given, says why ("Permission denied").
+    bool Commit(std::string* reason = nullptr) const;
 
     const std::string& Target() const { return target_; }
     const std::vector<uint8_t>& Bytes() const { return bytes_; }
@@ -79,5 +81,12 @@ std::string BatchOutputName(const std::string& openedFile, const std::string& fo
 // when the output's extension is ".sty" (letter case ignored), the bytes of
 // casmPath to BatchOutputName(openedFile, folder). A failure leaves no
 // output file behind: a file of that name from an earlier run is removed.
+// failureReason, when given, receives why the output or the CASM file could
+// not be written or read (WriteFailed, CasmUnreadable).
 BatchResult BatchConvert(MIDI_EVENT_LIST& events, const std::string& openedFile, const std::string& folder,
-                         const std::string& casmPath, std::string* outputName = nullptr);
+                         const std::string& casmPath, std::string* outputName = nullptr,
+                         std::string* failureReason = nullptr);
+
+// The text of a failed save: "Unable to save...", the file's name and the
+// reason, each on its own line (the reason line only when there is one).
+std::string SaveFailedText(const std::string& fileName, const std::string& reason);

@@ -209,6 +209,24 @@ TEST_F(StyleCommandsTest, AFailedSaveLeavesTheOldFileWholeAndSaysSo)
     EXPECT_NE(dialogs.messages.back().find("Write error"), std::string::npos);
 }
 
+TEST_F(StyleCommandsTest, ASaveOntoAReadOnlyFileNamesTheFileAndTheReason)
+{
+    REQUIRE_STYLES();
+    Start();
+    Open(testpaths::stylesDir() / "Samba_3.S506.STY");
+    const Bytes old = {'o', 'l', 'd'};
+    const fs::path target = temp / "readonly.sty";
+    writeFile(target, old);
+    fs::permissions(target, fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+    SaveAs(target.string(), 2);
+    EXPECT_EQ(readFile(target), old);
+    const std::string& message = dialogs.messages.back();
+    EXPECT_EQ(message.rfind("Write error|", 0), 0u) << message;
+    EXPECT_NE(message.find(target.string()), std::string::npos) << message;
+    EXPECT_NE(message.find("Permission denied"), std::string::npos) << message;
+    EXPECT_NE(File1, target.string()) << "a failed save is no recent file";
+}
+
 TEST_F(StyleCommandsTest, ExportThenImportGivesTheSameStyle)
 {
     REQUIRE_STYLES();

@@ -66,3 +66,34 @@ TEST(BankEvents, TheTimeOfADeletedEventStaysWithTheNext)
     EXPECT_EQ(RemoveBankEvents(last), 1);
     EXPECT_EQ(last.Count(), 0);
 }
+
+TEST(BankEvents, ALongListIsDoneInOnePassWithEveryTickKept)
+{
+    // 200,000 events in groups of four: a bank MSB 0 and an LSB without a
+    // non-zero MSB before it (both deleted), a note on and a note off.
+    constexpr int kGroups = 50000;
+    MIDI_EVENT_LIST list;
+    for (int g = 0; g < kGroups; ++g) {
+        const uint8_t channel = uint8_t(g % 16);
+        AddShort(list, uint8_t(0xB0 | channel), 0, 0, 1);
+        AddShort(list, uint8_t(0x90 | channel), 60, 100, 2);
+        AddShort(list, uint8_t(0xB0 | channel), 32, 0, 3);
+        AddShort(list, uint8_t(0x80 | channel), 60, 0, 4);
+    }
+    MIDI_EVENT* firstNote = list.Get(1);
+    const uint32_t changesBefore = list.ChangeCounter;
+
+    EXPECT_EQ(RemoveBankEvents(list), 2 * kGroups);
+    ASSERT_EQ(list.Count(), 2 * kGroups);
+    EXPECT_EQ(list.ChangeCounter, changesBefore + 2 * kGroups) << "one change per deleted event";
+    EXPECT_EQ(list.Get(0), firstNote) << "kept events are the same objects";
+    int64_t ticks = 0;
+    for (int i = 0; i < list.Count(); ++i) {
+        const MIDI_EVENT& e = *list.Get(i);
+        const bool on = i % 2 == 0;
+        ASSERT_EQ(e.Status, uint8_t((on ? 0x90 : 0x80) | (i / 2) % 16)) << i;
+        ASSERT_EQ(e.Delta, on ? 1 + 2 : 3 + 4) << i;
+        ticks += e.Delta;
+    }
+    EXPECT_EQ(ticks, int64_t(kGroups) * (1 + 2 + 3 + 4)) << "the last event ends on the same tick";
+}

@@ -38,11 +38,13 @@ TEST(FastIni, ParsesBlanksCommentsAndBrokenLines)
     TFastIniFile ini(IniPath(dir));
     EXPECT_FALSE(ini.Error);
     ASSERT_EQ(ini.Sections.size(), 2u);
-    EXPECT_EQ(ini.ReadString("Main", "Width", "?"), "300");
+    // The value is everything after "=": the number reader skips the blanks.
+    EXPECT_EQ(ini.ReadString("Main", "Width", "?"), " 300  ");
+    EXPECT_EQ(ini.ReadInteger("Main", "Width", 0), 300);
     // "[]" is no section: the key after it stays in [Main].
     EXPECT_EQ(ini.ReadInteger("main", "HEIGHT", 0), 200);
-    EXPECT_EQ(ini.ReadString("Main", "Blank", "?"), " ");
-    EXPECT_EQ(ini.ReadString("Main", "Lead", "?"), " x");
+    EXPECT_EQ(ini.ReadString("Main", "Blank", "?"), "   ");
+    EXPECT_EQ(ini.ReadString("Main", "Lead", "?"), "  x");
     EXPECT_EQ(ini.Sections[0]->Params.size(), 4u);
     EXPECT_EQ(ini.ReadString("Other", "Key", "?"), "Value");
     EXPECT_FALSE(ini.ValueExists("Main", "ignored"));
@@ -103,6 +105,57 @@ TEST(FastIni, RewriteDropsCommentsAndAppendsNewKeysAndSections)
         ini.WriteString("C", "empty", "");
     }
     EXPECT_EQ(readText(dir / "test.ini"), "[A]\r\nx=1\r\nz=3\r\n[B]\r\ny=2\r\n[C]\r\nflag=1\r\nempty=\r\n");
+}
+
+TEST(FastIni, ValuesReadBackExactlyAsWritten)
+{
+    TempDir dir;
+    const struct {
+        const char* key;
+        const char* value;
+        int number;  // what ReadInteger gives
+    } cases[] = {
+        {"Plain", "300", 300},
+        {"Lead", " 300", 300},
+        {"Both", "  300  ", 300},
+        {"Signed", "  -7 ", -7},
+        {"Trail", "text  ", 0},
+        {"Blanks", "   ", 0},
+        {"Empty", "", 0},
+        {"Equals", " a = b ", 0},
+        {"Tab", "\tx\t", 0},
+    };
+    {
+        TFastIniFile ini(IniPath(dir));
+        for (const auto& c : cases)
+            ini.WriteString("S", c.key, c.value);
+    }
+    EXPECT_NE(readText(dir / "test.ini").find("\r\nBoth=  300  \r\n"), std::string::npos)
+        << "written as key, \"=\" and the value, no blank added";
+    TFastIniFile ini(IniPath(dir));
+    for (const auto& c : cases) {
+        EXPECT_EQ(ini.ReadString("S", c.key, "?"), c.value) << c.key;
+        EXPECT_EQ(ini.ReadInteger("S", c.key, 99), c.number) << c.key;
+    }
+}
+
+TEST(FastIni, ShippedDataFilesHaveNoValueWithOuterBlanks)
+{
+    // Values keep their blanks; the shipped files must not rely on a reader
+    // that trims them.
+    int files = 0;
+    for (const auto& entry : std::filesystem::directory_iterator(testpaths::dataDir())) {
+        if (entry.path().extension() != ".ini")
+            continue;
+        ++files;
+        TFastIniFile ini(entry.path().string(), false);
+        ini.Modified = false;
+        for (const auto& section : ini.Sections)
+            for (const TIniParam& param : section->Params)
+                EXPECT_TRUE(param.Value.empty() || (param.Value.front() != ' ' && param.Value.back() != ' '))
+                    << entry.path().filename() << " [" << section->Name << "] " << param.Key;
+    }
+    EXPECT_GT(files, 0);
 }
 
 TEST(FastIni, MissingFileIsCreatedEmptyAndStaysEmptyWhenUnchanged)

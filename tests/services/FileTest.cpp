@@ -2,7 +2,12 @@
 
 #include "TestPaths.h"
 
+#include <algorithm>
+#include <cerrno>
+#include <fcntl.h>
+#include <filesystem>
 #include <gtest/gtest.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -75,6 +80,7 @@ TEST(File, ClosedObjectAnswersFalse)
     TFile missing("/nonexistent/folder/x", TFile::Access::Read, TFile::Disposition::OpenExisting);
     EXPECT_FALSE(missing.IsOpen());
     EXPECT_TRUE(missing.Error);
+    EXPECT_EQ(missing.ErrorNumber, ENOENT) << "the reason is kept for the caller";
 }
 
 TEST(File, AppendFileCreatesOrAppends)
@@ -108,4 +114,104 @@ TEST(File, ReplacingWriteKeepsPermissionsAndLeavesNoTemporaryFile)
         ++entries;
     EXPECT_EQ(entries, 1);
     EXPECT_FALSE(WriteFileReplacing((dir / "no/such/folder/x").string(), "x", 1));
+}
+
+namespace {
+
+namespace fs = std::filesystem;
+
+std::vector<std::string> Entries(const fs::path& folder)
+{
+    std::vector<std::string> names;
+    for (const auto& entry : fs::directory_iterator(folder))
+        names.push_back(entry.path().filename().string());
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+}  // namespace
+
+TEST(File, ReplacingWriteThroughALinkReplacesTheFileItPointsTo)
+{
+    TempDir dir;
+    fs::create_directory(dir / "real");
+    writeText(dir / "real" / "style.sty", "old");
+    fs::create_symlink("real/style.sty", dir / "link.sty");                 // relative
+    fs::create_symlink(dir / "link.sty", dir / "chain.sty");                 // a link to a link
+    fs::create_symlink(dir / "real" / "new.sty", dir / "dangling.sty");      // to a file not made yet
+
+    std::string reason = "stale";
+    EXPECT_TRUE(WriteFileReplacing((dir / "chain.sty").string(), "new", 3, &reason));
+    EXPECT_EQ(reason, "");
+    EXPECT_TRUE(fs::is_symlink(dir / "link.sty"));
+    EXPECT_TRUE(fs::is_symlink(dir / "chain.sty"));
+    EXPECT_EQ(readText(dir / "real" / "style.sty"), "new");
+    EXPECT_TRUE(WriteFileReplacing((dir / "dangling.sty").string(), "made", 4));
+    EXPECT_TRUE(fs::is_symlink(dir / "dangling.sty"));
+    EXPECT_EQ(readText(dir / "real" / "new.sty"), "made");
+    EXPECT_EQ(Entries(dir / "real"), (std::vector<std::string>{"new.sty", "style.sty"}))
+        << "the temporary file was beside the target and is gone";
+
+    fs::create_symlink("loop2", dir / "loop1");
+    fs::create_symlink("loop1", dir / "loop2");
+    EXPECT_FALSE(WriteFileReplacing((dir / "loop1").string(), "x", 1, &reason));
+    EXPECT_EQ(reason, "Too many levels of symbolic links");
+}
+
+TEST(File, ReplacingWriteRefusesAndSaysWhy)
+{
+    TempDir dir;
+    writeText(dir / "readonly.sty", "keep");
+    ::chmod((dir / "readonly.sty").c_str(), 0444);  // refused even for root
+    fs::create_symlink("readonly.sty", dir / "link-to-readonly.sty");
+    fs::create_directories(dir / "folder.sty" / "inside");
+    const struct {
+        const char* target;
+        const char* reason;
+    } cases[] = {
+        {"readonly.sty", "Permission denied"},
+        {"link-to-readonly.sty", "Permission denied"},
+        {"folder.sty", "Is a directory"},
+        {"missing/x.sty", "No such file or directory"},
+    };
+    for (const auto& c : cases) {
+        std::string reason;
+        EXPECT_FALSE(WriteFileReplacing((dir / c.target).string(), "new", 3, &reason)) << c.target;
+        EXPECT_EQ(reason, c.reason) << c.target;
+    }
+    EXPECT_EQ(readText(dir / "readonly.sty"), "keep");
+    EXPECT_TRUE(fs::is_directory(dir / "folder.sty" / "inside"));
+    EXPECT_EQ(Entries(dir.path()), (std::vector<std::string>{"folder.sty", "link-to-readonly.sty", "readonly.sty"}))
+        << "no temporary file stays behind";
+
+    std::vector<uint8_t> bytes;
+    std::string reason;
+    EXPECT_FALSE(ReadWholeFile((dir / "none").string(), bytes, &reason));
+    EXPECT_EQ(reason, "No such file or directory");
+}
+
+TEST(File, ReplacingWriteRemovesTheTemporaryFilesAnInterruptedSaveLeft)
+{
+    TempDir dir;
+    const std::string target = (dir / "Pop.sty").string();
+    writeText(target, "old");
+    const std::string prefix = ReplacingWriteTempPrefix(target);
+    EXPECT_EQ(prefix, (dir / ".Pop.sty.brevanto-tmp-").string());
+    writeText(prefix + "killed1", "half");
+    writeText(prefix + "killed2", "half");
+    // A save still running holds the lock on its temporary file.
+    writeText(prefix + "running", "busy");
+    const int running = ::open((prefix + "running").c_str(), O_RDONLY);
+    ASSERT_GE(running, 0);
+    ASSERT_EQ(::flock(running, LOCK_EX), 0);
+    // Other files, other programs' files and another target's leftovers stay.
+    for (const char* other : {".Pop.sty.other-tmp-1", "Pop.sty.brevanto-tmp-1", ".Rock.sty.brevanto-tmp-1"})
+        writeText(dir / other, "theirs");
+
+    EXPECT_TRUE(WriteFileReplacing(target, "new", 3));
+    ::close(running);
+    EXPECT_EQ(readText(target), "new");
+    EXPECT_EQ(Entries(dir.path()), (std::vector<std::string>{".Pop.sty.brevanto-tmp-running", ".Pop.sty.other-tmp-1",
+                                                      ".Rock.sty.brevanto-tmp-1", "Pop.sty",
+                                                      "Pop.sty.brevanto-tmp-1"}));
 }

@@ -202,6 +202,16 @@ TEST(StyleSave, BatchConversionWritesTheMidiPartAndTheCasmOnlyForSty)
     EXPECT_EQ(BatchConvert(TwoEvents(list), "Pop.sty", out, (dir / "none.csm").string()),
               BatchResult::CasmUnreadable);
     EXPECT_FALSE(std::filesystem::exists(dir / "out" / "_Pop.sty"));
+    // The reason goes out with the result, for the message.
+    std::string reason;
+    EXPECT_EQ(BatchConvert(TwoEvents(list), "Pop.prs", (dir / "gone").string(), casmPath, nullptr, &reason),
+              BatchResult::WriteFailed);
+    EXPECT_EQ(reason, "No such file or directory");
+    EXPECT_EQ(BatchConvert(TwoEvents(list), "Pop.sty", out, (dir / "none.csm").string(), nullptr, &reason),
+              BatchResult::CasmUnreadable);
+    EXPECT_EQ(reason, "No such file or directory");
+    EXPECT_EQ(SaveFailedText("/x/_Pop.sty", reason), "Unable to save...\n/x/_Pop.sty\nNo such file or directory");
+    EXPECT_EQ(SaveFailedText("/x/_Pop.sty", ""), "Unable to save...\n/x/_Pop.sty");
     EXPECT_EQ(BatchOutputName("/a/b/c.sty", ""), "_c.sty");
     EXPECT_EQ(BatchOutputName("c.sty", "/x/"), "/x/_c.sty");
 }
