@@ -183,6 +183,7 @@ void TMain::OpenStyleFile()
                                   ShowErrorMessage(this, text, title);
                               }};
     context.CasmMessages = &messages;
+    context.FileName = OpenDialogFileName;
     const STYLE_CHUNKS_RESULT result = OpenStyleChunks(stream.Bytes(), stream.Position(), context);
 
     if (!result.Status.empty())
