@@ -553,6 +553,8 @@ void TMain::BuildStatusBar()
     for (size_t i = 0; i < StatusPanels.size(); ++i) {
         StatusPanels[i] = new QLabel;
         StatusPanels[i]->setObjectName(QString("StatusPanel%1").arg(i));
+        // The panels show marker texts and other bytes of the style: never rich text.
+        StatusPanels[i]->setTextFormat(Qt::PlainText);
         StatusPanels[i]->setFixedWidth(kStatusWidths[i]);
         StatusPanels[i]->setFrameShape(QFrame::StyledPanel);
         statusBar()->addWidget(StatusPanels[i]);

@@ -98,7 +98,8 @@ void TMain::FillRecentMenu()
     for (int k = 0; k < 4; ++k) {
         if (files[size_t(k)]->empty())
             return;
-        const QString caption = QString::fromStdString(*files[size_t(k)]);
+        // A file name's "&" is no mnemonic.
+        const QString caption = QString::fromStdString(*files[size_t(k)]).replace('&', "&&");
         if (RecentItems[size_t(k)]) {
             RecentItems[size_t(k)]->setText(caption);
             continue;
