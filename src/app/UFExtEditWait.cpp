@@ -33,6 +33,7 @@ TFormExtEditWait::TFormExtEditWait(QWidget* owner, int trackIndex, const std::st
     setWindowTitle("External editor");
     Label = new QLabel(QString::fromStdString(ExtEditWaitText(trackIndex, fileName)), this);
     Label->setObjectName("Label1");
+    Label->setTextFormat(Qt::PlainText);  // it names the file
     Label->setAlignment(Qt::AlignCenter);
     Label->setWordWrap(true);
     QFont large = Label->font();

@@ -21,6 +21,7 @@ TFormInpText::TFormInpText(QWidget* owner) : QDialog(owner)
     setObjectName("FormInpText");
     Prompt = new QLabel(this);
     Prompt->setObjectName("Label1");
+    Prompt->setTextFormat(Qt::PlainText);
     Edit = new QLineEdit(this);
     Edit->setObjectName("Edit1");
     Edit->setMinimumWidth(320);

@@ -22,6 +22,7 @@ TFormMess::TFormMess(QWidget* owner)
     setWindowTitle(QString::fromStdString(LangText(76, "Find message")));
     Label = new QLabel(QString::fromStdString(LangText(77, "Not found...")), this);
     Label->setObjectName("Label1");
+    Label->setTextFormat(Qt::PlainText);
     Label->setAlignment(Qt::AlignCenter);
     QFont bold = Label->font();
     bold.setBold(true);

@@ -22,6 +22,8 @@ TMessageForm::TMessageForm(QWidget* owner) : QDialog(owner, Qt::Tool)
     setSizeGripEnabled(true);
     Panel = new QLabel(this);
     Panel->setObjectName("Panel1");
+    // The texts name files and quote their contents: never rich text.
+    Panel->setTextFormat(Qt::PlainText);
     Panel->setAlignment(Qt::AlignCenter);
     Panel->setWordWrap(true);
     Panel->setTextInteractionFlags(Qt::TextSelectableByMouse);

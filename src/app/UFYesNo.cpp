@@ -19,6 +19,7 @@ TFormYesNo::TFormYesNo(QWidget* owner) : QDialog(owner, Qt::Tool)
     setSizeGripEnabled(true);
     Panel = new QLabel(this);
     Panel->setObjectName("Panel1");
+    Panel->setTextFormat(Qt::PlainText);
     Panel->setAlignment(Qt::AlignCenter);
     Panel->setWordWrap(true);
     Panel->setMinimumSize(300, 80);

@@ -73,7 +73,8 @@ int CurColor = 0x0000FF;
 namespace {
 
 const char* const kCaption = "DEV Azozu Rarere and Brevanto ... ";
-const char* const kHelpFile = "Brevanto.chm";
+// The user guide the program ships beside its binary.
+const char* const kHelpFile = "Brevanto.html";
 
 // Designed widths of the top panels Panel2 .. Panel7 and of the nine header sections.
 const std::array<int, 6> kPanelWidths = {150, 150, 150, 190, 90, 100};
@@ -553,6 +554,8 @@ void TMain::BuildStatusBar()
     for (size_t i = 0; i < StatusPanels.size(); ++i) {
         StatusPanels[i] = new QLabel;
         StatusPanels[i]->setObjectName(QString("StatusPanel%1").arg(i));
+        // The panels show marker texts and other bytes of the style: never rich text.
+        StatusPanels[i]->setTextFormat(Qt::PlainText);
         StatusPanels[i]->setFixedWidth(kStatusWidths[i]);
         StatusPanels[i]->setFrameShape(QFrame::StyledPanel);
         statusBar()->addWidget(StatusPanels[i]);

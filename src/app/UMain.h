@@ -3,6 +3,7 @@
 // program-wide settings, receiver of the private messages of the others.
 #include "model/MidiEvent.h"
 #include "model/StyleParts.h"
+#include "services/StyleOpen.h"
 #include "ui/AlphaColors.h"
 
 #include <QColor>
@@ -54,6 +55,17 @@ extern const std::array<int, ChannelCount> DefaultChanColors;
 extern const std::array<const char*, ChannelCount> DefaultChanNames;
 // Sets the module's globals back to how the program starts.
 void ResetMainGlobals();
+
+// What the loaded style allows its commands to do, as the open pipeline
+// works it out. It is kept apart from the commands themselves: a command
+// whose window is not in the program yet stays disabled whatever it says.
+struct STYLE_COMMAND_STATE {
+    bool MidiPartRead = false;  // the last MIDI part read whole (Save as)
+    bool CasmHex = false;       // "#casm.csm" holds a CASM to show in hex
+    bool CreateCasm = false;    // a CASM section can be made from the markers
+    bool RemoveBank = false;    // a MIDI part was read
+    CASM_COMMANDS Casm;         // F9 (a CASM is loaded), the CASM buttons, the conversions
+};
 
 // Scales a window by 96 / screen dots per inch when "FontScale" is off.
 void ApplyFontScale(QWidget& window);
@@ -115,6 +127,12 @@ public:
     // Takes a single ".csm" file as the style's CASM; false when it is none.
     bool LoadCasmFile(const std::string& path);
     void EnableCasmCommands(bool on);
+    // The loaded style's command state, and the commands enabled from it.
+    STYLE_COMMAND_STATE StyleCommands;
+    void ApplyStyleCommands();
+    // A CASM read whole is loaded, so the CASM editors and a style save with
+    // its CASM have something to work on.
+    bool HasCasmForEditing() const { return StyleCommands.Casm.Edit; }
     // File > Open: the open dialog, then OpenStyleFile.
     void mOpenClick();
     // A CASM editing window is open (they arrive with the CASM editors).

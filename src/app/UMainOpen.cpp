@@ -38,6 +38,15 @@ std::string FolderOf(const std::string& fileName)
     return folder.empty() || folder.back() == '/' ? folder : folder + "/";
 }
 
+// Commands whose windows are not in the program yet: the open works out
+// when they would apply (StyleCommands), and they are enabled from that once
+// they carry it out.
+constexpr bool kCasmEditorsBuilt = false;    // F9, " CASM", " CASM 2"
+constexpr bool kCasmHexViewBuilt = false;    // View > CASM Hex data
+constexpr bool kCasmCreationBuilt = false;   // Create > Create CASM section
+constexpr bool kSffConversionBuilt = false;  // Create > Convert SFF1 > SFF2 and back
+constexpr bool kRemoveBankBuilt = false;     // Edit > Remove Bank Events
+
 const QStringList& OpenFilters()
 {
     static const QStringList filters = {
@@ -89,7 +98,8 @@ void TMain::FillRecentMenu()
     for (int k = 0; k < 4; ++k) {
         if (files[size_t(k)]->empty())
             return;
-        const QString caption = QString::fromStdString(*files[size_t(k)]);
+        // A file name's "&" is no mnemonic.
+        const QString caption = QString::fromStdString(*files[size_t(k)]).replace('&', "&&");
         if (RecentItems[size_t(k)]) {
             RecentItems[size_t(k)]->setText(caption);
             continue;
@@ -135,11 +145,13 @@ int TMain::ReadMidiPart(TMemStream& stream)
 
     const int code = StyleEvents->LoadFromStream(stream);
     StatusPanels[3]->setText(QString::fromStdString(MidiReadResultText(code, stream.Position())));
-    if (code == SMF_OK)
-        mSaveas->setEnabled(true);
+    // A MIDI part that did not read whole is shown, but neither saved nor
+    // exported: that would write what is left of it as the style.
+    StyleCommands.MidiPartRead = code == SMF_OK;
+    StyleCommands.RemoveBank = true;
+    ApplyStyleCommands();
 
     SetMenusEnabled(true);
-    mRemoveBank->setEnabled(true);
     Reading = false;
     StatusPanels[0]->setText("SMF0");
     StatusPanels[1]->setText(Text(84, "Trks: ") + "1");
@@ -158,12 +170,13 @@ void TMain::OpenStyleFile()
     TMemStream stream(std::move(bytes));
     const int code = ReadMidiPart(stream);
     RefreshEventGrid();
+    ShowSectionStatus();
+    StyleCommands.CreateCasm = code == SMF_OK;
+    ApplyStyleCommands();
     if (code != SMF_OK) {
         // The previous style's CASM and add-on data stay as they were.
-        mCreateCASM->setEnabled(false);
         return;
     }
-    mCreateCASM->setEnabled(true);
 
     STYLE_OPEN_CONTEXT context;
     context.ClearCasm = ClearCasm;
@@ -183,6 +196,7 @@ void TMain::OpenStyleFile()
                                   ShowErrorMessage(this, text, title);
                               }};
     context.CasmMessages = &messages;
+    context.FileName = OpenDialogFileName;
     const STYLE_CHUNKS_RESULT result = OpenStyleChunks(stream.Bytes(), stream.Position(), context);
 
     if (!result.Status.empty())
@@ -190,18 +204,16 @@ void TMain::OpenStyleFile()
     if (!result.AddStatus.empty())
         StatusPanels[4]->setText(QString::fromStdString(result.AddStatus));
     if (result.CasmHex != CommandState::Unchanged)
-        mCASMHex->setEnabled(result.CasmHex == CommandState::Enabled);
+        StyleCommands.CasmHex = result.CasmHex == CommandState::Enabled;
     // The open always switches the commands off before a loaded CASM
     // switches on what its records allow.
     if (result.CasmCommands != CommandState::Unchanged)
         EnableCasmCommands(false);
     if (result.CasmCommands == CommandState::Enabled)
         EnableCasmCommands(true);
-    if (result.ExportEnabled)
-        mExport->setEnabled(true);
+    ApplyStyleCommands();
 
     SetMenusEnabled(true);
-    mRemoveBank->setEnabled(true);
     EventGrid->viewport()->update();
 }
 
@@ -213,11 +225,10 @@ bool TMain::LoadCasmFile(const std::string& path)
     const CASM_FILE_RESULT result = TakeCasmFile(path, &messages);
     if (!result.Taken)
         return false;
-    mCASMHex->setEnabled(true);
+    StyleCommands.CasmHex = true;
     EnableCasmCommands(false);
     if (result.CasmLoaded) {
         EnableCasmCommands(true);
-        mExport->setEnabled(true);
         StatusPanels[3]->setText(QString::fromStdString(result.Status));
     }
     return true;
@@ -225,12 +236,22 @@ bool TMain::LoadCasmFile(const std::string& path)
 
 void TMain::EnableCasmCommands(bool on)
 {
-    CASM_COMMANDS commands{mBrevanto->isEnabled(), CasmButton->isEnabled(), Casm2Button->isEnabled(),
-                           mSFF1toSFF2->isEnabled(), mSFF2toSFF1->isEnabled()};
-    ApplyCasmCommands(commands, on);
-    mBrevanto->setEnabled(commands.Edit);
-    CasmButton->setEnabled(commands.Casm);
-    Casm2Button->setEnabled(commands.Casm2);
-    mSFF1toSFF2->setEnabled(commands.Sff1ToSff2);
-    mSFF2toSFF1->setEnabled(commands.Sff2ToSff1);
+    ApplyCasmCommands(StyleCommands.Casm, on);
+    ApplyStyleCommands();
+}
+
+void TMain::ApplyStyleCommands()
+{
+    const STYLE_COMMAND_STATE& state = StyleCommands;
+    mSaveas->setEnabled(state.MidiPartRead);
+    // An export writes the MIDI part and the CASM: both must be there.
+    mExport->setEnabled(state.MidiPartRead && state.Casm.Edit);
+    mBrevanto->setEnabled(kCasmEditorsBuilt && state.Casm.Edit);
+    CasmButton->setEnabled(kCasmEditorsBuilt && state.Casm.Casm);
+    Casm2Button->setEnabled(kCasmEditorsBuilt && state.Casm.Casm2);
+    mSFF1toSFF2->setEnabled(kSffConversionBuilt && state.Casm.Sff1ToSff2);
+    mSFF2toSFF1->setEnabled(kSffConversionBuilt && state.Casm.Sff2ToSff1);
+    mCASMHex->setEnabled(kCasmHexViewBuilt && state.CasmHex);
+    mCreateCASM->setEnabled(kCasmCreationBuilt && state.CreateCasm);
+    mRemoveBank->setEnabled(kRemoveBankBuilt && state.RemoveBank);
 }

@@ -167,11 +167,9 @@ bool TMain::RunBatchConversion(const std::string& fileName)
 void TMain::mContentsClick()
 {
     QFileInfo help(QString::fromStdString(HelpFile));
-    if (!help.isFile()) {
+    // A missing guide, or a desktop without a program for it, is named.
+    if (!help.isFile() || !Opener().OpenUrl(QUrl::fromLocalFile(help.absoluteFilePath())))
         ShowErrorMessage(this, UnableToOpenText(HelpFile), LangText(366, "Error"));
-        return;
-    }
-    Opener().OpenUrl(QUrl::fromLocalFile(help.absoluteFilePath()));
 }
 
 void TMain::mVideoClick()

@@ -17,7 +17,7 @@ bool ADD_DATA_LAYOUT::Has(Kind kind) const
 
 namespace {
 
-bool ReadOtsChunk(TMemStream& in)
+bool ReadOtsChunk(TMemStream& in, OTS_Track_LIST& tracks)
 {
     uint32_t n;
     if (!in.ReadLongBE(n) || n == 0)
@@ -33,20 +33,20 @@ bool ReadOtsChunk(TMemStream& in)
         n -= 4;
         if (t < 4 || t > 65535 || t > n || t > in.Remaining())
             return false;
-        OtsTrackList.Add()->SetData(StreamCurrent(in), t);
+        tracks.Add()->SetData(StreamCurrent(in), t);
         SkipStream(in, t);
         n -= t;
     }
     return true;
 }
 
-bool ReadFnrChunk(TMemStream& in)
+bool ReadFnrChunk(TMemStream& in, FNRP_LIST& records)
 {
     uint32_t n;
     if (!in.ReadLongBE(n) || n == 0)
         return false;
     while (n != 0) {
-        uint32_t consumed = FnrpList.Add()->Read(in);
+        uint32_t consumed = records.Add()->Read(in);
         if (consumed == 0 || consumed > n)
             return false;
         n -= consumed;
@@ -54,7 +54,7 @@ bool ReadFnrChunk(TMemStream& in)
     return true;
 }
 
-bool ReadUnknownChunk(TMemStream& in, const char id[4])
+bool ReadUnknownChunk(TMemStream& in, const char id[4], ADD_DATA_LAYOUT& layout)
 {
     uint32_t n;
     if (!in.ReadLongBE(n) || n > in.Remaining())
@@ -64,49 +64,64 @@ bool ReadUnknownChunk(TMemStream& in, const char id[4])
         chunk.Id[i] = id[i];
     chunk.Body.assign(StreamCurrent(in), StreamCurrent(in) + n);
     SkipStream(in, n);
-    AddDataLayout.Unknown.push_back(std::move(chunk));
-    AddDataLayout.Order.push_back({ADD_DATA_LAYOUT::Other, int(AddDataLayout.Unknown.size()) - 1});
+    layout.Unknown.push_back(std::move(chunk));
+    layout.Order.push_back({ADD_DATA_LAYOUT::Other, int(layout.Unknown.size()) - 1});
     return true;
 }
 
-void AddSlot(ADD_DATA_LAYOUT::Kind kind)
+void AddSlot(ADD_DATA_LAYOUT& layout, ADD_DATA_LAYOUT::Kind kind)
 {
-    if (!AddDataLayout.Has(kind))
-        AddDataLayout.Order.push_back({kind, -1});
+    if (!layout.Has(kind))
+        layout.Order.push_back({kind, -1});
+}
+
+void Clear(const ADD_DATA_TARGET& target)
+{
+    target.Ots.Clear();
+    target.Fnr.Clear();
+    target.Mh.Clear();
+    target.Layout.Clear();
 }
 
 }  // namespace
 
+ADD_DATA_TARGET LoadedAddData()
+{
+    return {OtsTrackList, FnrpList, MhSection, AddDataLayout};
+}
+
 void ClearAddData()
 {
-    OtsTrackList.Clear();
-    FnrpList.Clear();
-    MhSection.Clear();
-    AddDataLayout.Clear();
+    Clear(LoadedAddData());
 }
 
 bool ReadAddData(const uint8_t* data, size_t size)
 {
-    ClearAddData();
+    return ReadAddData(data, size, LoadedAddData());
+}
+
+bool ReadAddData(const uint8_t* data, size_t size, const ADD_DATA_TARGET& into)
+{
+    Clear(into);
     TMemStream in(data, size);
     while (in.Remaining() > 0) {
         char id[4];
         if (!ReadStreamId(in, id))
             return false;
         if (IsChunkId(id, "OTSc")) {
-            AddSlot(ADD_DATA_LAYOUT::Ots);
-            if (!ReadOtsChunk(in))
+            AddSlot(into.Layout, ADD_DATA_LAYOUT::Ots);
+            if (!ReadOtsChunk(in, into.Ots))
                 return false;
         } else if (IsChunkId(id, "FNRc")) {
-            AddSlot(ADD_DATA_LAYOUT::Fnr);
-            if (!ReadFnrChunk(in))
+            AddSlot(into.Layout, ADD_DATA_LAYOUT::Fnr);
+            if (!ReadFnrChunk(in, into.Fnr))
                 return false;
         } else if (IsChunkId(id, "MHhd")) {
-            AddSlot(ADD_DATA_LAYOUT::Mh);
-            if (MhSection.ReadAfterId(in) == 0)
+            AddSlot(into.Layout, ADD_DATA_LAYOUT::Mh);
+            if (into.Mh.ReadAfterId(in) == 0)
                 return false;
-            AddDataLayout.EmptyMhRead = !MhSection.HasData();
-        } else if (!ReadUnknownChunk(in, id)) {
+            into.Layout.EmptyMhRead = !into.Mh.HasData();
+        } else if (!ReadUnknownChunk(in, id, into.Layout)) {
             return false;
         }
     }

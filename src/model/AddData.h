@@ -11,6 +11,9 @@
 #include <vector>
 
 class TMemStream;
+class OTS_Track_LIST;
+class FNRP_LIST;
+class MH_Section;
 
 // A chunk this program does not know: its id and body as read.
 struct RAW_CHUNK {
@@ -49,10 +52,22 @@ extern ADD_DATA_LAYOUT AddDataLayout;
 // layout with its unknown chunks.
 void ClearAddData();
 
-// Reads the add-on chunks from bytes into the globals (cleared first).
+// Where the reader puts the add-on data of one style.
+struct ADD_DATA_TARGET {
+    OTS_Track_LIST& Ots;
+    FNRP_LIST& Fnr;
+    MH_Section& Mh;
+    ADD_DATA_LAYOUT& Layout;
+};
+// The loaded style's add-on globals as a target.
+ADD_DATA_TARGET LoadedAddData();
+
+// Reads the add-on chunks from bytes into the target (cleared first).
 // True when the data was read to its end; what was read before a failure
-// stays. An unknown chunk whose length fits the data is kept in
-// AddDataLayout; one that does not is a failure.
+// stays. An unknown chunk whose length fits the data is kept in the
+// layout; one that does not is a failure.
+bool ReadAddData(const uint8_t* data, size_t size, const ADD_DATA_TARGET& into);
+// The same into the globals.
 bool ReadAddData(const uint8_t* data, size_t size);
 // The same from a file; a missing or empty file gives false and changes nothing.
 bool LoadAddData(const std::string& fileName);

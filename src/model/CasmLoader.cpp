@@ -17,7 +17,10 @@ struct Failure {
 // Reads the chunk stream, ending any failure through Fail().
 class CasmParser {
 public:
-    CasmParser(const uint8_t* data, size_t size, CSEG_LIST& list) : in_(data, size), list_(list) {}
+    CasmParser(const uint8_t* data, size_t size, CSEG_LIST& list, CasmReadMode mode)
+        : in_(data, size), list_(list), mode_(mode)
+    {
+    }
 
     CasmLoadStatus Run()
     {
@@ -33,20 +36,22 @@ public:
         if (length == 0)
             return Fail(CasmLoadResult::WrongData);
         status_.ChunkLength = length;
+        status_.End = in_.Position();
         // The chunk's length does not bound the reading: groups are read to
         // the end of the data.
         for (;;) {
             if (!ReadStreamId(in_, id)) {
-                // Data that ends before the declared length is a cut-off
-                // file, not a smaller CASM.
-                if (list_.Count() > 0 && in_.Position() >= size_t(length) + 8)
+                if (list_.Count() > 0 && (mode_ == CasmReadMode::WholeGroups || in_.Position() >= size_t(length) + 8))
                     return status_;
+                // In strict mode data that ends before the declared length
+                // is a cut-off file, not a smaller CASM.
                 return Fail(CasmLoadResult::ReadError);
             }
             if (IsChunkId(id, "TrMt")) {
                 uint32_t skip;
                 if (!in_.ReadLongBE(skip) || !SkipStream(in_, skip))
                     return Fail(CasmLoadResult::WrongData);
+                status_.End = in_.Position();
                 continue;
             }
             if (!IsChunkId(id, "CSEG"))
@@ -54,6 +59,7 @@ public:
             CasmLoadResult result = ReadGroup();
             if (result != CasmLoadResult::Ok)
                 return Fail(result);
+            status_.End = in_.Position();
         }
     }
 
@@ -122,6 +128,7 @@ private:
 
     TMemStream in_;
     CSEG_LIST& list_;
+    CasmReadMode mode_;
     CasmLoadStatus status_;
 };
 
@@ -140,9 +147,20 @@ std::string WithHexPosition(const std::string& text, size_t value)
 
 }  // namespace
 
-CasmLoadStatus ReadCasm(const uint8_t* data, size_t size, CSEG_LIST& list)
+CasmLoadStatus ReadCasm(const uint8_t* data, size_t size, CSEG_LIST& list, CasmReadMode mode)
 {
-    return CasmParser(data, size, list).Run();
+    return CasmParser(data, size, list, mode).Run();
+}
+
+std::vector<uint8_t> CasmOfWholeGroups(const uint8_t* data, size_t size, const CasmLoadStatus& status)
+{
+    if (status.Result != CasmLoadResult::Ok || status.End <= 8 || status.End > size)
+        return {};
+    TMemStream casm;
+    casm.Write(data, 4);
+    casm.WriteLongBE(uint32_t(status.End - 8));
+    casm.Write(data + 8, status.End - 8);
+    return casm.Bytes();
 }
 
 void CasmLoadErrorText(const CasmLoadStatus& status, const std::string& fileName,

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <vector>
 
 class CSEG_LIST;
 
@@ -25,6 +26,19 @@ struct CasmLoadStatus {
     size_t Position = 0;
     // The "CASM" length as read (0 when it was not read).
     uint32_t ChunkLength = 0;
+    // The offset just after the last whole top-level chunk read (a group or
+    // a "TrMt"); 8 when none was.
+    size_t End = 0;
+};
+
+// How the end of the data is taken.
+enum class CasmReadMode {
+    // Data that ends before the chunk's declared length is a read error.
+    Strict,
+    // A chunk cut short by the end of its file: the whole groups before the
+    // cut are the CASM, as long as there is at least one. A cut inside a
+    // group is still a read error.
+    WholeGroups,
 };
 
 // The window's side of a failed read: the texts come from the program's
@@ -35,9 +49,16 @@ struct CasmLoadMessages {
 };
 
 // Reads one "CASM" chunk from bytes into list (cleared first). Groups are
-// read to the end of the data; data that ends before the chunk's declared
-// length is a read error. What was read before a failure stays in the list.
-CasmLoadStatus ReadCasm(const uint8_t* data, size_t size, CSEG_LIST& list);
+// read to the end of the data; how data that ends before the chunk's
+// declared length is taken is the mode's. What was read before a failure
+// stays in the list.
+CasmLoadStatus ReadCasm(const uint8_t* data, size_t size, CSEG_LIST& list,
+                        CasmReadMode mode = CasmReadMode::Strict);
+
+// The "CASM" chunk of the whole groups of a chunk cut short: its bytes up to
+// status.End (as ReadCasm in WholeGroups mode gave it) with the length
+// field set to what they hold. Empty when no group was read whole.
+std::vector<uint8_t> CasmOfWholeGroups(const uint8_t* data, size_t size, const CasmLoadStatus& status);
 
 // Reads the file into CasmList and sets CasmLength. True when the file was
 // read to its end and gave at least one group. With messages, a failure is

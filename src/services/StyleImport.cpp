@@ -3,9 +3,11 @@
 #include "model/AddData.h"
 #include "model/CasmLoader.h"
 #include "model/CasmStruct.h"
+#include "model/Fnr.h"
 #include "model/MemStream.h"
 #include "model/Mh.h"
 #include "model/MidiEvent.h"
+#include "model/Ots.h"
 #include "services/File.h"
 #include "services/Lang.h"
 #include "services/StyleOpen.h"
@@ -75,14 +77,13 @@ IMPORT_PART CheckImportAddData(const std::string& path)
     std::vector<uint8_t> bytes;
     if (!ReadPart(path, bytes))
         return Unreadable(path);
-    // The reader fills the loaded lists; what they held is put back after.
-    std::vector<uint8_t> loaded = AddDataBytes();
-    uint8_t header[sizeof MhSection.Header];
-    std::memcpy(header, MhSection.Header, sizeof header);
-    bool readable = ReadAddData(bytes.data(), bytes.size());
-    ReadAddData(loaded.data(), loaded.size());
-    std::memcpy(MhSection.Header, header, sizeof header);
-    if (!readable)
+    // Read into lists of the check's own: the loaded ones, and the records
+    // that open windows point at, are not touched.
+    OTS_Track_LIST tracks;
+    FNRP_LIST records;
+    MH_Section mh;
+    ADD_DATA_LAYOUT layout;
+    if (!ReadAddData(bytes.data(), bytes.size(), {tracks, records, mh, layout}))
         return Failed(LangText(92, "Unable to read from file..."), path);
     IMPORT_PART part;
     part.Ok = true;

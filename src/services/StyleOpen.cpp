@@ -31,6 +31,7 @@ std::string CasmAddWorkFilePath()
 
 namespace {
 
+// A MIDI part's wrong-data position.
 std::string HexPosition(size_t position)
 {
     char text[32];
@@ -44,9 +45,8 @@ void RemoveFile(const std::string& path)
     std::filesystem::remove(path, ignored);
 }
 
-// What is left of an open whose CASM is being replaced: no CASM, no add-on
-// data, the commands that need them off.
-void ForgetCasm(STYLE_CHUNKS_RESULT& result)
+// The loaded CASM forgotten; the add-on data stays.
+void ForgetLoadedCasm(STYLE_CHUNKS_RESULT& result)
 {
     RemoveFile(CasmWorkFilePath());
     CasmLength = 0;
@@ -55,11 +55,15 @@ void ForgetCasm(STYLE_CHUNKS_RESULT& result)
     result.CasmCommands = CommandState::Disabled;
 }
 
-// The unknown chunks are add-on data too: a later save must not write the
-// previous style's.
-void ForgetAddData()
+// What is left of an open whose CASM is dropped: no CASM, no add-on data,
+// no working files, the commands that need them off.
+void DropCasmAndAddData(STYLE_CHUNKS_RESULT& result)
 {
+    ForgetLoadedCasm(result);
+    // The unknown chunks are add-on data too, and the working file goes with
+    // the lists: a later save must not write the previous style's.
     ClearAddData();
+    RemoveFile(CasmAddWorkFilePath());
 }
 
 std::string CasmLengthText()
@@ -84,6 +88,55 @@ void CopyAddData(const std::vector<uint8_t>& file, size_t from, STYLE_CHUNKS_RES
     LoadAddData(path);
 }
 
+// The reader's message shown by the window, and its text for the status.
+std::string ReportCasmFailure(const CasmLoadStatus& status, const STYLE_OPEN_CONTEXT& context)
+{
+    const CasmLoadMessages* messages = context.CasmMessages;
+    const std::string name = context.FileName.empty() ? CasmWorkFilePath() : context.FileName;
+    std::string message, title;
+    CasmLoadErrorText(status, name, messages && messages->Text ? messages->Text : LangText, message, title);
+    if (messages && messages->Show)
+        messages->Show(message, title);
+    return message;
+}
+
+// The "CASM" chunk of the open (cut short by the file's end or whole) made
+// the loaded CASM and "#casm.csm". Read into a list of its own first, so a
+// chunk that does not read, or a working file that cannot be written,
+// leaves the loaded CASM and add-on data as they were. False then.
+bool TakeCasmChunk(const uint8_t* chunk, size_t size, bool cutShort, const STYLE_OPEN_CONTEXT& context,
+                   STYLE_CHUNKS_RESULT& result)
+{
+    CSEG_LIST scratch;
+    const CasmLoadStatus status =
+        ReadCasm(chunk, size, scratch, cutShort ? CasmReadMode::WholeGroups : CasmReadMode::Strict);
+    if (status.Result != CasmLoadResult::Ok) {
+        result.Taken = STYLE_CHUNKS_RESULT::CasmUnreadable;
+        result.Status = ReportCasmFailure(status, context);
+        return false;
+    }
+    // A cut chunk keeps its whole groups under a length that counts just
+    // them, so the working file, and every style saved from it, reads back.
+    const std::vector<uint8_t> casm =
+        cutShort ? CasmOfWholeGroups(chunk, size, status) : std::vector<uint8_t>(chunk, chunk + size);
+    if (!WriteFileReplacing(CasmWorkFilePath(), casm)) {
+        result.Taken = STYLE_CHUNKS_RESULT::CasmNotCopied;
+        result.Status = LangText(83, "Unable to open the file...") + " " + CasmWorkFileName;
+        return false;
+    }
+    ReadCasm(casm.data(), casm.size(), CasmList);
+    CasmLength = uint32_t(casm.size());
+    ClearAddData();
+    result.Taken = STYLE_CHUNKS_RESULT::CasmRead;
+    result.CasmLoaded = true;
+    result.CasmCutShort = cutShort;
+    result.CasmHex = CommandState::Enabled;
+    result.CasmCommands = CommandState::Enabled;
+    result.ExportEnabled = true;
+    result.Status = CasmLengthText();
+    return true;
+}
+
 }  // namespace
 
 std::string MidiReadResultText(int code, size_t streamPosition)
@@ -103,12 +156,11 @@ std::string MidiReadResultText(int code, size_t streamPosition)
     }
 }
 
-std::string WrongDataText(size_t position, int lastBodyByte)
+std::string WrongDataText(size_t position, uint8_t lastByte)
 {
-    std::string text = LangText(94, "Wrong data in file...Position:") + HexPosition(position);
-    if (lastBodyByte >= 0)
-        text += ":" + std::to_string(lastBodyByte);
-    return text;
+    char hex[32];
+    std::snprintf(hex, sizeof hex, "%zXh", position);
+    return LangText(94, "Wrong data in file...Position:") + hex + ":" + std::to_string(lastByte);
 }
 
 STYLE_CHUNKS_RESULT OpenStyleChunks(const std::vector<uint8_t>& file, size_t midiEnd,
@@ -124,54 +176,32 @@ STYLE_CHUNKS_RESULT OpenStyleChunks(const std::vector<uint8_t>& file, size_t mid
         // The CASM and add-on data of the previous style stay, unless the
         // user asked to forget a CASM that no window is editing.
         if (!context.CasmWindowOpen && context.ClearCasm) {
-            ForgetCasm(result);
+            ForgetLoadedCasm(result);
             result.Taken = STYLE_CHUNKS_RESULT::ForgetCasm;
         }
         return result;
     }
 
-    ForgetCasm(result);
-    ForgetAddData();
-    // The add-on working file goes with the lists: should the CASM turn out
-    // broken, a later save must not take the previous style's chunks from it.
-    RemoveFile(CasmAddWorkFilePath());
-
     const size_t lengthAt = midiEnd + 4;
     if (size - lengthAt < 4) {
         // The length ends the file: the last byte read is the file's last.
+        DropCasmAndAddData(result);
         result.Taken = STYLE_CHUNKS_RESULT::CasmBroken;
-        result.Status = WrongDataText(size - 1, -1);
+        result.Status = WrongDataText(size - 1, file.back());
         return result;
     }
     const uint32_t length = ReadLongBE(file.data() + lengthAt);
     const size_t bodyAt = lengthAt + 4;
-    size_t bodyLength = length;
-    if (size - bodyAt < bodyLength) {
-        bodyLength = size - bodyAt;
-        const bool keep = context.AskContinueTruncated && context.AskContinueTruncated();
-        if (!keep) {
-            result.Taken = STYLE_CHUNKS_RESULT::CasmBroken;
-            result.Status = WrongDataText(size - 1, bodyLength > 0 ? file[size - 1] : -1);
-            return result;
-        }
+    const bool cutShort = size - bodyAt < length;
+    if (cutShort && !(context.AskContinueTruncated && context.AskContinueTruncated())) {
+        DropCasmAndAddData(result);
+        result.Taken = STYLE_CHUNKS_RESULT::CasmBroken;
+        result.Status = WrongDataText(size - 1, file.back());
+        return result;
     }
-    const size_t casmEnd = bodyAt + bodyLength;
-
-    if (!WriteFileReplacing(CasmWorkFilePath(), file.data() + midiEnd, casmEnd - midiEnd)) {
-        // Nothing to load; the add-on data after the chunk is still copied.
-        result.Taken = STYLE_CHUNKS_RESULT::CasmNotCopied;
-        result.Status = LangText(83, "Unable to open the file...") + " " + CasmWorkFileName;
-    } else {
-        result.Taken = STYLE_CHUNKS_RESULT::CasmRead;
-        result.CasmHex = CommandState::Enabled;
-        result.CasmCommands = CommandState::Disabled;
-        if (LoadCasm(CasmWorkFilePath(), context.CasmMessages)) {
-            result.CasmLoaded = true;
-            result.CasmCommands = CommandState::Enabled;
-            result.ExportEnabled = true;
-            result.Status = CasmLengthText();
-        }
-    }
+    const size_t casmEnd = cutShort ? size : bodyAt + length;
+    if (!TakeCasmChunk(file.data() + midiEnd, casmEnd - midiEnd, cutShort, context, result))
+        return result;
     result.ReloadCasmWindows = context.BrevantoAdvanced;
     CopyAddData(file, casmEnd, result);
     return result;
@@ -192,13 +222,16 @@ STYLE_OPEN_RESULT OpenStyle(const std::string& path, MIDI_EVENT_LIST& events, co
         return result;
     }
     result.FileRead = true;
+    STYLE_OPEN_CONTEXT named = context;
+    if (named.FileName.empty())
+        named.FileName = path;
     TMemStream stream(std::move(bytes));
     result.MidiResult = events.LoadFromStream(stream);
     result.MidiStatus = MidiReadResultText(result.MidiResult, stream.Position());
     result.Status = result.MidiStatus;
     if (result.MidiResult != SMF_OK)
         return result;
-    result.Chunks = OpenStyleChunks(stream.Bytes(), stream.Position(), context);
+    result.Chunks = OpenStyleChunks(stream.Bytes(), stream.Position(), named);
     if (!result.Chunks.Status.empty())
         result.Status = result.Chunks.Status;
     return result;

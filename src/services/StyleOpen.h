@@ -25,9 +25,10 @@ std::string CasmAddWorkFilePath();
 // reader does not give.
 std::string MidiReadResultText(int code, size_t streamPosition);
 
-// "Wrong data in file...Position:" with the offset of the last byte read
-// as "0x%Xh", then ":" and the last CASM body byte read when there was one.
-std::string WrongDataText(size_t position, int lastBodyByte);
+// The CASM's wrong-data text: "Wrong data in file...Position:", the offset
+// of the last byte read in upper-case hex followed by "h", then ":" and the
+// value of that byte in decimal.
+std::string WrongDataText(size_t position, uint8_t lastByte);
 
 // What the open asks of its caller.
 struct STYLE_OPEN_CONTEXT {
@@ -40,8 +41,11 @@ struct STYLE_OPEN_CONTEXT {
     // "Found wrong CASM data length ! ..."; true = keep what is there.
     // Unset answers No.
     std::function<bool()> AskContinueTruncated;
-    // Where LoadCasm shows its own message on a failed read (may be null).
+    // Where the CASM reader shows its own message on a failed read (may be
+    // null).
     const CasmLoadMessages* CasmMessages = nullptr;
+    // The file being opened: the title of the reader's messages.
+    std::string FileName;
 };
 
 // A command's state after the open: left alone, or set to off or on.
@@ -50,14 +54,22 @@ enum class CommandState { Unchanged, Disabled, Enabled };
 // Steps after a MIDI part that was read whole.
 struct STYLE_CHUNKS_RESULT {
     enum Branch {
-        KeepCasm,     // no CASM follows, or the user kept the current one
-        ForgetCasm,   // no CASM follows and the previous one was forgotten
-        CasmRead,     // a CASM chunk was copied to "#casm.csm" and read
-        CasmBroken,   // its length was missing or its body cut short: no CASM
-        CasmNotCopied // "#casm.csm" could not be written
+        KeepCasm,       // no CASM follows, or the user kept the current one
+        ForgetCasm,     // no CASM follows and the previous one was forgotten
+        CasmRead,       // a CASM chunk was read and copied to "#casm.csm"
+        CasmBroken,     // its length was missing, or its body cut short and
+                        // not to be loaded: no CASM, no add-on data
+        CasmUnreadable, // the reader refused it: the previous CASM stays
+        CasmNotCopied   // "#casm.csm" could not be written: the previous CASM stays
     };
+    // A CASM that cannot be taken never half-replaces the loaded one: it is
+    // read into a list of its own first, and the loaded CASM, "#casm.csm"
+    // and the add-on data change only when it reads and its file is written.
     Branch Taken = KeepCasm;
-    bool CasmLoaded = false;  // LoadCasm succeeded
+    bool CasmLoaded = false;  // the new CASM is the loaded one
+    // The chunk was cut short and its whole groups were taken: "#casm.csm"
+    // holds them under the length they really have.
+    bool CasmCutShort = false;
     std::string Status;       // status panel 3 when not empty
     std::string AddStatus;    // status panel 4 ("Add Len: n") when not empty
     CommandState CasmHex = CommandState::Unchanged;       // View > "CASM Hex data"

@@ -48,6 +48,39 @@ TEST_F(AppTest, MessageBoxKinds)
     EXPECT_EQ(dialogs.shown, (std::vector<std::string>{"MessageForm", "MessageForm"}));
 }
 
+TEST_F(AppTest, FileNamesAndFileTextsShowAsPlainText)
+{
+    // No "/": the wait window shows the name without its folder.
+    const std::string name = "<b>x & <i>y.sty";
+    TScriptedDialogs dialogs;
+    std::vector<std::string> shownAs;  // per dialog: how each label with the name is shown
+    auto look = [&](QWidget& w) {
+        std::string formats;
+        for (const QLabel* label : w.findChildren<QLabel*>())
+            if (label->text().contains("<b>x"))
+                formats += label->textFormat() == Qt::PlainText ? "plain " : "rich ";
+        shownAs.push_back(w.objectName().toStdString() + ": " + formats);
+    };
+    for (int i = 0; i < 4; ++i)
+        dialogs.Then([&](QDialog& d) {
+            look(d);
+            return int(mrNo);
+        });
+    ShowErrorMessage(nullptr, UnableToOpenText(name), name);
+    ShowInfoMessage(nullptr, name, "Info");
+    YesNoDialog(nullptr, name, "Question");
+    std::string text;
+    InputTextDialog(nullptr, "Input", name, text);
+    TFormExtEditWait wait(nullptr, -1, name);
+    look(wait);
+    TFormMess notice(nullptr);
+    notice.Label->setText(QString::fromStdString(name));
+    look(notice);
+    EXPECT_EQ(shownAs, (std::vector<std::string>{"MessageForm: plain ", "MessageForm: plain ", "FormYesNo: plain ",
+                                                 "FormInpText: plain ", "FormExtEditWait: plain ",
+                                                 "FormMess: plain "}));
+}
+
 TEST_F(AppTest, YesNoDialogIsTrueOnlyForYes)
 {
     TScriptedDialogs dialogs;

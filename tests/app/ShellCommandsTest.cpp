@@ -144,6 +144,51 @@ TEST_F(ShellTest, HelpAndVideoOpenWithTheDesktop)
     EXPECT_NE(opener.urls[1], opener.urls[2]) << "the Russian language file has its own playlist";
 }
 
+TEST_F(ShellTest, ContentsOpensTheShippedGuideBesideTheProgram)
+{
+    const auto program = temp / "program";
+    fs::create_directories(program);
+    fs::copy_file(testpaths::dataDir() / "Brevanto.html", program / "Brevanto.html");
+    SetExeFolderOverride(program.string() + "/");
+    Start();
+    TRecordingOpener opener;
+    TScriptedDialogs dialogs;
+    std::vector<std::string> errors;
+    auto named = [&errors](QDialog& d) {
+        for (const QLabel* label : d.findChildren<QLabel*>())
+            errors.push_back(label->text().toStdString());
+        return int(mrOk);
+    };
+    const std::string guide = (program / "Brevanto.html").string();
+    const struct {
+        const char* what;
+        bool present;
+        bool openerTakesIt;
+        bool opened;  // handed to the opener
+    } cases[] = {
+        {"shipped", true, true, true},
+        {"no program for it", true, false, true},
+        {"missing", false, true, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        if (!c.present)
+            fs::remove(guide);
+        opener.urls.clear();
+        opener.answer = c.openerTakesIt;
+        errors.clear();
+        if (!(c.present && c.openerTakesIt))
+            dialogs.Then(named);
+        window->mContentsClick();
+        EXPECT_EQ(opener.urls, c.opened ? std::vector<QUrl>{QUrl::fromLocalFile(QString::fromStdString(guide))}
+                                        : std::vector<QUrl>{});
+        if (c.present && c.openerTakesIt)
+            EXPECT_TRUE(errors.empty());
+        else
+            EXPECT_EQ(errors, std::vector<std::string>{"Unable to open the file...\n" + guide});
+    }
+}
+
 TEST_F(ShellTest, CommandLineOpensAPathSplitAtABlank)
 {
     REQUIRE_STYLES();

@@ -136,6 +136,58 @@ TEST(CasmLoader, ThreeStrayBytesAfterAWholeChunkAreNoFurtherId)
     EXPECT_EQ(list.Count(), 2);
 }
 
+TEST(CasmLoader, ChunkCutShortKeepsItsWholeGroupsOnlyWhenAskedTo)
+{
+    const Bytes a = Group("Main A", {Chunk("Ctb2", Record(47, 0))});
+    const Bytes b = Group("Main B", {Chunk("Ctab", Record(27, 1)), Chunk("Cntt", {1, 0x83})});
+    const Bytes c = Group("Intro A", {Chunk("Ctb2", Record(47, 2))});
+    const Bytes trmt = Chunk("TrMt", {1, 2});
+    const Bytes whole = Chunk("CASM", Cat({a, trmt, b, c}));
+    const size_t afterB = 8 + a.size() + trmt.size() + b.size();
+    const struct {
+        const char* what;
+        size_t keep;    // bytes of the whole chunk left
+        int groups;     // read in WholeGroups mode; -1: a read error
+    } cases[] = {
+        {"right after the second group", afterB, 2},
+        {"three bytes of the next id", afterB + 3, 2},
+        {"inside the third group's length", afterB + 6, -1},
+        {"inside the third group's record", whole.size() - 5, -1},
+        {"after the first group and a TrMt", 8 + a.size() + trmt.size(), 1},
+        {"no group at all", 8, -1},
+    };
+    for (const auto& cut : cases) {
+        SCOPED_TRACE(cut.what);
+        const Bytes data(whole.begin(), whole.begin() + long(cut.keep));
+        CSEG_LIST strict;
+        EXPECT_EQ(Read(data, strict).Result, CasmLoadResult::ReadError) << "a cut is an error when reading strictly";
+
+        CSEG_LIST list;
+        CasmLoadStatus status = ReadCasm(data.data(), data.size(), list, CasmReadMode::WholeGroups);
+        const Bytes corrected = CasmOfWholeGroups(data.data(), data.size(), status);
+        if (cut.groups < 0) {
+            EXPECT_EQ(status.Result, CasmLoadResult::ReadError);
+            EXPECT_TRUE(corrected.empty());
+            continue;
+        }
+        ASSERT_EQ(status.Result, CasmLoadResult::Ok);
+        EXPECT_EQ(list.Count(), cut.groups);
+        // The whole groups as they came, under the length they really have;
+        // that chunk reads strictly to the same groups.
+        const Bytes expected = Chunk("CASM", Bytes(whole.begin() + 8, whole.begin() + long(status.End)));
+        EXPECT_EQ(corrected, expected);
+        CSEG_LIST reread;
+        ASSERT_EQ(Read(corrected, reread).Result, CasmLoadResult::Ok);
+        EXPECT_EQ(reread.ToBytes(), list.ToBytes());
+    }
+    // A chunk that is whole reads the same in both modes.
+    CSEG_LIST list;
+    CasmLoadStatus status = ReadCasm(whole.data(), whole.size(), list, CasmReadMode::WholeGroups);
+    EXPECT_EQ(status.Result, CasmLoadResult::Ok);
+    EXPECT_EQ(status.End, whole.size());
+    EXPECT_EQ(list.Count(), 3);
+}
+
 TEST(CasmLoader, LoadCasmFillsTheGlobalAndPassesMessagesOut)
 {
     testpaths::TempDir dir;
