@@ -119,7 +119,7 @@ void TMain::mSaveasClick()
     for (const std::string& filter : StyleSaveFilters())
         request.Filters << QString::fromStdString(filter);
     // Without a CASM only the MIDI part can be saved whole.
-    request.FilterIndex = mBrevanto->isEnabled() ? SaveDialogFilterIndex : 1;
+    request.FilterIndex = HasCasmForEditing() ? SaveDialogFilterIndex : 1;
     request.MustExist = false;
     request.AskOverwrite = OverWrite;
     if (SaveDialogFileName.empty() && !OpenDialogFileName.empty())
@@ -231,13 +231,12 @@ void TMain::mImportClick()
     OpenStyleFile();
 
     // The CASM: the checked file becomes "#casm.csm" and the loaded CASM.
-    mCASMHex->setEnabled(false);
+    StyleCommands.CasmHex = false;
     EnableCasmCommands(false);
     if (!LoadCasmFile(csmName)) {
         ShowErrorMessage(this, UnableToOpenText(csmName), LangText(366, "Error"));
         return;
     }
-    mExport->setEnabled(true);
 
     // The add-on data: the file and the loaded lists always agree, so a
     // save writes the same chunks whether the structure window is open or not.

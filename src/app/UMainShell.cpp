@@ -144,8 +144,8 @@ bool TMain::RunBatchConversion(const std::string& fileName)
         return false;
     }
 
-    std::string output;
-    BatchResult result = BatchConvert(*StyleEvents, fileName, folder, casm, &output);
+    std::string output, reason;
+    BatchResult result = BatchConvert(*StyleEvents, fileName, folder, casm, &output, &reason);
     RefreshEventGrid();
     switch (result) {
     case BatchResult::Written:
@@ -154,11 +154,15 @@ bool TMain::RunBatchConversion(const std::string& fileName)
     case BatchResult::NoMidiPart:
         ShowErrorMessage(this, LangText(102, "Write error"), output);
         return false;
-    case BatchResult::CasmUnreadable:
-        ShowErrorMessage(this, UnableToOpenText(casm), LangText(104, "The CASM section is not found..."));
+    case BatchResult::CasmUnreadable: {
+        std::string text = UnableToOpenText(casm);
+        if (!reason.empty())
+            text += "\n" + reason;
+        ShowErrorMessage(this, text, LangText(104, "The CASM section is not found..."));
         return false;
+    }
     case BatchResult::WriteFailed:
-        ShowErrorMessage(this, UnableToOpenText(output), LangText(102, "Write error"));
+        ShowErrorMessage(this, SaveFailedText(output, reason), LangText(102, "Write error"));
         return false;
     }
     return false;

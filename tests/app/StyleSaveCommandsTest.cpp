@@ -447,3 +447,16 @@ TEST_F(StyleCommandsTest, SaveDialogProposesTheOpenedNameAndMidiOnlyWithoutACasm
     EXPECT_TRUE(dialogs.asked[0].AskOverwrite);
     EXPECT_EQ(window->SaveDialogFilterIndex, 3) << "a cancelled dialog keeps the type";
 }
+
+TEST_F(StyleCommandsTest, SaveDialogStartsOnTheLastTypeWhenACasmIsLoaded)
+{
+    REQUIRE_STYLES();
+    Start();
+    Open(testpaths::styleFiles().front());
+    ASSERT_TRUE(window->HasCasmForEditing());
+    window->SaveDialogFilterIndex = 3;
+    dialogs.files.push_back({""});  // cancelled
+    window->mSaveasClick();
+    ASSERT_EQ(dialogs.asked.size(), 1u);
+    EXPECT_EQ(dialogs.asked[0].FilterIndex, 3);
+}
