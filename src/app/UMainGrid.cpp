@@ -196,7 +196,7 @@ void TMain::SetEventGridRow(int row)
 
 void TMain::PaintEventRow(int row)
 {
-    GridModel->RefreshRow(row);
+    GridModel->RepaintRow(row);
 }
 
 void TMain::ShowMarkCount()

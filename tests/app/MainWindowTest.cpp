@@ -2,12 +2,16 @@
 // shown and writes when closed, its column layout, its queued messages and
 // dropped files.
 #include "AppTestSupport.h"
+#include "../model/SmfTestUtil.h"
+#include "../services/XgOrderDefinitions.h"
 
 #include "app/UMain.h"
 #include "services/FastIni.h"
 #include "services/Func.h"
 #include "services/Lang.h"
 #include "services/MidiColors.h"
+#include "services/Xg.h"
+#include "ui/EventGridModel.h"
 
 #include <QAction>
 #include <QApplication>
@@ -320,5 +324,50 @@ TEST_F(AppTest, StylePartsComeFromTheMarkersList)
     std::vector<std::string> names;
     GetStyleParts().ToStrings(names);
     EXPECT_EQ(names, (std::vector<std::string>{"Main A", "Fill In AB", "Ending C"}));
+    window->close();
+}
+
+TEST_F(AppTest, PaintingTheGridInAnyOrderLeavesTheSysExTextsAsTheListOrderGivesThem)
+{
+    xgorder::WriteDefinitions(temp.path());
+    auto window = StartMain(PathArgs());
+    ASSERT_EQ(XgData.Effects.Count(), 1);
+    XGEFFECT* variation = XgData.Effects.Get(0);
+    // Parameters before any type change, then a type change and its
+    // parameters, three times over: far more rows than the grid shows.
+    MIDI_EVENT_LIST& list = *window->StyleEvents;
+    for (uint8_t type : {0, 3, 1, 2}) {
+        if (type)
+            smftest::AddSysEx(list, xgorder::TypeChange(type));
+        for (uint8_t value = 0; value < 40; ++value)
+            smftest::AddSysEx(list, xgorder::Param(value));
+    }
+    window->RefreshEventGrid();
+    const SYSEX_COMMENTS inOrder = SysExCommentsInOrder(list);
+    XGEFFECT_TYPE* held = variation->Types.Get(0);  // as an effects window would hold it
+    variation->CurrentType = held;
+
+    auto texts = [&] {
+        std::vector<std::string> all;
+        for (int row = 0; row < window->GridModel->RowCount(); ++row)
+            all.push_back(window->GridModel->data(window->GridModel->index(row, TEventGridModel::ColComment))
+                              .toString()
+                              .toStdString());
+        return all;
+    };
+    const std::vector<std::string> before = texts();
+    ASSERT_EQ(int(before.size()), list.Count());
+    EXPECT_EQ(before[0], "VARIATION.ECHO.Lch Delay1=0");
+    EXPECT_EQ(before[41], "VARIATION.DELAY L,C,R.Lch Delay=0");
+    EXPECT_EQ(before.back(), "VARIATION.ECHO.Lch Delay1=39");
+    for (int row = 0; row < int(before.size()); ++row)
+        EXPECT_EQ(before[size_t(row)], FindSysExComment(inOrder, row)) << row;
+
+    for (int row : {int(before.size()) - 1, 100, 60, 0, 130}) {
+        window->EventGrid->scrollTo(window->GridModel->index(row, 0));
+        EXPECT_FALSE(window->EventGrid->grab().isNull());
+        EXPECT_EQ(texts(), before) << "after painting around row " << row;
+    }
+    EXPECT_EQ(variation->CurrentType, held);
     window->close();
 }
