@@ -6,8 +6,8 @@
 #include "ui/DisplayText.h"
 
 #include <algorithm>
-#include <utility>
 #include <cstdio>
+#include <utility>
 
 namespace {
 
