@@ -51,6 +51,7 @@ std::string ItemBytes(const QListWidget* list, int index)
 
 void TMain::ConnectGrid()
 {
+    RepaintWholeRowsOnMove(EventGrid);
     connect(EventGrid->selectionModel(), &QItemSelectionModel::currentRowChanged, this, [this] {
         ++rowMoves_;
         if (!restoringRow_)
@@ -135,13 +136,18 @@ void TMain::RefreshEventGrid()
         ClearEventRow(0);
         return;
     }
-    int row = std::max(0, CurrentRow());
+    const int before = CurrentRow();
+    int row = std::max(0, before);
     const int column = std::max(0, EventGrid->currentIndex().column());
     restoringRow_ = true;
     GridModel->Refresh();
     if (row >= GridModel->RowCount())
         row = GridModel->RowCount() - 1;
     EventGrid->setCurrentIndex(GridModel->index(row, column));
+    // A row the rebuild moved (clamped to the last one) is a new current
+    // row: its section and note pair are shown as for any other move.
+    if (row != before)
+        StringGrid1Click();
     restoringRow_ = false;
     EventGrid->viewport()->update();
     FillTextLists();
@@ -196,7 +202,7 @@ void TMain::SetEventGridRow(int row)
 
 void TMain::PaintEventRow(int row)
 {
-    GridModel->RefreshRow(row);
+    GridModel->RepaintRow(row);
 }
 
 void TMain::ShowMarkCount()
@@ -278,7 +284,10 @@ void TMain::StringGrid1Click()
         return;
     ShowSectionStatus();
     const int row = CurrentRow();
-    if (!GridModel->Click(row, IsCtrlDown(), IsShiftDown()))
+    // Ctrl and Shift mark rows only when the user moved the row; a rebuild
+    // that moves it toggles no mark, whatever keys are held meanwhile.
+    const bool gesture = !restoringRow_;
+    if (!GridModel->Click(row, gesture && IsCtrlDown(), gesture && IsShiftDown()))
         return;
     StatusPanels[6]->clear();
     if (GridModel->HasEvent(row)) {

@@ -5,6 +5,9 @@
 // F0/FF events (variable-length length prefix, then the body).
 #include <cstdint>
 #include <string>
+#include <vector>
+
+class MIDI_EVENT_LIST;
 
 // Key-signature names indexed by (sf + 7) & 15, sf the signed key byte.
 extern const char* const KeySignatureNames[16];
@@ -36,3 +39,18 @@ bool IsXgParamChange(const uint8_t* body, uint32_t length);
 // description, else its catalogue name, else its raw address and value; for
 // any other body its catalogue name. Empty when nothing names it.
 std::string SysExComment(const uint8_t* body, uint32_t length);
+
+// The comment of the SysEx event at Index of a list.
+struct SYSEX_COMMENT {
+    int Index = 0;
+    std::string Text;
+    bool operator==(const SYSEX_COMMENT&) const = default;
+};
+using SYSEX_COMMENTS = std::vector<SYSEX_COMMENT>;
+// The comments of a list's SysEx (F0) events, worked out in list order in
+// one naming pass: an XG parameter is named after the effect type the last
+// type change before it set, whatever was named before the pass. Sorted by
+// index; events without a comment (and all other events) have no entry.
+SYSEX_COMMENTS SysExCommentsInOrder(const MIDI_EVENT_LIST& list);
+// The kept comment of the event at index; empty when there is none.
+const std::string& FindSysExComment(const SYSEX_COMMENTS& comments, int index);

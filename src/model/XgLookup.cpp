@@ -14,3 +14,13 @@ void SetXgLookup(const XgLookup* lookup)
 {
     currentLookup = lookup ? lookup : &defaultLookup;
 }
+
+XG_NAMING_PASS::XG_NAMING_PASS() : lookup_(CurrentXgLookup())
+{
+    lookup_.BeginNamingPass();
+}
+
+XG_NAMING_PASS::~XG_NAMING_PASS()
+{
+    lookup_.EndNamingPass();
+}

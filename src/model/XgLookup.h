@@ -40,6 +40,25 @@ public:
     virtual std::string FindSysExName(const uint8_t* body, size_t length) const { return {}; }
     // An XG parameter change no definition names: its address and value.
     virtual std::string DescribeRawXgParamChange(const uint8_t* body, size_t length) const { return {}; }
+
+    // A parameter's name follows the effect type set before it, so a list's
+    // SysEx events are named in list order between these two calls, from the
+    // same start whatever was named before: Begin keeps the model's state and
+    // resets it, End puts the kept state back. Passes may nest.
+    virtual void BeginNamingPass() const {}
+    virtual void EndNamingPass() const {}
+};
+
+// One naming pass over a list, for as long as it lives.
+class XG_NAMING_PASS {
+public:
+    XG_NAMING_PASS();
+    ~XG_NAMING_PASS();
+    XG_NAMING_PASS(const XG_NAMING_PASS&) = delete;
+    XG_NAMING_PASS& operator=(const XG_NAMING_PASS&) = delete;
+
+private:
+    const XgLookup& lookup_;  // the one it began on also ends it
 };
 
 // The lookup in use; the default one until SetXgLookup installs another.

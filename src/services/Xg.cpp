@@ -216,6 +216,9 @@ public:
     {
         return XG::DescribeRaw(body, length);
     }
+
+    void BeginNamingPass() const override { XgData.BeginNamingPass(); }
+    void EndNamingPass() const override { XgData.EndNamingPass(); }
 };
 
 const XG_MODEL_LOOKUP modelLookup;

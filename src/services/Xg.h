@@ -72,9 +72,17 @@ public:
     std::string FindSysExName(const uint8_t* body, size_t length) const;
     // "XG MEMORY: [H M L]=value" of an XG parameter change.
     static std::string DescribeRaw(const uint8_t* body, size_t length);
+    // A list's events are named in one pass, in list order, from no current
+    // type: a parameter before any type change names itself by its effect's
+    // default type. Begin keeps every effect's current type and clears it;
+    // End puts the kept types back, so the effects windows keep theirs.
+    // Passes may nest.
+    void BeginNamingPass();
+    void EndNamingPass();
 
 private:
     std::unique_ptr<TFastIniFile> memoryStore_;
+    std::vector<std::vector<XGEFFECT_TYPE*>> keptTypes_;  // one entry per open pass
 };
 
 extern XG XgData;

@@ -7,6 +7,8 @@
 #include "services/XgText.h"
 
 #include <cstdio>
+#include <utility>
+#include <vector>
 
 using xgtext::Hex2;
 
@@ -124,4 +126,28 @@ std::string XG::DescribeRaw(const uint8_t* body, size_t length)
     if (!body || length < kMinParamChange)
         return {};
     return "XG MEMORY: [" + AddressText(body) + "]=" + std::to_string(BodyValue(body, length));
+}
+
+void XG::BeginNamingPass()
+{
+    std::vector<XGEFFECT_TYPE*> types(size_t(Effects.Count()));
+    for (int i = 0; i < Effects.Count(); ++i) {
+        XGEFFECT* effect = Effects.Get(i);
+        types[size_t(i)] = effect->CurrentType;
+        effect->CurrentType = nullptr;
+    }
+    keptTypes_.push_back(std::move(types));
+}
+
+void XG::EndNamingPass()
+{
+    if (keptTypes_.empty())
+        return;
+    const std::vector<XGEFFECT_TYPE*> types = std::move(keptTypes_.back());
+    keptTypes_.pop_back();
+    // A model loaded again meanwhile has other effects; nothing to put back.
+    if (int(types.size()) != Effects.Count())
+        return;
+    for (int i = 0; i < Effects.Count(); ++i)
+        Effects.Get(i)->CurrentType = types[size_t(i)];
 }

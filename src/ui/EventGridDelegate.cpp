@@ -6,6 +6,7 @@
 
 #include <QAbstractItemView>
 #include <QHeaderView>
+#include <QItemSelectionModel>
 #include <QPainter>
 #include <QPainterPath>
 #include <QTableView>
@@ -128,4 +129,22 @@ void TEventGridDelegate::paint(QPainter* painter, const QStyleOptionViewItem& op
         drawText(x, fore);
     }
     painter->restore();
+}
+
+void RepaintGridRow(QTableView* grid, int row)
+{
+    QWidget* viewport = grid->viewport();
+    viewport->update(QRect(0, grid->rowViewportPosition(row), viewport->width(), grid->rowHeight(row)));
+}
+
+void RepaintWholeRowsOnMove(QTableView* grid)
+{
+    QObject::connect(grid->selectionModel(), &QItemSelectionModel::currentChanged, grid,
+                     [grid](const QModelIndex& current, const QModelIndex& previous) {
+                         if (current.row() == previous.row())
+                             return;
+                         for (const QModelIndex& index : {previous, current})
+                             if (index.isValid())
+                                 RepaintGridRow(grid, index.row());
+                     });
 }

@@ -7,6 +7,7 @@
 #include <QStyledItemDelegate>
 
 class QAbstractItemView;
+class QTableView;
 
 class TEventGridDelegate : public QStyledItemDelegate {
     Q_OBJECT
@@ -34,3 +35,10 @@ private:
     void Fill(QPainter& painter, const QRect& rect, const QColor& color) const;
     QAbstractItemView* view_;
 };
+
+// The current row is drawn inverted across all its cells, but a view
+// repaints only the current cell when the current index moves: this makes
+// every move of the current row repaint the old and the new row whole.
+void RepaintWholeRowsOnMove(QTableView* grid);
+// Repaints every cell of one row of the grid.
+void RepaintGridRow(QTableView* grid, int row);

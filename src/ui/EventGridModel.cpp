@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <utility>
 
 namespace {
 
@@ -28,17 +29,14 @@ bool IsNoteOff(const MIDI_EVENT& e, uint8_t channel, uint8_t note)
     return e.Status == (0x80 | channel) && e.Data1 == note;
 }
 
-// Column 7: the value text; a program change names its instrument, in the
-// bank its bank selects chose when both were found.
-std::string CommentText(const MIDI_EVENT_LIST& list, int row, const MIDI_EVENT& e)
+// Column 7 of a program change: its instrument, in the bank its bank
+// selects chose when both were found.
+std::string ProgramComment(const MIDI_EVENT_LIST& list, int row, const MIDI_EVENT& e)
 {
-    const std::string value = e.GetValueText();
-    if ((e.Status & 0xF0) != 0xC0)
-        return value;
     uint8_t msb = 0, lsb = 0;
     if (list.FindBank(row, msb, lsb))
         return e.GetPatchName(msb, lsb);
-    return value + " (" + e.GetPatchName(0, 0) + ")";
+    return e.GetValueText() + " (" + e.GetPatchName(0, 0) + ")";
 }
 
 }  // namespace
@@ -93,6 +91,7 @@ void TEventGridModel::Refresh()
     if (eventRows_ == 0)
         marks_[0] = 0;
     FillTimeColumn();
+    sysExComments_ = SysExCommentsInOrder(*list_);
     endResetModel();
 }
 
@@ -102,6 +101,7 @@ void TEventGridModel::Clear()
     eventRows_ = 0;
     marks_.assign(1, 0);
     ticks_.clear();
+    sysExComments_.clear();
     hasTime_ = false;
     endResetModel();
 }
@@ -124,6 +124,18 @@ void TEventGridModel::FillTimeColumn()
 }
 
 void TEventGridModel::RefreshRow(int row)
+{
+    if (row < 0 || row >= RowCount())
+        return;
+    SYSEX_COMMENTS comments = SysExCommentsInOrder(*list_);
+    const bool renamed = comments != sysExComments_;
+    sysExComments_ = std::move(comments);
+    RepaintRow(row);
+    if (renamed)
+        emit dataChanged(index(0, ColComment), index(RowCount() - 1, ColComment));
+}
+
+void TEventGridModel::RepaintRow(int row)
 {
     if (row >= 0 && row < RowCount())
         emit dataChanged(index(row, 0), index(row, ColumnCount - 1));
@@ -158,7 +170,10 @@ std::string TEventGridModel::CellText(int row, int column) const
     case ColEvent: return e->GetHexText();
     case ColChannel: return e->Channel() != 255 ? std::to_string(e->Channel() + 1) : std::string();
     case ColData: return e->GetDataText();
-    case ColComment: return CommentText(*list_, row, *e);
+    case ColComment:
+        if (e->Status == 0xF0)
+            return FindSysExComment(sysExComments_, row);
+        return (e->Status & 0xF0) == 0xC0 ? ProgramComment(*list_, row, *e) : e->GetValueText();
     case ColText: return e->GetTypeName();
     default: return {};
     }
@@ -184,7 +199,7 @@ void TEventGridModel::SetMark(int row, bool flag)
     if (row < 0 || row >= RowCount() || bool(marks_[size_t(row)]) == flag)
         return;
     marks_[size_t(row)] = flag;
-    RefreshRow(row);
+    RepaintRow(row);
     emit MarksChanged();
 }
 

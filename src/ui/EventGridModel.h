@@ -3,7 +3,12 @@
 // columns, one row per event. Texts are built when a cell is painted, so a
 // list of any size shows at once; the model itself keeps only what is not
 // in the list: the row marks (which belong to row positions, not events),
-// the absolute ticks of the M:B:T column and the anchor of Shift ranges.
+// the absolute ticks of the M:B:T column, the anchor of Shift ranges, and
+// the comments of the SysEx events, which depend on the events before them
+// and so are worked out in list order on every rebuild or edit, never in
+// the order rows happen to be painted.
+#include "model/EventText.h"
+
 #include <QAbstractTableModel>
 #include <cstdint>
 #include <string>
@@ -45,8 +50,12 @@ public:
     void Clear();
     // Recomputes the absolute ticks behind the M:B:T column.
     void FillTimeColumn();
-    // Repaints one row (its texts are read from its event again).
+    // The row's event was edited: its texts are read again, and the SysEx
+    // comments are worked out again, since a changed type change renames the
+    // parameter rows after it.
     void RefreshRow(int row);
+    // Repaints one row; its texts stay (a mark changed).
+    void RepaintRow(int row);
 
     // --- Cell texts (what the grid paints).
     std::string CellText(int row, int column) const;
@@ -85,6 +94,7 @@ private:
     int eventRows_ = 0;            // rows that show an event
     std::vector<uint8_t> marks_;   // one per row, by position
     std::vector<int64_t> ticks_;   // absolute tick of each row
+    SYSEX_COMMENTS sysExComments_; // SysEx rows only
     bool hasTime_ = false;         // division not 0
     int anchor_ = 0;
 };

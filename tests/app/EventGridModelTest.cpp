@@ -4,11 +4,14 @@
 #include "model/MidiEvent.h"
 #include "model/XgLookup.h"
 #include "services/MidiColors.h"
+#include "services/Xg.h"
 #include "ui/AlphaColors.h"
 #include "ui/DisplayText.h"
 #include "ui/EventGridDelegate.h"
 
 #include "../model/SmfTestUtil.h"
+#include "../services/DataFolders.h"
+#include "../services/XgOrderDefinitions.h"
 
 #include <QImage>
 #include <QPainter>
@@ -309,6 +312,78 @@ TEST(EventGridDelegate, KindColoursCurrentRowAndStrikeThrough)
     EXPECT_EQ(PixelAt(gradient, {1, 0}), delegate->PanelColor);
     EXPECT_EQ(PixelAt(gradient, {1, 19}).red(), std::max(0, delegate->PanelColor.red() - 57));
     SetXgLookup(nullptr);
+}
+
+TEST(EventGridModel, SysExCommentsDoNotDependOnTheOrderRowsAreFetched)
+{
+    ScratchDataFolders folders;
+    xgorder::WriteDefinitions(folders.data.path());
+    XgData.Load();
+    InstallXgLookup();
+    ASSERT_EQ(XgData.Effects.Count(), 1);
+    XGEFFECT* variation = XgData.Effects.Get(0);
+    // Rows: parameters before any type change, type DELAY and its
+    // parameters around a note, type HALL and its parameters.
+    MIDI_EVENT_LIST list;
+    AddSysEx(list, xgorder::Param(1));
+    AddSysEx(list, xgorder::TypeChange(3));
+    AddSysEx(list, xgorder::Param(2));
+    AddShort(list, 0x90, 60, 100);
+    AddSysEx(list, xgorder::Param(3));
+    AddSysEx(list, xgorder::TypeChange(1));
+    AddSysEx(list, xgorder::Param(4));
+    AddSysEx(list, xgorder::Param(5));
+    const int rows = list.Count();
+    const SYSEX_COMMENTS inOrder = SysExCommentsInOrder(list);
+    std::vector<std::string> expected(static_cast<size_t>(rows));
+    for (int row = 0; row < rows; ++row)
+        expected[size_t(row)] = FindSysExComment(inOrder, row);
+    expected[3] = list.Get(3)->GetValueText();  // the note
+    ASSERT_EQ(expected[0], "VARIATION.ECHO.Lch Delay1=1");
+    ASSERT_EQ(expected[4], "VARIATION.DELAY L,C,R.Lch Delay=3");
+    ASSERT_EQ(expected[7], "VARIATION.HALL.Time=5");
+
+    // An effects window holds a type of its own all along.
+    XGEFFECT_TYPE* held = variation->Types.Get(2);
+    variation->CurrentType = held;
+    TEventGridModel model(&list);
+    model.Refresh();
+    auto comment = [&](int row) {
+        return model.data(model.index(row, Col::ColComment)).toString().toStdString();
+    };
+    for (int pass = 0; pass < 2; ++pass) {
+        for (int row = 0; row < rows; ++row)
+            EXPECT_EQ(comment(row), expected[size_t(row)]) << "top-down, row " << row;
+        for (int row = rows - 1; row >= 0; --row)
+            EXPECT_EQ(comment(row), expected[size_t(row)]) << "bottom-up, row " << row;
+    }
+    for (int row : {7, 0, 4, 2, 6}) {
+        model.Refresh();
+        EXPECT_EQ(comment(row), expected[size_t(row)]) << "alone, row " << row;
+    }
+    EXPECT_EQ(variation->CurrentType, held);
+
+    // An edit of a type change renames the parameter rows after it, and the
+    // grid is told so.
+    int firstChanged = rows, lastChanged = -1;
+    QObject::connect(&model, &QAbstractItemModel::dataChanged, [&](const QModelIndex& from, const QModelIndex& to) {
+        if (from.column() <= Col::ColComment && to.column() >= Col::ColComment) {
+            firstChanged = std::min(firstChanged, from.row());
+            lastChanged = std::max(lastChanged, to.row());
+        }
+    });
+    const Bytes echo = Block(xgorder::TypeChange(2));
+    list.Get(1)->ChangeData(echo.data(), uint32_t(echo.size()));
+    model.RefreshRow(1);
+    EXPECT_EQ(comment(1), "VARIATION: ECHO");
+    EXPECT_EQ(comment(4), "VARIATION.ECHO.Lch Delay1=3");
+    EXPECT_EQ(comment(6), "VARIATION.HALL.Time=4");
+    EXPECT_LE(firstChanged, 2);
+    EXPECT_GE(lastChanged, 4);
+    EXPECT_EQ(variation->CurrentType, held);
+
+    SetXgLookup(nullptr);
+    XgData.Close();
 }
 
 TEST(DisplayText, Utf8WhenValidElseWindows1252)

@@ -2,12 +2,19 @@
 // shown and writes when closed, its column layout, its queued messages and
 // dropped files.
 #include "AppTestSupport.h"
+#include "../model/SmfTestUtil.h"
+#include "../services/XgOrderDefinitions.h"
 
 #include "app/UMain.h"
 #include "services/FastIni.h"
 #include "services/Func.h"
 #include "services/Lang.h"
 #include "services/MidiColors.h"
+#include "services/Xg.h"
+#include "ui/AlphaColors.h"
+#include "ui/EventGridDelegate.h"
+#include "ui/EventGridModel.h"
+#include "ui/Keyboard.h"
 
 #include <QAction>
 #include <QApplication>
@@ -17,7 +24,9 @@
 #include <QLabel>
 #include <QListWidget>
 #include <QMenu>
+#include <QScreen>
 #include <QTableView>
+#include <QTest>
 
 #include <filesystem>
 #include <memory>
@@ -320,5 +329,142 @@ TEST_F(AppTest, StylePartsComeFromTheMarkersList)
     std::vector<std::string> names;
     GetStyleParts().ToStrings(names);
     EXPECT_EQ(names, (std::vector<std::string>{"Main A", "Fill In AB", "Ending C"}));
+    window->close();
+}
+
+namespace {
+
+// The colour a cell of the grid shows at its top-left corner, as painted on
+// the screen: grab() would paint the whole grid afresh and so could not show
+// a row the grid failed to repaint.
+QColor ScreenColor(const TMain& window, int row, int column)
+{
+    const QRect cell = window.EventGrid->visualRect(window.GridModel->index(row, column));
+    const QPoint at = window.EventGrid->viewport()->mapTo(&window, cell.topLeft() + QPoint(1, 1));
+    return window.screen()->grabWindow(window.winId()).toImage().pixelColor(at);
+}
+
+// What the painter fills a cell of the row with, as the current row or not.
+QColor CellColor(const TMain& window, int row, int column, bool current)
+{
+    uint32_t pen = 0, brush = 0;
+    window.GridModel->RowColors(row, pen, brush);
+    if (!current)
+        return WinToColor(int(brush));
+    if (column == TEventGridModel::ColSel)
+        return window.GridDelegate->PanelColor;
+    return brush == 0x0000FF ? QColor(Qt::black) : WinToColor(int(pen));
+}
+
+}  // namespace
+
+TEST_F(AppTest, MovingTheCurrentRowRepaintsTheOldAndTheNewRowWhole)
+{
+    auto window = StartMain(PathArgs());
+    window->pmUseColor->setChecked(true);
+    window->pmGradient->setChecked(false);
+    for (int i = 0; i < 12; ++i)
+        smftest::AddShort(*window->StyleEvents, uint8_t(i % 2 ? 0x80 : 0x90), uint8_t(60 + i / 2), 100, 10);
+    window->RefreshEventGrid();
+    window->SetEventGridRow(2);
+    QCoreApplication::processEvents();
+
+    auto expectRow = [&](int row, bool current, const char* step) {
+        for (int column = TEventGridModel::ColSel; column < TEventGridModel::ColumnCount; ++column) {
+            ASSERT_NE(CellColor(*window, row, column, true), CellColor(*window, row, column, false));
+            EXPECT_EQ(ScreenColor(*window, row, column), CellColor(*window, row, column, current))
+                << step << ": row " << row << ", column " << column;
+        }
+    };
+    QTest::keyClick(window->EventGrid, Qt::Key_Down);
+    QCoreApplication::processEvents();
+    ASSERT_EQ(window->CurrentRow(), 3);
+    expectRow(2, false, "Down");
+    expectRow(3, true, "Down");
+
+    QTest::mouseClick(window->EventGrid->viewport(), Qt::LeftButton, Qt::NoModifier,
+                      window->EventGrid->visualRect(window->GridModel->index(6, TEventGridModel::ColEvent)).center());
+    QCoreApplication::processEvents();
+    ASSERT_EQ(window->CurrentRow(), 6);
+    expectRow(3, false, "click");
+    expectRow(6, true, "click");
+    window->close();
+}
+
+TEST_F(AppTest, ARebuildThatMovesTheCurrentRowShowsItsSectionAndNotePair)
+{
+    auto window = StartMain(PathArgs());
+    MIDI_EVENT_LIST& list = *window->StyleEvents;
+    smftest::AddMarker(list, "Main A");
+    smftest::AddShort(list, 0x90, 60, 100);
+    smftest::AddShort(list, 0x80, 60, 0, 480);
+    smftest::AddMarker(list, "Main B");
+    smftest::AddShort(list, 0x90, 62, 100);
+    window->RefreshEventGrid();
+    window->SetEventGridRow(4);
+    EXPECT_EQ(window->StatusPanels[5]->text(), "Main B");
+    EXPECT_EQ(window->StatusPanels[6]->text(), "ERROR: Note Off event is not found ...");
+
+    // The last two events go: the current row moves up to the Note Off.
+    // Ctrl held meanwhile marks nothing, as no one clicked.
+    SetModifierQuery([] { return Qt::ControlModifier; });
+    list.Delete(4);
+    list.Delete(3);
+    window->RefreshEventGrid();
+    SetModifierQuery({});
+    EXPECT_EQ(window->CurrentRow(), 2);
+    EXPECT_EQ(window->StatusPanels[5]->text(), "Main A");
+    EXPECT_EQ(window->StatusPanels[6]->text(), "Note On event is found at row 2");
+    EXPECT_EQ(window->CountMarkedRows(), 0);
+
+    // A rebuild that keeps the row leaves the panels alone.
+    window->StatusPanels[6]->setText("kept");
+    window->RefreshEventGrid();
+    EXPECT_EQ(window->StatusPanels[6]->text(), "kept");
+    window->close();
+}
+
+TEST_F(AppTest, PaintingTheGridInAnyOrderLeavesTheSysExTextsAsTheListOrderGivesThem)
+{
+    xgorder::WriteDefinitions(temp.path());
+    auto window = StartMain(PathArgs());
+    ASSERT_EQ(XgData.Effects.Count(), 1);
+    XGEFFECT* variation = XgData.Effects.Get(0);
+    // Parameters before any type change, then a type change and its
+    // parameters, three times over: far more rows than the grid shows.
+    MIDI_EVENT_LIST& list = *window->StyleEvents;
+    for (uint8_t type : {0, 3, 1, 2}) {
+        if (type)
+            smftest::AddSysEx(list, xgorder::TypeChange(type));
+        for (uint8_t value = 0; value < 40; ++value)
+            smftest::AddSysEx(list, xgorder::Param(value));
+    }
+    window->RefreshEventGrid();
+    const SYSEX_COMMENTS inOrder = SysExCommentsInOrder(list);
+    XGEFFECT_TYPE* held = variation->Types.Get(0);  // as an effects window would hold it
+    variation->CurrentType = held;
+
+    auto texts = [&] {
+        std::vector<std::string> all;
+        for (int row = 0; row < window->GridModel->RowCount(); ++row)
+            all.push_back(window->GridModel->data(window->GridModel->index(row, TEventGridModel::ColComment))
+                              .toString()
+                              .toStdString());
+        return all;
+    };
+    const std::vector<std::string> before = texts();
+    ASSERT_EQ(int(before.size()), list.Count());
+    EXPECT_EQ(before[0], "VARIATION.ECHO.Lch Delay1=0");
+    EXPECT_EQ(before[41], "VARIATION.DELAY L,C,R.Lch Delay=0");
+    EXPECT_EQ(before.back(), "VARIATION.ECHO.Lch Delay1=39");
+    for (int row = 0; row < int(before.size()); ++row)
+        EXPECT_EQ(before[size_t(row)], FindSysExComment(inOrder, row)) << row;
+
+    for (int row : {int(before.size()) - 1, 100, 60, 0, 130}) {
+        window->EventGrid->scrollTo(window->GridModel->index(row, 0));
+        EXPECT_FALSE(window->EventGrid->grab().isNull());
+        EXPECT_EQ(texts(), before) << "after painting around row " << row;
+    }
+    EXPECT_EQ(variation->CurrentType, held);
     window->close();
 }
