@@ -745,6 +745,8 @@ void TMain::OnXgReload(int /*lParam*/)
     // The XG effects window is closed before and reopened after the reload
     // once it is in the program.
     LoadXgModel();
+    // The grid keeps the SysEx names it worked out; they follow the new model.
+    RefreshEventGrid();
 }
 
 void TMain::dragEnterEvent(QDragEnterEvent* event)

@@ -6,10 +6,12 @@
 #include "model/EventText.h"
 #include "services/Func.h"
 #include "services/Xg.h"
+#include "ui/EventGridModel.h"
 
 #include <QLabel>
 
 #include <filesystem>
+#include <fstream>
 
 TEST_F(AppTest, StartLoadsTheXgModelAndCloseDropsIt)
 {
@@ -41,5 +43,23 @@ TEST_F(AppTest, MissingXgDefinitionsAreReportedAtStart)
     EXPECT_EQ(texts, (std::vector<std::string>{"Missing file \"xgtables.ini\"...\nPlease reinstall Brevanto...",
                                                "Missing file \"xgmemory.ini\"...\nPlease reinstall Brevanto..."}));
     EXPECT_EQ(XgData.Effects.Count(), 0);
+    window->close();
+}
+
+TEST_F(AppTest, ReloadedXgDefinitionsRenameTheGridsSysEx)
+{
+    auto writeCatalogue = [this](const std::string& name) {
+        std::ofstream(temp / "xgsys.ini", std::ios::binary) << "[0]\r\nDATA=7D,01,02,F7\r\nNAME=" << name << "\r\n";
+    };
+    writeCatalogue("Before");
+    auto window = std::make_unique<TMain>(PathArgs());
+    const uint8_t message[] = {0x7D, 0x01, 0x02, 0xF7};
+    window->StyleEvents->InsertSysEx(message, sizeof message, 0);
+    window->RefreshEventGrid();
+    EXPECT_EQ(window->GridModel->CellText(0, TEventGridModel::ColComment), "Before");
+
+    writeCatalogue("After");
+    window->OnXgReload(0);
+    EXPECT_EQ(window->GridModel->CellText(0, TEventGridModel::ColComment), "After");
     window->close();
 }
