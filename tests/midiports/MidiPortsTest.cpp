@@ -251,4 +251,28 @@ TEST_F(MidiPorts, SysExTooLongForThePortIsRefusedAndThePortGoesOn)
     EXPECT_FALSE(queue_.Pop());
 }
 
+TEST_F(MidiPorts, BackToBackSysExAllArrivesWholeAndInOrder)
+{
+    OpenLoop();
+    if (HasFatalFailure())
+        return;
+    // Far more than one JACK period's buffer takes: the output must hold
+    // back what does not fit and send it in later periods.
+    constexpr int Count = 100;
+    std::vector<std::vector<uint8_t>> sent;
+    for (int i = 0; i < Count; ++i) {
+        auto message = SysEx(3000);
+        message[1] = static_cast<uint8_t>(i);  // each one told apart
+        sent.push_back(message);
+        ASSERT_TRUE(MidiOut.SendLong(message.data(), message.size())) << "message " << i;
+    }
+    ASSERT_TRUE(WaitForQueued(Count)) << "only " << arrivals_.count << " of " << Count << " arrived";
+    for (int i = 0; i < Count; ++i) {
+        auto item = queue_.Pop();
+        ASSERT_TRUE(item && item->IsLong()) << "message " << i;
+        ASSERT_EQ(std::vector<uint8_t>(item->data.get(), item->data.get() + item->length), sent[i]) << "message " << i;
+    }
+    EXPECT_FALSE(queue_.Pop());
+}
+
 }  // namespace
