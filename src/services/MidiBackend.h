@@ -74,5 +74,6 @@ MidiSystem ChooseMidiSystem();
 std::unique_ptr<MidiBackend> MakeSystemMidiBackend(MidiSystem system);
 
 // The number of bytes of a short message with this status: 0 for a status
-// that no short message has (data bytes, F0, F7).
+// that no short message has (data bytes, F0, F7, the undefined F4, F5, F9
+// and FD).
 size_t ShortMessageLength(uint8_t status);
