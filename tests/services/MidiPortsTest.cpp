@@ -1,8 +1,12 @@
 // MidiIn, MidiOut and the SysEx services on the in-process fake MIDI system.
 #include "services/EventBuffer.h"
 #include "services/FakeMidiBackend.h"
+#include "services/FastIni.h"
+#include "services/MidiDevices.h"
 #include "services/MidiIn.h"
 #include "services/MidiOut.h"
+
+#include "TestPaths.h"
 
 #include <gtest/gtest.h>
 
@@ -402,6 +406,73 @@ TEST_F(FakePorts, ClosedOutputSendsNothingMore)
     EXPECT_FALSE(fake_->OutputOpen());
     EXPECT_FALSE(MidiOut.SendShort(0xFE, 0, 0));
     EXPECT_EQ(fake_->Sent().size(), 1u);
+}
+
+TEST(MidiDeviceChoices, TheNameFindsTheDeviceWhereverItIsNow)
+{
+    const std::vector<std::string> names = {"Out A", "Out B", "Out C"};
+    struct Case {
+        MidiDeviceChoice choice;
+        int found;
+    } cases[] = {
+        {{0, "Out C"}, 2},    // the name wins over a number that moved
+        {{1, "Out B"}, 1},
+        {{1, "Gone"}, 1},     // a device not found: the number
+        {{7, "Gone"}, 7},     // kept even when it names no device
+        {{2, ""}, 2},
+        {{-1, ""}, -1},
+        {{-1, "Out A"}, 0},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(FindMidiDevice(names, c.choice), c.found) << c.choice.index << " " << c.choice.name;
+    EXPECT_EQ(FindMidiDevice({}, {3, "Out A"}), 3);
+}
+
+TEST_F(FakePorts, StoredDevicesGoToThePortsAndComeBackWithTheirNames)
+{
+    testpaths::TempDir temp;
+    {
+        TFastIniFile ini((temp / "Brevanto.ini").string(), true);
+        ini.WriteInteger("Main", "MidiOut", 0);
+        ini.WriteString("Main", "MidiOutName", "Out B");  // now the second device
+        ini.WriteInteger("Main", "MidiIn", 1);
+        ini.WriteString("Main", "MidiInName", "In Z");    // unplugged: the number serves
+        LoadMidiDevices(ini, "Main");
+        EXPECT_EQ(MidiOut.Device(), 1);
+        EXPECT_EQ(MidiIn.Device(), 1);
+        EXPECT_EQ(MidiOutChoice.index, 1);
+        EXPECT_EQ(MidiOutChoice.name, "Out B");
+        EXPECT_EQ(MidiInChoice.index, 1);
+        EXPECT_EQ(MidiInChoice.name, "In Z");
+        ASSERT_EQ(MidiOut.SetActive(true), MIDI_OK);
+        EXPECT_EQ(fake_->OutputDevice(), 1);
+
+        // A choice made in the program: a number without a name takes the
+        // name of its device.
+        ChooseMidiDevices(0, "", -1, "");
+        EXPECT_FALSE(MidiOut.IsOpen()) << "a new device closes the open port";
+        EXPECT_EQ(MidiOut.Device(), 0);
+        EXPECT_EQ(MidiIn.Device(), -1);
+        SaveMidiDevices(ini, "Main");
+        EXPECT_EQ(ini.ReadInteger("Main", "MidiOut", 9), 0);
+        EXPECT_EQ(ini.ReadString("Main", "MidiOutName", "?"), "Out A");
+        EXPECT_EQ(ini.ReadInteger("Main", "MidiIn", 9), -1);
+        EXPECT_EQ(ini.ReadString("Main", "MidiInName", "?"), "");
+    }
+    ResetMidiDevices();
+}
+
+TEST_F(FakePorts, WithoutStoredDevicesTheOutputTakesDeviceZeroAndTheInputNone)
+{
+    testpaths::TempDir temp;
+    TFastIniFile ini((temp / "Brevanto.ini").string(), true);
+    MidiOut.SetDevice(1);
+    LoadMidiDevices(ini, "Main");
+    EXPECT_EQ(MidiOutChoice.index, -1);
+    EXPECT_EQ(MidiOut.Device(), 0);
+    EXPECT_EQ(MidiIn.Device(), -1);
+    EXPECT_FALSE(MidiIn.SetActive(true));
+    ResetMidiDevices();
 }
 
 }  // namespace
