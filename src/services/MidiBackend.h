@@ -42,7 +42,8 @@ public:
 class MidiOutputConnection {
 public:
     virtual ~MidiOutputConnection() = default;
-    // Sends one whole message; false when the system refused it.
+    // Sends one whole message; false when the system refused it or could
+    // not take it in time. Never true for a message the system dropped.
     virtual bool Send(const uint8_t* bytes, size_t length) = 0;
 };
 
