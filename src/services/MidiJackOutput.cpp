@@ -50,7 +50,7 @@ public:
             why = "Out of memory";
             return false;
         }
-        client_ = jack_client_open(clientName, JackNoStartServer, nullptr);
+        client_ = OpenJackClient(clientName);
         if (!client_) {
             why = "No JACK server is running";
             return false;
@@ -152,6 +152,20 @@ private:
 };
 
 }  // namespace
+
+jack_client_t* OpenJackClient(const char* name)
+{
+    for (int attempt = 0; attempt < 5; ++attempt) {
+        jack_status_t status{};
+        if (jack_client_t* client = jack_client_open(name, JackNoStartServer, &status))
+            return client;
+        // A server that is not there says so at once, and stays missing.
+        if (!(status & JackServerError))
+            return nullptr;
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    return nullptr;
+}
 
 std::unique_ptr<MidiOutputConnection> OpenJackOutput(const std::string& device, const char* clientName,
                                                      const char* portName, std::string& why)

@@ -18,6 +18,13 @@
 // 16,383 bytes are usable) less the 4-byte length in front of a message.
 constexpr size_t JackOutputMessageMax = 16383 - 4;
 
+struct _jack_client;
+
+// Opens a JACK client without ever starting a server; null when none runs.
+// jackd2 now and then answers an open that comes right after another
+// client closed with a communication error; such an open is tried again.
+_jack_client* OpenJackClient(const char* name);
+
 // Registers `portName` in a new client `clientName` and connects it to the
 // JACK input port `device`. Null and the reason in `why` on failure.
 std::unique_ptr<MidiOutputConnection> OpenJackOutput(const std::string& device, const char* clientName,

@@ -165,7 +165,7 @@ private:
 // (given up after two seconds, when the port is used as it is).
 void WaitForJackLink(const std::string& device, bool input)
 {
-    jack_client_t* client = jack_client_open("Brevanto", JackNoStartServer, nullptr);
+    jack_client_t* client = OpenJackClient("Brevanto");
     if (!client)
         return;
     const std::string client_prefix = ClientName(input);
@@ -295,8 +295,7 @@ private:
     // Inputs of ours are the other clients' output ports, and the reverse.
     std::vector<std::string> JackPorts(bool input)
     {
-        jack_status_t status{};
-        jack_client_t* client = jack_client_open("Brevanto", JackNoStartServer, &status);
+        jack_client_t* client = OpenJackClient("Brevanto");
         if (!client) {
             lastError_ = "No JACK server is running";
             return {};
