@@ -42,6 +42,9 @@ extern std::string File1, File2, File3, File4;  // recent files, most recent fir
 extern std::string InsFile;  // instrument definition file; empty when none
 extern bool ClearCasm, DelConfirm, DelNote, BrevantoAdvanced, OverWrite, FontScale, CmContrast, AlignLeft;
 extern int MidiOutDevice, MidiInDevice;  // -1 = none
+// The one way the program changes the MIDI devices: the ports get them and
+// the settings keep each number with its device's name.
+void ApplyMidiDevices(int outIndex, const std::string& outName, int inIndex, const std::string& inName);
 extern std::string NewCasmSectionName;   // the section name of a CASM being created
 // Colours as Windows colour numbers (0x00BBGGRR); the event kinds' colours
 // are EventColors of the MIDI names.

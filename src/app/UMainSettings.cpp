@@ -6,6 +6,7 @@
 #include "services/File.h"
 #include "services/Func.h"
 #include "services/MidiColors.h"
+#include "services/MidiDevices.h"
 #include "ui/FormPersist.h"
 
 #include <QAction>
@@ -44,6 +45,19 @@ void WriteColors(const char* section, const char* word, const std::array<int, N>
         SettingsIni->WriteInteger(section, Key(word, static_cast<int>(i)), colors[i]);
 }
 
+// A device number set without ApplyMidiDevices: its stored name, which
+// belongs to the device chosen before, gives way to the new number's.
+void KeepMidiDeviceNumbers()
+{
+    if (MidiOutDevice == MidiOutChoice.index && MidiInDevice == MidiInChoice.index)
+        return;
+    auto nameFor = [](int device, const MidiDeviceChoice& choice) {
+        return device == choice.index ? choice.name : std::string();
+    };
+    ChooseMidiDevices(MidiOutDevice, nameFor(MidiOutDevice, MidiOutChoice), MidiInDevice,
+                      nameFor(MidiInDevice, MidiInChoice));
+}
+
 void SetComboIndex(QComboBox* combo, int index)
 {
     if (index >= 0 && index < combo->count())
@@ -51,6 +65,15 @@ void SetComboIndex(QComboBox* combo, int index)
 }
 
 }  // namespace
+
+void ApplyMidiDevices(int outIndex, const std::string& outName, int inIndex, const std::string& inName)
+{
+    ChooseMidiDevices(outIndex, outName, inIndex, inName);
+    MidiOutDevice = MidiOutChoice.index;
+    MidiInDevice = MidiInChoice.index;
+    if (SettingsIni)
+        SaveMidiDevices(*SettingsIni, kMain);
+}
 
 void TMain::LoadSettings()
 {
@@ -90,10 +113,11 @@ void TMain::LoadSettings()
     pmUseColor->setChecked(ini.ReadBool(kMain, "UseColor", true));
     pmGradient->setChecked(ini.ReadBool(kMain, "Gradient", false));
 
-    // Only the numbers are chosen here; no port is opened. The MIDI ports
-    // take them as their device numbers once they are in the program.
-    MidiOutDevice = ini.ReadInteger(kMain, "MidiOut", -1);
-    MidiInDevice = ini.ReadInteger(kMain, "MidiIn", -1);
+    // The ports get their devices now (found by name when the numbers have
+    // moved since the last run); no port is opened.
+    LoadMidiDevices(ini, kMain);
+    MidiOutDevice = MidiOutChoice.index;
+    MidiInDevice = MidiInChoice.index;
 
     ClearCasm = ini.ReadBool(kMain, "ClearCasm", true);
     DelConfirm = ini.ReadBool(kMain, "DelConfirm", true);
@@ -179,8 +203,8 @@ void TMain::SaveSettings()
 
     ini.WriteBool(kMain, "UseColor", pmUseColor->isChecked());
     ini.WriteBool(kMain, "Gradient", pmGradient->isChecked());
-    ini.WriteInteger(kMain, "MidiOut", MidiOutDevice);
-    ini.WriteInteger(kMain, "MidiIn", MidiInDevice);
+    KeepMidiDeviceNumbers();
+    SaveMidiDevices(ini, kMain);
 
     ini.WriteBool(kMain, "ClearCasm", ClearCasm);
     ini.WriteBool(kMain, "DelConfirm", DelConfirm);

@@ -58,6 +58,10 @@ size_t ShortMessageLength(uint8_t status)
     switch (status) {
     case 0xF0:  // System Exclusive is a long message
     case 0xF7:
+    case 0xF4:  // undefined: no message has them
+    case 0xF5:
+    case 0xF9:
+    case 0xFD:
         return 0;
     case 0xF1:  // time code quarter frame
     case 0xF3:  // song select

@@ -42,7 +42,8 @@ public:
 class MidiOutputConnection {
 public:
     virtual ~MidiOutputConnection() = default;
-    // Sends one whole message; false when the system refused it.
+    // Sends one whole message; false when the system refused it or could
+    // not take it in time. Never true for a message the system dropped.
     virtual bool Send(const uint8_t* bytes, size_t length) = 0;
 };
 
@@ -74,5 +75,6 @@ MidiSystem ChooseMidiSystem();
 std::unique_ptr<MidiBackend> MakeSystemMidiBackend(MidiSystem system);
 
 // The number of bytes of a short message with this status: 0 for a status
-// that no short message has (data bytes, F0, F7).
+// that no short message has (data bytes, F0, F7, the undefined F4, F5, F9
+// and FD).
 size_t ShortMessageLength(uint8_t status);

@@ -12,6 +12,24 @@ namespace {
 // pieces of at most this size, in order.
 constexpr size_t LongPieceMax = 0xFFFF;
 
+// A status the short messages have, followed by all its data bytes.
+bool IsWholeShortMessage(const uint8_t* bytes, size_t length)
+{
+    size_t wanted = ShortMessageLength(bytes[0]);
+    if (wanted == 0 || length < wanted)
+        return false;
+    return std::all_of(bytes + 1, bytes + wanted, [](uint8_t data) { return data < 0x80; });
+}
+
+// Up to three received bytes, the first in the low byte.
+int PackedBytes(const uint8_t* bytes, size_t length)
+{
+    int packed = 0;
+    for (size_t i = 0; i < std::min<size_t>(length, 3); ++i)
+        packed |= bytes[i] << (8 * i);
+    return packed;
+}
+
 }  // namespace
 
 TMIDIIN::~TMIDIIN()
@@ -150,19 +168,18 @@ void TMIDIIN::Receive(const uint8_t* bytes, size_t length)
             if (queue_)
                 queue_->AddLong(time, bytes + done, piece);
         }
-    } else {
-        uint8_t data1 = length > 1 ? bytes[1] : 0;
-        uint8_t data2 = length > 2 ? bytes[2] : 0;
-        if (status < 0x80) {
-            // No status byte: an invalid short message, reported whole.
-            if (errorHandler_)
-                errorHandler_(status | data1 << 8 | data2 << 16);
-        } else {
-            if (shortHandler_)
-                shortHandler_(time, status, data1, data2);
-            if (queue_)
-                queue_->AddShort(time, status, data1, data2);
-        }
+    } else if (IsWholeShortMessage(bytes, length)) {
+        uint8_t data1 = ShortMessageLength(status) > 1 ? bytes[1] : 0;
+        uint8_t data2 = ShortMessageLength(status) > 2 ? bytes[2] : 0;
+        if (shortHandler_)
+            shortHandler_(time, status, data1, data2);
+        if (queue_)
+            queue_->AddShort(time, status, data1, data2);
+    } else if (errorHandler_) {
+        // No status, an undefined one, or data bytes missing: an invalid
+        // short message, reported as received and never queued with made-up
+        // data.
+        errorHandler_(PackedBytes(bytes, length));
     }
     callbackThread_ = std::thread::id();
 }

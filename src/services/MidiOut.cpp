@@ -77,7 +77,9 @@ bool CMIDIOUT::SendShort(uint8_t status, uint8_t data1, uint8_t data2)
 
 bool CMIDIOUT::SendLong(const uint8_t* bytes, size_t length)
 {
-    if (!bytes || length == 0)
+    // Only a whole System Exclusive message: anything else would reach the
+    // device as a stray status or as a message that never ends.
+    if (!bytes || length < 2 || bytes[0] != 0xF0 || bytes[length - 1] != 0xF7)
         return false;
     return Send(bytes, length);
 }

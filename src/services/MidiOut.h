@@ -37,11 +37,13 @@ public:
     const std::string& LastError() const { return lastError_; }
 
     // True when the output is open and the message was accepted. Data bytes
-    // are kept to 7 bits; a status without a short message is refused.
+    // are kept to 7 bits; a status without a short message (F0, F7, the
+    // undefined F4, F5, F9, FD, a data byte) is refused.
     bool SendShort(uint8_t status, uint8_t data1, uint8_t data2);
     // The same for status + data1 * 256 + data2 * 65536 given whole.
     bool SendShortMsg(uint32_t message);
-    // Sends a long message (normally F0 .. F7); false when closed or refused.
+    // Sends a System Exclusive message F0 .. F7; false when closed, when the
+    // bytes are not one such message, or when the system did not take it.
     // The bytes may be reused as soon as the call returns.
     bool SendLong(const uint8_t* bytes, size_t length);
     bool SendHeader(const MIDI_HEADER& header);

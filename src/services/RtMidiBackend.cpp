@@ -3,6 +3,7 @@
 // is caught here and kept as LastError instead, and a JACK server is never
 // started behind the user's back.
 #include "services/MidiBackend.h"
+#include "services/MidiJackOutput.h"
 
 #include <alsa/asoundlib.h>
 #include <jack/jack.h>
@@ -124,69 +125,24 @@ private:
     MidiInputEvents events_;
 };
 
-// RtMidi's JACK output hands messages to the process thread through a
-// 16 KiB ring buffer and silently drops one that cannot fit it whole (the
-// buffer's 16,383 usable bytes less the 4-byte length in front).
-constexpr size_t JackMessageMax = 16383 - sizeof(int);
-
-// RtMidi 5.0's JACK output frees its ring buffer before it closes its JACK
-// client, so the client's process thread can read freed memory while the
-// object is destroyed. Our JACK outputs are therefore never destroyed: a
-// closed one (its port gone, its client idle) waits here for the next open.
-struct SpareOutput {
-    std::unique_ptr<RtMidiOut> out;
-    std::unique_ptr<RtMidiErrorSink> sink;
-};
-
-class SpareOutputs {
-public:
-    static SpareOutputs& Get()
-    {
-        static auto* spares = new SpareOutputs;  // outlives every output
-        return *spares;
-    }
-    void Put(SpareOutput spare)
-    {
-        std::lock_guard<std::mutex> guard(lock_);
-        items_.push_back(std::move(spare));
-    }
-    bool Take(SpareOutput& spare)
-    {
-        std::lock_guard<std::mutex> guard(lock_);
-        if (items_.empty())
-            return false;
-        spare = std::move(items_.back());
-        items_.pop_back();
-        return true;
-    }
-
-private:
-    std::mutex lock_;
-    std::vector<SpareOutput> items_;
-};
-
+// RtMidi's ALSA output reports a refused message through the error
+// callback, not by throwing: the sink turns it into a failed send.
 class RtMidiOutputConnection : public MidiOutputConnection {
 public:
-    // maxLength: the longest message the system takes, 0 for no limit;
-    // keep: the object goes to the spare outputs when closed.
-    RtMidiOutputConnection(SpareOutput output, size_t maxLength, bool keep)
-        : out_(std::move(output.out)), sink_(std::move(output.sink)), maxLength_(maxLength), keep_(keep)
+    RtMidiOutputConnection(std::unique_ptr<RtMidiOut> out, std::unique_ptr<RtMidiErrorSink> sink)
+        : out_(std::move(out)), sink_(std::move(sink))
     {
     }
     ~RtMidiOutputConnection() override
     {
-        // RtMidi's JACK output waits (up to a second) until what was sent
-        // has left before it takes the port away.
         try {
             out_->closePort();
         } catch (const RtMidiError&) {
         }
-        if (keep_)
-            SpareOutputs::Get().Put({std::move(out_), std::move(sink_)});
     }
     bool Send(const uint8_t* bytes, size_t length) override
     {
-        if (!bytes || length == 0 || (maxLength_ && length > maxLength_))
+        if (!bytes || length == 0)
             return false;
         sink_->Reset();
         try {
@@ -201,8 +157,6 @@ public:
 private:
     std::unique_ptr<RtMidiOut> out_;
     std::unique_ptr<RtMidiErrorSink> sink_;
-    size_t maxLength_;
-    bool keep_;
 };
 
 // JACK takes a new connection into its process graph only at the start of
@@ -211,7 +165,7 @@ private:
 // (given up after two seconds, when the port is used as it is).
 void WaitForJackLink(const std::string& device, bool input)
 {
-    jack_client_t* client = jack_client_open("Brevanto", JackNoStartServer, nullptr);
+    jack_client_t* client = OpenJackClient("Brevanto");
     if (!client)
         return;
     const std::string client_prefix = ClientName(input);
@@ -280,33 +234,25 @@ public:
     std::unique_ptr<MidiOutputConnection> OpenOutput(int device, int& result) override
     {
         lastError_.clear();
+        if (system_ == MidiSystem::Jack)
+            return OpenJackOutput(device, result);
         unsigned port = 0;
-        const bool jack = system_ == MidiSystem::Jack;
-        SpareOutput output;
-        if (!jack || !SpareOutputs::Get().Take(output))
-            output.sink = std::make_unique<RtMidiErrorSink>();
-        output.sink->Reset();
-        result = Prepare(false, device, port, output.sink.get(), [&] {
-            if (!output.out)
-                output.out = std::make_unique<RtMidiOut>(Api(), ClientName(false));
-            return static_cast<RtMidi*>(output.out.get());
+        auto sink = std::make_unique<RtMidiErrorSink>();
+        std::unique_ptr<RtMidiOut> out;
+        result = Prepare(false, device, port, sink.get(), [&] {
+            out = std::make_unique<RtMidiOut>(Api(), ClientName(false));
+            return static_cast<RtMidi*>(out.get());
         });
-        if (result == MIDI_OK) {
-            try {
-                output.out->openPort(port, PortName(false));
-                if (!output.sink->Failed(lastError_) && output.out->isPortOpen()) {
-                    if (jack)
-                        WaitForJackLink(deviceName_, false);
-                    return std::make_unique<RtMidiOutputConnection>(std::move(output), jack ? JackMessageMax : 0, jack);
-                }
-                output.out->closePort();
-            } catch (const RtMidiError& error) {
-                lastError_ = error.getMessage();
-            }
-            result = MIDI_ERROR;
+        if (result != MIDI_OK)
+            return nullptr;
+        try {
+            out->openPort(port, PortName(false));
+            if (!sink->Failed(lastError_) && out->isPortOpen())
+                return std::make_unique<RtMidiOutputConnection>(std::move(out), std::move(sink));
+        } catch (const RtMidiError& error) {
+            lastError_ = error.getMessage();
         }
-        if (jack && output.out)
-            SpareOutputs::Get().Put(std::move(output));
+        result = MIDI_ERROR;
         return nullptr;
     }
 
@@ -316,6 +262,29 @@ public:
     }
 
 private:
+    // On JACK the output is ours (MidiJackOutput.h); RtMidi only lists.
+    std::unique_ptr<MidiOutputConnection> OpenJackOutput(int device, int& result)
+    {
+        auto names = JackPorts(false);
+        if (names.empty() && !lastError_.empty()) {
+            result = MIDI_NO_SYSTEM;
+            return nullptr;
+        }
+        if (device < 0 || static_cast<size_t>(device) >= names.size()) {
+            lastError_ = "No MIDI device with that number";
+            result = MIDI_BAD_DEVICE;
+            return nullptr;
+        }
+        auto output = ::OpenJackOutput(names[device], ClientName(false), PortName(false), lastError_);
+        if (!output) {
+            result = MIDI_ERROR;
+            return nullptr;
+        }
+        WaitForJackLink(names[device], false);
+        result = MIDI_OK;
+        return output;
+    }
+
     RtMidi::Api Api() const
     {
         return system_ == MidiSystem::Alsa ? RtMidi::LINUX_ALSA : RtMidi::UNIX_JACK;
@@ -326,8 +295,7 @@ private:
     // Inputs of ours are the other clients' output ports, and the reverse.
     std::vector<std::string> JackPorts(bool input)
     {
-        jack_status_t status{};
-        jack_client_t* client = jack_client_open("Brevanto", JackNoStartServer, &status);
+        jack_client_t* client = OpenJackClient("Brevanto");
         if (!client) {
             lastError_ = "No JACK server is running";
             return {};

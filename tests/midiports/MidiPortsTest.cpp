@@ -1,9 +1,13 @@
 // Our MIDI output and input on real JACK ports: what goes out of MidiOut
 // must come back into the registered receive queue whole and in order.
 #include "services/EventBuffer.h"
+#include "services/FastIni.h"
 #include "services/MidiBackend.h"
+#include "services/MidiDevices.h"
 #include "services/MidiIn.h"
 #include "services/MidiOut.h"
+
+#include "TestPaths.h"
 
 #include <gtest/gtest.h>
 #include <jack/jack.h>
@@ -29,11 +33,11 @@ void Quiet(const char*) {}
 // a device to open before our input exists.
 class JackSink {
 public:
-    JackSink()
+    explicit JackSink(const char* name = "brevanto-sink")
     {
         jack_set_error_function(Quiet);
         jack_set_info_function(Quiet);
-        client_ = jack_client_open("brevanto-sink", JackNoStartServer, nullptr);
+        client_ = jack_client_open(name, JackNoStartServer, nullptr);
         if (!client_)
             return;
         port_ = jack_port_register(client_, "in", JACK_DEFAULT_MIDI_TYPE, JackPortIsInput, 0);
@@ -249,6 +253,59 @@ TEST_F(MidiPorts, SysExTooLongForThePortIsRefusedAndThePortGoesOn)
     ASSERT_TRUE(noteOff);
     EXPECT_EQ(noteOff->status, 0x80);
     EXPECT_FALSE(queue_.Pop());
+}
+
+TEST_F(MidiPorts, BackToBackSysExAllArrivesWholeAndInOrder)
+{
+    OpenLoop();
+    if (HasFatalFailure())
+        return;
+    // Far more than one JACK period's buffer takes: the output must hold
+    // back what does not fit and send it in later periods.
+    constexpr int Count = 100;
+    std::vector<std::vector<uint8_t>> sent;
+    for (int i = 0; i < Count; ++i) {
+        auto message = SysEx(3000);
+        message[1] = static_cast<uint8_t>(i);  // each one told apart
+        sent.push_back(message);
+        ASSERT_TRUE(MidiOut.SendLong(message.data(), message.size())) << "message " << i;
+    }
+    ASSERT_TRUE(WaitForQueued(Count)) << "only " << arrivals_.count << " of " << Count << " arrived";
+    for (int i = 0; i < Count; ++i) {
+        auto item = queue_.Pop();
+        ASSERT_TRUE(item && item->IsLong()) << "message " << i;
+        ASSERT_EQ(std::vector<uint8_t>(item->data.get(), item->data.get() + item->length), sent[i]) << "message " << i;
+    }
+    EXPECT_FALSE(queue_.Pop());
+}
+
+// Device numbers move between runs; the stored name finds the device. The
+// stored number here is another device's, and the named one is opened.
+TEST_F(MidiPorts, TheStoredOutputDeviceIsTheOneOpened)
+{
+    JackSink other("brevanto-other");
+    ASSERT_TRUE(other.Ok());
+    auto outputs = GetMidiBackend().OutputNames();
+    int wanted = IndexOf(outputs, sink_.PortName());
+    int elsewhere = IndexOf(outputs, other.PortName());
+    ASSERT_GE(wanted, 0);
+    ASSERT_GE(elsewhere, 0);
+    ASSERT_NE(wanted, elsewhere);
+
+    testpaths::TempDir temp;
+    TFastIniFile ini((temp / "Brevanto.ini").string(), true);
+    ini.WriteInteger("Main", "MidiOut", elsewhere);
+    ini.WriteString("Main", "MidiOutName", sink_.PortName());
+    LoadMidiDevices(ini, "Main");
+    EXPECT_EQ(MidiOut.Device(), wanted);
+    ASSERT_EQ(MidiOut.SetActive(true), MIDI_OK) << MidiOut.LastError();
+    EXPECT_EQ(sink_.SourceName().rfind("Brevanto Out", 0), 0u) << sink_.SourceName();
+    EXPECT_EQ(other.SourceName(), "");
+
+    SaveMidiDevices(ini, "Main");
+    EXPECT_EQ(ini.ReadInteger("Main", "MidiOut", -1), wanted);
+    EXPECT_EQ(ini.ReadString("Main", "MidiOutName", ""), sink_.PortName());
+    ResetMidiDevices();
 }
 
 }  // namespace

@@ -1,8 +1,12 @@
 // MidiIn, MidiOut and the SysEx services on the in-process fake MIDI system.
 #include "services/EventBuffer.h"
 #include "services/FakeMidiBackend.h"
+#include "services/FastIni.h"
+#include "services/MidiDevices.h"
 #include "services/MidiIn.h"
 #include "services/MidiOut.h"
+
+#include "TestPaths.h"
 
 #include <gtest/gtest.h>
 
@@ -279,12 +283,97 @@ TEST_F(FakePorts, LongMessagesAndHeaders)
     EXPECT_FALSE(MidiOut.SendLong(gmOn.data(), gmOn.size()));  // closed
     ASSERT_EQ(MidiOut.SetActive(true), MIDI_OK);
     EXPECT_TRUE(MidiOut.SendLong(gmOn.data(), gmOn.size()));
-    MIDI_HEADER header{gmOn.data(), 4};
+    Bytes xgOn = {0xF0, 0x43, 0x10, 0x4C, 0x00, 0x00, 0x7E, 0x00, 0xF7};
+    MIDI_HEADER header{xgOn.data(), static_cast<uint32_t>(xgOn.size())};
     EXPECT_TRUE(MidiOut.SendHeader(header));
     EXPECT_FALSE(MidiOut.SendLong(gmOn.data(), 0));
     fake_->SetRefuseSends(true);
     EXPECT_FALSE(MidiOut.SendLong(gmOn.data(), gmOn.size()));
-    EXPECT_EQ(fake_->Sent(), (std::vector<Bytes>{gmOn, {0xF0, 0x7E, 0x7F, 0x09}}));
+    EXPECT_EQ(fake_->Sent(), (std::vector<Bytes>{gmOn, xgOn}));
+}
+
+// Only whole System Exclusive messages go out as long messages: a stray
+// status or a SysEx that never ends would confuse the device.
+TEST_F(FakePorts, LongMessagesOtherThanF0ToF7AreRefused)
+{
+    ASSERT_EQ(MidiOut.SetActive(true), MIDI_OK);
+    const std::vector<Bytes> refused = {
+        {0xF0},                          // no end
+        {0xF0, 0x43, 0x10, 0x4C},        // cut before F7
+        {0xF7},                          // an end alone
+        {0x43, 0x10, 0x4C, 0xF7},        // no start
+        {0x90, 0x3C, 0x40},              // a short message
+        {0xF7, 0x01, 0xF0},              // the wrong way round
+    };
+    for (const auto& bytes : refused) {
+        EXPECT_FALSE(MidiOut.SendLong(bytes.data(), bytes.size())) << ::testing::PrintToString(bytes);
+        EXPECT_FALSE(SendSysEx(bytes.data(), bytes.size())) << ::testing::PrintToString(bytes);
+        MIDI_HEADER header{bytes.data(), static_cast<uint32_t>(bytes.size())};
+        EXPECT_FALSE(MidiOut.SendHeader(header)) << ::testing::PrintToString(bytes);
+    }
+    EXPECT_TRUE(fake_->Sent().empty());
+    Bytes empty = {0xF0, 0xF7};
+    EXPECT_TRUE(MidiOut.SendLong(empty.data(), empty.size()));
+}
+
+TEST_F(FakePorts, UndefinedStatusBytesAreRefused)
+{
+    ASSERT_EQ(MidiOut.SetActive(true), MIDI_OK);
+    for (uint8_t status : {0xF4, 0xF5, 0xF9, 0xFD}) {
+        EXPECT_FALSE(MidiOut.SendShort(status, 0, 0)) << int(status);
+        EXPECT_FALSE(MidiOut.SendShortMsg(status)) << int(status);
+    }
+    EXPECT_TRUE(fake_->Sent().empty());
+    EXPECT_TRUE(MidiOut.SendShort(0xFE, 0, 0));  // their neighbours are real
+    EXPECT_TRUE(MidiOut.SendShort(0xF6, 0, 0));
+}
+
+// A message the MIDI system does not take is a failed send, whatever kind.
+TEST_F(FakePorts, DroppedSendsAreReportedAsFailures)
+{
+    ASSERT_EQ(MidiOut.SetActive(true), MIDI_OK);
+    fake_->SetRefuseSends(true);
+    Bytes gmOn = {0xF0, 0x7E, 0x7F, 0x09, 0x01, 0xF7};
+    EXPECT_FALSE(MidiOut.SendShort(0x90, 60, 100));
+    EXPECT_FALSE(MidiOut.SendShortMsg(0xF8));
+    EXPECT_FALSE(MidiOut.SendBank(0, 1));
+    EXPECT_FALSE(MidiOut.SendLong(gmOn.data(), gmOn.size()));
+    EXPECT_FALSE(SendXgParam(0, 0, 0, 0x7E, 0));
+    EXPECT_TRUE(fake_->Sent().empty());
+}
+
+// A short message cut short is reported to the error handler with the bytes
+// that came, and never queued with zeros in place of the missing ones.
+TEST_F(FakePorts, IncompleteOrUndefinedIncomingMessagesAreReportedNotQueued)
+{
+    std::vector<int> errors;
+    int shorts = 0;
+    MidiIn.SetQueue(&queue_);
+    MidiIn.SetShortHandler([&](uint32_t, uint8_t, uint8_t, uint8_t) { ++shorts; });
+    MidiIn.SetErrorHandler([&](int code) { errors.push_back(code); });
+    ASSERT_TRUE(MidiIn.SetActive(true));
+    const std::vector<std::pair<Bytes, int>> cases = {
+        {{0x90, 0x3C}, 0x3C90},              // velocity missing
+        {{0xB1}, 0xB1},                      // controller and value missing
+        {{0xC2}, 0xC2},                      // program missing
+        {{0xE0, 0x10, 0x90}, 0x9010E0},      // a new status where data belongs
+        {{0xF2, 0x01}, 0x01F2},              // song position cut short
+        {{0xF4}, 0xF4},                      // undefined
+        {{0xFD}, 0xFD},                      // undefined real-time
+    };
+    for (const auto& [bytes, code] : cases)
+        ASSERT_TRUE(fake_->Deliver(bytes));
+    std::vector<int> expected;
+    for (const auto& [bytes, code] : cases)
+        expected.push_back(code);
+    EXPECT_EQ(errors, expected);
+    EXPECT_EQ(shorts, 0);
+    EXPECT_EQ(queue_.Count(), 0u);
+
+    ASSERT_TRUE(fake_->Deliver({0xC2, 0x05}));  // whole again
+    auto item = queue_.Pop();
+    ASSERT_TRUE(item);
+    EXPECT_EQ(item->data1, 0x05);
 }
 
 TEST_F(FakePorts, SendXgParamOpensTheOutputAndLeavesItOpen)
@@ -317,6 +406,73 @@ TEST_F(FakePorts, ClosedOutputSendsNothingMore)
     EXPECT_FALSE(fake_->OutputOpen());
     EXPECT_FALSE(MidiOut.SendShort(0xFE, 0, 0));
     EXPECT_EQ(fake_->Sent().size(), 1u);
+}
+
+TEST(MidiDeviceChoices, TheNameFindsTheDeviceWhereverItIsNow)
+{
+    const std::vector<std::string> names = {"Out A", "Out B", "Out C"};
+    struct Case {
+        MidiDeviceChoice choice;
+        int found;
+    } cases[] = {
+        {{0, "Out C"}, 2},    // the name wins over a number that moved
+        {{1, "Out B"}, 1},
+        {{1, "Gone"}, 1},     // a device not found: the number
+        {{7, "Gone"}, 7},     // kept even when it names no device
+        {{2, ""}, 2},
+        {{-1, ""}, -1},
+        {{-1, "Out A"}, 0},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(FindMidiDevice(names, c.choice), c.found) << c.choice.index << " " << c.choice.name;
+    EXPECT_EQ(FindMidiDevice({}, {3, "Out A"}), 3);
+}
+
+TEST_F(FakePorts, StoredDevicesGoToThePortsAndComeBackWithTheirNames)
+{
+    testpaths::TempDir temp;
+    {
+        TFastIniFile ini((temp / "Brevanto.ini").string(), true);
+        ini.WriteInteger("Main", "MidiOut", 0);
+        ini.WriteString("Main", "MidiOutName", "Out B");  // now the second device
+        ini.WriteInteger("Main", "MidiIn", 1);
+        ini.WriteString("Main", "MidiInName", "In Z");    // unplugged: the number serves
+        LoadMidiDevices(ini, "Main");
+        EXPECT_EQ(MidiOut.Device(), 1);
+        EXPECT_EQ(MidiIn.Device(), 1);
+        EXPECT_EQ(MidiOutChoice.index, 1);
+        EXPECT_EQ(MidiOutChoice.name, "Out B");
+        EXPECT_EQ(MidiInChoice.index, 1);
+        EXPECT_EQ(MidiInChoice.name, "In Z");
+        ASSERT_EQ(MidiOut.SetActive(true), MIDI_OK);
+        EXPECT_EQ(fake_->OutputDevice(), 1);
+
+        // A choice made in the program: a number without a name takes the
+        // name of its device.
+        ChooseMidiDevices(0, "", -1, "");
+        EXPECT_FALSE(MidiOut.IsOpen()) << "a new device closes the open port";
+        EXPECT_EQ(MidiOut.Device(), 0);
+        EXPECT_EQ(MidiIn.Device(), -1);
+        SaveMidiDevices(ini, "Main");
+        EXPECT_EQ(ini.ReadInteger("Main", "MidiOut", 9), 0);
+        EXPECT_EQ(ini.ReadString("Main", "MidiOutName", "?"), "Out A");
+        EXPECT_EQ(ini.ReadInteger("Main", "MidiIn", 9), -1);
+        EXPECT_EQ(ini.ReadString("Main", "MidiInName", "?"), "");
+    }
+    ResetMidiDevices();
+}
+
+TEST_F(FakePorts, WithoutStoredDevicesTheOutputTakesDeviceZeroAndTheInputNone)
+{
+    testpaths::TempDir temp;
+    TFastIniFile ini((temp / "Brevanto.ini").string(), true);
+    MidiOut.SetDevice(1);
+    LoadMidiDevices(ini, "Main");
+    EXPECT_EQ(MidiOutChoice.index, -1);
+    EXPECT_EQ(MidiOut.Device(), 0);
+    EXPECT_EQ(MidiIn.Device(), -1);
+    EXPECT_FALSE(MidiIn.SetActive(true));
+    ResetMidiDevices();
 }
 
 }  // namespace

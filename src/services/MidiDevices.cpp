@@ -1,0 +1,71 @@
+#include "services/MidiDevices.h"
+
+#include "services/FastIni.h"
+#include "services/MidiBackend.h"
+#include "services/MidiIn.h"
+#include "services/MidiOut.h"
+
+MidiDeviceChoice MidiOutChoice, MidiInChoice;
+
+namespace {
+
+MidiDeviceChoice Resolve(const std::vector<std::string>& names, int index, const std::string& name)
+{
+    MidiDeviceChoice choice{index, name};
+    choice.index = FindMidiDevice(names, choice);
+    if (choice.name.empty() && choice.index >= 0 && static_cast<size_t>(choice.index) < names.size())
+        choice.name = names[choice.index];
+    return choice;
+}
+
+MidiDeviceChoice ReadChoice(const TFastIniFile& ini, const std::string& section, const std::string& key)
+{
+    return {ini.ReadInteger(section, key, -1), ini.ReadString(section, key + "Name", "")};
+}
+
+void WriteChoice(TFastIniFile& ini, const std::string& section, const std::string& key,
+                 const MidiDeviceChoice& choice)
+{
+    ini.WriteInteger(section, key, choice.index);
+    ini.WriteString(section, key + "Name", choice.name);
+}
+
+}  // namespace
+
+int FindMidiDevice(const std::vector<std::string>& names, const MidiDeviceChoice& choice)
+{
+    if (!choice.name.empty()) {
+        for (size_t i = 0; i < names.size(); ++i)
+            if (names[i] == choice.name)
+                return static_cast<int>(i);
+    }
+    return choice.index;
+}
+
+void ChooseMidiDevices(int outIndex, const std::string& outName, int inIndex, const std::string& inName)
+{
+    MidiBackend& backend = GetMidiBackend();
+    MidiOutChoice = Resolve(backend.OutputNames(), outIndex, outName);
+    MidiInChoice = Resolve(backend.InputNames(), inIndex, inName);
+    MidiOut.SetDevice(MidiOutChoice.index);
+    MidiIn.SetDevice(MidiInChoice.index);
+}
+
+void LoadMidiDevices(const TFastIniFile& ini, const std::string& section)
+{
+    MidiDeviceChoice out = ReadChoice(ini, section, "MidiOut");
+    MidiDeviceChoice in = ReadChoice(ini, section, "MidiIn");
+    ChooseMidiDevices(out.index, out.name, in.index, in.name);
+}
+
+void SaveMidiDevices(TFastIniFile& ini, const std::string& section)
+{
+    WriteChoice(ini, section, "MidiOut", MidiOutChoice);
+    WriteChoice(ini, section, "MidiIn", MidiInChoice);
+}
+
+void ResetMidiDevices()
+{
+    MidiOutChoice = {};
+    MidiInChoice = {};
+}
