@@ -35,6 +35,9 @@ private:
 int main(int argc, char** argv)
 {
     setenv("QT_QPA_PLATFORM", "offscreen", 0);
+    // Window tests never reach a MIDI system a developer happens to run;
+    // the real ports have tests of their own.
+    setenv("BREVANTO_MIDI_API", "none", 0);
     QApplication app(argc, argv);
     TUnexpectedDialogs unexpectedDialogs;
     SetFallbackDialogService(&unexpectedDialogs);
