@@ -16,6 +16,7 @@
 #include "ui/EventGridDelegate.h"
 #include "ui/EventGridModel.h"
 #include "ui/FormPersist.h"
+#include "ui/GridCellPainter.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -123,11 +124,6 @@ TMain* GetMainForm()
     return Main;
 }
 
-bool IsGradientOn()
-{
-    return Main && Main->pmGradient->isChecked();
-}
-
 STYLE_PARTS GetStyleParts()
 {
     STYLE_PARTS parts;
@@ -169,6 +165,8 @@ TMain::TMain(const std::vector<std::string>& args, QWidget* parent) : QMainWindo
 
     SkinManager.SetSkinDir(GetExeFolder() + "Skins/");
     SetSkinManager(&SkinManager);
+    // The small grids of every window follow the main grid's gradient option.
+    SetGradientQuery([] { return Main && Main->pmGradient->isChecked(); });
     FormCreate();
 }
 

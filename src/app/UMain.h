@@ -362,7 +362,5 @@ private:
 
 extern TMain* Main;
 TMain* GetMainForm();
-// Whether the grid's "Gradient" command is ticked.
-bool IsGradientOn();
 // The style parts named by the markers of the loaded style.
 STYLE_PARTS GetStyleParts();

@@ -1,9 +1,7 @@
 #pragma once
-// What the window tests share: a dialog service that answers from a script
-// and records what was shown, an opener that only records, and a fixture
-// that starts every test with the program's globals as at start-up.
-#include "ui/DialogService.h"
-#include "ui/Opener.h"
+// What the main-window tests share: a fixture that starts every test with
+// the program's globals as at start-up.
+#include "WindowTestSupport.h"
 
 #include "TestPaths.h"
 
@@ -16,49 +14,6 @@
 #include <vector>
 
 class TMain;
-
-class TScriptedDialogs : public TDialogService {
-public:
-    using Answer = std::function<int(QDialog&)>;
-
-    TScriptedDialogs() { SetDialogService(this); }
-    ~TScriptedDialogs() override { SetDialogService(nullptr); }
-
-    // The next modal dialog is answered by this function (its result code).
-    void Then(Answer answer) { answers.push_back(std::move(answer)); }
-    void ThenResult(int result)
-    {
-        Then([result](QDialog&) { return result; });
-    }
-
-    int ExecModal(QDialog& dialog) override
-    {
-        shown.push_back(dialog.objectName().toStdString());
-        if (answers.empty()) {
-            ADD_FAILURE() << "unexpected modal dialog " << shown.back();
-            return 0;
-        }
-        Answer answer = std::move(answers.front());
-        answers.pop_front();
-        return answer(dialog);
-    }
-
-    std::deque<Answer> answers;
-    std::vector<std::string> shown;  // object names of the dialogs shown
-};
-
-class TRecordingOpener : public TOpener {
-public:
-    TRecordingOpener() { SetOpener(this); }
-    ~TRecordingOpener() override { SetOpener(nullptr); }
-    bool OpenUrl(const QUrl& url) override
-    {
-        urls.push_back(url);
-        return answer;
-    }
-    std::vector<QUrl> urls;
-    bool answer = true;
-};
 
 // The XG definition files the program ships.
 inline const char* const kXgDefinitionFiles[] = {"xgtables.ini", "xgmemory.ini", "xgreverb.ini",

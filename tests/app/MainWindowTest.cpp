@@ -14,6 +14,7 @@
 #include "ui/AlphaColors.h"
 #include "ui/EventGridDelegate.h"
 #include "ui/EventGridModel.h"
+#include "ui/GridCellPainter.h"
 #include "ui/Keyboard.h"
 
 #include <QAction>

@@ -1,0 +1,70 @@
+#include "ui/GridCellPainter.h"
+
+#include "ui/AlphaColors.h"
+#include "ui/UiFunc.h"
+
+#include <QFontMetrics>
+#include <QPainter>
+
+namespace {
+
+// Data cells that are not centred start this far in from the left edge.
+constexpr int kTextIndent = 5;
+
+std::function<bool()>& GradientQuery()
+{
+    static std::function<bool()> query;
+    return query;
+}
+
+}  // namespace
+
+QPoint GridCellTextOrigin(const QRect& cell, int textWidth, int textHeight, bool centred)
+{
+    int x = cell.left() + kTextIndent;
+    if (centred) {
+        x = cell.left() + (cell.width() - textWidth) / 2;
+        if (x < cell.left())
+            x = cell.left() + 1;
+    }
+    return {x, cell.top() + (cell.height() - textHeight) / 2};
+}
+
+void DrawGridCell(QPainter& painter, const QFont& font, const QString& text, int column, int row,
+                  const QRect& cell, bool selected, const GridCentreFlags& centre)
+{
+    const bool header = column == 0 || row == 0;
+    const QColor background = header ? GetPanelColor() : GetCellColor(selected);
+    const QColor textColor = header ? GetFontColor() : GetCellFontColor(selected);
+    const bool centred = header || (column >= 0 && column < int(centre.size()) && centre[size_t(column)]);
+
+    painter.save();
+    if (IsGradientOn())
+        DrawGradient(painter, cell, background);
+    else
+        painter.fillRect(cell, background);
+    const QFontMetrics metrics(font);
+    const QPoint origin = GridCellTextOrigin(cell, metrics.horizontalAdvance(text), metrics.height(), centred);
+    painter.setFont(font);
+    painter.setPen(textColor);
+    painter.setClipRect(cell);
+    painter.drawText(origin.x(), origin.y() + metrics.ascent(), text);
+    painter.restore();
+}
+
+bool IsGradientOn()
+{
+    const auto& query = GradientQuery();
+    return query && query();
+}
+
+void SetGradientQuery(std::function<bool()> query)
+{
+    GradientQuery() = std::move(query);
+}
+
+void TGridCellDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const
+{
+    DrawGridCell(*painter, option.font, index.data(Qt::DisplayRole).toString(), index.column(), index.row(),
+                 option.rect, option.state.testFlag(QStyle::State_Selected), Centre);
+}

@@ -1,0 +1,41 @@
+#pragma once
+// The look of the program's small table grids: row 0 and column 0 are
+// header cells in panel colours, the other cells take the window or
+// highlight colours of the skin, with the grids' optional gradient, and
+// their text centred vertically and centred or indented horizontally.
+#include <QPoint>
+#include <QRect>
+#include <QStyledItemDelegate>
+#include <array>
+#include <functional>
+
+class QFont;
+class QPainter;
+class QString;
+
+// One flag per column: a set flag centres the column's data cells.
+using GridCentreFlags = std::array<bool, 16>;
+
+// Where a cell's text starts: x and the top of the text line. Header cells
+// and centred columns centre the text (one pixel in from the left edge
+// when it is wider than the cell); other data cells indent it by 5.
+QPoint GridCellTextOrigin(const QRect& cell, int textWidth, int textHeight, bool centred);
+
+// Paints one cell: background (or gradient), then the text.
+void DrawGridCell(QPainter& painter, const QFont& font, const QString& text, int column, int row,
+                  const QRect& cell, bool selected, const GridCentreFlags& centre);
+
+// Whether the grids paint their cells with the gradient: the main grid's
+// "Gradient" option. The main window installs the query; without one, off.
+bool IsGradientOn();
+void SetGradientQuery(std::function<bool()> query);
+
+// A delegate that paints every cell of a table view with DrawGridCell; the
+// view shows its header row and column as row 0 and column 0 of its model.
+class TGridCellDelegate : public QStyledItemDelegate {
+public:
+    explicit TGridCellDelegate(QObject* parent = nullptr) : QStyledItemDelegate(parent) {}
+    GridCentreFlags Centre{};
+
+    void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override;
+};
