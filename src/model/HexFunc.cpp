@@ -58,8 +58,19 @@ uint32_t HexToInt(const std::string& text)
 
 size_t HexTextToBuffer(const std::string& text)
 {
+    return HexTextToBytes(text, HexBuffer, kHexBufferSize);
+}
+
+size_t HexTextToBytes(const std::string& text, uint8_t* buffer, size_t maximum)
+{
     size_t count = 0;
-    for (size_t pos = 0; pos + 1 < text.size() && count < kHexBufferSize; pos += 3)
-        HexBuffer[count++] = HexPairValue(text[pos], text[pos + 1]);
+    for (size_t pos = 0; pos + 1 < text.size() && count < maximum; pos += 3)
+        buffer[count++] = HexPairValue(text[pos], text[pos + 1]);
     return count;
+}
+
+size_t HexTextByteCount(const std::string& text)
+{
+    // A byte starts at every third character that has a second one after it.
+    return text.size() < 2 ? 0 : (text.size() - 2) / 3 + 1;
 }

@@ -26,3 +26,7 @@ uint32_t HexToInt(const std::string& text);
 // Bytes written as two digits and one separator each ("F0 43 10 F7") into
 // HexBuffer; stops at the buffer's end. Returns the count.
 size_t HexTextToBuffer(const std::string& text);
+// The same reading into buffer, at most maximum bytes.
+size_t HexTextToBytes(const std::string& text, uint8_t* buffer, size_t maximum);
+// The number of bytes that reading finds in the text, however many they are.
+size_t HexTextByteCount(const std::string& text);
