@@ -14,12 +14,12 @@
 
 XG XgData;
 
-namespace {
-
 std::string MissingFileText(const std::string& fileName)
 {
     return "Missing file \"" + fileName + "\"...\nPlease reinstall Brevanto...";
 }
+
+namespace {
 
 // The file-name part of a path, trimmed and in lower case.
 std::string LowerFileName(const std::string& path)

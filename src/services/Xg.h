@@ -87,6 +87,10 @@ private:
 
 extern XG XgData;
 
+// The message about a definition file the program cannot do without:
+// "Missing file "NAME"..." and a second line asking to reinstall.
+std::string MissingFileText(const std::string& fileName);
+
 // "name.bak" beside a definition file: its extension replaced by ".bak".
 std::string BackupPathOf(const std::string& path);
 // Keeps a copy of an existing file as its ".bak", replacing an older one;
