@@ -1,0 +1,147 @@
+#include "events/UFInsert.h"
+
+#include "events/OkCancelPanel.h"
+#include "events/RadioGroup.h"
+#include "model/MidiEvent.h"
+#include "services/Lang.h"
+#include "ui/DialogService.h"
+#include "ui/FormPersist.h"
+#include "ui/MessageHost.h"
+#include "ui/WindowScale.h"
+
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLineEdit>
+#include <QSpinBox>
+#include <QVBoxLayout>
+
+TFormSelInsert* FormSelInsert = nullptr;
+
+namespace {
+
+QString Text(int number, const char* english)
+{
+    return QString::fromStdString(LangText(number, english));
+}
+
+QStringList Names(const char* const* names, int count)
+{
+    QStringList list;
+    for (int i = 0; i < count; ++i)
+        list << names[i];
+    return list;
+}
+
+}  // namespace
+
+TFormSelInsert::TFormSelInsert(QWidget* owner) : QDialog(owner)
+{
+    setObjectName("FormSelInsert");
+    setWindowTitle(Text(306, "Insert event..."));
+    RGType = new TRadioGroup(Text(270, "Event type"), Names(InsertEventTypeNames, kInsertEventTypeCount), 1, this);
+    RGType->setObjectName("RGType");
+    GroupBox1 = new QGroupBox(Text(271, "Channel"), this);
+    GroupBox1->setObjectName("GroupBox1");
+    UpDownChan = new QSpinBox(GroupBox1);
+    UpDownChan->setObjectName("UpDownChan");
+    UpDownChan->setRange(1, 16);
+    (new QHBoxLayout(GroupBox1))->addWidget(UpDownChan);
+    RGText = new TRadioGroup(Text(307, "Text type"), Names(InsertTextKindNames, kTextKindCount), 1, this);
+    RGText->setObjectName("RGText");
+    RGText->SetItemIndex(5);
+    GBText = new QGroupBox(Text(308, "Text"), this);
+    GBText->setObjectName("GBText");
+    EditText = new QLineEdit(GBText);
+    EditText->setObjectName("EditText");
+    // A longer text would not fit the event's data block.
+    EditText->setMaxLength(int(kMaxInsertTextBytes));
+    (new QHBoxLayout(GBText))->addWidget(EditText);
+    GroupBox2 = new QGroupBox(Text(309, "Hex Data "), this);
+    GroupBox2->setObjectName("GroupBox2");
+    EditData = new QLineEdit(GroupBox2);
+    EditData->setObjectName("EditData");
+    (new QHBoxLayout(GroupBox2))->addWidget(EditData);
+    Panel1 = new TOkCancelPanel(*this);
+
+    auto* right = new QVBoxLayout;
+    right->addWidget(GroupBox1);
+    right->addWidget(RGText);
+    right->addWidget(GBText);
+    right->addWidget(GroupBox2);
+    right->addStretch(1);
+    auto* columns = new QHBoxLayout;
+    columns->addWidget(RGType);
+    columns->addLayout(right, 1);
+    auto* layout = new QVBoxLayout(this);
+    layout->addLayout(columns, 1);
+    layout->addWidget(Panel1);
+
+    connect(RGType, &TRadioGroup::ItemClicked, this, &TFormSelInsert::RGTypeClick);
+    connect(Panel1, &TOkCancelPanel::OkClicked, this, &TFormSelInsert::ButtonOKClick);
+    RGType->SetItemIndex(ieText);
+    RGTypeClick(ieText);
+    ApplyWindowScale(*this);
+}
+
+void TFormSelInsert::RGTypeClick(int type)
+{
+    const bool text = type == ieText;
+    EditText->setEnabled(text);
+    RGText->setEnabled(text);
+    EditData->setEnabled(!text);
+    GroupBox1->setEnabled(InsertEventHasChannel(type));
+    if (text)
+        return;  // the hex text stays as it is
+    EditData->setText(InsertEventProposal(type));
+    if (type == ieTrackEnd)
+        EditData->setEnabled(false);
+}
+
+INSERT_EVENT_CHOICE TFormSelInsert::Choice() const
+{
+    INSERT_EVENT_CHOICE choice;
+    choice.Type = RGType->ItemIndex();
+    choice.Channel = UpDownChan->value();
+    choice.TextKind = RGText->ItemIndex();
+    choice.Text = EditText->text().toStdString();
+    choice.HexData = EditData->text().toStdString();
+    return choice;
+}
+
+void TFormSelInsert::ButtonOKClick()
+{
+    if (!InsertChoiceFits(Choice())) {
+        ShowHostedError(this, LangText(371, "Too many bytes are entered..."), LangText(366, "Error"));
+        return;
+    }
+    done(mrOk);
+}
+
+void TFormSelInsert::showEvent(QShowEvent* event)
+{
+    LoadFormPos(*this);
+    QDialog::showEvent(event);
+}
+
+void TFormSelInsert::done(int result)
+{
+    SaveFormPos(*this);
+    QDialog::done(result);
+}
+
+MIDI_EVENT* InsertEventByDialog(QWidget* owner, MIDI_EVENT_LIST& list, int index)
+{
+    TFormSelInsert form(owner);
+    FormSelInsert = &form;
+    const bool confirmed = Dialogs().ExecModal(form) == mrOk;
+    FormSelInsert = nullptr;
+    if (!confirmed)
+        return nullptr;
+    MIDI_EVENT* event = list.Insert(index);
+    if (!BuildInsertedEvent(form.Choice(), *event)) {
+        list.Delete(list.IndexOf(event));
+        return nullptr;
+    }
+    return event;
+}

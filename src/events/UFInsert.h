@@ -1,0 +1,48 @@
+#pragma once
+// "Insert event...": the kind of a new event, its channel, its text or its
+// data bytes in hex. Both event grids insert what it builds.
+#include "model/InsertEvent.h"
+
+#include <QDialog>
+
+class MIDI_EVENT;
+class MIDI_EVENT_LIST;
+class QGroupBox;
+class QLineEdit;
+class QSpinBox;
+class TOkCancelPanel;
+class TRadioGroup;
+
+class TFormSelInsert : public QDialog {
+    Q_OBJECT
+public:
+    explicit TFormSelInsert(QWidget* owner);
+
+    // The choices as the controls hold them.
+    INSERT_EVENT_CHOICE Choice() const;
+
+    TRadioGroup* RGType;
+    QGroupBox* GroupBox1;      // "Channel"
+    QSpinBox* UpDownChan;      // 1..16
+    TRadioGroup* RGText;
+    QGroupBox* GBText;
+    QLineEdit* EditText;
+    QGroupBox* GroupBox2;      // "Hex Data "
+    QLineEdit* EditData;
+    TOkCancelPanel* Panel1;
+
+protected:
+    void showEvent(QShowEvent* event) override;
+    void done(int result) override;
+
+private:
+    // Enables the controls the kind uses and proposes its hex data.
+    void RGTypeClick(int type);
+    void ButtonOKClick();
+};
+
+extern TFormSelInsert* FormSelInsert;
+
+// Shows the dialog; after OK inserts the event it builds before index
+// (appended when out of range) and returns it; null when cancelled.
+MIDI_EVENT* InsertEventByDialog(QWidget* owner, MIDI_EVENT_LIST& list, int index);

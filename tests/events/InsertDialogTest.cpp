@@ -1,0 +1,143 @@
+// "Insert event...": the controls each kind enables, its proposals, and the
+// event inserted after OK.
+#include "EventDialogTestSupport.h"
+
+#include "events/OkCancelPanel.h"
+#include "events/RadioGroup.h"
+#include "events/UFInsert.h"
+#include "model/MidiEvent.h"
+
+#include <QGroupBox>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QSpinBox>
+
+using InsertDialogTest = EventDialogTest;
+
+namespace {
+
+std::vector<uint8_t> EventBytes(const MIDI_EVENT& event)
+{
+    std::vector<uint8_t> bytes(event.ByteSize());
+    event.WriteTo(bytes.data());
+    return bytes;
+}
+
+}  // namespace
+
+TEST_F(InsertDialogTest, EachKindEnablesItsControlsAndProposesItsData)
+{
+    struct Case {
+        int type;
+        bool text, channel, data;
+        const char* proposal;
+    };
+    const Case cases[] = {
+        {ieKeyAfterTouch, false, true, true, "3C,7F"},
+        {ieControlChange, false, true, true, "07,7F"},
+        {ieProgramChange, false, true, true, "00"},
+        {ieChannelAfterTouch, false, true, true, "40"},
+        {iePitchWheel, false, true, true, "00,00"},
+        {ieSysEx, false, false, true, "43,10,4C,00,00,7E,00,F7"},
+        {ieMidiChannel, false, false, true, "0F"},
+        {ieMidiPort, false, false, true, "0F"},
+        {ieTrackEnd, false, false, false, ""},
+        {ieTempo, false, false, true, "09,27,C0"},
+        {ieTimeSignature, false, false, true, "04,02,60,08"},
+        {ieSmpteOffset, false, false, true, "00,00,00,00,00"},
+        {ieKeySignature, false, false, true, "00,00"},
+        {ieSequencerSpecific, false, false, true, "00"},
+        {ieText, true, false, false, "00"},  // text keeps the hex text it found
+    };
+    TFormSelInsert form(nullptr);
+    form.show();
+    EXPECT_EQ(form.RGType->ItemIndex(), ieText);
+    EXPECT_EQ(form.RGText->ItemIndex(), 5);
+    EXPECT_FALSE(form.EditData->isEnabled());
+    EXPECT_TRUE(form.EditData->text().isEmpty());
+    EXPECT_FALSE(form.UpDownChan->isEnabled());
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.type);
+        Click(form.RGType->Item(c.type));
+        EXPECT_EQ(form.EditText->isEnabled(), c.text);
+        EXPECT_EQ(form.RGText->isEnabled(), c.text);
+        EXPECT_EQ(form.UpDownChan->isEnabled(), c.channel);
+        EXPECT_EQ(form.EditData->isEnabled(), c.data);
+        EXPECT_EQ(form.EditData->text().toStdString(), c.proposal);
+    }
+    EXPECT_EQ(form.windowTitle(), "Insert event...");
+    EXPECT_EQ(form.RGType->Count(), kInsertEventTypeCount);
+}
+
+TEST_F(InsertDialogTest, OkInsertsTheBuiltEventBeforeTheRow)
+{
+    MIDI_EVENT_LIST list;
+    list.Add()->Status = 0x90;
+    list.Add()->Status = 0x80;
+    dialogs.Then([](QDialog& d) {
+        auto& form = static_cast<TFormSelInsert&>(d);
+        EXPECT_EQ(FormSelInsert, &form);
+        form.show();
+        Click(form.RGType->Item(ieKeyAfterTouch));
+        TypeInto(form.UpDownChan, "10");
+        Click(form.Panel1->ButtonOK);
+        return form.result();
+    });
+    MIDI_EVENT* event = InsertEventByDialog(nullptr, list, 1);
+    ASSERT_NE(event, nullptr);
+    EXPECT_EQ(list.IndexOf(event), 1);
+    EXPECT_EQ(EventBytes(*event), (std::vector<uint8_t>{0x00, 0xA9, 0x3C, 0x7F}));
+    EXPECT_EQ(FormSelInsert, nullptr);
+
+    dialogs.Then([](QDialog& d) {
+        auto& form = static_cast<TFormSelInsert&>(d);
+        form.show();
+        Click(form.RGText->Item(4));
+        TypeInto(form.EditText, "abc");
+        Click(form.Panel1->ButtonOK);
+        return form.result();
+    });
+    event = InsertEventByDialog(nullptr, list, 99);
+    ASSERT_NE(event, nullptr);
+    EXPECT_EQ(list.IndexOf(event), 3) << "an index past the end appends";
+    EXPECT_EQ(EventBytes(*event), (std::vector<uint8_t>{0x00, 0xFF, 0x05, 0x03, 'a', 'b', 'c'}));
+}
+
+TEST_F(InsertDialogTest, CancelInsertsNothing)
+{
+    MIDI_EVENT_LIST list;
+    dialogs.Then([](QDialog& d) {
+        auto& form = static_cast<TFormSelInsert&>(d);
+        form.show();
+        Click(form.Panel1->ButtonCancel);
+        return form.result();
+    });
+    EXPECT_EQ(InsertEventByDialog(nullptr, list, 0), nullptr);
+    EXPECT_EQ(list.Count(), 0);
+    EXPECT_EQ(list.ChangeCounter, 0u);
+}
+
+TEST_F(InsertDialogTest, TooLongADataBodyKeepsTheDialogOpen)
+{
+    MIDI_EVENT_LIST list;
+    dialogs.Then([this](QDialog& d) {
+        auto& form = static_cast<TFormSelInsert&>(d);
+        form.show();
+        Click(form.RGType->Item(ieSysEx));
+        QString hex = "F0";
+        for (size_t i = 1; i <= kMaxInsertBodyBytes; ++i)
+            hex += ",41";
+        form.EditData->setText(hex);
+        dialogs.ThenMessage();
+        Click(form.Panel1->ButtonOK);
+        EXPECT_TRUE(form.isVisible()) << "the dialog stays open";
+        EXPECT_EQ(dialogs.messages, (std::vector<std::string>{"Too many bytes are entered..."}));
+        form.EditData->setText(hex.mid(3));  // one byte fewer fits
+        Click(form.Panel1->ButtonOK);
+        return form.result();
+    });
+    MIDI_EVENT* event = InsertEventByDialog(nullptr, list, 0);
+    ASSERT_NE(event, nullptr);
+    EXPECT_EQ(event->BodyLength(), kMaxInsertBodyBytes);
+}
