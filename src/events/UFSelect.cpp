@@ -1,0 +1,183 @@
+#include "events/UFSelect.h"
+
+#include "events/OkCancelPanel.h"
+#include "events/RadioGroup.h"
+#include "services/Lang.h"
+#include "services/SelectEventsSettings.h"
+#include "ui/DialogService.h"
+#include "ui/FormPersist.h"
+#include "ui/WindowScale.h"
+
+#include <QCheckBox>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSpinBox>
+#include <QVBoxLayout>
+
+TFormSelectEvents* FormSelectEvents = nullptr;
+
+namespace {
+
+QString Text(int number, const char* english)
+{
+    return QString::fromStdString(LangText(number, english));
+}
+
+QStringList TypeNames()
+{
+    QStringList names;
+    for (const SELECT_EVENT_TYPE& row : SelectEventTypes)
+        names << row.Name;
+    return names;
+}
+
+}  // namespace
+
+TFormSelectEvents::TFormSelectEvents(QWidget* owner) : QDialog(owner)
+{
+    setObjectName("FormSelectEvents");
+    setWindowTitle(Text(269, "Select Events..."));
+    RGType = new TRadioGroup(Text(270, "Event type"), TypeNames(), 2, this);
+    RGType->setObjectName("RGType");
+    RGSelUnsel = new TRadioGroup(Text(273, "Kind"), {Text(274, "Select"), Text(275, "Unselect")}, 1, this);
+    RGSelUnsel->setObjectName("RGSelUnsel");
+    GroupBox2 = new QGroupBox(Text(271, "Channel"), this);
+    GroupBox2->setObjectName("GroupBox2");
+    UpDownChan = new QSpinBox(GroupBox2);
+    UpDownChan->setObjectName("UpDownChan");
+    UpDownChan->setRange(1, 16);
+    CheckBoxAnyChan = new QCheckBox(Text(272, "Any chan"), GroupBox2);
+    CheckBoxAnyChan->setObjectName("CheckBoxAnyChan");
+    auto* channelRow = new QHBoxLayout(GroupBox2);
+    channelRow->addWidget(UpDownChan);
+    channelRow->addWidget(CheckBoxAnyChan);
+    GroupBox3 = MakeRangeBox(277, "Data byte 1", Label1, Edit1L, Label2, Edit1H, Button2);
+    GroupBox3->setObjectName("GroupBox3");
+    Edit1L->setObjectName("Edit1L");
+    Edit1H->setObjectName("Edit1H");
+    Button2->setObjectName("Button2");
+    GroupBox1 = MakeRangeBox(278, "Data byte 2", Label3, Edit2L, Label4, Edit2H, Button3);
+    GroupBox1->setObjectName("GroupBox1");
+    Edit2L->setObjectName("Edit2L");
+    Edit2H->setObjectName("Edit2H");
+    Button3->setObjectName("Button3");
+    CheckBoxHex = new QCheckBox(Text(276, "Hex"), this);
+    CheckBoxHex->setObjectName("CheckBoxHex");
+    Panel1 = new TOkCancelPanel(*this);
+
+    auto* right = new QVBoxLayout;
+    right->addWidget(RGSelUnsel);
+    right->addWidget(GroupBox2);
+    right->addWidget(GroupBox3);
+    right->addWidget(GroupBox1);
+    right->addWidget(CheckBoxHex);
+    right->addStretch(1);
+    auto* columns = new QHBoxLayout;
+    columns->addWidget(RGType, 1);
+    columns->addLayout(right);
+    auto* layout = new QVBoxLayout(this);
+    layout->addLayout(columns, 1);
+    layout->addWidget(Panel1);
+
+    LoadSelectEventsFilter();
+    filter_ = SelectEventsFilter;
+    CheckBoxHex->setChecked(filter_.DataInHex);
+    RGSelUnsel->SetItemIndex(filter_.Unselect ? 1 : 0);
+    RGType->SetItemIndex(filter_.EventType);
+    UpDownChan->setValue(filter_.SelectChan);
+    CheckBoxAnyChan->setChecked(filter_.AnyChan);
+    ShowBounds();
+
+    connect(CheckBoxHex, &QCheckBox::toggled, this, &TFormSelectEvents::ShowBounds);
+    connect(Button2, &QPushButton::clicked, this, [this] {
+        filter_.Data1L = 0;
+        filter_.Data1H = 255;
+        ShowBounds();
+    });
+    connect(Button3, &QPushButton::clicked, this, [this] {
+        filter_.Data2L = 0;
+        filter_.Data2H = 255;
+        ShowBounds();
+    });
+    connect(Panel1, &TOkCancelPanel::OkClicked, this, &TFormSelectEvents::ButtonOKClick);
+    ApplyWindowScale(*this);
+}
+
+QGroupBox* TFormSelectEvents::MakeRangeBox(int titleNumber, const char* title, QLabel*& fromLabel,
+                                           QLineEdit*& low, QLabel*& toLabel, QLineEdit*& high,
+                                           QPushButton*& anyValue)
+{
+    auto* box = new QGroupBox(Text(titleNumber, title), this);
+    fromLabel = new QLabel(Text(279, "From"), box);
+    low = new QLineEdit(box);
+    toLabel = new QLabel(Text(280, "to"), box);
+    high = new QLineEdit(box);
+    anyValue = new QPushButton(Text(281, "Any value"), box);
+    anyValue->setAutoDefault(false);
+    for (QLineEdit* edit : {low, high})
+        edit->setMaximumWidth(edit->fontMetrics().horizontalAdvance("00000") + 12);
+    auto* row = new QHBoxLayout(box);
+    row->addWidget(fromLabel);
+    row->addWidget(low);
+    row->addWidget(toLabel);
+    row->addWidget(high);
+    row->addWidget(anyValue);
+    return box;
+}
+
+void TFormSelectEvents::ShowBounds()
+{
+    const bool hex = CheckBoxHex->isChecked();
+    auto show = [hex](QLineEdit* edit, uint8_t value) {
+        edit->setText(QString::fromStdString(SelectBoundText(value, hex)));
+    };
+    show(Edit1L, filter_.Data1L);
+    show(Edit1H, filter_.Data1H);
+    show(Edit2L, filter_.Data2L);
+    show(Edit2H, filter_.Data2H);
+}
+
+void TFormSelectEvents::ButtonOKClick()
+{
+    const bool hex = CheckBoxHex->isChecked();
+    auto bound = [hex](const QLineEdit* edit) { return ParseSelectBound(edit->text().toStdString(), hex); };
+    filter_.Unselect = RGSelUnsel->ItemIndex() > 0;
+    filter_.EventType = RGType->ItemIndex() >= 0 ? RGType->ItemIndex() : 0;
+    filter_.SelectChan = UpDownChan->value();
+    filter_.AnyChan = CheckBoxAnyChan->isChecked();
+    filter_.Data1L = bound(Edit1L);
+    filter_.Data1H = bound(Edit1H);
+    filter_.Data2L = bound(Edit2L);
+    filter_.Data2H = bound(Edit2H);
+    filter_.DataInHex = hex;
+    SelectEventsFilter = filter_;
+    SaveSelectEventsFilter();
+    done(mrOk);
+}
+
+void TFormSelectEvents::showEvent(QShowEvent* event)
+{
+    LoadFormPos(*this);
+    QDialog::showEvent(event);
+}
+
+void TFormSelectEvents::done(int result)
+{
+    SaveFormPos(*this);
+    QDialog::done(result);
+}
+
+bool SelectEventsByDialog(QWidget* owner, const MIDI_EVENT_LIST& list, std::vector<uint8_t>& marks)
+{
+    TFormSelectEvents form(owner);
+    FormSelectEvents = &form;
+    const bool confirmed = Dialogs().ExecModal(form) == mrOk;
+    FormSelectEvents = nullptr;
+    if (confirmed)
+        ApplySelection(list, marks, SelectEventsFilter);
+    return confirmed;
+}
