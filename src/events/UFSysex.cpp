@@ -1,0 +1,251 @@
+#include "events/UFSysex.h"
+
+#include "events/OkCancelPanel.h"
+#include "model/EventText.h"
+#include "model/HexEntry.h"
+#include "model/HexFunc.h"
+#include "model/MidiEvent.h"
+#include "services/Lang.h"
+#include "services/SysExFiles.h"
+#include "services/Xg.h"
+#include "ui/DialogService.h"
+#include "ui/DisplayText.h"
+#include "ui/FormPersist.h"
+#include "ui/MessageHost.h"
+#include "ui/Opener.h"
+#include "ui/UiFunc.h"
+#include "ui/WindowScale.h"
+
+#include <QEvent>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMenuBar>
+#include <QPushButton>
+#include <QVBoxLayout>
+#include <vector>
+
+TFormSysex* FormSysex = nullptr;
+
+namespace {
+
+QString Text(int number, const char* english)
+{
+    return QString::fromStdString(LangText(number, english));
+}
+
+const QStringList kSyxFilters = {"System Exclusive Message (*.syx *.SYX)"};
+
+// The message's label as a file name: at most 255 characters, and none of
+// the characters that a file name cannot hold.
+QString ProposedSyxName(const QString& label)
+{
+    QString name = label.left(255);
+    for (QChar bad : {QChar(':'), QChar('/'), QChar('\\')})
+        name.replace(bad, QChar('-'));
+    return name;
+}
+
+}  // namespace
+
+TFormSysex::TFormSysex(QWidget* owner) : QDialog(owner)
+{
+    setObjectName("FormSysex");
+    setWindowTitle(Text(336, "System Exclusive Event"));
+    auto* menu = new QMenuBar(this);
+    QMenu* fileMenu = menu->addMenu(Text(1, "File"));
+    mExit = fileMenu->addAction(Text(7, "Exit"));
+    mExit->setObjectName("mExit");
+    QMenu* editMenu = menu->addMenu(Text(8, "Edit"));
+    mOpenSysEx = editMenu->addAction(Text(596, "Open SysEx file ..."));
+    mOpenSysEx->setObjectName("mOpenSysEx");
+    mReloadSysEx = editMenu->addAction(Text(597, "Reload SysEx file"));
+    mReloadSysEx->setObjectName("mReloadSysEx");
+
+    Label1 = new QLabel(this);
+    Label1->setObjectName("Label1");
+    Label1->setTextFormat(Qt::PlainText);
+    Label1->setAutoFillBackground(true);
+    Label1->setStyleSheet("background-color: #FFFFE1; color: black;");
+    Edit1 = new QLineEdit(this);
+    Edit1->setObjectName("Edit1");
+    Edit1->installEventFilter(this);
+    ButtonLoad = new QPushButton(Text(337, "Load"), this);
+    ButtonLoad->setObjectName("ButtonLoad");
+    ButtonLoad->setAutoDefault(false);
+    ButtonLoad->setEnabled(false);  // until a message is chosen
+    ListBox1 = new QListWidget(this);
+    ListBox1->setObjectName("ListBox1");
+    GroupBox1 = new QGroupBox(Text(338, "File *.syx"), this);
+    GroupBox1->setObjectName("GroupBox1");
+    ButtonLoadSyx = new QPushButton(Text(337, "Load"), GroupBox1);
+    ButtonLoadSyx->setObjectName("ButtonLoadSyx");
+    ButtonLoadSyx->setAutoDefault(false);
+    ButtonSaveSyx = new QPushButton(Text(339, "Save"), GroupBox1);
+    ButtonSaveSyx->setObjectName("ButtonSaveSyx");
+    ButtonSaveSyx->setAutoDefault(false);
+    auto* fileButtons = new QVBoxLayout(GroupBox1);
+    fileButtons->addWidget(ButtonLoadSyx);
+    fileButtons->addWidget(ButtonSaveSyx);
+    Panel1 = new TOkCancelPanel(*this);
+
+    auto* side = new QVBoxLayout;
+    side->addWidget(ButtonLoad);
+    side->addStretch(1);
+    side->addWidget(GroupBox1);
+    auto* middle = new QHBoxLayout;
+    middle->addWidget(ListBox1, 1);
+    middle->addLayout(side);
+    auto* layout = new QVBoxLayout(this);
+    layout->setMenuBar(menu);
+    layout->addWidget(Label1);
+    layout->addWidget(Edit1);
+    layout->addLayout(middle, 1);
+    layout->addWidget(Panel1);
+
+    connect(ListBox1, &QListWidget::currentRowChanged, this,
+            [this](int row) { ButtonLoad->setEnabled(row >= 0); });
+    connect(ListBox1, &QListWidget::itemDoubleClicked, this, &TFormSysex::ButtonLoadClick);
+    connect(ButtonLoad, &QPushButton::clicked, this, &TFormSysex::ButtonLoadClick);
+    connect(ButtonLoadSyx, &QPushButton::clicked, this, &TFormSysex::ButtonLoadSyxClick);
+    connect(ButtonSaveSyx, &QPushButton::clicked, this, &TFormSysex::ButtonSaveSyxClick);
+    connect(Panel1, &TOkCancelPanel::OkClicked, this, &TFormSysex::ButtonOKClick);
+    connect(mExit, &QAction::triggered, this, [this] { done(mrNone); });
+    connect(mOpenSysEx, &QAction::triggered, this, &TFormSysex::mOpenSysExClick);
+    connect(mReloadSysEx, &QAction::triggered, this, &TFormSysex::FillMessageList);
+    ApplyWindowScale(*this);
+    FillMessageList();
+}
+
+void TFormSysex::PresetEvent(const MIDI_EVENT& event)
+{
+    Edit1->setText(QString::fromStdString(event.GetDataHex(true)));
+    Label1->setText(DisplayText(event.GetValueText()));
+}
+
+void TFormSysex::FillMessageList()
+{
+    TWaitCursor wait;
+    std::vector<std::string> names;
+    XgData.SysExMessages.GetNames(names);
+    ListBox1->clear();
+    for (const std::string& name : names)
+        ListBox1->addItem(DisplayText(name));
+    ButtonLoad->setEnabled(false);
+}
+
+bool TFormSysex::eventFilter(QObject* watched, QEvent* event)
+{
+    // Typing in the entry makes the label's name stale.
+    if (watched == Edit1 && event->type() == QEvent::KeyPress)
+        Label1->clear();
+    return QDialog::eventFilter(watched, event);
+}
+
+void TFormSysex::ShowError(const std::string& text)
+{
+    ShowHostedError(this, text, LangText(366, "Error"));
+}
+
+bool TFormSysex::ParseEntry(uint32_t& count)
+{
+    const std::string entry = Edit1->text().toStdString();
+    const size_t found = ParseHexEntry(entry, HexEntrySkip::Blanks, HexBuffer, kHexBufferSize);
+    if (found > kHexBufferSize) {
+        ShowError(LangText(371, "Too many bytes are entered..."));
+        return false;
+    }
+    count = static_cast<uint32_t>(found);
+    return true;
+}
+
+void TFormSysex::ButtonOKClick()
+{
+    uint32_t count = 0;
+    if (!ParseEntry(count))
+        return;
+    ByteCount = count;
+    done(mrOk);
+}
+
+void TFormSysex::ButtonLoadClick()
+{
+    const SYSEX_MSG* message = XgData.SysExMessages.Get(ListBox1->currentRow());
+    if (message)
+        Edit1->setText(QString::fromStdString(message->ToText()));
+}
+
+void TFormSysex::ButtonLoadSyxClick()
+{
+    TFileDialogRequest request;
+    request.Filters = kSyxFilters;
+    request.MustExist = true;
+    if (!Dialogs().OpenFile(this, request))
+        return;
+    Edit1->clear();
+    std::vector<uint8_t> body;
+    switch (ReadSyxFile(request.FileName.toStdString(), body)) {
+    case SyxReadResult::CannotRead:
+        return;
+    case SyxReadResult::NotSysEx:
+        ShowError(LangText(367, "Unknown file format..."));
+        return;
+    case SyxReadResult::TooLong:
+        ShowError(LangText(368, "The event is longer than 255 bytes..."));
+        return;
+    case SyxReadResult::Ok:
+        break;
+    }
+    Edit1->setText(QString::fromStdString(HexJoined(body.data(), body.size(), ",")));
+    Label1->setText(DisplayText(SysExComment(body.data(), static_cast<uint32_t>(body.size()))));
+}
+
+void TFormSysex::ButtonSaveSyxClick()
+{
+    // The file holds what OK would store.
+    uint32_t count = 0;
+    if (!ParseEntry(count))
+        return;
+    const std::vector<uint8_t> body(HexBuffer, HexBuffer + count);
+    TFileDialogRequest request;
+    request.Filters = kSyxFilters;
+    request.FileName = ProposedSyxName(Label1->text());
+    request.AskOverwrite = true;
+    if (!Dialogs().SaveFile(this, request))
+        return;
+    const std::string path = request.FileName.toStdString();
+    std::string reason;
+    if (!WriteSyxFile(path, body, &reason))
+        ShowError(LangText(116, "Unable to save...") + "\n" + path + "\n" + reason);
+}
+
+void TFormSysex::mOpenSysExClick()
+{
+    std::string path, reason;
+    switch (ProvideSysExCatalogueFile(path, &reason)) {
+    case CatalogueFileResult::Missing:
+        ShowError(MissingFileText(SYSEX_MSG_LIST::kFileName));
+        return;
+    case CatalogueFileResult::CopyFailed:
+        ShowError(LangText(116, "Unable to save...") + "\n" + path + "\n" + reason);
+        return;
+    case CatalogueFileResult::Ok:
+        break;
+    }
+    if (!OpenWithAssociatedProgram(this, QString::fromStdString(path)))
+        ShowError(LangText(83, "Unable to open the file...") + "\n" + path);
+}
+
+void TFormSysex::showEvent(QShowEvent* event)
+{
+    LoadFormPos(*this);
+    QDialog::showEvent(event);
+}
+
+void TFormSysex::done(int result)
+{
+    SaveFormPos(*this);
+    QDialog::done(result);
+}

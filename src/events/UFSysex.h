@@ -1,0 +1,60 @@
+#pragma once
+// "System Exclusive Event": the body of one SysEx event (the bytes after
+// F0) as hex text, with the SysEx catalogue's messages as templates and
+// single messages loaded from and saved to ".syx" files.
+#include <QDialog>
+#include <cstdint>
+#include <string>
+
+class MIDI_EVENT;
+class QAction;
+class QGroupBox;
+class QLabel;
+class QLineEdit;
+class QListWidget;
+class QPushButton;
+class TOkCancelPanel;
+
+class TFormSysex : public QDialog {
+    Q_OBJECT
+public:
+    // Lists the catalogue's message names.
+    explicit TFormSysex(QWidget* owner);
+
+    // Presets the entry with the event's body and the label with its name.
+    void PresetEvent(const MIDI_EVENT& event);
+
+    // After OK: the number of body bytes OK left in HexBuffer.
+    uint32_t ByteCount = 0;
+
+    QLabel* Label1;
+    QLineEdit* Edit1;
+    QPushButton* ButtonLoad;
+    QListWidget* ListBox1;
+    QGroupBox* GroupBox1;
+    QPushButton* ButtonLoadSyx;
+    QPushButton* ButtonSaveSyx;
+    TOkCancelPanel* Panel1;
+    QAction* mExit;
+    QAction* mOpenSysEx;
+    QAction* mReloadSysEx;
+
+protected:
+    void showEvent(QShowEvent* event) override;
+    void done(int result) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void FillMessageList();
+    void ButtonOKClick();
+    void ButtonLoadClick();
+    void ButtonLoadSyxClick();
+    void ButtonSaveSyxClick();
+    void mOpenSysExClick();
+    // The entry's bytes into HexBuffer, as OK stores them; false (with the
+    // message shown) when they would not fit.
+    bool ParseEntry(uint32_t& count);
+    void ShowError(const std::string& text);
+};
+
+extern TFormSysex* FormSysex;
