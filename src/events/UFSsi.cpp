@@ -1,0 +1,161 @@
+#include "events/UFSsi.h"
+
+#include "events/OkCancelPanel.h"
+#include "model/HexEntry.h"
+#include "model/HexFunc.h"
+#include "services/Lang.h"
+#include "services/SysExFiles.h"
+#include "ui/DialogService.h"
+#include "ui/FormPersist.h"
+#include "ui/MessageHost.h"
+#include "ui/WindowScale.h"
+
+#include <QFontDatabase>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QVBoxLayout>
+#include <vector>
+
+TFormSsi* FormSsi = nullptr;
+
+namespace {
+
+QString Text(int number, const char* english)
+{
+    return QString::fromStdString(LangText(number, english));
+}
+
+const QStringList kSsiFilters = {"Sequencer specific information (*.ssi *.SSI)"};
+
+}  // namespace
+
+TFormSsi::TFormSsi(QWidget* owner) : QDialog(owner)
+{
+    setObjectName("FormSsi");
+    setWindowTitle(Text(369, "Sequencer specific information"));
+    Memo1 = new QPlainTextEdit(this);
+    Memo1->setObjectName("Memo1");
+    QFont font = QFontDatabase::systemFont(QFontDatabase::FixedFont);
+    font.setBold(true);
+    Memo1->setFont(font);
+    Memo1->setLineWrapMode(QPlainTextEdit::NoWrap);
+    GroupBox1 = new QGroupBox(Text(370, "File *.ssi"), this);
+    GroupBox1->setObjectName("GroupBox1");
+    ButtonLoad = new QPushButton(Text(337, "Load"), GroupBox1);
+    ButtonLoad->setObjectName("ButtonLoad");
+    ButtonLoad->setAutoDefault(false);
+    ButtonSave = new QPushButton(Text(339, "Save"), GroupBox1);
+    ButtonSave->setObjectName("ButtonSave");
+    ButtonSave->setAutoDefault(false);
+    auto* fileButtons = new QHBoxLayout(GroupBox1);
+    fileButtons->addWidget(ButtonLoad);
+    fileButtons->addWidget(ButtonSave);
+    fileButtons->addStretch(1);
+    Panel1 = new TOkCancelPanel(*this);
+
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(Memo1, 1);
+    layout->addWidget(GroupBox1);
+    layout->addWidget(Panel1);
+
+    connect(ButtonLoad, &QPushButton::clicked, this, &TFormSsi::ButtonLoadClick);
+    connect(ButtonSave, &QPushButton::clicked, this, &TFormSsi::ButtonSaveClick);
+    connect(Panel1, &TOkCancelPanel::OkClicked, this, &TFormSsi::ButtonOKClick);
+    ApplyWindowScale(*this);
+}
+
+void TFormSsi::PresetData(const uint8_t* bytes, size_t count)
+{
+    Memo1->clear();
+    AddHexLines(bytes, count);
+    setWindowTitle(windowTitle() + QString(" (%1 ").arg(count) + Text(372, "Bytes") + ")");
+}
+
+void TFormSsi::AddHexLine(const uint8_t* bytes, size_t count)
+{
+    Memo1->appendPlainText(QString::fromStdString(HexMemoLine(bytes, count)));
+}
+
+void TFormSsi::AddHexLines(const uint8_t* bytes, size_t count)
+{
+    for (const std::string& line : HexMemoLines(bytes, count))
+        Memo1->appendPlainText(QString::fromStdString(line));
+}
+
+void TFormSsi::ShowError(const std::string& text)
+{
+    ShowHostedError(this, text, LangText(366, "Error"));
+}
+
+bool TFormSsi::ParseText()
+{
+    const std::string text = Memo1->toPlainText().toStdString();
+    const size_t found = ParseHexEntry(text, HexEntrySkip::Whitespace, HexBuffer, kHexBufferSize);
+    if (found > kHexBufferSize) {
+        ByteCount = 0;
+        ShowError(LangText(371, "Too many bytes are entered..."));
+        return false;
+    }
+    ByteCount = static_cast<uint32_t>(found);
+    return true;
+}
+
+void TFormSsi::ButtonOKClick()
+{
+    // A refused entry keeps the dialog open: closing would hand the caller
+    // no bytes and wipe the event's data.
+    if (ParseText())
+        done(mrOk);
+}
+
+void TFormSsi::ButtonLoadClick()
+{
+    TFileDialogRequest request;
+    request.Filters = kSsiFilters;
+    request.MustExist = true;
+    if (!Dialogs().OpenFile(this, request))
+        return;
+    Memo1->clear();
+    const std::string path = request.FileName.toStdString();
+    std::vector<uint8_t> bytes;
+    switch (ReadSsiFile(path, bytes)) {
+    case SsiReadResult::CannotOpen:
+        return;
+    case SsiReadResult::Unreadable:
+        ShowError(LangText(92, "Unable to read from file...") + "\n" + path);
+        return;
+    case SsiReadResult::Ok:
+        break;
+    }
+    AddHexLines(bytes.data(), bytes.size());
+}
+
+void TFormSsi::ButtonSaveClick()
+{
+    if (!ParseText() || ByteCount == 0)
+        return;  // refused, or nothing to write
+    const std::vector<uint8_t> bytes(HexBuffer, HexBuffer + ByteCount);
+    TFileDialogRequest request;
+    request.Filters = kSsiFilters;
+    request.AskOverwrite = true;
+    if (!Dialogs().SaveFile(this, request))
+        return;
+    const std::string path = request.FileName.toStdString();
+    std::string reason;
+    if (!WriteSsiFile(path, bytes, &reason))
+        ShowError(LangText(116, "Unable to save...") + "\n" + path + "\n" + reason);
+}
+
+void TFormSsi::showEvent(QShowEvent* event)
+{
+    LoadFormPos(*this);
+    QDialog::showEvent(event);
+}
+
+void TFormSsi::done(int result)
+{
+    SaveFormPos(*this);
+    QDialog::done(result);
+}
