@@ -5,7 +5,6 @@
 #include "model/MidiEvent.h"
 #include "services/Lang.h"
 #include "ui/DialogService.h"
-#include "ui/FormPersist.h"
 #include "ui/MessageHost.h"
 #include "ui/WindowScale.h"
 
@@ -20,11 +19,6 @@ TFormSelInsert* FormSelInsert = nullptr;
 
 namespace {
 
-QString Text(int number, const char* english)
-{
-    return QString::fromStdString(LangText(number, english));
-}
-
 QStringList Names(const char* const* names, int count)
 {
     QStringList list;
@@ -35,29 +29,29 @@ QStringList Names(const char* const* names, int count)
 
 }  // namespace
 
-TFormSelInsert::TFormSelInsert(QWidget* owner) : QDialog(owner)
+TFormSelInsert::TFormSelInsert(QWidget* owner) : TEventDialog(owner)
 {
     setObjectName("FormSelInsert");
-    setWindowTitle(Text(306, "Insert event..."));
-    RGType = new TRadioGroup(Text(270, "Event type"), Names(InsertEventTypeNames, kInsertEventTypeCount), 1, this);
+    setWindowTitle(LangQText(306, "Insert event..."));
+    RGType = new TRadioGroup(LangQText(270, "Event type"), Names(InsertEventTypeNames, kInsertEventTypeCount), 1, this);
     RGType->setObjectName("RGType");
-    GroupBox1 = new QGroupBox(Text(271, "Channel"), this);
+    GroupBox1 = new QGroupBox(LangQText(271, "Channel"), this);
     GroupBox1->setObjectName("GroupBox1");
     UpDownChan = new QSpinBox(GroupBox1);
     UpDownChan->setObjectName("UpDownChan");
     UpDownChan->setRange(1, 16);
     (new QHBoxLayout(GroupBox1))->addWidget(UpDownChan);
-    RGText = new TRadioGroup(Text(307, "Text type"), Names(InsertTextKindNames, kTextKindCount), 1, this);
+    RGText = new TRadioGroup(LangQText(307, "Text type"), Names(InsertTextKindNames, kTextKindCount), 1, this);
     RGText->setObjectName("RGText");
     RGText->SetItemIndex(5);
-    GBText = new QGroupBox(Text(308, "Text"), this);
+    GBText = new QGroupBox(LangQText(308, "Text"), this);
     GBText->setObjectName("GBText");
     EditText = new QLineEdit(GBText);
     EditText->setObjectName("EditText");
     // A longer text would not fit the event's data block.
     EditText->setMaxLength(int(kMaxInsertTextBytes));
     (new QHBoxLayout(GBText))->addWidget(EditText);
-    GroupBox2 = new QGroupBox(Text(309, "Hex Data "), this);
+    GroupBox2 = new QGroupBox(LangQText(309, "Hex Data "), this);
     GroupBox2->setObjectName("GroupBox2");
     EditData = new QLineEdit(GroupBox2);
     EditData->setObjectName("EditData");
@@ -116,18 +110,6 @@ void TFormSelInsert::ButtonOKClick()
         return;
     }
     done(mrOk);
-}
-
-void TFormSelInsert::showEvent(QShowEvent* event)
-{
-    LoadFormPos(*this);
-    QDialog::showEvent(event);
-}
-
-void TFormSelInsert::done(int result)
-{
-    SaveFormPos(*this);
-    QDialog::done(result);
 }
 
 MIDI_EVENT* InsertEventByDialog(QWidget* owner, MIDI_EVENT_LIST& list, int index)

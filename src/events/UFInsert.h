@@ -3,7 +3,8 @@
 // data bytes in hex. Both event grids insert what it builds.
 #include "model/InsertEvent.h"
 
-#include <QDialog>
+#include "events/EventDialog.h"
+
 
 class MIDI_EVENT;
 class MIDI_EVENT_LIST;
@@ -13,7 +14,7 @@ class QSpinBox;
 class TOkCancelPanel;
 class TRadioGroup;
 
-class TFormSelInsert : public QDialog {
+class TFormSelInsert : public TEventDialog {
     Q_OBJECT
 public:
     explicit TFormSelInsert(QWidget* owner);
@@ -30,10 +31,6 @@ public:
     QGroupBox* GroupBox2;      // "Hex Data "
     QLineEdit* EditData;
     TOkCancelPanel* Panel1;
-
-protected:
-    void showEvent(QShowEvent* event) override;
-    void done(int result) override;
 
 private:
     // Enables the controls the kind uses and proposes its hex data.

@@ -5,7 +5,6 @@
 #include "services/Lang.h"
 #include "services/SelectEventsSettings.h"
 #include "ui/DialogService.h"
-#include "ui/FormPersist.h"
 #include "ui/WindowScale.h"
 
 #include <QCheckBox>
@@ -22,11 +21,6 @@ TFormSelectEvents* FormSelectEvents = nullptr;
 
 namespace {
 
-QString Text(int number, const char* english)
-{
-    return QString::fromStdString(LangText(number, english));
-}
-
 QStringList TypeNames()
 {
     QStringList names;
@@ -37,20 +31,20 @@ QStringList TypeNames()
 
 }  // namespace
 
-TFormSelectEvents::TFormSelectEvents(QWidget* owner) : QDialog(owner)
+TFormSelectEvents::TFormSelectEvents(QWidget* owner) : TEventDialog(owner)
 {
     setObjectName("FormSelectEvents");
-    setWindowTitle(Text(269, "Select Events..."));
-    RGType = new TRadioGroup(Text(270, "Event type"), TypeNames(), 2, this);
+    setWindowTitle(LangQText(269, "Select Events..."));
+    RGType = new TRadioGroup(LangQText(270, "Event type"), TypeNames(), 2, this);
     RGType->setObjectName("RGType");
-    RGSelUnsel = new TRadioGroup(Text(273, "Kind"), {Text(274, "Select"), Text(275, "Unselect")}, 1, this);
+    RGSelUnsel = new TRadioGroup(LangQText(273, "Kind"), {LangQText(274, "Select"), LangQText(275, "Unselect")}, 1, this);
     RGSelUnsel->setObjectName("RGSelUnsel");
-    GroupBox2 = new QGroupBox(Text(271, "Channel"), this);
+    GroupBox2 = new QGroupBox(LangQText(271, "Channel"), this);
     GroupBox2->setObjectName("GroupBox2");
     UpDownChan = new QSpinBox(GroupBox2);
     UpDownChan->setObjectName("UpDownChan");
     UpDownChan->setRange(1, 16);
-    CheckBoxAnyChan = new QCheckBox(Text(272, "Any chan"), GroupBox2);
+    CheckBoxAnyChan = new QCheckBox(LangQText(272, "Any chan"), GroupBox2);
     CheckBoxAnyChan->setObjectName("CheckBoxAnyChan");
     auto* channelRow = new QHBoxLayout(GroupBox2);
     channelRow->addWidget(UpDownChan);
@@ -65,7 +59,7 @@ TFormSelectEvents::TFormSelectEvents(QWidget* owner) : QDialog(owner)
     Edit2L->setObjectName("Edit2L");
     Edit2H->setObjectName("Edit2H");
     Button3->setObjectName("Button3");
-    CheckBoxHex = new QCheckBox(Text(276, "Hex"), this);
+    CheckBoxHex = new QCheckBox(LangQText(276, "Hex"), this);
     CheckBoxHex->setObjectName("CheckBoxHex");
     Panel1 = new TOkCancelPanel(*this);
 
@@ -111,12 +105,12 @@ QGroupBox* TFormSelectEvents::MakeRangeBox(int titleNumber, const char* title, Q
                                            QLineEdit*& low, QLabel*& toLabel, QLineEdit*& high,
                                            QPushButton*& anyValue)
 {
-    auto* box = new QGroupBox(Text(titleNumber, title), this);
-    fromLabel = new QLabel(Text(279, "From"), box);
+    auto* box = new QGroupBox(LangQText(titleNumber, title), this);
+    fromLabel = new QLabel(LangQText(279, "From"), box);
     low = new QLineEdit(box);
-    toLabel = new QLabel(Text(280, "to"), box);
+    toLabel = new QLabel(LangQText(280, "to"), box);
     high = new QLineEdit(box);
-    anyValue = new QPushButton(Text(281, "Any value"), box);
+    anyValue = new QPushButton(LangQText(281, "Any value"), box);
     anyValue->setAutoDefault(false);
     for (QLineEdit* edit : {low, high})
         edit->setMaximumWidth(edit->fontMetrics().horizontalAdvance("00000") + 12);
@@ -157,18 +151,6 @@ void TFormSelectEvents::ButtonOKClick()
     SelectEventsFilter = filter_;
     SaveSelectEventsFilter();
     done(mrOk);
-}
-
-void TFormSelectEvents::showEvent(QShowEvent* event)
-{
-    LoadFormPos(*this);
-    QDialog::showEvent(event);
-}
-
-void TFormSelectEvents::done(int result)
-{
-    SaveFormPos(*this);
-    QDialog::done(result);
 }
 
 bool SelectEventsByDialog(QWidget* owner, const MIDI_EVENT_LIST& list, std::vector<uint8_t>& marks)

@@ -4,7 +4,8 @@
 // event grids apply the confirmed filter to their own row marks.
 #include "model/SelectEvents.h"
 
-#include <QDialog>
+#include "events/EventDialog.h"
+
 #include <vector>
 
 class MIDI_EVENT_LIST;
@@ -17,7 +18,7 @@ class QSpinBox;
 class TOkCancelPanel;
 class TRadioGroup;
 
-class TFormSelectEvents : public QDialog {
+class TFormSelectEvents : public TEventDialog {
     Q_OBJECT
 public:
     // Loads SelectEventsFilter from the settings and shows it.
@@ -42,10 +43,6 @@ public:
     QPushButton* Button3;
     QCheckBox* CheckBoxHex;
     TOkCancelPanel* Panel1;
-
-protected:
-    void showEvent(QShowEvent* event) override;
-    void done(int result) override;
 
 private:
     QGroupBox* MakeRangeBox(int titleNumber, const char* title, QLabel*& fromLabel, QLineEdit*& low,

@@ -6,7 +6,6 @@
 #include "services/Lang.h"
 #include "services/SysExFiles.h"
 #include "ui/DialogService.h"
-#include "ui/FormPersist.h"
 #include "ui/MessageHost.h"
 #include "ui/WindowScale.h"
 
@@ -22,33 +21,24 @@ TFormSsi* FormSsi = nullptr;
 
 namespace {
 
-QString Text(int number, const char* english)
-{
-    return QString::fromStdString(LangText(number, english));
-}
-
 const QStringList kSsiFilters = {"Sequencer specific information (*.ssi *.SSI)"};
 
 }  // namespace
 
-TFormSsi::TFormSsi(QWidget* owner) : QDialog(owner)
+TFormSsi::TFormSsi(QWidget* owner) : TEventDialog(owner)
 {
     setObjectName("FormSsi");
-    setWindowTitle(Text(369, "Sequencer specific information"));
+    setWindowTitle(LangQText(369, "Sequencer specific information"));
     Memo1 = new QPlainTextEdit(this);
     Memo1->setObjectName("Memo1");
     QFont font = QFontDatabase::systemFont(QFontDatabase::FixedFont);
     font.setBold(true);
     Memo1->setFont(font);
     Memo1->setLineWrapMode(QPlainTextEdit::NoWrap);
-    GroupBox1 = new QGroupBox(Text(370, "File *.ssi"), this);
+    GroupBox1 = new QGroupBox(LangQText(370, "File *.ssi"), this);
     GroupBox1->setObjectName("GroupBox1");
-    ButtonLoad = new QPushButton(Text(337, "Load"), GroupBox1);
-    ButtonLoad->setObjectName("ButtonLoad");
-    ButtonLoad->setAutoDefault(false);
-    ButtonSave = new QPushButton(Text(339, "Save"), GroupBox1);
-    ButtonSave->setObjectName("ButtonSave");
-    ButtonSave->setAutoDefault(false);
+    ButtonLoad = NewDialogButton(GroupBox1, "ButtonLoad", LangQText(337, "Load"));
+    ButtonSave = NewDialogButton(GroupBox1, "ButtonSave", LangQText(339, "Save"));
     auto* fileButtons = new QHBoxLayout(GroupBox1);
     fileButtons->addWidget(ButtonLoad);
     fileButtons->addWidget(ButtonSave);
@@ -70,7 +60,7 @@ void TFormSsi::PresetData(const uint8_t* bytes, size_t count)
 {
     Memo1->clear();
     AddHexLines(bytes, count);
-    setWindowTitle(windowTitle() + QString(" (%1 ").arg(count) + Text(372, "Bytes") + ")");
+    setWindowTitle(windowTitle() + QString(" (%1 ").arg(count) + LangQText(372, "Bytes") + ")");
 }
 
 void TFormSsi::AddHexLine(const uint8_t* bytes, size_t count)
@@ -146,16 +136,4 @@ void TFormSsi::ButtonSaveClick()
     std::string reason;
     if (!WriteSsiFile(path, bytes, &reason))
         ShowError(LangText(116, "Unable to save...") + "\n" + path + "\n" + reason);
-}
-
-void TFormSsi::showEvent(QShowEvent* event)
-{
-    LoadFormPos(*this);
-    QDialog::showEvent(event);
-}
-
-void TFormSsi::done(int result)
-{
-    SaveFormPos(*this);
-    QDialog::done(result);
 }

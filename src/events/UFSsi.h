@@ -1,7 +1,8 @@
 #pragma once
 // "Sequencer specific information": the data of one sequencer-specific meta
 // event as hex text in a memo, loaded from and saved to ".ssi" files.
-#include <QDialog>
+#include "events/EventDialog.h"
+
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -11,7 +12,7 @@ class QPlainTextEdit;
 class QPushButton;
 class TOkCancelPanel;
 
-class TFormSsi : public QDialog {
+class TFormSsi : public TEventDialog {
     Q_OBJECT
 public:
     explicit TFormSsi(QWidget* owner);
@@ -33,10 +34,6 @@ public:
     QPushButton* ButtonLoad;
     QPushButton* ButtonSave;
     TOkCancelPanel* Panel1;
-
-protected:
-    void showEvent(QShowEvent* event) override;
-    void done(int result) override;
 
 private:
     void ButtonOKClick();

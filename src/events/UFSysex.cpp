@@ -10,7 +10,6 @@
 #include "services/Xg.h"
 #include "ui/DialogService.h"
 #include "ui/DisplayText.h"
-#include "ui/FormPersist.h"
 #include "ui/MessageHost.h"
 #include "ui/Opener.h"
 #include "ui/UiFunc.h"
@@ -31,11 +30,6 @@ TFormSysex* FormSysex = nullptr;
 
 namespace {
 
-QString Text(int number, const char* english)
-{
-    return QString::fromStdString(LangText(number, english));
-}
-
 const QStringList kSyxFilters = {"System Exclusive Message (*.syx *.SYX)"};
 
 // The message's label as a file name: at most 255 characters, and none of
@@ -50,18 +44,18 @@ QString ProposedSyxName(const QString& label)
 
 }  // namespace
 
-TFormSysex::TFormSysex(QWidget* owner) : QDialog(owner)
+TFormSysex::TFormSysex(QWidget* owner) : TEventDialog(owner)
 {
     setObjectName("FormSysex");
-    setWindowTitle(Text(336, "System Exclusive Event"));
+    setWindowTitle(LangQText(336, "System Exclusive Event"));
     auto* menu = new QMenuBar(this);
-    QMenu* fileMenu = menu->addMenu(Text(1, "File"));
-    mExit = fileMenu->addAction(Text(7, "Exit"));
+    QMenu* fileMenu = menu->addMenu(LangQText(1, "File"));
+    mExit = fileMenu->addAction(LangQText(7, "Exit"));
     mExit->setObjectName("mExit");
-    QMenu* editMenu = menu->addMenu(Text(8, "Edit"));
-    mOpenSysEx = editMenu->addAction(Text(596, "Open SysEx file ..."));
+    QMenu* editMenu = menu->addMenu(LangQText(8, "Edit"));
+    mOpenSysEx = editMenu->addAction(LangQText(596, "Open SysEx file ..."));
     mOpenSysEx->setObjectName("mOpenSysEx");
-    mReloadSysEx = editMenu->addAction(Text(597, "Reload SysEx file"));
+    mReloadSysEx = editMenu->addAction(LangQText(597, "Reload SysEx file"));
     mReloadSysEx->setObjectName("mReloadSysEx");
 
     Label1 = new QLabel(this);
@@ -72,20 +66,14 @@ TFormSysex::TFormSysex(QWidget* owner) : QDialog(owner)
     Edit1 = new QLineEdit(this);
     Edit1->setObjectName("Edit1");
     Edit1->installEventFilter(this);
-    ButtonLoad = new QPushButton(Text(337, "Load"), this);
-    ButtonLoad->setObjectName("ButtonLoad");
-    ButtonLoad->setAutoDefault(false);
+    ButtonLoad = NewDialogButton(this, "ButtonLoad", LangQText(337, "Load"));
     ButtonLoad->setEnabled(false);  // until a message is chosen
     ListBox1 = new QListWidget(this);
     ListBox1->setObjectName("ListBox1");
-    GroupBox1 = new QGroupBox(Text(338, "File *.syx"), this);
+    GroupBox1 = new QGroupBox(LangQText(338, "File *.syx"), this);
     GroupBox1->setObjectName("GroupBox1");
-    ButtonLoadSyx = new QPushButton(Text(337, "Load"), GroupBox1);
-    ButtonLoadSyx->setObjectName("ButtonLoadSyx");
-    ButtonLoadSyx->setAutoDefault(false);
-    ButtonSaveSyx = new QPushButton(Text(339, "Save"), GroupBox1);
-    ButtonSaveSyx->setObjectName("ButtonSaveSyx");
-    ButtonSaveSyx->setAutoDefault(false);
+    ButtonLoadSyx = NewDialogButton(GroupBox1, "ButtonLoadSyx", LangQText(337, "Load"));
+    ButtonSaveSyx = NewDialogButton(GroupBox1, "ButtonSaveSyx", LangQText(339, "Save"));
     auto* fileButtons = new QVBoxLayout(GroupBox1);
     fileButtons->addWidget(ButtonLoadSyx);
     fileButtons->addWidget(ButtonSaveSyx);
@@ -236,16 +224,4 @@ void TFormSysex::mOpenSysExClick()
     }
     if (!OpenWithAssociatedProgram(this, QString::fromStdString(path)))
         ShowError(LangText(83, "Unable to open the file...") + "\n" + path);
-}
-
-void TFormSysex::showEvent(QShowEvent* event)
-{
-    LoadFormPos(*this);
-    QDialog::showEvent(event);
-}
-
-void TFormSysex::done(int result)
-{
-    SaveFormPos(*this);
-    QDialog::done(result);
 }

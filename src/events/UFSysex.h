@@ -2,7 +2,8 @@
 // "System Exclusive Event": the body of one SysEx event (the bytes after
 // F0) as hex text, with the SysEx catalogue's messages as templates and
 // single messages loaded from and saved to ".syx" files.
-#include <QDialog>
+#include "events/EventDialog.h"
+
 #include <cstdint>
 #include <string>
 
@@ -15,7 +16,7 @@ class QListWidget;
 class QPushButton;
 class TOkCancelPanel;
 
-class TFormSysex : public QDialog {
+class TFormSysex : public TEventDialog {
     Q_OBJECT
 public:
     // Lists the catalogue's message names.
@@ -40,8 +41,6 @@ public:
     QAction* mReloadSysEx;
 
 protected:
-    void showEvent(QShowEvent* event) override;
-    void done(int result) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:

@@ -11,6 +11,7 @@
 #include <QTest>
 #include <algorithm>
 #include <deque>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -79,6 +80,37 @@ protected:
 
 private:
     std::string savedDataFolder_;
+};
+
+// A file with its bytes in a folder of its own, both read-only while the
+// object lives. The file is read-only too because root may write into a
+// read-only folder.
+class TReadOnlyFile {
+public:
+    TReadOnlyFile(const std::filesystem::path& folder, const std::string& name, const std::vector<unsigned char>& bytes)
+        : folder_(folder), path(folder / name)
+    {
+        std::filesystem::create_directory(folder_);
+        testpaths::writeFile(path, bytes);
+        std::filesystem::permissions(path, std::filesystem::perms::owner_read);
+        std::filesystem::permissions(folder_, std::filesystem::perms::owner_read | std::filesystem::perms::owner_exec);
+    }
+    ~TReadOnlyFile()
+    {
+        std::filesystem::permissions(folder_, std::filesystem::perms::owner_all);
+        std::filesystem::permissions(path, std::filesystem::perms::owner_read | std::filesystem::perms::owner_write);
+    }
+    // The files in the folder.
+    long FileCount() const
+    {
+        return std::distance(std::filesystem::directory_iterator(folder_), std::filesystem::directory_iterator{});
+    }
+
+private:
+    std::filesystem::path folder_;
+
+public:
+    const std::filesystem::path path;
 };
 
 // Clicks a button, check box or radio button as the user does: near its

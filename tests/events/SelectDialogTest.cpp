@@ -2,7 +2,7 @@
 // both number bases, and the rows marked after OK.
 #include "EventDialogTestSupport.h"
 
-#include "../model/SmfTestUtil.h"
+#include "../model/SelectTestEvents.h"
 #include "events/OkCancelPanel.h"
 #include "events/RadioGroup.h"
 #include "events/UFSelect.h"
@@ -25,12 +25,7 @@ protected:
     {
         EventDialogTest::SetUp();
         SelectEventsFilter = SELECT_EVENTS_FILTER{};
-        AddShort(list, 0x80, 60, 0);     // 0 Note Off ch1
-        AddShort(list, 0x91, 60, 100);   // 1 Note On ch2
-        AddShort(list, 0xB1, 7, 100);    // 2 volume ch2
-        AddShort(list, 0xB0, 7, 90);     // 3 volume ch1
-        AddShort(list, 0xB1, 10, 64);    // 4 pan ch2
-        AddShort(list, 0x81, 62, 0);     // 5 Note Off ch2
+        AddSelectTestMessages(list);  // rows 0 to 5
         AddShort(list, 0x90, 64, 1);     // 6 Note On ch1
         AddMeta(list, 0x51, {0x07, 0xA1, 0x20});  // 7 tempo
         marks.assign(size_t(list.Count()), 0);
@@ -55,14 +50,7 @@ protected:
         return SelectEventsByDialog(nullptr, list, marks);
     }
 
-    std::vector<int> Marked() const
-    {
-        std::vector<int> rows;
-        for (size_t i = 0; i < marks.size(); ++i)
-            if (marks[i])
-                rows.push_back(int(i));
-        return rows;
-    }
+    std::vector<int> Marked() const { return MarkedRows(marks); }
 
     MIDI_EVENT_LIST list;
     std::vector<uint8_t> marks;

@@ -138,23 +138,17 @@ TEST_F(SsiDialogTest, AnEmptyMemoWritesNoFile)
 
 TEST_F(SsiDialogTest, ASaveIntoAReadOnlyFolderReportsItAndKeepsTheOldFile)
 {
-    const fs::path folder = data / "locked";
-    fs::create_directory(folder);
-    writeFile(folder / "d.ssi", {0x01, 0x02});
-    fs::permissions(folder / "d.ssi", fs::perms::owner_read);
-    fs::permissions(folder, fs::perms::owner_read | fs::perms::owner_exec);
+    TReadOnlyFile locked(data / "locked", "d.ssi", {0x01, 0x02});
     TFormSsi form(nullptr);
     form.show();
     form.Memo1->setPlainText("03,04,05,");
-    dialogs.ThenSave((folder / "d.ssi").string());
+    dialogs.ThenSave(locked.path.string());
     dialogs.ThenMessage();
     Click(form.ButtonSave);
-    fs::permissions(folder, fs::perms::owner_all);
-    fs::permissions(folder / "d.ssi", fs::perms::owner_read | fs::perms::owner_write);
-    EXPECT_EQ(readFile(folder / "d.ssi"), (Bytes{0x01, 0x02}));
+    EXPECT_EQ(readFile(locked.path), (Bytes{0x01, 0x02}));
     ASSERT_EQ(dialogs.messages.size(), 1u);
-    EXPECT_EQ(dialogs.messages[0].rfind("Unable to save...\n" + (folder / "d.ssi").string(), 0), 0u)
-        << dialogs.messages[0];
+    EXPECT_EQ(dialogs.messages[0].rfind("Unable to save...\n" + locked.path.string(), 0), 0u) << dialogs.messages[0];
+    EXPECT_EQ(locked.FileCount(), 1) << "no temporary file left behind";
 }
 
 TEST_F(SsiDialogTest, TheEventsDataPresetsTheMemoAndTheCaption)

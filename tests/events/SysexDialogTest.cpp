@@ -189,26 +189,17 @@ TEST_F(SysexDialogTest, SaveWritesTheBytesOkStoresUnderTheLabelsName)
 
 TEST_F(SysexDialogTest, ASaveIntoAReadOnlyFolderReportsItAndKeepsTheOldFile)
 {
-    const fs::path folder = data / "locked";
-    fs::create_directory(folder);
-    writeFile(folder / "m.syx", {0xF0, 0x01, 0xF7});
-    // The file as well: root may write into a read-only folder.
-    fs::permissions(folder / "m.syx", fs::perms::owner_read);
-    fs::permissions(folder, fs::perms::owner_read | fs::perms::owner_exec);
+    TReadOnlyFile locked(data / "locked", "m.syx", {0xF0, 0x01, 0xF7});
     TFormSysex form(nullptr);
     form.show();
     form.Edit1->setText("02,F7");
-    dialogs.ThenSave((folder / "m.syx").string());
+    dialogs.ThenSave(locked.path.string());
     dialogs.ThenMessage();
     Click(form.ButtonSaveSyx);
-    fs::permissions(folder, fs::perms::owner_all);
-    fs::permissions(folder / "m.syx", fs::perms::owner_read | fs::perms::owner_write);
-    EXPECT_EQ(readFile(folder / "m.syx"), (Bytes{0xF0, 0x01, 0xF7}));
+    EXPECT_EQ(readFile(locked.path), (Bytes{0xF0, 0x01, 0xF7}));
     ASSERT_EQ(dialogs.messages.size(), 1u);
-    EXPECT_EQ(dialogs.messages[0].rfind("Unable to save...\n" + (folder / "m.syx").string(), 0), 0u)
-        << dialogs.messages[0];
-    EXPECT_EQ(std::distance(fs::directory_iterator(folder), fs::directory_iterator{}), 1)
-        << "no temporary file left behind";
+    EXPECT_EQ(dialogs.messages[0].rfind("Unable to save...\n" + locked.path.string(), 0), 0u) << dialogs.messages[0];
+    EXPECT_EQ(locked.FileCount(), 1) << "no temporary file left behind";
 }
 
 TEST_F(SysexDialogTest, OpenSysExFileCopiesTheCatalogueToTheDataFolderAndOpensIt)

@@ -1,7 +1,7 @@
 // The Select Events matching over a list and its row marks.
 #include "model/SelectEvents.h"
 #include "model/MidiEvent.h"
-#include "SmfTestUtil.h"
+#include "SelectTestEvents.h"
 
 #include <gtest/gtest.h>
 
@@ -14,12 +14,7 @@ class SelectEventsTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        AddShort(list, 0x80, 60, 0);           // 0 Note Off ch1
-        AddShort(list, 0x91, 60, 100);         // 1 Note On ch2
-        AddShort(list, 0xB1, 7, 100);          // 2 volume ch2
-        AddShort(list, 0xB0, 7, 90);           // 3 volume ch1
-        AddShort(list, 0xB1, 10, 64);          // 4 pan ch2
-        AddShort(list, 0x81, 62, 0);           // 5 Note Off ch2
+        AddSelectTestMessages(list);  // rows 0 to 5
         AddMeta(list, 0x20, {0x01});           // 6 MIDI Channel
         AddMeta(list, 0x51, {0x07, 0xA1, 0x20});  // 7 Tempo
         AddMeta(list, 0x7F, {0x43, 0x7B});     // 8 sequencer-specific
@@ -29,14 +24,7 @@ protected:
         marks.assign(size_t(list.Count()), 0);
     }
 
-    std::vector<int> Marked() const
-    {
-        std::vector<int> rows;
-        for (size_t i = 0; i < marks.size(); ++i)
-            if (marks[i])
-                rows.push_back(int(i));
-        return rows;
-    }
+    std::vector<int> Marked() const { return MarkedRows(marks); }
 
     MIDI_EVENT_LIST list;
     std::vector<uint8_t> marks;

@@ -1,0 +1,31 @@
+#include "events/EventDialog.h"
+
+#include "services/Lang.h"
+#include "ui/FormPersist.h"
+
+#include <QPushButton>
+
+void TEventDialog::showEvent(QShowEvent* event)
+{
+    LoadFormPos(*this);
+    QDialog::showEvent(event);
+}
+
+void TEventDialog::done(int result)
+{
+    SaveFormPos(*this);
+    QDialog::done(result);
+}
+
+QString LangQText(int number, const char* english)
+{
+    return QString::fromStdString(LangText(number, english));
+}
+
+QPushButton* NewDialogButton(QWidget* parent, const char* objectName, const QString& text)
+{
+    auto* button = new QPushButton(text, parent);
+    button->setObjectName(objectName);
+    button->setAutoDefault(false);
+    return button;
+}
