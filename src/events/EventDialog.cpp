@@ -1,8 +1,10 @@
 #include "events/EventDialog.h"
 
 #include "services/Lang.h"
+#include "ui/DialogService.h"
 #include "ui/FormPersist.h"
 
+#include <QKeyEvent>
 #include <QPushButton>
 
 void TEventDialog::showEvent(QShowEvent* event)
@@ -15,6 +17,15 @@ void TEventDialog::done(int result)
 {
     SaveFormPos(*this);
     QDialog::done(result);
+}
+
+void TEventDialog::keyPressEvent(QKeyEvent* event)
+{
+    if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier) {
+        done(mrCancel);
+        return;
+    }
+    QDialog::keyPressEvent(event);
 }
 
 QString LangQText(int number, const char* english)

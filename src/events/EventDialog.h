@@ -1,7 +1,7 @@
 #pragma once
 // The base of the event dialogs: a modal dialog that keeps its bounds in the
 // settings section named after it, restored when shown and stored when it
-// closes, and whose texts come from the language file.
+// closes, and that Escape closes as Cancel does (result 2).
 #include <QDialog>
 #include <QString>
 
@@ -13,6 +13,7 @@ public:
 protected:
     void showEvent(QShowEvent* event) override;
     void done(int result) override;
+    void keyPressEvent(QKeyEvent* event) override;
 };
 
 class QPushButton;

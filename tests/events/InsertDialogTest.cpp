@@ -111,11 +111,21 @@ TEST_F(InsertDialogTest, CancelInsertsNothing)
         auto& form = static_cast<TFormSelInsert&>(d);
         form.show();
         Click(form.Panel1->ButtonCancel);
+        EXPECT_EQ(form.result(), int(mrCancel));
         return form.result();
     });
-    EXPECT_EQ(InsertEventByDialog(nullptr, list, 0), nullptr);
+    dialogs.Then([](QDialog& d) {
+        d.show();
+        QTest::keyClick(&d, Qt::Key_Escape);
+        EXPECT_FALSE(d.isVisible());
+        EXPECT_EQ(d.result(), int(mrCancel));
+        return d.result();
+    });
+    for (int i = 0; i < 2; ++i)
+        EXPECT_EQ(InsertEventByDialog(nullptr, list, 0), nullptr);
     EXPECT_EQ(list.Count(), 0);
     EXPECT_EQ(list.ChangeCounter, 0u);
+    EXPECT_EQ(TFormSelInsert(nullptr).Panel1->ButtonCancel->text(), "&Cancel");
 }
 
 TEST_F(InsertDialogTest, TooLongADataBodyKeepsTheDialogOpen)
