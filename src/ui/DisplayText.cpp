@@ -22,7 +22,7 @@ bool IsAscii(std::string_view bytes)
 bool IsUtf8(std::string_view bytes)
 {
     QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
-    (void)utf8.decode(QByteArrayView(bytes.data(), qsizetype(bytes.size())));
+    const QString decoded = utf8.decode(QByteArrayView(bytes.data(), qsizetype(bytes.size())));
     return !utf8.hasError();
 }
 
