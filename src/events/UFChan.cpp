@@ -1,19 +1,8 @@
 #include "events/UFChan.h"
 
-#include "events/UpDownEdit.h"
-#include "ui/WindowScale.h"
-
-#include <QHBoxLayout>
-
 TFormChan* FormChan = nullptr;
 
-TFormChan::TFormChan(QWidget* owner) : TSmallDialog(owner, "FormChan")
+TFormChan::TFormChan(QWidget* owner)
+    : TSingleValueDialog(owner, {"FormChan", LangQ(207, "MIDI Channel"), {}, "UpDown", 1, 16, 1}), UpDown(ValueUpDown)
 {
-    setWindowTitle(LangQ(207, "MIDI Channel"));
-    UpDown = NewUpDown(Client, "UpDown", 1, 16, 1);
-    auto* layout = new QHBoxLayout(Client);
-    layout->addStretch(1);
-    layout->addWidget(UpDown);
-    layout->addStretch(1);
-    ApplyWindowScale(*this);
 }

@@ -1,10 +1,8 @@
 #pragma once
 // The channel dialog: a channel (or port) counted from 1; the caller may replace the caption.
-#include "ui/SmallDialog.h"
+#include "events/SingleValueDialog.h"
 
-class QSpinBox;
-
-class TFormChan : public TSmallDialog {
+class TFormChan : public TSingleValueDialog {
     Q_OBJECT
 public:
     explicit TFormChan(QWidget* owner);

@@ -63,9 +63,8 @@ TFormKeyAfter::TFormKeyAfter(QWidget* owner, int value, int note)
     layout->addWidget(GroupBox1);
 
     // What the window shows when it is created.
+    (new TTrackBarValue(TrackBar, EditV, Value))->Show();
     updating_ = true;
-    TrackBar->setValue(127 - Value);
-    EditV->setText(QString::number(Value));
     if (Note < 0) {
         GroupBox2->hide();
         setWindowTitle(LangQ(291, "Channel after-touch"));
@@ -74,34 +73,10 @@ TFormKeyAfter::TFormKeyAfter(QWidget* owner, int value, int note)
     }
     updating_ = false;
 
-    connect(TrackBar, &QSlider::valueChanged, this, &TFormKeyAfter::TrackBarChange);
-    connect(EditV, &QLineEdit::textChanged, this, &TFormKeyAfter::EditVChange);
-    connect(EditV, &QLineEdit::editingFinished, this, [this] { EditV->setText(QString::number(Value)); });
     connect(EditN, &QLineEdit::textChanged, this, &TFormKeyAfter::EditNChange);
     connect(EditN, &QLineEdit::editingFinished, this, [this] { EditN->setText(QString::number(Note)); });
     connect(sSpeedButton1, &QToolButton::clicked, this, &TFormKeyAfter::sSpeedButton1Click);
     ApplyWindowScale(*this);
-}
-
-void TFormKeyAfter::TrackBarChange(int position)
-{
-    if (updating_)
-        return;
-    Value = 127 - position;
-    updating_ = true;
-    EditV->setText(QString::number(Value));
-    updating_ = false;
-}
-
-void TFormKeyAfter::EditVChange(const QString& text)
-{
-    if (updating_)
-        return;
-    // The event's byte holds 0..127: a typed value outside is held at the nearest end.
-    Value = ClampDataByte(TextToInt(text.toStdString()));
-    updating_ = true;
-    TrackBar->setValue(127 - Value);
-    updating_ = false;
 }
 
 void TFormKeyAfter::EditNChange(const QString& text)

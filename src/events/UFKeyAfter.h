@@ -25,8 +25,6 @@ public:
     QLineEdit* EditV;
 
 private:
-    void TrackBarChange(int position);
-    void EditVChange(const QString& text);
     void EditNChange(const QString& text);
     void sSpeedButton1Click();
     bool updating_ = false;

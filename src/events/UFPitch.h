@@ -1,16 +1,12 @@
 #pragma once
 // The pitch-wheel dialog: the wheel position 0..16383 (8192 is the middle).
-#include "ui/SmallDialog.h"
+#include "events/SingleValueDialog.h"
 
-class QLabel;
-class QSpinBox;
-
-class TFormPitch : public TSmallDialog {
+class TFormPitch : public TSingleValueDialog {
     Q_OBJECT
 public:
     explicit TFormPitch(QWidget* owner);
 
-    QLabel* Label1;
     QSpinBox* UpDown1;  // 0..16383; preset and read by the caller
 };
 

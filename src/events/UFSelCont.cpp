@@ -42,19 +42,14 @@ TFormSelCont::TFormSelCont(QWidget* owner, int controller, int value)
     layout->addWidget(ListBox, 1);
     layout->addWidget(GroupBox1);
 
-    connect(TrackBar, &QSlider::valueChanged, this, &TFormSelCont::TrackBarChange);
-    connect(EditVal, &QLineEdit::textChanged, this, &TFormSelCont::EditValChange);
-    connect(EditVal, &QLineEdit::editingFinished, this, [this] { EditVal->setText(QString::number(Value)); });
+    valueControls_ = new TTrackBarValue(TrackBar, EditVal, Value);
     ApplyWindowScale(*this);
 }
 
 void TFormSelCont::FormShow()
 {
     FillControllerList();
-    updating_ = true;
-    EditVal->setText(QString::number(Value));
-    TrackBar->setValue(127 - Value);
-    updating_ = false;
+    valueControls_->Show();
 }
 
 void TFormSelCont::FillControllerList()
@@ -90,24 +85,4 @@ void TFormSelCont::done(int result)
             Controller = ClampDataByte(ControllerLineNumber(line->text()));
     }
     TSmallDialog::done(result);
-}
-
-void TFormSelCont::TrackBarChange(int position)
-{
-    if (updating_)
-        return;
-    Value = 127 - position;
-    updating_ = true;
-    EditVal->setText(QString::number(Value));
-    updating_ = false;
-}
-
-void TFormSelCont::EditValChange(const QString& text)
-{
-    if (updating_)
-        return;
-    Value = ClampDataByte(TextToInt(text.toStdString()));
-    updating_ = true;
-    TrackBar->setValue(127 - Value);
-    updating_ = false;
 }

@@ -7,6 +7,7 @@ class QGroupBox;
 class QLineEdit;
 class QListWidget;
 class QSlider;
+class TTrackBarValue;
 
 class TFormSelCont : public TSmallDialog {
     Q_OBJECT
@@ -29,9 +30,7 @@ protected:
 
 private:
     void FillControllerList();
-    void TrackBarChange(int position);
-    void EditValChange(const QString& text);
-    bool updating_ = false;
+    TTrackBarValue* valueControls_;
 };
 
 extern TFormSelCont* FormSelCont;

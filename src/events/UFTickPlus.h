@@ -1,15 +1,13 @@
 #pragma once
 // The delta-time dialog: the ticks since the previous event.
-#include "ui/SmallDialog.h"
+#include "events/SingleValueDialog.h"
 
-class QSpinBox;
-
-class TFormTickPlus : public TSmallDialog {
+class TFormTickPlus : public TSingleValueDialog {
     Q_OBJECT
 public:
     explicit TFormTickPlus(QWidget* owner);
 
-    QSpinBox* UpDown;  // 0..32767; preset and read by the caller
+    QSpinBox* UpDown;  // 0..32767 (a caller may widen it); preset and read by the caller
 };
 
 extern TFormTickPlus* FormTickPlus;

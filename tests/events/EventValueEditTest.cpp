@@ -1,5 +1,6 @@
 // Editing one event through its value dialog: what each dialog opens on
 // and the exact bytes OK writes back.
+#include "EventBuilders.h"
 #include "TestPaths.h"
 #include "WindowTestSupport.h"
 #include "events/EventValueEdit.h"
@@ -12,7 +13,6 @@
 #include "events/UFTickPlus.h"
 #include "events/UFTimeS.h"
 #include "model/MidiEvent.h"
-#include "model/VarLen.h"
 #include "services/FastIni.h"
 #include "services/Func.h"
 #include "ui/RadioGroup.h"
@@ -38,23 +38,9 @@ class EventValueEditTest : public ::testing::Test {
 protected:
     MIDI_EVENT* Meta(uint8_t type, const Bytes& body)
     {
-        MIDI_EVENT* e = list.Add();
-        e->Status = 0xFF;
-        e->Data1 = type;
-        uint8_t block[4 + 256];
-        const int prefix = EncodeVarLen(uint32_t(body.size()), block);
-        std::copy(body.begin(), body.end(), block + prefix);
-        e->SetData(block, uint32_t(prefix + body.size()));
-        return e;
+        return AddMetaEvent(list, type, std::string(body.begin(), body.end()));
     }
-    MIDI_EVENT* Short(uint8_t status, uint8_t d1, uint8_t d2 = 0)
-    {
-        MIDI_EVENT* e = list.Add();
-        e->Status = status;
-        e->Data1 = d1;
-        e->Data2 = d2;
-        return e;
-    }
+    MIDI_EVENT* Short(uint8_t status, uint8_t d1, uint8_t d2 = 0) { return AddShortEvent(list, status, d1, d2); }
     // Answers the next dialog: checks and changes it, then clicks OK.
     template <typename Form>
     void ThenOk(std::function<void(Form&)> drive)

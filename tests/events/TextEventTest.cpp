@@ -1,10 +1,10 @@
 // The text-event dialog: marker names, genre names and the bytes written.
+#include "EventBuilders.h"
 #include "TestPaths.h"
 #include "WindowTestSupport.h"
 #include "events/EventValueEdit.h"
 #include "events/UFText.h"
 #include "model/MidiEvent.h"
-#include "model/VarLen.h"
 #include "services/Func.h"
 #include "ui/RadioGroup.h"
 
@@ -22,17 +22,7 @@ protected:
     TextEventTest() { SetExeFolderOverride(program.folderText()); }
     ~TextEventTest() override { SetExeFolderOverride(""); }
 
-    MIDI_EVENT* Text(uint8_t type, const std::string& body)
-    {
-        MIDI_EVENT* e = list.Add();
-        e->Status = 0xFF;
-        e->Data1 = type;
-        uint8_t block[4 + 256];
-        const int prefix = EncodeVarLen(uint32_t(body.size()), block);
-        std::copy(body.begin(), body.end(), block + prefix);
-        e->SetData(block, uint32_t(prefix + body.size()));
-        return e;
-    }
+    MIDI_EVENT* Text(uint8_t type, const std::string& body) { return AddMetaEvent(list, type, body); }
     static std::string BodyOf(const MIDI_EVENT& e)
     {
         return std::string(reinterpret_cast<const char*>(e.Body()), e.BodyLength());
