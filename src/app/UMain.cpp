@@ -17,6 +17,7 @@
 #include "ui/EventGridModel.h"
 #include "ui/FormPersist.h"
 #include "ui/GridCellPainter.h"
+#include "ui/WindowScale.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -113,12 +114,6 @@ void ResetMainGlobals()
     CurColor = 0x0000FF;
 }
 
-void ApplyFontScale(QWidget& window)
-{
-    if (!FontScale)
-        ScaleByScreen(window);
-}
-
 TMain* GetMainForm()
 {
     return Main;
@@ -167,6 +162,7 @@ TMain::TMain(const std::vector<std::string>& args, QWidget* parent) : QMainWindo
     SetSkinManager(&SkinManager);
     // The small grids of every window follow the main grid's gradient option.
     SetGradientQuery([] { return Main && Main->pmGradient->isChecked(); });
+    SetFontScaleQuery([] { return FontScale; });
     FormCreate();
 }
 

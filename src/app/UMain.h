@@ -70,8 +70,6 @@ struct STYLE_COMMAND_STATE {
     CASM_COMMANDS Casm;         // F9 (a CASM is loaded), the CASM buttons, the conversions
 };
 
-// Scales a window by 96 / screen dots per inch when "FontScale" is off.
-void ApplyFontScale(QWidget& window);
 
 class TMain : public QMainWindow {
     Q_OBJECT
