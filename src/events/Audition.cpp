@@ -1,14 +1,9 @@
 #include "events/Audition.h"
 
-#include "services/FastIni.h"
-#include "services/Func.h"
-#include "services/Lang.h"
 #include "services/MidiOut.h"
 #include "services/ReadPsr.h"
 #include "ui/WindowSettings.h"
 
-#include <QAbstractButton>
-#include <QAction>
 #include <QTimer>
 
 namespace {
@@ -68,33 +63,4 @@ void TAudition::Close()
         MidiOut.SetActive(false);
     }
     AuditionStep = 0;
-}
-
-namespace {
-const char* const kPlayOnSelectKey = "PlayOnSelect";
-}
-
-void PreparePlayControls(const QWidget& window, QAbstractButton& play, QAction& playOnSelect)
-{
-    playOnSelect.setCheckable(true);
-    playOnSelect.setText(QString::fromStdString(LangText(727, "Play on select ...")));
-    if (WindowSettings().MidiOutDevice() < 0) {
-        play.setEnabled(false);
-        play.setToolTip(QString::fromStdString(LangText(726, "Please select MIDIOUT device...")));
-    }
-    if (SettingsIni)
-        playOnSelect.setChecked(SettingsIni->ReadBool(window.objectName().toStdString(), kPlayOnSelectKey, false));
-}
-
-void TogglePlayOnSelect(const QWidget& window, QAction& playOnSelect)
-{
-    // The item is checkable: Qt has already toggled it.
-    if (SettingsIni)
-        SettingsIni->WriteBool(window.objectName().toStdString(), kPlayOnSelectKey, playOnSelect.isChecked());
-}
-
-bool MayAuditionOnSelect(int program, const TAudition& audition, const QAction& playOnSelect)
-{
-    return program >= 0 && !audition.Sounding() && playOnSelect.isChecked() &&
-           WindowSettings().MidiOutDevice() >= 0;
 }

@@ -32,17 +32,3 @@ public:
     uint32_t AuditionTime = 0;  // tick count of the last step
     int AuditionStep = 0;       // 0 none, 1..3 the note sounding
 };
-
-class QAction;
-class QAbstractButton;
-class QWidget;
-
-// The play button and the "Play on select ..." item of a picker window
-// (settings section = the window's object name): the button is disabled
-// with its hint when no MIDI output is chosen; the item shows the setting.
-void PreparePlayControls(const QWidget& window, QAbstractButton& play, QAction& playOnSelect);
-// Toggles the item and writes the setting.
-void TogglePlayOnSelect(const QWidget& window, QAction& playOnSelect);
-// A selection auditions the program when nothing sounds yet, the user asked
-// for it and a MIDI output is chosen.
-bool MayAuditionOnSelect(int program, const TAudition& audition, const QAction& playOnSelect);

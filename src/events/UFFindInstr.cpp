@@ -2,6 +2,7 @@
 
 #include "events/Audition.h"
 #include "events/ListRowDelegate.h"
+#include "events/PickerControls.h"
 #include "services/Lang.h"
 #include "ui/AlphaColors.h"
 #include "ui/DialogService.h"
@@ -82,36 +83,21 @@ TFormFindInstrument::TFormFindInstrument(QWidget* owner)
     ButtonOK->setDefault(true);
     ButtonCancel = new QPushButton(this);
     ButtonCancel->setObjectName("ButtonCancel");
-    pmPlayOnSelect = new QAction(this);
-    pmPlayOnSelect->setObjectName("pmPlayOnSelect");
-    ListBox1->setContextMenuPolicy(Qt::ActionsContextMenu);
-    ListBox1->addAction(pmPlayOnSelect);
+    pmPlayOnSelect = AddPlayOnSelect(*this, *ListBox1);
 
     auto* top = new QHBoxLayout;
     top->addWidget(EditStr, 1);
     top->addWidget(SpeedButtonPlay);
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch(1);
-    buttons->addWidget(ButtonOK);
-    buttons->addSpacing(32);
-    buttons->addWidget(ButtonCancel);
-    buttons->addStretch(1);
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(top);
     layout->addWidget(ListBox1, 1);
-    layout->addLayout(buttons);
+    layout->addLayout(CentredButtonRow(*ButtonOK, *ButtonCancel));
 
     connect(EditStr, &QLineEdit::textChanged, this, [this] { ApplyFilter(); });
-    connect(ListBox1, &QListWidget::itemClicked, this, [this] { ListBox1Click(); });
-    connect(ListBox1, &QListWidget::currentRowChanged, this, [this] {
-        if (ListBox1->hasFocus())  // the keyboard moved the selection
-            ListBox1Click();
-    });
-    connect(ListBox1, &QListWidget::itemDoubleClicked, this, [this] { ButtonOKClick(true); });
+    ConnectPickList(*ListBox1, [this] { ListBox1Click(); }, [this] { ButtonOKClick(true); });
     connect(ButtonOK, &QPushButton::clicked, this, [this] { ButtonOKClick(false); });
     connect(ButtonCancel, &QPushButton::clicked, this, [this] { done(mrCancel); });
     connect(SpeedButtonPlay, &QToolButton::clicked, this, &TFormFindInstrument::SpeedButtonPlayClick);
-    connect(pmPlayOnSelect, &QAction::triggered, this, [this] { TogglePlayOnSelect(*this, *pmPlayOnSelect); });
 
     ApplyWindowScale(*this);
     setWindowTitle(QString::fromStdString(LangText(725, "Find an instrument")));

@@ -2,6 +2,7 @@
 
 #include "events/Audition.h"
 #include "events/ListRowDelegate.h"
+#include "events/PickerControls.h"
 #include "events/UFFindInstr.h"
 #include "services/CakeIns.h"
 #include "services/Func.h"
@@ -74,10 +75,7 @@ TFormSelInst::TFormSelInst(QWidget* owner) : QDialog(owner), Audition(new TAudit
     ButtonOK->setDefault(true);
     ButtonCancel = new QPushButton(this);
     ButtonCancel->setObjectName("ButtonCancel");
-    pmPlayOnSelect = new QAction(this);
-    pmPlayOnSelect->setObjectName("pmPlayOnSelect");
-    InstList->setContextMenuPolicy(Qt::ActionsContextMenu);
-    InstList->addAction(pmPlayOnSelect);
+    pmPlayOnSelect = AddPlayOnSelect(*this, *InstList);
 
     auto* grid = new QGridLayout;
     grid->addWidget(PanelBank, 0, 0);
@@ -86,30 +84,19 @@ TFormSelInst::TFormSelInst(QWidget* owner) : QDialog(owner), Audition(new TAudit
     grid->addWidget(InstList, 1, 1);
     grid->addWidget(LabelBank, 2, 0);
     grid->addWidget(LabelPatch, 2, 1);
-    auto* buttons = new QHBoxLayout;
-    buttons->addWidget(SpeedButtonFind);
-    buttons->addWidget(SpeedButtonPlay);
-    buttons->addStretch(1);
-    buttons->addWidget(ButtonOK);
-    buttons->addSpacing(32);
-    buttons->addWidget(ButtonCancel);
-    buttons->addStretch(1);
+    QHBoxLayout* buttons = CentredButtonRow(*ButtonOK, *ButtonCancel);
+    buttons->insertWidget(0, SpeedButtonFind);
+    buttons->insertWidget(1, SpeedButtonPlay);
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(grid, 1);
     layout->addLayout(buttons);
 
     connect(BankList, &QListWidget::itemClicked, this, [this] { BankListClick(); });
-    connect(InstList, &QListWidget::itemClicked, this, [this] { InstListClick(); });
-    connect(InstList, &QListWidget::currentRowChanged, this, [this] {
-        if (InstList->hasFocus())  // the keyboard moved the selection
-            InstListClick();
-    });
-    connect(InstList, &QListWidget::itemDoubleClicked, this, [this] { ButtonOKClick(true); });
+    ConnectPickList(*InstList, [this] { InstListClick(); }, [this] { ButtonOKClick(true); });
     connect(ButtonOK, &QPushButton::clicked, this, [this] { ButtonOKClick(false); });
     connect(ButtonCancel, &QPushButton::clicked, this, [this] { done(mrCancel); });
     connect(SpeedButtonFind, &QToolButton::clicked, this, &TFormSelInst::SpeedButtonFindClick);
     connect(SpeedButtonPlay, &QToolButton::clicked, this, &TFormSelInst::SpeedButtonPlayClick);
-    connect(pmPlayOnSelect, &QAction::triggered, this, [this] { TogglePlayOnSelect(*this, *pmPlayOnSelect); });
     BankList->installEventFilter(this);
     InstList->installEventFilter(this);
 

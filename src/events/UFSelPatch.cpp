@@ -1,6 +1,7 @@
 #include "events/UFSelPatch.h"
 
 #include "events/FamilyPictures.h"
+#include "events/PickerControls.h"
 #include "services/Lang.h"
 #include "services/MidiControls.h"
 #include "ui/DialogService.h"
@@ -55,15 +56,9 @@ TFormSelPatch::TFormSelPatch(QWidget* owner) : QDialog(owner)
     ButtonCancel->setObjectName("ButtonCancel");
     connect(ButtonOK, &QPushButton::clicked, this, &TFormSelPatch::ButtonOKClick);
     connect(ButtonCancel, &QPushButton::clicked, this, [this] { done(mrCancel); });
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch(1);
-    buttons->addWidget(ButtonOK);
-    buttons->addSpacing(32);
-    buttons->addWidget(ButtonCancel);
-    buttons->addStretch(1);
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(TreeView1, 1);
-    layout->addLayout(buttons);
+    layout->addLayout(CentredButtonRow(*ButtonOK, *ButtonCancel));
     FillTree();
 
     // With "FontScale" on only the tree is scaled, as the program always did.

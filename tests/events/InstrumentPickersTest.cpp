@@ -57,6 +57,21 @@ TEST_F(PickerTest, GeneralMidiOkTakesAProgramNodeAndKeepsThePresetOnAFamily)
     EXPECT_EQ(form.Node(144), nullptr);
 }
 
+TEST_F(PickerTest, EveryFamilyHasAPictureOfItsOwnOnAllItsNodes)
+{
+    TFormSelPatch form(nullptr);
+    std::vector<QImage> pictures;
+    for (int family = 0; family < TFormSelPatch::kFamilies; ++family) {
+        QTreeWidgetItem* node = form.Node(family * 9);
+        const QImage picture = node->icon(0).pixmap(16, 16).toImage();
+        ASSERT_FALSE(picture.isNull()) << PatchFamilyNames[family];
+        for (const QImage& other : pictures)
+            EXPECT_NE(picture, other) << PatchFamilyNames[family];
+        EXPECT_EQ(node->child(7)->icon(0).pixmap(16, 16).toImage(), picture);
+        pictures.push_back(picture);
+    }
+}
+
 TEST_F(PickerTest, SearchTrimsTheKeyAndDrawsTheMatchInRed)
 {
     UseInstrumentFile();

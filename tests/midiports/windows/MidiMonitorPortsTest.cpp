@@ -1,5 +1,6 @@
 // The MIDI input monitor on real JACK ports, our output wired to our input:
 // the XG requests it sends come back to it as System Exclusive lines.
+#include "../JackSink.h"
 #include "WindowTestSupport.h"
 
 #include "events/UFTestMidiIn.h"
@@ -19,60 +20,11 @@
 #include <QRegularExpression>
 #include <QTest>
 #include <gtest/gtest.h>
-#include <jack/jack.h>
 
-#include <cstdlib>
 #include <string>
 #include <vector>
 
 namespace {
-
-void Quiet(const char*) {}
-
-// A JACK client with one MIDI input for our output to open on; the port
-// that feeds it is then ours, and our input opens on that.
-class JackSink {
-public:
-    JackSink()
-    {
-        jack_set_error_function(Quiet);
-        jack_set_info_function(Quiet);
-        client_ = jack_client_open("brevanto-monitor-sink", JackNoStartServer, nullptr);
-        if (client_)
-            port_ = jack_port_register(client_, "in", JACK_DEFAULT_MIDI_TYPE, JackPortIsInput, 0);
-        if (port_)
-            jack_activate(client_);
-    }
-    ~JackSink()
-    {
-        if (client_)
-            jack_client_close(client_);
-    }
-    bool Ok() const { return client_ && port_; }
-    std::string PortName() const { return jack_port_name(port_); }
-    std::string SourceName() const
-    {
-        std::string name;
-        if (const char** sources = jack_port_get_connections(port_)) {
-            if (sources[0])
-                name = sources[0];
-            jack_free(sources);
-        }
-        return name;
-    }
-
-private:
-    jack_client_t* client_ = nullptr;
-    jack_port_t* port_ = nullptr;
-};
-
-int IndexOf(const std::vector<std::string>& names, const std::string& wanted)
-{
-    for (size_t i = 0; i < names.size(); ++i)
-        if (names[i] == wanted)
-            return static_cast<int>(i);
-    return -1;
-}
 
 class MidiMonitorPorts : public ::testing::Test {
 protected:
@@ -80,8 +32,7 @@ protected:
     {
         SetMidiBackend(MakeSystemMidiBackend(MidiSystem::Jack));
         if (!sink_.Ok()) {
-            const char* required = std::getenv("BREVANTO_REQUIRE_JACK");
-            if (required && std::string(required) == "1")
+            if (JackRequired())
                 FAIL() << "no JACK server to test on";
             GTEST_SKIP() << "no JACK server running";
         }
