@@ -1,0 +1,43 @@
+#include "ui/WindowSettings.h"
+
+#include "ui/DialogService.h"
+#include "ui/FormPersist.h"
+
+#include <QMessageBox>
+
+namespace {
+
+TWindowSettings* installedSettings = nullptr;
+
+TWindowSettings& DefaultSettings()
+{
+    static TWindowSettings defaults;
+    return defaults;
+}
+
+}  // namespace
+
+void TWindowSettings::ShowInfoMessage(QWidget* owner, const std::string& text, const std::string& title)
+{
+    QMessageBox box(QMessageBox::Information, QString::fromStdString(title), QString::fromStdString(text),
+                    QMessageBox::Ok, owner);
+    box.setObjectName("MessageForm");
+    box.setTextFormat(Qt::PlainText);
+    Dialogs().ExecModal(box);
+}
+
+TWindowSettings& WindowSettings()
+{
+    return installedSettings ? *installedSettings : DefaultSettings();
+}
+
+void SetWindowSettings(TWindowSettings* settings)
+{
+    installedSettings = settings;
+}
+
+void ApplyWindowScale(QWidget& window)
+{
+    if (!WindowSettings().FontScale())
+        ScaleByScreen(window);
+}
