@@ -5,7 +5,7 @@
 #include "services/Lang.h"
 #include "ui/Opener.h"
 #include "ui/ProgramIcon.h"
-#include "ui/WindowScale.h"
+#include "ui/WindowSettings.h"
 
 #include <QHBoxLayout>
 #include <QLabel>

@@ -3,7 +3,7 @@
 #include "app/UMain.h"
 #include "services/Lang.h"
 #include "ui/DialogService.h"
-#include "ui/WindowScale.h"
+#include "ui/WindowSettings.h"
 
 #include <QHBoxLayout>
 #include <QLabel>

@@ -4,7 +4,7 @@
 #include "services/Lang.h"
 #include "ui/DialogService.h"
 #include "ui/FormPersist.h"
-#include "ui/WindowScale.h"
+#include "ui/WindowSettings.h"
 
 #include <QHBoxLayout>
 #include <QLabel>

@@ -16,8 +16,7 @@
 #include "ui/EventGridDelegate.h"
 #include "ui/EventGridModel.h"
 #include "ui/FormPersist.h"
-#include "ui/GridCellPainter.h"
-#include "ui/WindowScale.h"
+#include "ui/WindowSettings.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -160,9 +159,8 @@ TMain::TMain(const std::vector<std::string>& args, QWidget* parent) : QMainWindo
 
     SkinManager.SetSkinDir(GetExeFolder() + "Skins/");
     SetSkinManager(&SkinManager);
-    // The small grids of every window follow the main grid's gradient option.
-    SetGradientQuery([] { return Main && Main->pmGradient->isChecked(); });
-    SetFontScaleQuery([] { return FontScale; });
+    // The windows of the other layers read the options through this object.
+    SetWindowSettings(&WindowOptions);
     FormCreate();
 }
 
@@ -171,6 +169,8 @@ TMain::~TMain()
     qApp->removeEventFilter(this);
     if (GetSkinManager() == &SkinManager)
         SetSkinManager(nullptr);
+    if (&WindowSettings() == &WindowOptions)
+        SetWindowSettings(nullptr);
     if (Main == this)
         Main = nullptr;
 }

@@ -4,6 +4,7 @@
 #include "model/MidiEvent.h"
 #include "model/StyleParts.h"
 #include "services/StyleOpen.h"
+#include "app/MainWindowSettings.h"
 #include "ui/AlphaColors.h"
 
 #include <QColor>
@@ -296,6 +297,7 @@ public:
     std::array<QLabel*, 7> StatusPanels;
     QTimer* Timer1;
     TSkinManager SkinManager;
+    TMainWindowSettings WindowOptions;  // what the other layers' windows see of the options
 
     // State kept in the settings.
     std::string OpenDialogFolder, SaveDialogFolder, ExportImportDir;

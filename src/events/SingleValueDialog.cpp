@@ -1,7 +1,7 @@
 #include "events/SingleValueDialog.h"
 
 #include "events/UpDownEdit.h"
-#include "ui/WindowScale.h"
+#include "ui/WindowSettings.h"
 
 #include <QHBoxLayout>
 #include <QLabel>

@@ -4,7 +4,7 @@
 #include "model/EventValues.h"
 #include "services/Func.h"
 #include "ui/UFSelNote.h"
-#include "ui/WindowScale.h"
+#include "ui/WindowSettings.h"
 
 #include <QGroupBox>
 #include <QHBoxLayout>

@@ -1,7 +1,7 @@
 #include "events/UFKeySign.h"
 
 #include "ui/RadioGroup.h"
-#include "ui/WindowScale.h"
+#include "ui/WindowSettings.h"
 
 #include <QComboBox>
 #include <QHBoxLayout>

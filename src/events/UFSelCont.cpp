@@ -7,7 +7,7 @@
 #include "services/Func.h"
 #include "services/MidiControls.h"
 #include "ui/DialogService.h"
-#include "ui/WindowScale.h"
+#include "ui/WindowSettings.h"
 
 #include <QGroupBox>
 #include <QHBoxLayout>

@@ -1,7 +1,7 @@
 #include "events/UFSmtpe.h"
 
 #include "events/UpDownEdit.h"
-#include "ui/WindowScale.h"
+#include "ui/WindowSettings.h"
 
 #include <QGridLayout>
 #include <QLabel>

@@ -4,7 +4,7 @@
 #include "services/FastIni.h"
 #include "services/Func.h"
 #include "ui/RadioGroup.h"
-#include "ui/WindowScale.h"
+#include "ui/WindowSettings.h"
 
 #include <QGridLayout>
 #include <QLabel>

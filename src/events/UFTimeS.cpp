@@ -1,7 +1,7 @@
 #include "events/UFTimeS.h"
 
 #include "events/UpDownEdit.h"
-#include "ui/WindowScale.h"
+#include "ui/WindowSettings.h"
 
 #include <QGroupBox>
 #include <QHBoxLayout>

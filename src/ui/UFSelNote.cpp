@@ -2,7 +2,7 @@
 
 #include "model/NoteFunc.h"
 #include "ui/DialogService.h"
-#include "ui/WindowScale.h"
+#include "ui/WindowSettings.h"
 
 #include <QLabel>
 #include <QMouseEvent>

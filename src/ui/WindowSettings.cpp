@@ -17,13 +17,26 @@ TWindowSettings& DefaultSettings()
 
 }  // namespace
 
-void TWindowSettings::ShowInfoMessage(QWidget* owner, const std::string& text, const std::string& title)
+namespace {
+
+void ShowPlainMessage(QMessageBox::Icon icon, QWidget* owner, const std::string& text, const std::string& title)
 {
-    QMessageBox box(QMessageBox::Information, QString::fromStdString(title), QString::fromStdString(text),
-                    QMessageBox::Ok, owner);
+    QMessageBox box(icon, QString::fromStdString(title), QString::fromStdString(text), QMessageBox::Ok, owner);
     box.setObjectName("MessageForm");
     box.setTextFormat(Qt::PlainText);
     Dialogs().ExecModal(box);
+}
+
+}  // namespace
+
+void TWindowSettings::ShowInfoMessage(QWidget* owner, const std::string& text, const std::string& title)
+{
+    ShowPlainMessage(QMessageBox::Information, owner, text, title);
+}
+
+void TWindowSettings::ShowErrorMessage(QWidget* owner, const std::string& text, const std::string& title)
+{
+    ShowPlainMessage(QMessageBox::Critical, owner, text, title);
 }
 
 TWindowSettings& WindowSettings()

@@ -2,6 +2,7 @@
 // text starts.
 #include "ui/AlphaColors.h"
 #include "ui/GridCellPainter.h"
+#include "ui/WindowSettings.h"
 
 #include <QApplication>
 #include <QImage>
@@ -10,9 +11,17 @@
 
 namespace {
 
+// The gradient option as the main window would give it.
+void SetGradient(bool on)
+{
+    static TWindowSettings settings;
+    settings.SetGradient(on);
+    SetWindowSettings(&settings);
+}
+
 class GridCellPainterTest : public ::testing::Test {
 protected:
-    void TearDown() override { SetGradientQuery(nullptr); }
+    void TearDown() override { SetWindowSettings(nullptr); }
 
     // A 40 x 20 cell painted at the image's origin.
     QImage Paint(const QString& text, int column, int row, bool selected, GridCentreFlags centre = {})
@@ -27,7 +36,7 @@ protected:
 
 TEST_F(GridCellPainterTest, GradientDropsThreePerLineFromTheCellColour)
 {
-    SetGradientQuery([] { return true; });
+    SetGradient(true);
     QImage image(10, 20, QImage::Format_RGB32);
     QPainter painter(&image);
     // An empty text shows the background alone; a header cell has the panel colour.
@@ -87,7 +96,7 @@ protected:
     {
         skin.SetActive(false);
         SetSkinManager(nullptr);
-        SetGradientQuery(nullptr);
+        SetWindowSettings(nullptr);
     }
 
     QImage Paint(const QString& text, int column, int row, bool selected, const QRect& cell,
@@ -105,14 +114,14 @@ protected:
 
 TEST_F(SkinnedGridCellTest, TwentyRowGradientFromTwoHundredEndsAt143)
 {
-    SetGradientQuery([] { return true; });
+    SetGradient(true);
     const QImage image = Paint("", 2, 3, false, QRect(0, 0, 30, 20));
     EXPECT_EQ(image.pixelColor(10, 0), QColor(200, 200, 200));
     EXPECT_EQ(image.pixelColor(10, 1), QColor(197, 197, 197));
     EXPECT_EQ(image.pixelColor(10, 19), QColor(143, 143, 143));
     EXPECT_EQ(image.pixelColor(10, 20), QColor(Qt::magenta)) << "nothing below the cell";
 
-    SetGradientQuery([] { return false; });
+    SetGradient(false);
     EXPECT_EQ(Paint("", 2, 3, false, QRect(0, 0, 30, 20)).pixelColor(10, 19), QColor(200, 200, 200));
 }
 
