@@ -126,6 +126,7 @@ TFormChords::TFormChords(QWidget* owner) : TCasmDialog(owner, "FormChords")
         box->setObjectName(QString("CheckBox%1").arg(type + 1));
         box->setProperty("Tag", type);
         box->move(origin.x(), origin.y() + kBoxBelowPicture);
+        box->adjustSize();
         CheckBoxes[size_t(type)] = box;
         connect(box, &QCheckBox::clicked, this, [this, box] { CheckBoxClick(box); });
     }
