@@ -1,5 +1,6 @@
 #include "casm/CasmDialog.h"
 
+#include "casm/ButtonPanel.h"
 #include "services/Lang.h"
 #include "ui/DisplayText.h"
 #include "ui/FormPersist.h"
@@ -8,12 +9,28 @@
 #include <QFontMetrics>
 #include <QListWidget>
 #include <QMessageBox>
+#include <QPushButton>
 #include <QShowEvent>
 
 TCasmDialog::TCasmDialog(QWidget* owner, const char* name, bool keepsBounds)
     : QDialog(owner), keepsBounds_(keepsBounds)
 {
     setObjectName(name);
+}
+
+QPushButton* TCasmDialog::NewResultButton(const char* name, const QString& text, int result)
+{
+    QPushButton* button = NewDialogButton(this, name, text);
+    connect(button, &QPushButton::clicked, this, [this, result] { done(result); });
+    return button;
+}
+
+QWidget* TCasmDialog::NewOkCancelPanel(QPushButton*& ok, QPushButton*& cancel)
+{
+    ok = NewResultButton("ButtonOK", Lang(80, "&OK"), mrOk);
+    ok->setDefault(true);
+    cancel = NewResultButton("ButtonCancel", Lang(81, "&Cancel"), mrCancel);
+    return new TButtonPanel(this, ok, cancel);
 }
 
 void TCasmDialog::ScaleWhenAsked()

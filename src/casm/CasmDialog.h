@@ -8,6 +8,8 @@
 #include <QDialog>
 #include <string>
 
+class QPushButton;
+
 class TCasmDialog : public QDialog {
     Q_OBJECT
 public:
@@ -19,6 +21,11 @@ public:
     void reject() override { done(mrCancel); }
 
 protected:
+    // A button that ends the dialog with the result.
+    QPushButton* NewResultButton(const char* name, const QString& text, int result);
+    // "&OK" (the default button, result 1) and "&Cancel" (result 2) in a
+    // bottom panel of their own.
+    QWidget* NewOkCancelPanel(QPushButton*& ok, QPushButton*& cancel);
     // Call at the end of a constructor, once the controls exist.
     void ScaleWhenAsked();
     void showEvent(QShowEvent* event) override;

@@ -26,11 +26,9 @@ TChordPickerDialog::TChordPickerDialog(QWidget* owner, const char* name, int cap
     column->addLayout(mainRow_, 1);
     column->addWidget(CheckBoxAll);
 
-    ButtonAssign = NewDialogButton(this, "ButtonAssign", Lang(210, "&Assign"));
+    ButtonAssign = NewResultButton("ButtonAssign", Lang(210, "&Assign"), mrOk);
     ButtonAssign->setDefault(true);
-    ButtonCancel = NewDialogButton(this, "ButtonCancel", Lang(81, "&Cancel"));
-    connect(ButtonAssign, &QPushButton::clicked, this, [this] { done(mrOk); });
-    connect(ButtonCancel, &QPushButton::clicked, this, [this] { done(mrCancel); });
+    ButtonCancel = NewResultButton("ButtonCancel", Lang(81, "&Cancel"), mrCancel);
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(panelMain, 1);
     layout->addWidget(new TButtonPanel(this, ButtonAssign, ButtonCancel));

@@ -4,9 +4,33 @@
 #include "ui/AlphaColors.h"
 #include "ui/WindowOptions.h"
 
+#include <QMouseEvent>
 #include <QPainter>
 #include <QToolTip>
-#include <QWidget>
+
+TMuteWidget::TMuteWidget(QWidget* owner, const char* name, int width, int height, const char* hintPrefix)
+    : QWidget(owner)
+{
+    setObjectName(name);
+    setFixedSize(width, height);
+    setMouseTracking(true);
+    setToolTip(MuteHintText(hintPrefix, nullptr));
+}
+
+void TMuteWidget::mousePressEvent(QMouseEvent* event)
+{
+    // Other buttons are the owner's (a dialog on the right button, say).
+    if (event->button() != Qt::LeftButton)
+        event->ignore();
+    const QPoint pos = event->position().toPoint();
+    PaintBox1MouseDown(event->button(), event->modifiers(), pos.x(), pos.y());
+}
+
+void TMuteWidget::mouseMoveEvent(QMouseEvent* event)
+{
+    const QPoint pos = event->position().toPoint();
+    PaintBox1MouseMove(event->modifiers(), pos.x(), pos.y(), event->globalPosition().toPoint());
+}
 
 QColor MuteCellColor(bool playing)
 {

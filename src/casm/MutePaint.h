@@ -5,10 +5,25 @@
 
 #include <QColor>
 #include <QString>
+#include <QWidget>
 #include <functional>
 
 class QPoint;
-class QWidget;
+
+// The mouse handling of both widgets: presses and moves (the mouse is
+// tracked) go to their click and hint operations.
+class TMuteWidget : public QWidget {
+    Q_OBJECT
+public:
+    virtual void PaintBox1MouseDown(Qt::MouseButton button, Qt::KeyboardModifiers shift, int x, int y) = 0;
+    virtual void PaintBox1MouseMove(Qt::KeyboardModifiers shift, int x, int y, const QPoint& globalPos) = 0;
+
+protected:
+    // A widget of a fixed size whose hint starts as the prefix's "click" hint.
+    TMuteWidget(QWidget* owner, const char* name, int width, int height, const char* hintPrefix);
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+};
 
 // The colour of a cell: the window colour when it plays; when muted the
 // highlight colour, or with "CmContrast" on the window colour XOR 0x808080.

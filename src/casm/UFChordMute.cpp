@@ -81,9 +81,7 @@ TFormChordMute::TFormChordMute(QWidget* owner) : TCasmDialog(owner, "FormChordMu
     CheckListBox2 = NewChordList(this, "CheckListBox2", kFirstListCount);
     Label1 = new QLabel(Lang(259, "Unchecked chords will be muted..."), this);
     Label1->setObjectName("Label1");
-    ButtonOK = NewDialogButton(this, "ButtonOK", Lang(80, "&OK"));
-    ButtonOK->setDefault(true);
-    ButtonCancel = NewDialogButton(this, "ButtonCancel", Lang(81, "&Cancel"));
+    QWidget* buttons = NewOkCancelPanel(ButtonOK, ButtonCancel);
 
     auto* lists = new QHBoxLayout;
     lists->addWidget(CheckListBox1);
@@ -100,13 +98,11 @@ TFormChordMute::TFormChordMute(QWidget* owner) : TCasmDialog(owner, "FormChordMu
     body->addLayout(right);
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(body, 1);
-    layout->addWidget(new TButtonPanel(this, ButtonOK, ButtonCancel));
+    layout->addWidget(buttons);
     BuildMenus();
 
     for (QListWidget* list : {CheckListBox1, CheckListBox2})
         connect(list, &QListWidget::itemChanged, this, [this] { CheckListBox1ClickCheck(); });
-    connect(ButtonOK, &QPushButton::clicked, this, [this] { done(mrOk); });
-    connect(ButtonCancel, &QPushButton::clicked, this, [this] { done(mrCancel); });
     // The user-group displays keep their designed size whatever the
     // scaling: their cells are painted at fixed pixels.
     ScaleWhenAsked();

@@ -130,15 +130,11 @@ TFormChords::TFormChords(QWidget* owner) : TCasmDialog(owner, "FormChords")
         CheckBoxes[size_t(type)] = box;
         connect(box, &QCheckBox::clicked, this, [this, box] { CheckBoxClick(box); });
     }
-    ButtonOK = NewDialogButton(this, "ButtonOK", Lang(80, "&OK"));
-    ButtonOK->setDefault(true);
-    ButtonCancel = NewDialogButton(this, "ButtonCancel", Lang(81, "&Cancel"));
-    connect(ButtonOK, &QPushButton::clicked, this, [this] { done(mrOk); });
-    connect(ButtonCancel, &QPushButton::clicked, this, [this] { done(mrCancel); });
+    QWidget* buttons = NewOkCancelPanel(ButtonOK, ButtonCancel);
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(area);
-    layout->addWidget(new TButtonPanel(this, ButtonOK, ButtonCancel));
+    layout->addWidget(buttons);
     layout->setSizeConstraint(QLayout::SetFixedSize);  // a fixed single border
     ScaleWhenAsked();
 }

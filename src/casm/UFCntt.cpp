@@ -39,10 +39,8 @@ TFormEditCntt::TFormEditCntt(QWidget* owner) : TCasmDialog(owner, "FormEditCntt"
     UpDownVal = new QSpinBox(this);
     UpDownVal->setObjectName("UpDownVal");
     UpDownVal->setRange(0, 255);
-    ButtonDel = NewDialogButton(this, "ButtonDel", Lang(19, "Delete"));
-    ButtonOK = NewDialogButton(this, "ButtonOK", Lang(80, "&OK"));
-    ButtonOK->setDefault(true);
-    ButtonCancel = NewDialogButton(this, "ButtonCancel", Lang(81, "&Cancel"));
+    ButtonDel = NewResultButton("ButtonDel", Lang(19, "Delete"), mrDeleteCntt);
+    QWidget* buttons = NewOkCancelPanel(ButtonOK, ButtonCancel);
 
     auto* groups = new QHBoxLayout;
     groups->addWidget(RadioGroupOff);
@@ -54,14 +52,11 @@ TFormEditCntt::TFormEditCntt(QWidget* owner) : TCasmDialog(owner, "FormEditCntt"
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(groups, 1);
     layout->addLayout(valueRow);
-    layout->addWidget(new TButtonPanel(this, ButtonOK, ButtonCancel));
+    layout->addWidget(buttons);
     resize(471, 385);
 
     connect(RadioGroupOff, &TRadioGroup::Clicked, this, [this] { RadioGroupOffClick(); });
     connect(RadioGroupOn, &TRadioGroup::Clicked, this, [this] { RadioGroupOnClick(); });
-    connect(ButtonDel, &QPushButton::clicked, this, [this] { done(mrDeleteCntt); });
-    connect(ButtonOK, &QPushButton::clicked, this, [this] { done(mrOk); });
-    connect(ButtonCancel, &QPushButton::clicked, this, [this] { done(mrCancel); });
     ScaleWhenAsked();
 }
 

@@ -30,9 +30,7 @@ TFormNoteMute::TFormNoteMute(QWidget* owner) : TCasmDialog(owner, "FormNoteMute"
     ButtonUnselectAll = NewDialogButton(this, "ButtonUnselectAll", Lang(252, "U&ncheck All"));
     Label1 = new QLabel(Lang(268, "Unchecked notes will be muted..."), this);
     Label1->setObjectName("Label1");
-    ButtonOK = NewDialogButton(this, "ButtonOK", Lang(80, "&OK"));
-    ButtonOK->setDefault(true);
-    ButtonCancel = NewDialogButton(this, "ButtonCancel", Lang(81, "&Cancel"));
+    QWidget* buttons = NewOkCancelPanel(ButtonOK, ButtonCancel);
 
     auto* side = new QVBoxLayout;
     side->addWidget(ButtonAll);
@@ -44,7 +42,7 @@ TFormNoteMute::TFormNoteMute(QWidget* owner) : TCasmDialog(owner, "FormNoteMute"
     body->addLayout(side);
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(body, 1);
-    layout->addWidget(new TButtonPanel(this, ButtonOK, ButtonCancel));
+    layout->addWidget(buttons);
     resize(315, 320);
 
     connect(CheckListBox1, &QListWidget::itemChanged, this, [this] { CheckListBox1ClickCheck(); });
@@ -56,8 +54,6 @@ TFormNoteMute::TFormNoteMute(QWidget* owner) : TCasmDialog(owner, "FormNoteMute"
         SetAllNotesMuted(NoteMute);
         SetNoteMute(NoteMute);
     });
-    connect(ButtonOK, &QPushButton::clicked, this, [this] { done(mrOk); });
-    connect(ButtonCancel, &QPushButton::clicked, this, [this] { done(mrCancel); });
     ScaleWhenAsked();
 }
 

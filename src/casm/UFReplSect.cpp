@@ -20,14 +20,12 @@ TFormReplSect::TFormReplSect(QWidget* owner) : TCasmDialog(owner, "FormReplSect"
     ListBox1 = new QListWidget(this);
     ListBox1->setObjectName("ListBox1");
     ListBox1->setFont(font());
-    ButtonOK = NewDialogButton(this, "ButtonOK", Lang(80, "OK"));
+    ButtonOK = NewResultButton("ButtonOK", Lang(80, "OK"), mrOk);
     ButtonOK->setEnabled(false);
     // Cancel is both the cancel and the default button: Enter cancels.
-    ButtonCancel = NewDialogButton(this, "ButtonCancel", Lang(81, "Cancel"));
+    ButtonCancel = NewResultButton("ButtonCancel", Lang(81, "Cancel"), mrCancel);
     ButtonCancel->setDefault(true);
     connect(ListBox1, &QListWidget::itemClicked, this, [this] { ButtonOK->setEnabled(true); });
-    connect(ButtonOK, &QPushButton::clicked, this, [this] { done(mrOk); });
-    connect(ButtonCancel, &QPushButton::clicked, this, [this] { done(mrCancel); });
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(LabelSection);
     layout->addWidget(LabelFrom);

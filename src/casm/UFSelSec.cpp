@@ -13,9 +13,8 @@ TFormSelSec::TFormSelSec(QWidget* owner) : TCasmDialog(owner, "FormSelSec")
     setWindowTitle(Lang(313, "Select Sections"));
     CheckListBox1 = new QListWidget(this);
     CheckListBox1->setObjectName("CheckListBox1");
-    ButtonOK = NewDialogButton(this, "ButtonOK", Lang(80, "&OK"));
+    ButtonOK = NewResultButton("ButtonOK", Lang(80, "&OK"), mrOk);
     ButtonOK->setDefault(true);
-    connect(ButtonOK, &QPushButton::clicked, this, [this] { done(mrOk); });
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(CheckListBox1, 1);
     layout->addWidget(new TButtonPanel(this, ButtonOK, nullptr));

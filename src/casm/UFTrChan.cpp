@@ -52,11 +52,7 @@ TFormTrChTbl::TFormTrChTbl(QWidget* owner) : TCasmDialog(owner, "FormTrChTbl")
     RGSection = new TRadioGroup(Lang(154, "Section"), {Lang(358, "Current"), Lang(359, "All")}, 2, this);
     RGSection->setObjectName("RGSection");
     RGSection->SetItemIndex(0);
-    ButtonOK = NewDialogButton(this, "ButtonOK", Lang(80, "&OK"));
-    ButtonOK->setDefault(true);
-    ButtonCancel = NewDialogButton(this, "ButtonCancel", Lang(81, "&Cancel"));
-    connect(ButtonOK, &QPushButton::clicked, this, [this] { done(mrOk); });
-    connect(ButtonCancel, &QPushButton::clicked, this, [this] { done(mrCancel); });
+    QWidget* buttons = NewOkCancelPanel(ButtonOK, ButtonCancel);
 
     auto* right = new QVBoxLayout;
     right->addWidget(Label1);
@@ -69,7 +65,7 @@ TFormTrChTbl::TFormTrChTbl(QWidget* owner) : TCasmDialog(owner, "FormTrChTbl")
     auto* layout = new QVBoxLayout(this);
     layout->setMenuBar(MainMenu);
     layout->addLayout(body, 1);
-    layout->addWidget(new TButtonPanel(this, ButtonOK, ButtonCancel));
+    layout->addWidget(buttons);
     resize(397, 395);
 
     if (IsFontScaleOn()) {

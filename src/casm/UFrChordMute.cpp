@@ -2,16 +2,12 @@
 
 #include "casm/MutePaint.h"
 
-#include <QMouseEvent>
 #include <algorithm>
 
-TFrameChordMute::TFrameChordMute(QWidget* owner) : QWidget(owner)
+TFrameChordMute::TFrameChordMute(QWidget* owner)
+    : TMuteWidget(owner, "FrameChordMute", DesignedWidth, DesignedHeight, "Chord Mute")
 {
-    setObjectName("FrameChordMute");
     std::fill(std::begin(ChordMute.Bytes), std::end(ChordMute.Bytes), uint8_t(0));
-    setFixedSize(DesignedWidth, DesignedHeight);
-    setMouseTracking(true);
-    setToolTip(MuteHintText("Chord Mute", nullptr));
 }
 
 void TFrameChordMute::paintEvent(QPaintEvent*)
@@ -36,19 +32,4 @@ void TFrameChordMute::PaintBox1MouseMove(Qt::KeyboardModifiers, int x, int y, co
 {
     const int type = ChordMuteCellAt(x, y);
     ShowFollowingHint(*this, MuteHintText("Chord Mute", type < 0 ? nullptr : ChordTypeNames[type]), globalPos);
-}
-
-void TFrameChordMute::mousePressEvent(QMouseEvent* event)
-{
-    // Other buttons are the owner's (a dialog on the right button, say).
-    if (event->button() != Qt::LeftButton)
-        event->ignore();
-    const QPoint pos = event->position().toPoint();
-    PaintBox1MouseDown(event->button(), event->modifiers(), pos.x(), pos.y());
-}
-
-void TFrameChordMute::mouseMoveEvent(QMouseEvent* event)
-{
-    const QPoint pos = event->position().toPoint();
-    PaintBox1MouseMove(event->modifiers(), pos.x(), pos.y(), event->globalPosition().toPoint());
 }

@@ -2,13 +2,12 @@
 // The chord-mute widget: one 10 x 10 cell per chord type in three rows; a
 // cell in the window colour plays, a highlighted one is muted. A left click
 // toggles a cell while the widget is editable.
-#include "casm/MuteCells.h"
+#include "casm/MutePaint.h"
 #include "model/ChordMute.h"
 
-#include <QWidget>
 #include <functional>
 
-class TFrameChordMute : public QWidget {
+class TFrameChordMute : public TMuteWidget {
     Q_OBJECT
 public:
     explicit TFrameChordMute(QWidget* owner = nullptr);
@@ -24,12 +23,10 @@ public:
     static constexpr int DesignedHeight = 34;
 
     // Owners that use the other buttons themselves pass a left click on here.
-    void PaintBox1MouseDown(Qt::MouseButton button, Qt::KeyboardModifiers shift, int x, int y);
-    void PaintBox1MouseMove(Qt::KeyboardModifiers shift, int x, int y, const QPoint& globalPos);
+    void PaintBox1MouseDown(Qt::MouseButton button, Qt::KeyboardModifiers shift, int x, int y) override;
+    void PaintBox1MouseMove(Qt::KeyboardModifiers shift, int x, int y, const QPoint& globalPos) override;
     static TMuteCell CellRect(int type) { return ChordMuteCellRect(type); }
 
 protected:
     void paintEvent(QPaintEvent* event) override;
-    void mousePressEvent(QMouseEvent* event) override;
-    void mouseMoveEvent(QMouseEvent* event) override;
 };

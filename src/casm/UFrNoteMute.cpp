@@ -3,14 +3,9 @@
 #include "casm/MutePaint.h"
 #include "model/NoteFunc.h"
 
-#include <QMouseEvent>
-
-TFrameNoteMute::TFrameNoteMute(QWidget* owner) : QWidget(owner)
+TFrameNoteMute::TFrameNoteMute(QWidget* owner)
+    : TMuteWidget(owner, "FrameNoteMute", DesignedWidth, DesignedHeight, "Note Mute")
 {
-    setObjectName("FrameNoteMute");
-    setFixedSize(DesignedWidth, DesignedHeight);
-    setMouseTracking(true);
-    setToolTip(MuteHintText("Note Mute", nullptr));
 }
 
 void TFrameNoteMute::paintEvent(QPaintEvent*)
@@ -35,19 +30,4 @@ void TFrameNoteMute::PaintBox1MouseMove(Qt::KeyboardModifiers, int x, int y, con
 {
     const int note = NoteMuteKeyAt(x, y);
     ShowFollowingHint(*this, MuteHintText("Note Mute", note < 0 ? nullptr : NoteNames[note]), globalPos);
-}
-
-void TFrameNoteMute::mousePressEvent(QMouseEvent* event)
-{
-    // Other buttons are the owner's (a dialog on the right button, say).
-    if (event->button() != Qt::LeftButton)
-        event->ignore();
-    const QPoint pos = event->position().toPoint();
-    PaintBox1MouseDown(event->button(), event->modifiers(), pos.x(), pos.y());
-}
-
-void TFrameNoteMute::mouseMoveEvent(QMouseEvent* event)
-{
-    const QPoint pos = event->position().toPoint();
-    PaintBox1MouseMove(event->modifiers(), pos.x(), pos.y(), event->globalPosition().toPoint());
 }

@@ -1,13 +1,12 @@
 #pragma once
 // The note-mute widget: one octave of keys; a key in the window colour
 // plays, a highlighted one is muted. A left click toggles a key.
-#include "casm/MuteCells.h"
+#include "casm/MutePaint.h"
 
-#include <QWidget>
 #include <cstdint>
 #include <functional>
 
-class TFrameNoteMute : public QWidget {
+class TFrameNoteMute : public TMuteWidget {
     Q_OBJECT
 public:
     explicit TFrameNoteMute(QWidget* owner = nullptr);
@@ -20,12 +19,10 @@ public:
     static constexpr int DesignedWidth = 74;
     static constexpr int DesignedHeight = 24;
 
-    void PaintBox1MouseDown(Qt::MouseButton button, Qt::KeyboardModifiers shift, int x, int y);
-    void PaintBox1MouseMove(Qt::KeyboardModifiers shift, int x, int y, const QPoint& globalPos);
+    void PaintBox1MouseDown(Qt::MouseButton button, Qt::KeyboardModifiers shift, int x, int y) override;
+    void PaintBox1MouseMove(Qt::KeyboardModifiers shift, int x, int y, const QPoint& globalPos) override;
     static TMuteCell KeyRect(int note) { return NoteMuteKeyRect(note); }
 
 protected:
     void paintEvent(QPaintEvent* event) override;
-    void mousePressEvent(QMouseEvent* event) override;
-    void mouseMoveEvent(QMouseEvent* event) override;
 };
