@@ -5,6 +5,7 @@
 #include "services/Lang.h"
 #include "ui/Opener.h"
 #include "ui/ProgramIcon.h"
+#include "ui/WindowSettings.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -84,6 +85,6 @@ TFormAbout::TFormAbout(QWidget* owner) : QDialog(owner)
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(Pages, 1);
     layout->addLayout(buttons);
-    ApplyFontScale(*this);
+    ApplyWindowScale(*this);
     setFixedSize(sizeHint().expandedTo(QSize(420, 260)));
 }

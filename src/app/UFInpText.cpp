@@ -3,6 +3,7 @@
 #include "app/UMain.h"
 #include "services/Lang.h"
 #include "ui/DialogService.h"
+#include "ui/WindowSettings.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -37,7 +38,7 @@ TFormInpText::TFormInpText(QWidget* owner) : QDialog(owner)
     layout->addWidget(Edit);
     layout->addLayout(buttons);
     Prompt->setBuddy(Edit);
-    ApplyFontScale(*this);
+    ApplyWindowScale(*this);
 }
 
 bool InputTextDialog(QWidget* owner, const std::string& caption, const std::string& prompt, std::string& text)

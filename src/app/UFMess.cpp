@@ -3,6 +3,7 @@
 #include "app/UMain.h"
 #include "services/Lang.h"
 #include "ui/DialogService.h"
+#include "ui/WindowSettings.h"
 
 #include <QLabel>
 #include <QTimer>
@@ -34,7 +35,7 @@ TFormMess::TFormMess(QWidget* owner)
     Timer->setInterval(kTickMs);
     connect(Timer, &QTimer::timeout, this, &TFormMess::TimerTick);
     Timer->start();
-    ApplyFontScale(*this);
+    ApplyWindowScale(*this);
 }
 
 void TFormMess::TimerTick()

@@ -4,6 +4,7 @@
 #include "services/Lang.h"
 #include "ui/DialogService.h"
 #include "ui/FormPersist.h"
+#include "ui/WindowSettings.h"
 
 #include <QLabel>
 #include <QPushButton>
@@ -37,7 +38,7 @@ TMessageForm::TMessageForm(QWidget* owner) : QDialog(owner, Qt::Tool)
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(Panel, 1);
     layout->addWidget(Button);
-    ApplyFontScale(*this);
+    ApplyWindowScale(*this);
 }
 
 void TMessageForm::SetIcon(int icon)

@@ -4,6 +4,7 @@
 #include "services/Lang.h"
 #include "ui/DialogService.h"
 #include "ui/FormPersist.h"
+#include "ui/WindowSettings.h"
 
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -84,7 +85,7 @@ TFormPartFiles::TFormPartFiles(QWidget* owner, Kind kind) : QDialog(owner), kind
     layout->addWidget(GroupCasm);
     layout->addWidget(GroupAdd);
     layout->addLayout(buttons);
-    ApplyFontScale(*this);
+    ApplyWindowScale(*this);
 }
 
 bool TFormPartFiles::Browse(Part part)

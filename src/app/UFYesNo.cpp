@@ -4,6 +4,7 @@
 #include "services/Lang.h"
 #include "ui/DialogService.h"
 #include "ui/FormPersist.h"
+#include "ui/WindowSettings.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -37,7 +38,7 @@ TFormYesNo::TFormYesNo(QWidget* owner) : QDialog(owner, Qt::Tool)
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(Panel, 1);
     layout->addLayout(buttons);
-    ApplyFontScale(*this);
+    ApplyWindowScale(*this);
 }
 
 void TFormYesNo::showEvent(QShowEvent* event)

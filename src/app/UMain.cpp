@@ -16,7 +16,7 @@
 #include "ui/EventGridDelegate.h"
 #include "ui/EventGridModel.h"
 #include "ui/FormPersist.h"
-#include "ui/GridCellPainter.h"
+#include "ui/WindowSettings.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -113,12 +113,6 @@ void ResetMainGlobals()
     CurColor = 0x0000FF;
 }
 
-void ApplyFontScale(QWidget& window)
-{
-    if (!FontScale)
-        ScaleByScreen(window);
-}
-
 TMain* GetMainForm()
 {
     return Main;
@@ -165,8 +159,8 @@ TMain::TMain(const std::vector<std::string>& args, QWidget* parent) : QMainWindo
 
     SkinManager.SetSkinDir(GetExeFolder() + "Skins/");
     SetSkinManager(&SkinManager);
-    // The small grids of every window follow the main grid's gradient option.
-    SetGradientQuery([] { return Main && Main->pmGradient->isChecked(); });
+    // The windows of the other layers read the options through this object.
+    SetWindowSettings(&WindowOptions);
     FormCreate();
 }
 
@@ -175,6 +169,8 @@ TMain::~TMain()
     qApp->removeEventFilter(this);
     if (GetSkinManager() == &SkinManager)
         SetSkinManager(nullptr);
+    if (&WindowSettings() == &WindowOptions)
+        SetWindowSettings(nullptr);
     if (Main == this)
         Main = nullptr;
 }

@@ -4,6 +4,7 @@
 #include "model/MidiEvent.h"
 #include "model/StyleParts.h"
 #include "services/StyleOpen.h"
+#include "app/MainWindowSettings.h"
 #include "ui/AlphaColors.h"
 
 #include <QColor>
@@ -70,8 +71,6 @@ struct STYLE_COMMAND_STATE {
     CASM_COMMANDS Casm;         // F9 (a CASM is loaded), the CASM buttons, the conversions
 };
 
-// Scales a window by 96 / screen dots per inch when "FontScale" is off.
-void ApplyFontScale(QWidget& window);
 
 class TMain : public QMainWindow {
     Q_OBJECT
@@ -298,6 +297,7 @@ public:
     std::array<QLabel*, 7> StatusPanels;
     QTimer* Timer1;
     TSkinManager SkinManager;
+    TMainWindowSettings WindowOptions;  // what the other layers' windows see of the options
 
     // State kept in the settings.
     std::string OpenDialogFolder, SaveDialogFolder, ExportImportDir;

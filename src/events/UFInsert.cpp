@@ -1,14 +1,11 @@
 #include "events/UFInsert.h"
 
-#include "events/OkCancelPanel.h"
-#include "events/RadioGroup.h"
+#include "ui/RadioGroup.h"
 #include "model/MidiEvent.h"
 #include "services/Lang.h"
 #include "ui/DialogService.h"
-#include "ui/MessageHost.h"
-#include "ui/WindowScale.h"
+#include "ui/WindowSettings.h"
 
-#include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLineEdit>
@@ -29,34 +26,32 @@ QStringList Names(const char* const* names, int count)
 
 }  // namespace
 
-TFormSelInsert::TFormSelInsert(QWidget* owner) : TEventDialog(owner)
+TFormSelInsert::TFormSelInsert(QWidget* owner) : TSmallDialog(owner, "FormSelInsert")
 {
-    setObjectName("FormSelInsert");
-    setWindowTitle(LangQText(306, "Insert event..."));
-    RGType = new TRadioGroup(LangQText(270, "Event type"), Names(InsertEventTypeNames, kInsertEventTypeCount), 1, this);
+    setWindowTitle(LangQ(306, "Insert event..."));
+    RGType = new TRadioGroup(LangQ(270, "Event type"), Names(InsertEventTypeNames, kInsertEventTypeCount), Client, 1);
     RGType->setObjectName("RGType");
-    GroupBox1 = new QGroupBox(LangQText(271, "Channel"), this);
+    GroupBox1 = new QGroupBox(LangQ(271, "Channel"), this);
     GroupBox1->setObjectName("GroupBox1");
     UpDownChan = new QSpinBox(GroupBox1);
     UpDownChan->setObjectName("UpDownChan");
     UpDownChan->setRange(1, 16);
     (new QHBoxLayout(GroupBox1))->addWidget(UpDownChan);
-    RGText = new TRadioGroup(LangQText(307, "Text type"), Names(InsertTextKindNames, kTextKindCount), 1, this);
+    RGText = new TRadioGroup(LangQ(307, "Text type"), Names(InsertTextKindNames, kTextKindCount), Client, 1);
     RGText->setObjectName("RGText");
     RGText->SetItemIndex(5);
-    GBText = new QGroupBox(LangQText(308, "Text"), this);
+    GBText = new QGroupBox(LangQ(308, "Text"), this);
     GBText->setObjectName("GBText");
     EditText = new QLineEdit(GBText);
     EditText->setObjectName("EditText");
     // A longer text would not fit the event's data block.
     EditText->setMaxLength(int(kMaxInsertTextBytes));
     (new QHBoxLayout(GBText))->addWidget(EditText);
-    GroupBox2 = new QGroupBox(LangQText(309, "Hex Data "), this);
+    GroupBox2 = new QGroupBox(LangQ(309, "Hex Data "), this);
     GroupBox2->setObjectName("GroupBox2");
     EditData = new QLineEdit(GroupBox2);
     EditData->setObjectName("EditData");
     (new QHBoxLayout(GroupBox2))->addWidget(EditData);
-    Panel1 = new TOkCancelPanel(*this);
 
     auto* right = new QVBoxLayout;
     right->addWidget(GroupBox1);
@@ -67,12 +62,10 @@ TFormSelInsert::TFormSelInsert(QWidget* owner) : TEventDialog(owner)
     auto* columns = new QHBoxLayout;
     columns->addWidget(RGType);
     columns->addLayout(right, 1);
-    auto* layout = new QVBoxLayout(this);
+    auto* layout = new QVBoxLayout(Client);
     layout->addLayout(columns, 1);
-    layout->addWidget(Panel1);
 
-    connect(RGType, &TRadioGroup::ItemClicked, this, &TFormSelInsert::RGTypeClick);
-    connect(Panel1, &TOkCancelPanel::OkClicked, this, &TFormSelInsert::ButtonOKClick);
+    RGType->OnClick = [this](int type) { RGTypeClick(type); };
     RGType->SetItemIndex(ieText);
     RGTypeClick(ieText);
     ApplyWindowScale(*this);
@@ -103,13 +96,13 @@ INSERT_EVENT_CHOICE TFormSelInsert::Choice() const
     return choice;
 }
 
-void TFormSelInsert::ButtonOKClick()
+void TFormSelInsert::done(int result)
 {
-    if (!InsertChoiceFits(Choice())) {
-        ShowHostedError(this, LangText(371, "Too many bytes are entered..."), LangText(366, "Error"));
+    if (result == mrOk && !InsertChoiceFits(Choice())) {
+        WindowSettings().ShowErrorMessage(this, LangText(371, "Too many bytes are entered..."), LangText(366, "Error"));
         return;
     }
-    done(mrOk);
+    TSmallDialog::done(result);
 }
 
 MIDI_EVENT* InsertEventByDialog(QWidget* owner, MIDI_EVENT_LIST& list, int index)

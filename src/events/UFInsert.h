@@ -3,18 +3,16 @@
 // data bytes in hex. Both event grids insert what it builds.
 #include "model/InsertEvent.h"
 
-#include "events/EventDialog.h"
-
+#include "ui/SmallDialog.h"
 
 class MIDI_EVENT;
 class MIDI_EVENT_LIST;
 class QGroupBox;
 class QLineEdit;
 class QSpinBox;
-class TOkCancelPanel;
 class TRadioGroup;
 
-class TFormSelInsert : public TEventDialog {
+class TFormSelInsert : public TSmallDialog {
     Q_OBJECT
 public:
     explicit TFormSelInsert(QWidget* owner);
@@ -30,12 +28,13 @@ public:
     QLineEdit* EditText;
     QGroupBox* GroupBox2;      // "Hex Data "
     QLineEdit* EditData;
-    TOkCancelPanel* Panel1;
+
+    // OK (result 1) closes only when the entries are accepted.
+    void done(int result) override;
 
 private:
     // Enables the controls the kind uses and proposes its hex data.
     void RGTypeClick(int type);
-    void ButtonOKClick();
 };
 
 extern TFormSelInsert* FormSelInsert;

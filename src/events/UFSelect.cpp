@@ -1,14 +1,12 @@
 #include "events/UFSelect.h"
 
-#include "events/OkCancelPanel.h"
-#include "events/RadioGroup.h"
+#include "ui/RadioGroup.h"
 #include "services/Lang.h"
 #include "services/SelectEventsSettings.h"
 #include "ui/DialogService.h"
-#include "ui/WindowScale.h"
+#include "ui/WindowSettings.h"
 
 #include <QCheckBox>
-#include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -31,20 +29,19 @@ QStringList TypeNames()
 
 }  // namespace
 
-TFormSelectEvents::TFormSelectEvents(QWidget* owner) : TEventDialog(owner)
+TFormSelectEvents::TFormSelectEvents(QWidget* owner) : TSmallDialog(owner, "FormSelectEvents")
 {
-    setObjectName("FormSelectEvents");
-    setWindowTitle(LangQText(269, "Select Events..."));
-    RGType = new TRadioGroup(LangQText(270, "Event type"), TypeNames(), 2, this);
+    setWindowTitle(LangQ(269, "Select Events..."));
+    RGType = new TRadioGroup(LangQ(270, "Event type"), TypeNames(), Client, 2);
     RGType->setObjectName("RGType");
-    RGSelUnsel = new TRadioGroup(LangQText(273, "Kind"), {LangQText(274, "Select"), LangQText(275, "Unselect")}, 1, this);
+    RGSelUnsel = new TRadioGroup(LangQ(273, "Kind"), {LangQ(274, "Select"), LangQ(275, "Unselect")}, Client, 1);
     RGSelUnsel->setObjectName("RGSelUnsel");
-    GroupBox2 = new QGroupBox(LangQText(271, "Channel"), this);
+    GroupBox2 = new QGroupBox(LangQ(271, "Channel"), this);
     GroupBox2->setObjectName("GroupBox2");
     UpDownChan = new QSpinBox(GroupBox2);
     UpDownChan->setObjectName("UpDownChan");
     UpDownChan->setRange(1, 16);
-    CheckBoxAnyChan = new QCheckBox(LangQText(272, "Any chan"), GroupBox2);
+    CheckBoxAnyChan = new QCheckBox(LangQ(272, "Any chan"), GroupBox2);
     CheckBoxAnyChan->setObjectName("CheckBoxAnyChan");
     auto* channelRow = new QHBoxLayout(GroupBox2);
     channelRow->addWidget(UpDownChan);
@@ -59,9 +56,8 @@ TFormSelectEvents::TFormSelectEvents(QWidget* owner) : TEventDialog(owner)
     Edit2L->setObjectName("Edit2L");
     Edit2H->setObjectName("Edit2H");
     Button3->setObjectName("Button3");
-    CheckBoxHex = new QCheckBox(LangQText(276, "Hex"), this);
+    CheckBoxHex = new QCheckBox(LangQ(276, "Hex"), this);
     CheckBoxHex->setObjectName("CheckBoxHex");
-    Panel1 = new TOkCancelPanel(*this);
 
     auto* right = new QVBoxLayout;
     right->addWidget(RGSelUnsel);
@@ -73,9 +69,8 @@ TFormSelectEvents::TFormSelectEvents(QWidget* owner) : TEventDialog(owner)
     auto* columns = new QHBoxLayout;
     columns->addWidget(RGType, 1);
     columns->addLayout(right);
-    auto* layout = new QVBoxLayout(this);
+    auto* layout = new QVBoxLayout(Client);
     layout->addLayout(columns, 1);
-    layout->addWidget(Panel1);
 
     LoadSelectEventsFilter();
     filter_ = SelectEventsFilter;
@@ -97,7 +92,6 @@ TFormSelectEvents::TFormSelectEvents(QWidget* owner) : TEventDialog(owner)
         filter_.Data2H = 255;
         ShowBounds();
     });
-    connect(Panel1, &TOkCancelPanel::OkClicked, this, &TFormSelectEvents::ButtonOKClick);
     ApplyWindowScale(*this);
 }
 
@@ -105,12 +99,12 @@ QGroupBox* TFormSelectEvents::MakeRangeBox(int titleNumber, const char* title, Q
                                            QLineEdit*& low, QLabel*& toLabel, QLineEdit*& high,
                                            QPushButton*& anyValue)
 {
-    auto* box = new QGroupBox(LangQText(titleNumber, title), this);
-    fromLabel = new QLabel(LangQText(279, "From"), box);
+    auto* box = new QGroupBox(LangQ(titleNumber, title), this);
+    fromLabel = new QLabel(LangQ(279, "From"), box);
     low = new QLineEdit(box);
-    toLabel = new QLabel(LangQText(280, "to"), box);
+    toLabel = new QLabel(LangQ(280, "to"), box);
     high = new QLineEdit(box);
-    anyValue = new QPushButton(LangQText(281, "Any value"), box);
+    anyValue = new QPushButton(LangQ(281, "Any value"), box);
     anyValue->setAutoDefault(false);
     for (QLineEdit* edit : {low, high})
         edit->setMaximumWidth(edit->fontMetrics().horizontalAdvance("00000") + 12);
@@ -135,7 +129,14 @@ void TFormSelectEvents::ShowBounds()
     show(Edit2H, filter_.Data2H);
 }
 
-void TFormSelectEvents::ButtonOKClick()
+void TFormSelectEvents::done(int result)
+{
+    if (result == mrOk)
+        StoreFilter();
+    TSmallDialog::done(result);
+}
+
+void TFormSelectEvents::StoreFilter()
 {
     const bool hex = CheckBoxHex->isChecked();
     auto bound = [hex](const QLineEdit* edit) { return ParseSelectBound(edit->text().toStdString(), hex); };
@@ -150,7 +151,6 @@ void TFormSelectEvents::ButtonOKClick()
     filter_.DataInHex = hex;
     SelectEventsFilter = filter_;
     SaveSelectEventsFilter();
-    done(mrOk);
 }
 
 bool SelectEventsByDialog(QWidget* owner, const MIDI_EVENT_LIST& list, std::vector<uint8_t>& marks)

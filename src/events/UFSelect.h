@@ -4,7 +4,7 @@
 // event grids apply the confirmed filter to their own row marks.
 #include "model/SelectEvents.h"
 
-#include "events/EventDialog.h"
+#include "ui/SmallDialog.h"
 
 #include <vector>
 
@@ -15,10 +15,9 @@ class QLabel;
 class QLineEdit;
 class QPushButton;
 class QSpinBox;
-class TOkCancelPanel;
 class TRadioGroup;
 
-class TFormSelectEvents : public TEventDialog {
+class TFormSelectEvents : public TSmallDialog {
     Q_OBJECT
 public:
     // Loads SelectEventsFilter from the settings and shows it.
@@ -42,14 +41,17 @@ public:
     QLineEdit* Edit2H;
     QPushButton* Button3;
     QCheckBox* CheckBoxHex;
-    TOkCancelPanel* Panel1;
+
+    // OK (result 1) closes only when the entries are accepted.
+    void done(int result) override;
 
 private:
     QGroupBox* MakeRangeBox(int titleNumber, const char* title, QLabel*& fromLabel, QLineEdit*& low,
                             QLabel*& toLabel, QLineEdit*& high, QPushButton*& anyValue);
     // The four bounds of the working filter in the chosen number base.
     void ShowBounds();
-    void ButtonOKClick();
+    // The controls into SelectEventsFilter and the settings.
+    void StoreFilter();
 
     // The bounds shown; the Any value buttons change it, OK stores it.
     SELECT_EVENTS_FILTER filter_;

@@ -1,13 +1,11 @@
 #include "events/UFSsi.h"
 
-#include "events/OkCancelPanel.h"
 #include "model/HexEntry.h"
 #include "model/HexFunc.h"
 #include "services/Lang.h"
 #include "services/SysExFiles.h"
 #include "ui/DialogService.h"
-#include "ui/MessageHost.h"
-#include "ui/WindowScale.h"
+#include "ui/WindowSettings.h"
 
 #include <QFontDatabase>
 #include <QGroupBox>
@@ -21,38 +19,42 @@ TFormSsi* FormSsi = nullptr;
 
 namespace {
 
+QPushButton* OwnButton(QWidget* parent, const char* name, const QString& text)
+{
+    auto* button = new QPushButton(text, parent);
+    button->setObjectName(name);
+    button->setAutoDefault(false);  // Enter stays with OK
+    return button;
+}
+
 const QStringList kSsiFilters = {"Sequencer specific information (*.ssi *.SSI)"};
 
 }  // namespace
 
-TFormSsi::TFormSsi(QWidget* owner) : TEventDialog(owner)
+TFormSsi::TFormSsi(QWidget* owner) : TSmallDialog(owner, "FormSsi")
 {
-    setObjectName("FormSsi");
-    setWindowTitle(LangQText(369, "Sequencer specific information"));
+    setWindowTitle(LangQ(369, "Sequencer specific information"));
     Memo1 = new QPlainTextEdit(this);
     Memo1->setObjectName("Memo1");
     QFont font = QFontDatabase::systemFont(QFontDatabase::FixedFont);
     font.setBold(true);
     Memo1->setFont(font);
     Memo1->setLineWrapMode(QPlainTextEdit::NoWrap);
-    GroupBox1 = new QGroupBox(LangQText(370, "File *.ssi"), this);
+    GroupBox1 = new QGroupBox(LangQ(370, "File *.ssi"), this);
     GroupBox1->setObjectName("GroupBox1");
-    ButtonLoad = NewDialogButton(GroupBox1, "ButtonLoad", LangQText(337, "Load"));
-    ButtonSave = NewDialogButton(GroupBox1, "ButtonSave", LangQText(339, "Save"));
+    ButtonLoad = OwnButton(GroupBox1, "ButtonLoad", LangQ(337, "Load"));
+    ButtonSave = OwnButton(GroupBox1, "ButtonSave", LangQ(339, "Save"));
     auto* fileButtons = new QHBoxLayout(GroupBox1);
     fileButtons->addWidget(ButtonLoad);
     fileButtons->addWidget(ButtonSave);
     fileButtons->addStretch(1);
-    Panel1 = new TOkCancelPanel(*this);
 
-    auto* layout = new QVBoxLayout(this);
+    auto* layout = new QVBoxLayout(Client);
     layout->addWidget(Memo1, 1);
     layout->addWidget(GroupBox1);
-    layout->addWidget(Panel1);
 
     connect(ButtonLoad, &QPushButton::clicked, this, &TFormSsi::ButtonLoadClick);
     connect(ButtonSave, &QPushButton::clicked, this, &TFormSsi::ButtonSaveClick);
-    connect(Panel1, &TOkCancelPanel::OkClicked, this, &TFormSsi::ButtonOKClick);
     ApplyWindowScale(*this);
 }
 
@@ -60,7 +62,7 @@ void TFormSsi::PresetData(const uint8_t* bytes, size_t count)
 {
     Memo1->clear();
     AddHexLines(bytes, count);
-    setWindowTitle(windowTitle() + QString(" (%1 ").arg(count) + LangQText(372, "Bytes") + ")");
+    setWindowTitle(windowTitle() + QString(" (%1 ").arg(count) + LangQ(372, "Bytes") + ")");
 }
 
 void TFormSsi::AddHexLine(const uint8_t* bytes, size_t count)
@@ -76,7 +78,7 @@ void TFormSsi::AddHexLines(const uint8_t* bytes, size_t count)
 
 void TFormSsi::ShowError(const std::string& text)
 {
-    ShowHostedError(this, text, LangText(366, "Error"));
+    WindowSettings().ShowErrorMessage(this, text, LangText(366, "Error"));
 }
 
 bool TFormSsi::ParseText()
@@ -92,12 +94,13 @@ bool TFormSsi::ParseText()
     return true;
 }
 
-void TFormSsi::ButtonOKClick()
+void TFormSsi::done(int result)
 {
     // A refused entry keeps the dialog open: closing would hand the caller
     // no bytes and wipe the event's data.
-    if (ParseText())
-        done(mrOk);
+    if (result == mrOk && !ParseText())
+        return;
+    TSmallDialog::done(result);
 }
 
 void TFormSsi::ButtonLoadClick()

@@ -1,7 +1,7 @@
 #pragma once
 // "Sequencer specific information": the data of one sequencer-specific meta
 // event as hex text in a memo, loaded from and saved to ".ssi" files.
-#include "events/EventDialog.h"
+#include "ui/SmallDialog.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -10,9 +10,8 @@
 class QGroupBox;
 class QPlainTextEdit;
 class QPushButton;
-class TOkCancelPanel;
 
-class TFormSsi : public TEventDialog {
+class TFormSsi : public TSmallDialog {
     Q_OBJECT
 public:
     explicit TFormSsi(QWidget* owner);
@@ -33,10 +32,11 @@ public:
     QGroupBox* GroupBox1;
     QPushButton* ButtonLoad;
     QPushButton* ButtonSave;
-    TOkCancelPanel* Panel1;
+
+    // OK (result 1) closes only when the entries are accepted.
+    void done(int result) override;
 
 private:
-    void ButtonOKClick();
     void ButtonLoadClick();
     void ButtonSaveClick();
     // One memo line per 16 bytes, the last with the rest.

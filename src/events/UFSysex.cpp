@@ -1,6 +1,5 @@
 #include "events/UFSysex.h"
 
-#include "events/OkCancelPanel.h"
 #include "model/EventText.h"
 #include "model/HexEntry.h"
 #include "model/HexFunc.h"
@@ -10,10 +9,9 @@
 #include "services/Xg.h"
 #include "ui/DialogService.h"
 #include "ui/DisplayText.h"
-#include "ui/MessageHost.h"
 #include "ui/Opener.h"
 #include "ui/UiFunc.h"
-#include "ui/WindowScale.h"
+#include "ui/WindowSettings.h"
 
 #include <QEvent>
 #include <QGroupBox>
@@ -30,6 +28,14 @@ TFormSysex* FormSysex = nullptr;
 
 namespace {
 
+QPushButton* OwnButton(QWidget* parent, const char* name, const QString& text)
+{
+    auto* button = new QPushButton(text, parent);
+    button->setObjectName(name);
+    button->setAutoDefault(false);  // Enter stays with OK
+    return button;
+}
+
 const QStringList kSyxFilters = {"System Exclusive Message (*.syx *.SYX)"};
 
 // The message's label as a file name: at most 255 characters, and none of
@@ -44,18 +50,17 @@ QString ProposedSyxName(const QString& label)
 
 }  // namespace
 
-TFormSysex::TFormSysex(QWidget* owner) : TEventDialog(owner)
+TFormSysex::TFormSysex(QWidget* owner) : TSmallDialog(owner, "FormSysex")
 {
-    setObjectName("FormSysex");
-    setWindowTitle(LangQText(336, "System Exclusive Event"));
+    setWindowTitle(LangQ(336, "System Exclusive Event"));
     auto* menu = new QMenuBar(this);
-    QMenu* fileMenu = menu->addMenu(LangQText(1, "File"));
-    mExit = fileMenu->addAction(LangQText(7, "Exit"));
+    QMenu* fileMenu = menu->addMenu(LangQ(1, "File"));
+    mExit = fileMenu->addAction(LangQ(7, "Exit"));
     mExit->setObjectName("mExit");
-    QMenu* editMenu = menu->addMenu(LangQText(8, "Edit"));
-    mOpenSysEx = editMenu->addAction(LangQText(596, "Open SysEx file ..."));
+    QMenu* editMenu = menu->addMenu(LangQ(8, "Edit"));
+    mOpenSysEx = editMenu->addAction(LangQ(596, "Open SysEx file ..."));
     mOpenSysEx->setObjectName("mOpenSysEx");
-    mReloadSysEx = editMenu->addAction(LangQText(597, "Reload SysEx file"));
+    mReloadSysEx = editMenu->addAction(LangQ(597, "Reload SysEx file"));
     mReloadSysEx->setObjectName("mReloadSysEx");
 
     Label1 = new QLabel(this);
@@ -66,18 +71,17 @@ TFormSysex::TFormSysex(QWidget* owner) : TEventDialog(owner)
     Edit1 = new QLineEdit(this);
     Edit1->setObjectName("Edit1");
     Edit1->installEventFilter(this);
-    ButtonLoad = NewDialogButton(this, "ButtonLoad", LangQText(337, "Load"));
+    ButtonLoad = OwnButton(this, "ButtonLoad", LangQ(337, "Load"));
     ButtonLoad->setEnabled(false);  // until a message is chosen
     ListBox1 = new QListWidget(this);
     ListBox1->setObjectName("ListBox1");
-    GroupBox1 = new QGroupBox(LangQText(338, "File *.syx"), this);
+    GroupBox1 = new QGroupBox(LangQ(338, "File *.syx"), this);
     GroupBox1->setObjectName("GroupBox1");
-    ButtonLoadSyx = NewDialogButton(GroupBox1, "ButtonLoadSyx", LangQText(337, "Load"));
-    ButtonSaveSyx = NewDialogButton(GroupBox1, "ButtonSaveSyx", LangQText(339, "Save"));
+    ButtonLoadSyx = OwnButton(GroupBox1, "ButtonLoadSyx", LangQ(337, "Load"));
+    ButtonSaveSyx = OwnButton(GroupBox1, "ButtonSaveSyx", LangQ(339, "Save"));
     auto* fileButtons = new QVBoxLayout(GroupBox1);
     fileButtons->addWidget(ButtonLoadSyx);
     fileButtons->addWidget(ButtonSaveSyx);
-    Panel1 = new TOkCancelPanel(*this);
 
     auto* side = new QVBoxLayout;
     side->addWidget(ButtonLoad);
@@ -86,12 +90,11 @@ TFormSysex::TFormSysex(QWidget* owner) : TEventDialog(owner)
     auto* middle = new QHBoxLayout;
     middle->addWidget(ListBox1, 1);
     middle->addLayout(side);
-    auto* layout = new QVBoxLayout(this);
-    layout->setMenuBar(menu);
+    auto* layout = new QVBoxLayout(Client);
+    QDialog::layout()->setMenuBar(menu);
     layout->addWidget(Label1);
     layout->addWidget(Edit1);
     layout->addLayout(middle, 1);
-    layout->addWidget(Panel1);
 
     connect(ListBox1, &QListWidget::currentRowChanged, this,
             [this](int row) { ButtonLoad->setEnabled(row >= 0); });
@@ -99,7 +102,6 @@ TFormSysex::TFormSysex(QWidget* owner) : TEventDialog(owner)
     connect(ButtonLoad, &QPushButton::clicked, this, &TFormSysex::ButtonLoadClick);
     connect(ButtonLoadSyx, &QPushButton::clicked, this, &TFormSysex::ButtonLoadSyxClick);
     connect(ButtonSaveSyx, &QPushButton::clicked, this, &TFormSysex::ButtonSaveSyxClick);
-    connect(Panel1, &TOkCancelPanel::OkClicked, this, &TFormSysex::ButtonOKClick);
     connect(mExit, &QAction::triggered, this, [this] { done(mrNone); });
     connect(mOpenSysEx, &QAction::triggered, this, &TFormSysex::mOpenSysExClick);
     connect(mReloadSysEx, &QAction::triggered, this, &TFormSysex::FillMessageList);
@@ -129,12 +131,12 @@ bool TFormSysex::eventFilter(QObject* watched, QEvent* event)
     // Typing in the entry makes the label's name stale.
     if (watched == Edit1 && event->type() == QEvent::KeyPress)
         Label1->clear();
-    return QDialog::eventFilter(watched, event);
+    return TSmallDialog::eventFilter(watched, event);
 }
 
 void TFormSysex::ShowError(const std::string& text)
 {
-    ShowHostedError(this, text, LangText(366, "Error"));
+    WindowSettings().ShowErrorMessage(this, text, LangText(366, "Error"));
 }
 
 bool TFormSysex::ParseEntry(uint32_t& count)
@@ -149,13 +151,15 @@ bool TFormSysex::ParseEntry(uint32_t& count)
     return true;
 }
 
-void TFormSysex::ButtonOKClick()
+void TFormSysex::done(int result)
 {
-    uint32_t count = 0;
-    if (!ParseEntry(count))
-        return;
-    ByteCount = count;
-    done(mrOk);
+    if (result == mrOk) {
+        uint32_t count = 0;
+        if (!ParseEntry(count))
+            return;  // refused: the dialog stays open
+        ByteCount = count;
+    }
+    TSmallDialog::done(result);
 }
 
 void TFormSysex::ButtonLoadClick()

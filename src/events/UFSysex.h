@@ -2,7 +2,7 @@
 // "System Exclusive Event": the body of one SysEx event (the bytes after
 // F0) as hex text, with the SysEx catalogue's messages as templates and
 // single messages loaded from and saved to ".syx" files.
-#include "events/EventDialog.h"
+#include "ui/SmallDialog.h"
 
 #include <cstdint>
 #include <string>
@@ -14,9 +14,8 @@ class QLabel;
 class QLineEdit;
 class QListWidget;
 class QPushButton;
-class TOkCancelPanel;
 
-class TFormSysex : public TEventDialog {
+class TFormSysex : public TSmallDialog {
     Q_OBJECT
 public:
     // Lists the catalogue's message names.
@@ -35,17 +34,18 @@ public:
     QGroupBox* GroupBox1;
     QPushButton* ButtonLoadSyx;
     QPushButton* ButtonSaveSyx;
-    TOkCancelPanel* Panel1;
     QAction* mExit;
     QAction* mOpenSysEx;
     QAction* mReloadSysEx;
+
+    // OK (result 1) closes only when the entries are accepted.
+    void done(int result) override;
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void FillMessageList();
-    void ButtonOKClick();
     void ButtonLoadClick();
     void ButtonLoadSyxClick();
     void ButtonSaveSyxClick();

@@ -66,6 +66,12 @@ QColor TSkinManager::PaletteColor(int index) const
     return palette_[static_cast<size_t>(index)];
 }
 
+void TSkinManager::SetPaletteColor(int index, const QColor& color)
+{
+    if (index >= 0 && index < SkinPaletteSize)
+        palette_[static_cast<size_t>(index)] = color;
+}
+
 QPalette TSkinManager::SkinPalette() const
 {
     QPalette p = SystemPalette();

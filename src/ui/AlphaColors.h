@@ -40,6 +40,8 @@ public:
     bool Effects() const { return effects_; }
 
     QColor PaletteColor(int index) const;
+    // Replaces one entry of the palette (an index out of range changes nothing).
+    void SetPaletteColor(int index, const QColor& color);
     // The Qt palette the skin gives the windows.
     QPalette SkinPalette() const;
 

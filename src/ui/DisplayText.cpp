@@ -19,6 +19,29 @@ bool IsAscii(std::string_view bytes)
     return true;
 }
 
+bool IsUtf8(std::string_view bytes)
+{
+    QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+    const QString decoded = utf8.decode(QByteArrayView(bytes.data(), qsizetype(bytes.size())));
+    return !utf8.hasError();
+}
+
+// The Windows-1252 byte of a character; false when it has none.
+bool Cp1252Byte(QChar c, char& byte)
+{
+    const char16_t u = c.unicode();
+    if (u < 0x80 || (u >= 0xA0 && u <= 0xFF)) {
+        byte = static_cast<char>(u);
+        return true;
+    }
+    for (int i = 0; i < 32; ++i)
+        if (kCp1252High[i] == u) {
+            byte = static_cast<char>(0x80 + i);
+            return true;
+        }
+    return false;
+}
+
 }  // namespace
 
 QString DisplayText(std::string_view bytes)
@@ -36,4 +59,20 @@ QString DisplayText(std::string_view bytes)
         text.append(b >= 0x80 && b < 0xA0 ? QChar(kCp1252High[b - 0x80]) : QChar(b));
     }
     return text;
+}
+
+std::string StoredTextBytes(const QString& text, std::string_view replaced)
+{
+    const QByteArray utf8 = text.toUtf8();
+    if (!IsAscii(replaced) && IsUtf8(replaced))
+        return utf8.toStdString();
+    std::string bytes;
+    bytes.reserve(size_t(text.size()));
+    for (QChar c : text) {
+        char byte;
+        if (!Cp1252Byte(c, byte))
+            return utf8.toStdString();
+        bytes.push_back(byte);
+    }
+    return bytes;
 }

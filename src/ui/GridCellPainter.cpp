@@ -2,6 +2,7 @@
 
 #include "ui/AlphaColors.h"
 #include "ui/UiFunc.h"
+#include "ui/WindowSettings.h"
 
 #include <QFontMetrics>
 #include <QPainter>
@@ -10,12 +11,6 @@ namespace {
 
 // Data cells that are not centred start this far in from the left edge.
 constexpr int kTextIndent = 5;
-
-std::function<bool()>& GradientQuery()
-{
-    static std::function<bool()> query;
-    return query;
-}
 
 }  // namespace
 
@@ -54,13 +49,7 @@ void DrawGridCell(QPainter& painter, const QFont& font, const QString& text, int
 
 bool IsGradientOn()
 {
-    const auto& query = GradientQuery();
-    return query && query();
-}
-
-void SetGradientQuery(std::function<bool()> query)
-{
-    GradientQuery() = std::move(query);
+    return WindowSettings().Gradient();
 }
 
 void TGridCellDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const

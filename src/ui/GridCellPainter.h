@@ -7,7 +7,6 @@
 #include <QRect>
 #include <QStyledItemDelegate>
 #include <array>
-#include <functional>
 
 class QFont;
 class QPainter;
@@ -26,9 +25,8 @@ void DrawGridCell(QPainter& painter, const QFont& font, const QString& text, int
                   const QRect& cell, bool selected, const GridCentreFlags& centre);
 
 // Whether the grids paint their cells with the gradient: the main grid's
-// "Gradient" option. The main window installs the query; without one, off.
+// "Gradient" option (WindowSettings().Gradient()).
 bool IsGradientOn();
-void SetGradientQuery(std::function<bool()> query);
 
 // A delegate that paints every cell of a table view with DrawGridCell; the
 // view shows its header row and column as row 0 and column 0 of its model.

@@ -3,8 +3,7 @@
 #include "EventDialogTestSupport.h"
 
 #include "../model/SelectTestEvents.h"
-#include "events/OkCancelPanel.h"
-#include "events/RadioGroup.h"
+#include "ui/RadioGroup.h"
 #include "events/UFSelect.h"
 #include "services/FastIni.h"
 #include "services/SelectEventsSettings.h"
@@ -44,7 +43,7 @@ protected:
             EXPECT_EQ(FormSelectEvents, &form);
             form.show();
             drive(form);
-            Click(form.Panel1->ButtonOK);
+            Click(form.ButtonOK);
             return form.result();
         });
         return SelectEventsByDialog(nullptr, list, marks);
@@ -76,7 +75,7 @@ TEST_F(SelectDialogTest, TheDefaultsMarkEveryNoteOffAndAreStored)
 TEST_F(SelectDialogTest, ChannelTwoVolumeMarksExactlyItsEvents)
 {
     ASSERT_TRUE(RunAndConfirm([](TFormSelectEvents& form) {
-        Click(form.RGType->Item(3));
+        Click(form.RGType->Button(3));
         Click(form.CheckBoxAnyChan);
         TypeInto(form.UpDownChan, "2");
         TypeInto(form.Edit1L, "7");
@@ -92,8 +91,8 @@ TEST_F(SelectDialogTest, UnselectUnmarksTheNoteOnsOnly)
 {
     marks.assign(marks.size(), 1);
     ASSERT_TRUE(RunAndConfirm([](TFormSelectEvents& form) {
-        Click(form.RGSelUnsel->Item(1));
-        Click(form.RGType->Item(1));
+        Click(form.RGSelUnsel->Button(1));
+        Click(form.RGType->Button(1));
     }));
     EXPECT_EQ(Marked(), (std::vector<int>{0, 2, 3, 4, 5, 7}));
 }
@@ -155,9 +154,9 @@ TEST_F(SelectDialogTest, TheDialogOpensWithTheStoredFilterAndCancelWritesNoKey)
         EXPECT_EQ(form.Edit2H->text(), "10");
         EXPECT_EQ(form.UpDownChan->value(), 12);
         EXPECT_FALSE(form.CheckBoxAnyChan->isChecked());
-        Click(form.RGType->Item(0));
+        Click(form.RGType->Button(0));
         Click(form.Button2);
-        Click(form.Panel1->ButtonCancel);
+        Click(form.ButtonCancel);
         return form.result();
     });
     SettingsIni->Modified = false;

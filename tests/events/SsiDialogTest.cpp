@@ -2,7 +2,6 @@
 // and ".ssi" files.
 #include "EventDialogTestSupport.h"
 
-#include "events/OkCancelPanel.h"
 #include "events/UFSsi.h"
 #include "model/HexFunc.h"
 
@@ -52,7 +51,7 @@ TEST_F(SsiDialogTest, OkReadsTheMemoAcrossLines)
         TFormSsi form(nullptr);
         form.show();
         form.Memo1->setPlainText(memo);
-        Click(form.Panel1->ButtonOK);
+        Click(form.ButtonOK);
         EXPECT_EQ(form.result(), 1) << memo;
         EXPECT_EQ(Bytes(HexBuffer, HexBuffer + form.ByteCount), bytes) << memo;
     }
@@ -64,14 +63,14 @@ TEST_F(SsiDialogTest, FourThousandNinetySixBytesAreAcceptedOneMoreIsRefused)
     form.show();
     form.Memo1->setPlainText(MemoOf(kHexBufferSize + 1));
     dialogs.ThenMessage();
-    Click(form.Panel1->ButtonOK);
+    Click(form.ButtonOK);
     EXPECT_TRUE(form.isVisible()) << "a refused memo keeps the dialog open";
     EXPECT_EQ(form.ByteCount, 0u);
     EXPECT_EQ(dialogs.messages, (std::vector<std::string>{"Too many bytes are entered..."}));
     EXPECT_EQ(dialogs.titles, (std::vector<std::string>{"Error"}));
 
     form.Memo1->setPlainText(MemoOf(kHexBufferSize));
-    Click(form.Panel1->ButtonOK);
+    Click(form.ButtonOK);
     EXPECT_EQ(form.result(), 1);
     EXPECT_EQ(form.ByteCount, kHexBufferSize);
 }

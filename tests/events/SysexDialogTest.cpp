@@ -2,7 +2,6 @@
 // ".syx" files and the catalogue file opened for editing.
 #include "EventDialogTestSupport.h"
 
-#include "events/OkCancelPanel.h"
 #include "events/UFSysex.h"
 #include "model/EventText.h"
 #include "model/HexFunc.h"
@@ -37,7 +36,7 @@ protected:
         TFormSysex form(nullptr);
         form.show();
         TypeInto(form.Edit1, entry);
-        Click(form.Panel1->ButtonOK);
+        Click(form.ButtonOK);
         EXPECT_EQ(form.result(), 1);
         return Bytes(HexBuffer, HexBuffer + form.ByteCount);
     }
@@ -75,13 +74,13 @@ TEST_F(SysexDialogTest, MoreThanTheBufferHoldsKeepsTheDialogOpen)
         entry += ",7F";
     form.Edit1->setText(entry + ",01");
     dialogs.ThenMessage();
-    Click(form.Panel1->ButtonOK);
+    Click(form.ButtonOK);
     EXPECT_TRUE(form.isVisible());
     EXPECT_EQ(dialogs.messages, (std::vector<std::string>{"Too many bytes are entered..."}));
     EXPECT_EQ(dialogs.titles, (std::vector<std::string>{"Error"}));
 
     form.Edit1->setText(entry);
-    Click(form.Panel1->ButtonOK);
+    Click(form.ButtonOK);
     EXPECT_EQ(form.result(), 1);
     EXPECT_EQ(form.ByteCount, kHexBufferSize);
 }
@@ -121,7 +120,7 @@ TEST_F(SysexDialogTest, CatalogueMessagesAreTemplatesForTheEntry)
     Click(form.ButtonLoad);
     EXPECT_EQ(form.Edit1->text(), "43,1v,4C,00,00,7E,00,F7");
     EXPECT_EQ(form.Label1->text(), "kept");
-    Click(form.Panel1->ButtonOK);
+    Click(form.ButtonOK);
     EXPECT_EQ(Bytes(HexBuffer, HexBuffer + form.ByteCount),
               (Bytes{0x43, 0x10, 0x4C, 0x00, 0x00, 0x7E, 0x00, 0xF7})) << "a placeholder reads as 0";
 

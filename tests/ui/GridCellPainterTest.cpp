@@ -2,6 +2,7 @@
 // text starts.
 #include "ui/AlphaColors.h"
 #include "ui/GridCellPainter.h"
+#include "ui/WindowSettings.h"
 
 #include <QApplication>
 #include <QImage>
@@ -10,9 +11,17 @@
 
 namespace {
 
+// The gradient option as the main window would give it.
+void SetGradient(bool on)
+{
+    static TWindowSettings settings;
+    settings.SetGradient(on);
+    SetWindowSettings(&settings);
+}
+
 class GridCellPainterTest : public ::testing::Test {
 protected:
-    void TearDown() override { SetGradientQuery(nullptr); }
+    void TearDown() override { SetWindowSettings(nullptr); }
 
     // A 40 x 20 cell painted at the image's origin.
     QImage Paint(const QString& text, int column, int row, bool selected, GridCentreFlags centre = {})
@@ -27,7 +36,7 @@ protected:
 
 TEST_F(GridCellPainterTest, GradientDropsThreePerLineFromTheCellColour)
 {
-    SetGradientQuery([] { return true; });
+    SetGradient(true);
     QImage image(10, 20, QImage::Format_RGB32);
     QPainter painter(&image);
     // An empty text shows the background alone; a header cell has the panel colour.
@@ -66,6 +75,100 @@ TEST_F(GridCellPainterTest, TheTextIsDrawnInTheCellsTextColour)
         for (int x = 0; x < image.width() && !found; ++x)
             found = image.pixelColor(x, y) == ink;
     EXPECT_TRUE(found);
+}
+
+}  // namespace
+
+namespace {
+
+// Cells painted under an active skin whose colours the test chooses.
+class SkinnedGridCellTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        skin.SetPaletteColor(pcEditBG, QColor(200, 200, 200));
+        skin.SetPaletteColor(pcSelectionBG_Focused, QColor(0, 0, 160));
+        skin.SetPaletteColor(pcEditText, QColor(0, 0, 0));
+        SetSkinManager(&skin);
+        skin.SetActive(true);
+    }
+    void TearDown() override
+    {
+        skin.SetActive(false);
+        SetSkinManager(nullptr);
+        SetWindowSettings(nullptr);
+    }
+
+    QImage Paint(const QString& text, int column, int row, bool selected, const QRect& cell,
+                 GridCentreFlags centre = {})
+    {
+        QImage image(cell.right() + 10, cell.bottom() + 10, QImage::Format_RGB32);
+        image.fill(Qt::magenta);
+        QPainter painter(&image);
+        DrawGridCell(painter, QApplication::font(), text, column, row, cell, selected, centre);
+        return image;
+    }
+
+    TSkinManager skin;
+};
+
+TEST_F(SkinnedGridCellTest, TwentyRowGradientFromTwoHundredEndsAt143)
+{
+    SetGradient(true);
+    const QImage image = Paint("", 2, 3, false, QRect(0, 0, 30, 20));
+    EXPECT_EQ(image.pixelColor(10, 0), QColor(200, 200, 200));
+    EXPECT_EQ(image.pixelColor(10, 1), QColor(197, 197, 197));
+    EXPECT_EQ(image.pixelColor(10, 19), QColor(143, 143, 143));
+    EXPECT_EQ(image.pixelColor(10, 20), QColor(Qt::magenta)) << "nothing below the cell";
+
+    SetGradient(false);
+    EXPECT_EQ(Paint("", 2, 3, false, QRect(0, 0, 30, 20)).pixelColor(10, 19), QColor(200, 200, 200));
+}
+
+TEST_F(SkinnedGridCellTest, SelectedHeaderKeepsThePanelColourUnderTheSkin)
+{
+    // Under the skin the panel colour is the edit background.
+    const QRect cell(0, 0, 30, 20);
+    EXPECT_EQ(Paint("", 0, 4, true, cell).pixelColor(3, 3), QColor(200, 200, 200));
+    EXPECT_EQ(Paint("", 3, 0, true, cell).pixelColor(3, 3), QColor(200, 200, 200));
+    EXPECT_EQ(Paint("", 3, 4, true, cell).pixelColor(3, 3), QColor(0, 0, 160));
+}
+
+// The first column holding ink (any pixel other than the background).
+int FirstInkColumn(const QImage& image, const QRect& cell, const QColor& background)
+{
+    for (int x = cell.left(); x <= cell.right(); ++x)
+        for (int y = cell.top(); y <= cell.bottom(); ++y)
+            if (image.pixelColor(x, y) != background)
+                return x;
+    return -1;
+}
+
+TEST_F(SkinnedGridCellTest, TooWideTextInACentredColumnStartsOneInFromTheLeft)
+{
+    const QRect cell(20, 5, 24, 20);
+    const QString wide = "WWWWWWWWWW";
+    GridCentreFlags centre{};
+    centre[2] = true;
+    const QImage centred = Paint(wide, 2, 3, false, cell, centre);
+
+    // The same text drawn by hand one pixel in from the left edge.
+    QImage expected(centred.size(), QImage::Format_RGB32);
+    expected.fill(Qt::magenta);
+    QPainter painter(&expected);
+    painter.fillRect(cell, QColor(200, 200, 200));
+    painter.setClipRect(cell);
+    painter.setFont(QApplication::font());
+    painter.setPen(QColor(0, 0, 0));
+    const QFontMetrics metrics(QApplication::font());
+    painter.drawText(cell.left() + 1, cell.top() + (cell.height() - metrics.height()) / 2 + metrics.ascent(), wide);
+    painter.end();
+    EXPECT_EQ(centred, expected);
+    EXPECT_GT(FirstInkColumn(centred, cell, QColor(200, 200, 200)), cell.left());
+
+    // Not centred, the same text starts 5 pixels in.
+    const QImage indented = Paint(wide, 3, 3, false, cell, centre);
+    EXPECT_GE(FirstInkColumn(indented, cell, QColor(200, 200, 200)), cell.left() + 5);
 }
 
 }  // namespace

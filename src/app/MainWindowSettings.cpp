@@ -1,0 +1,46 @@
+#include "app/MainWindowSettings.h"
+
+#include "app/UFMessage.h"
+#include "app/UMain.h"
+
+#include <QAction>
+
+bool TMainWindowSettings::FontScale() const
+{
+    return ::FontScale;
+}
+
+bool TMainWindowSettings::CmContrast() const
+{
+    return ::CmContrast;
+}
+
+bool TMainWindowSettings::Gradient() const
+{
+    return Main && Main->pmGradient->isChecked();
+}
+
+std::string TMainWindowSettings::InsFile() const
+{
+    return ::InsFile;
+}
+
+void TMainWindowSettings::SetInsFile(const std::string& path)
+{
+    ::InsFile = path;
+}
+
+int TMainWindowSettings::MidiOutDevice() const
+{
+    return ::MidiOutDevice;
+}
+
+void TMainWindowSettings::ShowInfoMessage(QWidget* owner, const std::string& text, const std::string& title)
+{
+    ::ShowInfoMessage(owner, text, title);
+}
+
+void TMainWindowSettings::ShowErrorMessage(QWidget* owner, const std::string& text, const std::string& title)
+{
+    ::ShowErrorMessage(owner, text, title);
+}

@@ -1,0 +1,16 @@
+#pragma once
+// The main window's options and message boxes as the windows of the other
+// layers see them (the access object they reach through WindowSettings()).
+#include "ui/WindowSettings.h"
+
+class TMainWindowSettings : public TWindowSettings {
+public:
+    bool FontScale() const override;
+    bool CmContrast() const override;
+    bool Gradient() const override;
+    std::string InsFile() const override;
+    void SetInsFile(const std::string& path) override;
+    int MidiOutDevice() const override;
+    void ShowInfoMessage(QWidget* owner, const std::string& text, const std::string& title) override;
+    void ShowErrorMessage(QWidget* owner, const std::string& text, const std::string& title) override;
+};

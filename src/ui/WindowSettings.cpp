@@ -1,0 +1,56 @@
+#include "ui/WindowSettings.h"
+
+#include "ui/DialogService.h"
+#include "ui/FormPersist.h"
+
+#include <QMessageBox>
+
+namespace {
+
+TWindowSettings* installedSettings = nullptr;
+
+TWindowSettings& DefaultSettings()
+{
+    static TWindowSettings defaults;
+    return defaults;
+}
+
+}  // namespace
+
+namespace {
+
+void ShowPlainMessage(QMessageBox::Icon icon, QWidget* owner, const std::string& text, const std::string& title)
+{
+    QMessageBox box(icon, QString::fromStdString(title), QString::fromStdString(text), QMessageBox::Ok, owner);
+    box.setObjectName("MessageForm");
+    box.setTextFormat(Qt::PlainText);
+    Dialogs().ExecModal(box);
+}
+
+}  // namespace
+
+void TWindowSettings::ShowInfoMessage(QWidget* owner, const std::string& text, const std::string& title)
+{
+    ShowPlainMessage(QMessageBox::Information, owner, text, title);
+}
+
+void TWindowSettings::ShowErrorMessage(QWidget* owner, const std::string& text, const std::string& title)
+{
+    ShowPlainMessage(QMessageBox::Critical, owner, text, title);
+}
+
+TWindowSettings& WindowSettings()
+{
+    return installedSettings ? *installedSettings : DefaultSettings();
+}
+
+void SetWindowSettings(TWindowSettings* settings)
+{
+    installedSettings = settings;
+}
+
+void ApplyWindowScale(QWidget& window)
+{
+    if (!WindowSettings().FontScale())
+        ScaleByScreen(window);
+}

@@ -1,0 +1,52 @@
+#pragma once
+// The main window's settings and message boxes as the windows of the other
+// layers reach them. The main window keeps the settings in globals of its
+// own module, which those windows must not include; it installs an access
+// object here instead. Without one the windows see the program's defaults:
+// no scaling change, no contrast, no gradient, no instrument file, no MIDI
+// output, and plain message boxes.
+#include <string>
+
+class QWidget;
+
+class TWindowSettings {
+public:
+    virtual ~TWindowSettings() = default;
+
+    // "FontScale": when off, windows scale themselves by 96 / screen dpi.
+    virtual bool FontScale() const { return fontScale_; }
+    // "CmContrast": the mute widgets draw in high contrast.
+    virtual bool CmContrast() const { return cmContrast_; }
+    // The main grid's "Gradient" option, which the small grids follow too.
+    virtual bool Gradient() const { return gradient_; }
+    // "InsFile": the instrument definition file; empty when none.
+    virtual std::string InsFile() const { return insFile_; }
+    virtual void SetInsFile(const std::string& path) { insFile_ = path; }
+    // "MidiOut": the MIDI output device number; negative = none.
+    virtual int MidiOutDevice() const { return midiOutDevice_; }
+    // The program's information and error boxes; they return when the user
+    // closed them.
+    virtual void ShowInfoMessage(QWidget* owner, const std::string& text, const std::string& title);
+    virtual void ShowErrorMessage(QWidget* owner, const std::string& text, const std::string& title);
+
+    // Values of this plain store, for tests and for the defaults.
+    void SetFontScale(bool on) { fontScale_ = on; }
+    void SetCmContrast(bool on) { cmContrast_ = on; }
+    void SetGradient(bool on) { gradient_ = on; }
+    void SetMidiOutDevice(int device) { midiOutDevice_ = device; }
+
+private:
+    bool fontScale_ = true;
+    bool cmContrast_ = false;
+    bool gradient_ = false;
+    std::string insFile_;
+    int midiOutDevice_ = -1;
+};
+
+// The installed settings, else a plain store with the defaults.
+TWindowSettings& WindowSettings();
+// Installs the access object (not owned); null returns to the defaults.
+void SetWindowSettings(TWindowSettings* settings);
+
+// Scales the window by 96 / screen dots per inch when "FontScale" is off.
+void ApplyWindowScale(QWidget& window);

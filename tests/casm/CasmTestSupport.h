@@ -1,0 +1,67 @@
+#pragma once
+// What the CASM window tests share: scripted dialogs that also answer file
+// dialogs, a settings store in a scratch folder, and mouse moves sent
+// straight to a widget.
+#include "WindowTestSupport.h"
+
+#include "TestPaths.h"
+#include "services/FastIni.h"
+#include "services/Func.h"
+#include "ui/WindowOptions.h"
+
+#include <QApplication>
+#include <QMouseEvent>
+#include <QWidget>
+#include <deque>
+#include <memory>
+
+// File dialogs answered from a list of names; an empty name is a cancel.
+class TFileScriptedDialogs : public TScriptedDialogs {
+public:
+    bool OpenFile(QWidget*, TFileDialogRequest& request) override { return Answer(request, "open"); }
+    bool SaveFile(QWidget*, TFileDialogRequest& request) override { return Answer(request, "save"); }
+
+    std::deque<std::string> fileNames;
+    std::vector<TFileDialogRequest> requests;
+
+private:
+    bool Answer(TFileDialogRequest& request, const char* what)
+    {
+        requests.push_back(request);
+        if (fileNames.empty()) {
+            ADD_FAILURE() << "unexpected " << what << " file dialog";
+            return false;
+        }
+        request.FileName = QString::fromStdString(fileNames.front());
+        fileNames.pop_front();
+        return !request.FileName.isEmpty();
+    }
+};
+
+// Every test starts with a settings store of its own and the options at
+// their defaults.
+class CasmWindowTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        settings = std::make_unique<TFastIniFile>((temp / "Brevanto.ini").string());
+        SettingsIni = settings.get();
+    }
+    void TearDown() override
+    {
+        SettingsIni = nullptr;
+        settings->Modified = false;
+        SetCmContrastQuery(nullptr);
+        SetFontScaleQuery(nullptr);
+    }
+
+    testpaths::TempDir temp;
+    std::unique_ptr<TFastIniFile> settings;
+};
+
+// A mouse move over the widget without buttons, as the mouse tracking sees it.
+inline void MoveMouse(QWidget& widget, QPoint pos)
+{
+    QMouseEvent move(QEvent::MouseMove, pos, widget.mapToGlobal(pos), Qt::NoButton, Qt::NoButton, Qt::NoModifier);
+    QApplication::sendEvent(&widget, &move);
+}
