@@ -1,5 +1,6 @@
 #include "events/UFSsi.h"
 
+#include "events/FileButtons.h"
 #include "model/HexEntry.h"
 #include "model/HexFunc.h"
 #include "services/Lang.h"
@@ -19,14 +20,6 @@ TFormSsi* FormSsi = nullptr;
 
 namespace {
 
-QPushButton* OwnButton(QWidget* parent, const char* name, const QString& text)
-{
-    auto* button = new QPushButton(text, parent);
-    button->setObjectName(name);
-    button->setAutoDefault(false);  // Enter stays with OK
-    return button;
-}
-
 const QStringList kSsiFilters = {"Sequencer specific information (*.ssi *.SSI)"};
 
 }  // namespace
@@ -40,14 +33,10 @@ TFormSsi::TFormSsi(QWidget* owner) : TSmallDialog(owner, "FormSsi")
     font.setBold(true);
     Memo1->setFont(font);
     Memo1->setLineWrapMode(QPlainTextEdit::NoWrap);
-    GroupBox1 = new QGroupBox(LangQ(370, "File *.ssi"), this);
-    GroupBox1->setObjectName("GroupBox1");
-    ButtonLoad = OwnButton(GroupBox1, "ButtonLoad", LangQ(337, "Load"));
-    ButtonSave = OwnButton(GroupBox1, "ButtonSave", LangQ(339, "Save"));
-    auto* fileButtons = new QHBoxLayout(GroupBox1);
-    fileButtons->addWidget(ButtonLoad);
-    fileButtons->addWidget(ButtonSave);
-    fileButtons->addStretch(1);
+    const FILE_BUTTONS file = NewFileButtons(this, LangQ(370, "File *.ssi"), "ButtonLoad", "ButtonSave", Qt::Horizontal);
+    GroupBox1 = file.Group;
+    ButtonLoad = file.Load;
+    ButtonSave = file.Save;
 
     auto* layout = new QVBoxLayout(Client);
     layout->addWidget(Memo1, 1);

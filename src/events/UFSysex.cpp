@@ -1,5 +1,6 @@
 #include "events/UFSysex.h"
 
+#include "events/FileButtons.h"
 #include "model/EventText.h"
 #include "model/HexEntry.h"
 #include "model/HexFunc.h"
@@ -27,14 +28,6 @@
 TFormSysex* FormSysex = nullptr;
 
 namespace {
-
-QPushButton* OwnButton(QWidget* parent, const char* name, const QString& text)
-{
-    auto* button = new QPushButton(text, parent);
-    button->setObjectName(name);
-    button->setAutoDefault(false);  // Enter stays with OK
-    return button;
-}
 
 const QStringList kSyxFilters = {"System Exclusive Message (*.syx *.SYX)"};
 
@@ -71,17 +64,14 @@ TFormSysex::TFormSysex(QWidget* owner) : TSmallDialog(owner, "FormSysex")
     Edit1 = new QLineEdit(this);
     Edit1->setObjectName("Edit1");
     Edit1->installEventFilter(this);
-    ButtonLoad = OwnButton(this, "ButtonLoad", LangQ(337, "Load"));
+    ButtonLoad = NewOwnButton(this, "ButtonLoad", LangQ(337, "Load"));
     ButtonLoad->setEnabled(false);  // until a message is chosen
     ListBox1 = new QListWidget(this);
     ListBox1->setObjectName("ListBox1");
-    GroupBox1 = new QGroupBox(LangQ(338, "File *.syx"), this);
-    GroupBox1->setObjectName("GroupBox1");
-    ButtonLoadSyx = OwnButton(GroupBox1, "ButtonLoadSyx", LangQ(337, "Load"));
-    ButtonSaveSyx = OwnButton(GroupBox1, "ButtonSaveSyx", LangQ(339, "Save"));
-    auto* fileButtons = new QVBoxLayout(GroupBox1);
-    fileButtons->addWidget(ButtonLoadSyx);
-    fileButtons->addWidget(ButtonSaveSyx);
+    const FILE_BUTTONS file = NewFileButtons(this, LangQ(338, "File *.syx"), "ButtonLoadSyx", "ButtonSaveSyx", Qt::Vertical);
+    GroupBox1 = file.Group;
+    ButtonLoadSyx = file.Load;
+    ButtonSaveSyx = file.Save;
 
     auto* side = new QVBoxLayout;
     side->addWidget(ButtonLoad);
