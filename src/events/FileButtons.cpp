@@ -1,6 +1,9 @@
 #include "events/FileButtons.h"
 
+#include "services/Lang.h"
+#include "ui/DialogService.h"
 #include "ui/SmallDialog.h"
+#include "ui/WindowSettings.h"
 
 #include <QBoxLayout>
 #include <QGroupBox>
@@ -28,4 +31,33 @@ FILE_BUTTONS NewFileButtons(QWidget* parent, const QString& title, const char* l
     layout->addWidget(buttons.Save);
     layout->addStretch(1);
     return buttons;
+}
+
+bool AskFileToLoad(QWidget* owner, const QStringList& filters, std::string& path)
+{
+    TFileDialogRequest request;
+    request.Filters = filters;
+    request.MustExist = true;
+    if (!Dialogs().OpenFile(owner, request))
+        return false;
+    path = request.FileName.toStdString();
+    return true;
+}
+
+bool AskFileToSave(QWidget* owner, const QStringList& filters, const QString& proposedName, std::string& path)
+{
+    TFileDialogRequest request;
+    request.Filters = filters;
+    request.FileName = proposedName;
+    request.AskOverwrite = true;
+    if (!Dialogs().SaveFile(owner, request))
+        return false;
+    path = request.FileName.toStdString();
+    return true;
+}
+
+void ReportFailedSave(QWidget* owner, const std::string& path, const std::string& reason)
+{
+    WindowSettings().ShowErrorMessage(owner, LangText(116, "Unable to save...") + "\n" + path + "\n" + reason,
+                                      LangText(366, "Error"));
 }

@@ -94,13 +94,10 @@ void TFormSsi::done(int result)
 
 void TFormSsi::ButtonLoadClick()
 {
-    TFileDialogRequest request;
-    request.Filters = kSsiFilters;
-    request.MustExist = true;
-    if (!Dialogs().OpenFile(this, request))
+    std::string path;
+    if (!AskFileToLoad(this, kSsiFilters, path))
         return;
     Memo1->clear();
-    const std::string path = request.FileName.toStdString();
     std::vector<uint8_t> bytes;
     switch (ReadSsiFile(path, bytes)) {
     case SsiReadResult::CannotOpen:
@@ -119,13 +116,7 @@ void TFormSsi::ButtonSaveClick()
     if (!ParseText() || ByteCount == 0)
         return;  // refused, or nothing to write
     const std::vector<uint8_t> bytes(HexBuffer, HexBuffer + ByteCount);
-    TFileDialogRequest request;
-    request.Filters = kSsiFilters;
-    request.AskOverwrite = true;
-    if (!Dialogs().SaveFile(this, request))
-        return;
-    const std::string path = request.FileName.toStdString();
-    std::string reason;
-    if (!WriteSsiFile(path, bytes, &reason))
-        ShowError(LangText(116, "Unable to save...") + "\n" + path + "\n" + reason);
+    std::string path, reason;
+    if (AskFileToSave(this, kSsiFilters, {}, path) && !WriteSsiFile(path, bytes, &reason))
+        ReportFailedSave(this, path, reason);
 }

@@ -161,14 +161,12 @@ void TFormSysex::ButtonLoadClick()
 
 void TFormSysex::ButtonLoadSyxClick()
 {
-    TFileDialogRequest request;
-    request.Filters = kSyxFilters;
-    request.MustExist = true;
-    if (!Dialogs().OpenFile(this, request))
+    std::string path;
+    if (!AskFileToLoad(this, kSyxFilters, path))
         return;
     Edit1->clear();
     std::vector<uint8_t> body;
-    switch (ReadSyxFile(request.FileName.toStdString(), body)) {
+    switch (ReadSyxFile(path, body)) {
     case SyxReadResult::CannotRead:
         return;
     case SyxReadResult::NotSysEx:
@@ -191,16 +189,9 @@ void TFormSysex::ButtonSaveSyxClick()
     if (!ParseEntry(count))
         return;
     const std::vector<uint8_t> body(HexBuffer, HexBuffer + count);
-    TFileDialogRequest request;
-    request.Filters = kSyxFilters;
-    request.FileName = ProposedSyxName(Label1->text());
-    request.AskOverwrite = true;
-    if (!Dialogs().SaveFile(this, request))
-        return;
-    const std::string path = request.FileName.toStdString();
-    std::string reason;
-    if (!WriteSyxFile(path, body, &reason))
-        ShowError(LangText(116, "Unable to save...") + "\n" + path + "\n" + reason);
+    std::string path, reason;
+    if (AskFileToSave(this, kSyxFilters, ProposedSyxName(Label1->text()), path) && !WriteSyxFile(path, body, &reason))
+        ReportFailedSave(this, path, reason);
 }
 
 void TFormSysex::mOpenSysExClick()
@@ -211,7 +202,7 @@ void TFormSysex::mOpenSysExClick()
         ShowError(MissingFileText(SYSEX_MSG_LIST::kFileName));
         return;
     case CatalogueFileResult::CopyFailed:
-        ShowError(LangText(116, "Unable to save...") + "\n" + path + "\n" + reason);
+        ReportFailedSave(this, path, reason);
         return;
     case CatalogueFileResult::Ok:
         break;
