@@ -4,11 +4,10 @@
 #include "services/Lang.h"
 #include "ui/DisplayText.h"
 #include "ui/FormPersist.h"
-#include "ui/WindowOptions.h"
+#include "ui/WindowSettings.h"
 
 #include <QFontMetrics>
 #include <QListWidget>
-#include <QMessageBox>
 #include <QPushButton>
 #include <QShowEvent>
 
@@ -35,7 +34,7 @@ QWidget* TCasmDialog::NewOkCancelPanel(QPushButton*& ok, QPushButton*& cancel)
 
 void TCasmDialog::ScaleWhenAsked()
 {
-    ScaleByFontScale(*this);
+    ApplyWindowScale(*this);
 }
 
 void TCasmDialog::showEvent(QShowEvent* event)
@@ -66,12 +65,4 @@ void SizeListRows(QListWidget& list, int extra)
     const int height = QFontMetrics(list.font()).boundingRect("Yy").height() + extra;
     for (int i = 0; i < list.count(); ++i)
         list.item(i)->setSizeHint(QSize(list.item(i)->sizeHint().width(), height));
-}
-
-void ShowErrorBox(QWidget* owner, const QString& text, const QString& title)
-{
-    QMessageBox box(QMessageBox::Critical, title, text, QMessageBox::Close, owner);
-    box.setObjectName("MessageForm");
-    box.setTextFormat(Qt::PlainText);
-    Dialogs().ExecModal(box);
 }

@@ -43,5 +43,3 @@ class QListWidget;
 // Every row of the list as high as the text "Yy" in its font plus extra pixels.
 void SizeListRows(QListWidget& list, int extra);
 
-// The error box of the CASM windows, shown through the dialog service.
-void ShowErrorBox(QWidget* owner, const QString& text, const QString& title);

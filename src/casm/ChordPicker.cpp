@@ -1,7 +1,7 @@
 #include "casm/ChordPicker.h"
 
 #include "casm/ButtonPanel.h"
-#include "casm/RadioGroup.h"
+#include "ui/RadioGroup.h"
 #include "model/ChordMute.h"
 
 #include <QCheckBox>
@@ -39,7 +39,7 @@ TRadioGroup* TChordPickerDialog::AddChordRootGroup()
     QStringList roots;
     for (const char* name : KeyNames)
         roots << name;
-    auto* group = new TRadioGroup(QStringLiteral("Chord Root"), roots, 1, this);
+    auto* group = new TRadioGroup(QStringLiteral("Chord Root"), roots, this);
     group->setObjectName("RadioGroupChordRoot");
     mainRow_->addWidget(group);
     return group;
@@ -50,7 +50,7 @@ TRadioGroup* TChordPickerDialog::AddChordTypeGroup()
     QStringList types;
     for (const char* name : ChordTypeNames)
         types << name;
-    auto* group = new TRadioGroup(QStringLiteral("Chord Type"), types, 3, this);
+    auto* group = new TRadioGroup(QStringLiteral("Chord Type"), types, this, 3);
     group->setObjectName("RadioGroupChordType");
     mainRow_->addWidget(group, 1);
     return group;

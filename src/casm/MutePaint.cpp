@@ -2,7 +2,7 @@
 
 #include "services/Lang.h"
 #include "ui/AlphaColors.h"
-#include "ui/WindowOptions.h"
+#include "ui/WindowSettings.h"
 
 #include <QMouseEvent>
 #include <QPainter>
@@ -36,7 +36,7 @@ QColor MuteCellColor(bool playing)
 {
     if (playing)
         return GetCellColor(false);
-    if (IsCmContrastOn())
+    if (WindowSettings().CmContrast())
         return QColor::fromRgb(GetCellColor(false).rgb() ^ 0x808080);
     return GetCellColor(true);
 }

@@ -1,6 +1,6 @@
 #include "casm/UFChType.h"
 
-#include "casm/RadioGroup.h"
+#include "ui/RadioGroup.h"
 #include "casm/UFChords.h"
 
 #include <QHBoxLayout>

@@ -7,7 +7,9 @@
 #include "services/ChordMuteFile.h"
 #include "services/FastIni.h"
 #include "services/Func.h"
+#include "services/Lang.h"
 #include "services/StyleSave.h"
+#include "ui/WindowSettings.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -296,7 +298,7 @@ void TFormChordMute::SaveUserGroupToFile(int group)
         path += ".chordmute";
     std::string reason;
     if (!SaveChordMuteFile(path, UserValue[group], &reason))
-        ShowErrorBox(this, QString::fromStdString(SaveFailedText(path, reason)), Lang(366, "Error"));
+        WindowSettings().ShowErrorMessage(this, SaveFailedText(path, reason), LangText(366, "Error"));
 }
 
 void TFormChordMute::LoadUserGroupFromFile(int group)

@@ -1,7 +1,7 @@
 #include "casm/UFCntt.h"
 
 #include "casm/ButtonPanel.h"
-#include "casm/RadioGroup.h"
+#include "ui/RadioGroup.h"
 
 #include <QHBoxLayout>
 #include <QPushButton>
@@ -32,9 +32,9 @@ TFormEditCntt::TFormEditCntt(QWidget* owner) : TCasmDialog(owner, "FormEditCntt"
 {
     setWindowFlag(Qt::Tool);
     setWindowTitle("Cntt");
-    RadioGroupOff = new TRadioGroup("NTT Bass Off", kNttNames, 1, this);
+    RadioGroupOff = new TRadioGroup("NTT Bass Off", kNttNames, this);
     RadioGroupOff->setObjectName("RadioGroupOff");
-    RadioGroupOn = new TRadioGroup("NTT Bass On", kNttNames, 1, this);
+    RadioGroupOn = new TRadioGroup("NTT Bass On", kNttNames, this);
     RadioGroupOn->setObjectName("RadioGroupOn");
     UpDownVal = new QSpinBox(this);
     UpDownVal->setObjectName("UpDownVal");

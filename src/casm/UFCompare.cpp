@@ -3,7 +3,7 @@
 #include "casm/ButtonPanel.h"
 #include "casm/CasmDialog.h"
 #include "ui/FormPersist.h"
-#include "ui/WindowOptions.h"
+#include "ui/WindowSettings.h"
 
 #include <QCloseEvent>
 #include <QListWidget>
@@ -28,7 +28,7 @@ TFormCompare::TFormCompare(QWidget* owner) : QDialog(owner)
     layout->addWidget(ListBox1, 1);
     layout->addWidget(new TButtonPanel(this, ButtonOK, nullptr));
     resize(701, 483);
-    ScaleByFontScale(*this);
+    ApplyWindowScale(*this);
 }
 
 void TFormCompare::AddLine(const QString& line)

@@ -1,10 +1,10 @@
 #include "casm/UFTrChan.h"
 
 #include "casm/ButtonPanel.h"
-#include "casm/RadioGroup.h"
+#include "ui/RadioGroup.h"
 #include "ui/AlphaColors.h"
 #include "ui/GridCellPainter.h"
-#include "ui/WindowOptions.h"
+#include "ui/WindowSettings.h"
 
 #include <QAction>
 #include <QFontMetrics>
@@ -49,7 +49,7 @@ TFormTrChTbl::TFormTrChTbl(QWidget* owner) : TCasmDialog(owner, "FormTrChTbl")
     BuildGrid();
     Label1 = new QLabel(Lang(357, "Yamaha default"), this);
     Label1->setObjectName("Label1");
-    RGSection = new TRadioGroup(Lang(154, "Section"), {Lang(358, "Current"), Lang(359, "All")}, 2, this);
+    RGSection = new TRadioGroup(Lang(154, "Section"), {Lang(358, "Current"), Lang(359, "All")}, this, 2);
     RGSection->setObjectName("RGSection");
     RGSection->SetItemIndex(0);
     QWidget* buttons = NewOkCancelPanel(ButtonOK, ButtonCancel);
@@ -68,7 +68,7 @@ TFormTrChTbl::TFormTrChTbl(QWidget* owner) : TCasmDialog(owner, "FormTrChTbl")
     layout->addWidget(buttons);
     resize(397, 395);
 
-    if (IsFontScaleOn()) {
+    if (WindowSettings().FontScale()) {
         // Not scaled as a whole: the columns at least grow with the screen.
         const int dpi = logicalDpiX();
         for (int column = 0; column < 2; ++column)

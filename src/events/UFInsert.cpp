@@ -65,7 +65,7 @@ TFormSelInsert::TFormSelInsert(QWidget* owner) : TSmallDialog(owner, "FormSelIns
     auto* layout = new QVBoxLayout(Client);
     layout->addLayout(columns, 1);
 
-    RGType->OnClick = [this](int type) { RGTypeClick(type); };
+    connect(RGType, &TRadioGroup::Clicked, this, &TFormSelInsert::RGTypeClick);
     RGType->SetItemIndex(ieText);
     RGTypeClick(ieText);
     ApplyWindowScale(*this);

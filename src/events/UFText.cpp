@@ -72,8 +72,8 @@ TFormTexts::TFormTexts(QWidget* owner) : TSmallDialog(owner, "FormTexts")
     layout->setColumnStretch(2, 1);
 
     connect(Edit1, &QLineEdit::textChanged, this, [this] { UpdateMarkerChoice(); });
-    Kind->OnClick = [this](int) { UpdateMarkerChoice(); };
-    RgSFF->OnClick = [this](int index) { RgSFFClick(index); };
+    connect(Kind, &TRadioGroup::Clicked, this, [this] { UpdateMarkerChoice(); });
+    connect(RgSFF, &TRadioGroup::Clicked, this, [this](int index) { RgSFFClick(index); });
     connect(ListBox1, &QListWidget::itemClicked, this, [this] { ListBox1Click(); });
     ApplyWindowScale(*this);
 }

@@ -3,53 +3,49 @@
 #include <QButtonGroup>
 #include <QGridLayout>
 #include <QRadioButton>
+#include <algorithm>
 
-TRadioGroup::TRadioGroup(const QString& caption, const QStringList& items, QWidget* parent, int columns)
-    : QGroupBox(caption, parent), group_(new QButtonGroup(this))
+TRadioGroup::TRadioGroup(const QString& title, const QStringList& items, QWidget* parent, int columns)
+    : QGroupBox(title, parent), group_(new QButtonGroup(this))
 {
     auto* layout = new QGridLayout(this);
-    const int rows = (int(items.size()) + columns - 1) / std::max(1, columns);
+    const int perColumn = (int(items.size()) + columns - 1) / std::max(1, columns);
     for (int i = 0; i < items.size(); ++i) {
         auto* button = new QRadioButton(items[i], this);
+        button->setObjectName(QString("Item%1").arg(i));
         group_->addButton(button, i);
-        layout->addWidget(button, i % rows, i / rows);
+        buttons_.append(button);
+        layout->addWidget(button, i % perColumn, i / perColumn);
     }
-    connect(group_, &QButtonGroup::idClicked, this, [this](int index) {
-        if (OnClick)
-            OnClick(index);
+    connect(group_, &QButtonGroup::idClicked, this, [this](int id) {
+        itemIndex_ = id;
+        emit Clicked(id);
     });
-}
-
-int TRadioGroup::ItemIndex() const
-{
-    return group_->checkedId();
 }
 
 void TRadioGroup::SetItemIndex(int index)
 {
-    if (QAbstractButton* button = group_->button(index)) {
-        button->setChecked(true);
-        return;
-    }
-    // An exclusive group cannot uncheck its last button.
+    itemIndex_ = index >= 0 && index < Count() ? index : -1;
+    // An exclusive group cannot uncheck its checked button.
     group_->setExclusive(false);
-    for (QAbstractButton* button : group_->buttons())
-        button->setChecked(false);
+    for (int i = 0; i < Count(); ++i)
+        buttons_[i]->setChecked(i == itemIndex_);
     group_->setExclusive(true);
-}
-
-int TRadioGroup::Count() const
-{
-    return int(group_->buttons().size());
-}
-
-QString TRadioGroup::Item(int index) const
-{
-    QAbstractButton* button = group_->button(index);
-    return button ? button->text() : QString();
 }
 
 QRadioButton* TRadioGroup::Button(int index) const
 {
-    return static_cast<QRadioButton*>(group_->button(index));
+    return index >= 0 && index < Count() ? buttons_[index] : nullptr;
+}
+
+void TRadioGroup::SetItemText(int index, const QString& text)
+{
+    if (QRadioButton* button = Button(index))
+        button->setText(text);
+}
+
+QString TRadioGroup::Item(int index) const
+{
+    QRadioButton* button = Button(index);
+    return button ? button->text() : QString();
 }

@@ -1,26 +1,33 @@
 #pragma once
-// A framed group of radio buttons chosen by index, as the small dialogs use
-// them: -1 means no button is chosen, and a click reports the new index.
+// A titled group of radio buttons chosen by index, filled column by column,
+// that may have no choice at all (item index -1), the way the dialogs
+// preset and clear their groups.
 #include <QGroupBox>
 #include <QStringList>
-#include <functional>
 
 class QButtonGroup;
 class QRadioButton;
 
 class TRadioGroup : public QGroupBox {
+    Q_OBJECT
 public:
-    TRadioGroup(const QString& caption, const QStringList& items, QWidget* parent, int columns = 1);
+    TRadioGroup(const QString& title, const QStringList& items, QWidget* parent, int columns = 1);
 
-    int ItemIndex() const;
-    // -1 (or any index without a button) clears the choice.
+    int ItemIndex() const { return itemIndex_; }
+    // -1 (or any index out of range) leaves no button chosen. Emits nothing.
     void SetItemIndex(int index);
-    int Count() const;
-    QString Item(int index) const;
+    int Count() const { return int(buttons_.size()); }
     QRadioButton* Button(int index) const;
-    // Called after the user clicked a button, with its index.
-    std::function<void(int)> OnClick;
+    // The caption of an item; empty for an index without a button.
+    QString Item(int index) const;
+    void SetItemText(int index, const QString& text);
+
+signals:
+    // The user chose an item.
+    void Clicked(int index);
 
 private:
     QButtonGroup* group_;
+    QList<QRadioButton*> buttons_;
+    int itemIndex_ = -1;
 };

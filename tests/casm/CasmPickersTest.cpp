@@ -2,7 +2,7 @@
 // their callers show them.
 #include "CasmTestSupport.h"
 
-#include "casm/RadioGroup.h"
+#include "ui/RadioGroup.h"
 #include "casm/UFChRoot.h"
 #include "casm/UFChType.h"
 #include "casm/UFChordRT.h"
@@ -47,7 +47,7 @@ int ShowAndDrive(TScriptedDialogs& dialogs, Form& form, Drive drive)
 
 TEST(RadioGroup, CanLoseItsChoice)
 {
-    TRadioGroup group("Group", {"a", "b", "c"}, 2, nullptr);
+    TRadioGroup group("Group", {"a", "b", "c"}, nullptr, 2);
     EXPECT_EQ(group.ItemIndex(), -1);
     std::vector<int> clicks;
     QObject::connect(&group, &TRadioGroup::Clicked, [&](int index) { clicks.push_back(index); });

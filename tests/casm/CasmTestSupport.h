@@ -7,7 +7,7 @@
 #include "TestPaths.h"
 #include "services/FastIni.h"
 #include "services/Func.h"
-#include "ui/WindowOptions.h"
+#include "ui/WindowSettings.h"
 
 #include <QApplication>
 #include <QMouseEvent>
@@ -51,8 +51,7 @@ protected:
     {
         SettingsIni = nullptr;
         settings->Modified = false;
-        SetCmContrastQuery(nullptr);
-        SetFontScaleQuery(nullptr);
+        SetWindowSettings(nullptr);
     }
 
     testpaths::TempDir temp;

@@ -6,6 +6,7 @@
 #include "casm/UFrChordMute.h"
 #include "casm/UFrNoteMute.h"
 #include "ui/AlphaColors.h"
+#include "ui/WindowSettings.h"
 
 #include <QImage>
 #include <QTest>
@@ -116,9 +117,11 @@ TEST(MuteWidgetPaint, PlayingMutedAndContrastColours)
     EXPECT_EQ(pixel(QPoint(7, 7)), GetShadowColor().rgb()) << "cell outline";
     EXPECT_EQ(pixel(QPoint(0, 0)), GetShadowColor().rgb()) << "widget frame";
     EXPECT_EQ(pixel(QPoint(2, 2)), GetSkinColor(0).rgb()) << "between cells";
-    SetCmContrastQuery([] { return true; });
+    TWindowSettings contrast;
+    contrast.SetCmContrast(true);
+    SetWindowSettings(&contrast);
     EXPECT_EQ(pixel(QPoint(12, 7)), window.rgb() ^ 0x808080);
-    SetCmContrastQuery(nullptr);
+    SetWindowSettings(nullptr);
 
     TFrameNoteMute notes;
     notes.NoteMute = 0x0001;
