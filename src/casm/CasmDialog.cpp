@@ -1,6 +1,6 @@
 #include "casm/CasmDialog.h"
 
-#include "casm/ButtonPanel.h"
+#include "ui/ButtonPanel.h"
 #include "services/Lang.h"
 #include "ui/DisplayText.h"
 #include "ui/FormPersist.h"

@@ -1,6 +1,6 @@
 #include "casm/ChordPicker.h"
 
-#include "casm/ButtonPanel.h"
+#include "ui/ButtonPanel.h"
 #include "ui/RadioGroup.h"
 #include "model/ChordMute.h"
 

@@ -1,6 +1,6 @@
 #include "casm/UFChordMute.h"
 
-#include "casm/ButtonPanel.h"
+#include "ui/ButtonPanel.h"
 #include "casm/UFChords.h"
 #include "casm/UFrChordMute.h"
 #include "model/ChordMute.h"

@@ -1,6 +1,6 @@
 #include "casm/UFChords.h"
 
-#include "casm/ButtonPanel.h"
+#include "ui/ButtonPanel.h"
 #include "model/NoteFunc.h"
 
 #include <QCheckBox>

@@ -1,6 +1,6 @@
 #include "casm/UFCompare.h"
 
-#include "casm/ButtonPanel.h"
+#include "ui/ButtonPanel.h"
 #include "casm/CasmDialog.h"
 #include "ui/FormPersist.h"
 #include "ui/WindowSettings.h"

@@ -1,6 +1,6 @@
 #include "casm/UFNoteMute.h"
 
-#include "casm/ButtonPanel.h"
+#include "ui/ButtonPanel.h"
 #include "model/ChordMute.h"
 #include "model/NoteFunc.h"
 

@@ -1,6 +1,6 @@
 #include "casm/UFReplSect.h"
 
-#include "casm/ButtonPanel.h"
+#include "ui/ButtonPanel.h"
 
 #include <QLabel>
 #include <QListWidget>

@@ -1,6 +1,6 @@
 #include "casm/UFSelSec.h"
 
-#include "casm/ButtonPanel.h"
+#include "ui/ButtonPanel.h"
 
 #include <QListWidget>
 #include <QPushButton>

@@ -1,6 +1,6 @@
 #include "casm/UFTrChan.h"
 
-#include "casm/ButtonPanel.h"
+#include "ui/ButtonPanel.h"
 #include "ui/RadioGroup.h"
 #include "ui/AlphaColors.h"
 #include "ui/GridCellPainter.h"

@@ -1,6 +1,7 @@
 #include "events/FileButtons.h"
 
 #include "services/Lang.h"
+#include "ui/ButtonPanel.h"
 #include "ui/DialogService.h"
 #include "ui/SmallDialog.h"
 #include "ui/WindowSettings.h"
@@ -9,22 +10,14 @@
 #include <QGroupBox>
 #include <QPushButton>
 
-QPushButton* NewOwnButton(QWidget* parent, const char* name, const QString& text)
-{
-    auto* button = new QPushButton(text, parent);
-    button->setObjectName(name);
-    button->setAutoDefault(false);
-    return button;
-}
-
 FILE_BUTTONS NewFileButtons(QWidget* parent, const QString& title, const char* loadName, const char* saveName,
                             Qt::Orientation orientation)
 {
     FILE_BUTTONS buttons;
     buttons.Group = new QGroupBox(title, parent);
     buttons.Group->setObjectName("GroupBox1");
-    buttons.Load = NewOwnButton(buttons.Group, loadName, LangQ(337, "Load"));
-    buttons.Save = NewOwnButton(buttons.Group, saveName, LangQ(339, "Save"));
+    buttons.Load = NewDialogButton(buttons.Group, loadName, LangQ(337, "Load"));
+    buttons.Save = NewDialogButton(buttons.Group, saveName, LangQ(339, "Save"));
     auto* layout = new QBoxLayout(orientation == Qt::Horizontal ? QBoxLayout::LeftToRight : QBoxLayout::TopToBottom,
                                   buttons.Group);
     layout->addWidget(buttons.Load);

@@ -11,9 +11,6 @@ class QGroupBox;
 class QPushButton;
 class QWidget;
 
-// A push button that Enter does not press unless it has the focus.
-QPushButton* NewOwnButton(QWidget* parent, const char* name, const QString& text);
-
 struct FILE_BUTTONS {
     QGroupBox* Group;
     QPushButton* Load;

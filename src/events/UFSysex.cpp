@@ -8,6 +8,7 @@
 #include "services/Lang.h"
 #include "services/SysExFiles.h"
 #include "services/Xg.h"
+#include "ui/ButtonPanel.h"
 #include "ui/DialogService.h"
 #include "ui/DisplayText.h"
 #include "ui/Opener.h"
@@ -64,7 +65,7 @@ TFormSysex::TFormSysex(QWidget* owner) : TSmallDialog(owner, "FormSysex")
     Edit1 = new QLineEdit(this);
     Edit1->setObjectName("Edit1");
     Edit1->installEventFilter(this);
-    ButtonLoad = NewOwnButton(this, "ButtonLoad", LangQ(337, "Load"));
+    ButtonLoad = NewDialogButton(this, "ButtonLoad", LangQ(337, "Load"));
     ButtonLoad->setEnabled(false);  // until a message is chosen
     ListBox1 = new QListWidget(this);
     ListBox1->setObjectName("ListBox1");

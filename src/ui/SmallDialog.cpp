@@ -50,6 +50,11 @@ void TSmallDialog::done(int result)
     QDialog::done(result);
 }
 
+void TSmallDialog::reject()
+{
+    done(mrCancel);
+}
+
 void TSmallDialog::showEvent(QShowEvent* event)
 {
     LoadFormPos(*this);

@@ -24,6 +24,8 @@ public:
     QPushButton* ButtonCancel;
 
     void done(int result) override;
+    // Escape and the window's close button answer as Cancel does.
+    void reject() override;
 
 protected:
     void showEvent(QShowEvent* event) override;

@@ -1,4 +1,4 @@
-#include "casm/ButtonPanel.h"
+#include "ui/ButtonPanel.h"
 
 #include <QPushButton>
 #include <algorithm>
