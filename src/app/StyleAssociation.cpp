@@ -9,6 +9,7 @@
 #include <QBuffer>
 #include <QByteArray>
 #include <QCoreApplication>
+#include <QFileInfo>
 
 namespace {
 
@@ -29,13 +30,19 @@ std::string AssociationIconPath()
     return DataFilePath("brevanto.png");
 }
 
-bool AssociateStyleExtension(const std::string& extension)
+std::string AssociationProgramPath()
+{
+    const QString path = QCoreApplication::applicationFilePath();
+    const QString canonical = QFileInfo(path).canonicalFilePath();
+    return (canonical.isEmpty() ? QFileInfo(path).absoluteFilePath() : canonical).toStdString();
+}
+
+bool AssociateStyleExtension(const std::string& extension, std::string* failedFile)
 {
     std::string icon = AssociationIconPath();
     if (!SaveIcon(icon))
         icon.clear();  // the association works without its icon
-    std::string program = QCoreApplication::applicationFilePath().toStdString();
-    if (!RegisterFileAssociation(program, icon, extension))
+    if (!RegisterFileAssociation(AssociationProgramPath(), icon, extension, failedFile))
         return false;
     // The desktop reads the file types from its cache; refreshing it is a
     // courtesy that may fail where the tool is missing.

@@ -6,5 +6,9 @@
 
 // The icon file the association names: "brevanto.png" in the data folder.
 std::string AssociationIconPath();
-// True when the association of the extension (".sty", ...) was written.
-bool AssociateStyleExtension(const std::string& extension);
+// The program file the association runs: the running program's path with
+// links and "." or ".." steps resolved.
+std::string AssociationProgramPath();
+// True when the association of the extension (".sty", ...) was written;
+// failedFile, when given, receives the file that could not be written.
+bool AssociateStyleExtension(const std::string& extension, std::string* failedFile = nullptr);

@@ -203,7 +203,9 @@ void TMain::BuildMenus()
     mImport = AddCommand(mFile, 5, "&Import from ...", QKeySequence("Ctrl+I"));
     mImport->setEnabled(true);
     connect(mImport, &QAction::triggered, this, &TMain::mImportClick);
-    AddCommand(mFile, 6, "Set&up", QKeySequence("F10"));
+    mSetup = AddCommand(mFile, 6, "Set&up", QKeySequence("F10"));
+    mSetup->setEnabled(true);
+    connect(mSetup, &QAction::triggered, this, &TMain::mSetupClick);
     mExit = AddCommand(mFile, 7, "E&xit");
     mExit->setEnabled(true);
     connect(mExit, &QAction::triggered, this, &TMain::mExitClick);

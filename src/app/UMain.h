@@ -120,6 +120,13 @@ public:
     void mExitClick();
     void mAboutClick();
 
+    // --- Options (UMainSetup.cpp).
+    // File > Setup (F10): the options dialog, then its result applied.
+    void mSetupClick();
+    // Repaints what draws with the CASM colours and the mute contrast.
+    void RepaintCasmWindows();
+    QAction* mSetup;
+
     // --- Opening a style (UMainOpen.cpp).
     // Opens the file the open dialog holds (OpenDialogFileName).
     void OpenStyleFile();

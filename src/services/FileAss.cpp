@@ -149,15 +149,23 @@ std::string DesktopExecQuote(const std::string& path)
 }
 
 bool RegisterFileAssociation(const std::string& programPath, const std::string& icon,
-                             const std::string& extension)
+                             const std::string& extension, std::string* failedFile)
 {
-    if (!IsPlainExtension(extension) || programPath.empty())
+    auto fail = [failedFile](const std::string& path) {
+        if (failedFile)
+            *failedFile = path;
         return false;
+    };
+    if (!IsPlainExtension(extension) || programPath.empty())
+        return fail("");
     std::string base = XdgDataHome();
     std::string packagePath = base + StyleMimePackage;
     std::set<std::string> extensions = RegisteredExtensions(packagePath);
     extensions.insert(Lower(extension));
     if (!WriteTextFile(packagePath, MimePackageText(extensions)))
-        return false;
-    return WriteTextFile(base + StyleDesktopEntry, DesktopEntryText(programPath, icon));
+        return fail(packagePath);
+    std::string entryPath = base + StyleDesktopEntry;
+    if (!WriteTextFile(entryPath, DesktopEntryText(programPath, icon)))
+        return fail(entryPath);
+    return true;
 }

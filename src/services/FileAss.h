@@ -17,9 +17,10 @@ std::string XdgDataHome();
 // .desktop entry whose Exec line runs programPath (quoted) on the file; icon
 // is an icon file or name, left out when empty. Types registered before stay.
 // False when the extension is not a plain ".name" or a file cannot be written
-// (what was written before the failure stays).
+// (what was written before the failure stays); failedFile, when given, then
+// receives the file that could not be written (empty for a refused extension).
 bool RegisterFileAssociation(const std::string& programPath, const std::string& icon,
-                             const std::string& extension);
+                             const std::string& extension, std::string* failedFile = nullptr);
 
 // The program path as one quoted argument of a desktop Exec line.
 std::string DesktopExecQuote(const std::string& path);

@@ -4,6 +4,11 @@
 
 const char* const InternalSkinName = "MacOS2 (internal)";
 
+std::vector<std::string> KnownSkinNames()
+{
+    return {InternalSkinName};
+}
+
 namespace {
 
 TSkinManager* skinManager = nullptr;

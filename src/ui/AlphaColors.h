@@ -6,6 +6,7 @@
 #include <QPalette>
 #include <array>
 #include <string>
+#include <vector>
 
 // Entries of a skin palette that the windows ask for.
 enum SkinPaletteEntry {
@@ -20,6 +21,8 @@ enum SkinPaletteEntry {
 
 // The name of the skin built into the program.
 extern const char* const InternalSkinName;
+// The skins the program can draw with, for a skin selector.
+std::vector<std::string> KnownSkinNames();
 
 class TSkinManager {
 public:

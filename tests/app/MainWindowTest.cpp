@@ -232,7 +232,8 @@ TEST_F(AppTest, MenusHoldEveryCommandAndLaterOnesAreDisabled)
     int disabled = 0;
     for (QAction* action : window->mFile->actions())
         disabled += action->isEnabled() ? 0 : 1;
-    EXPECT_EQ(disabled, 3) << "Save as, Export and Setup wait for a style or their windows";
+    EXPECT_TRUE(window->mSetup->isEnabled());
+    EXPECT_EQ(disabled, 2) << "Save as and Export wait for a style";
     window->SetMenusEnabled(false);
     EXPECT_FALSE(window->mFile->menuAction()->isEnabled());
     EXPECT_FALSE(window->TopPanel->isEnabled());

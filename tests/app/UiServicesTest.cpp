@@ -207,7 +207,7 @@ TEST_F(AppTest, StyleAssociationSavesTheIconAndRefreshesTheMimeCache)
     EXPECT_EQ(icon.size(), QSize(128, 128));
     std::string entry = testpaths::readText(temp / "share" / "applications" / "brevanto.desktop");
     EXPECT_NE(entry.find("Icon=" + AssociationIconPath() + "\n"), std::string::npos);
-    EXPECT_NE(entry.find("Exec=\"" + QCoreApplication::applicationFilePath().toStdString() + "\" %f"),
+    EXPECT_NE(entry.find("Exec=\"" + AssociationProgramPath() + "\" %f"),
               std::string::npos);
     ASSERT_EQ(recorder.started.size(), 1u);
     EXPECT_EQ(recorder.started[0], QString::fromStdString("update-mime-database " + xdg + "/mime"));

@@ -78,3 +78,21 @@ TEST_F(FileAssTest, RefusesOddExtensionsAndReportsFailedWrites)
     setenv("XDG_DATA_HOME", (temp / "file").c_str(), 1);
     EXPECT_FALSE(RegisterFileAssociation("/bin/brevanto", "", ".sty"));
 }
+
+TEST_F(FileAssTest, AFailedWriteNamesTheFileThatCouldNotBeWritten)
+{
+    std::string failed = "unchanged";
+    EXPECT_FALSE(RegisterFileAssociation("/bin/brevanto", "", "sty", &failed));
+    EXPECT_EQ(failed, "");
+
+    // The package is written, the entry's folder is a file.
+    std::filesystem::create_directories(temp / "share");
+    testpaths::writeText(temp / "share" / "applications", "not a folder");
+    EXPECT_FALSE(RegisterFileAssociation("/bin/brevanto", "", ".sty", &failed));
+    EXPECT_EQ(failed, (temp / "share").string() + "/applications/brevanto.desktop");
+
+    testpaths::writeText(temp / "file", "not a folder");
+    setenv("XDG_DATA_HOME", (temp / "file").c_str(), 1);
+    EXPECT_FALSE(RegisterFileAssociation("/bin/brevanto", "", ".sty", &failed));
+    EXPECT_EQ(failed, (temp / "file").string() + "/mime/packages/brevanto-sff.xml");
+}

@@ -1,0 +1,76 @@
+// The Setup command: the options dialog and what the main window does with
+// its result.
+#include "app/UFSetup.h"
+#include "app/UMain.h"
+
+#include "services/CakeIns.h"
+#include "services/FastIni.h"
+#include "services/File.h"
+#include "services/Func.h"
+#include "ui/DialogService.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QLineEdit>
+#include <QTableView>
+
+namespace {
+
+const char* const kSetup = "SETUP";
+const char* const kSkin = "Skin";
+
+}  // namespace
+
+void TMain::mSetupClick()
+{
+    if (!isActiveWindow())
+        return;
+    auto* setup = new TFormSetup(this);
+    FormSetup = setup;
+    if (Dialogs().ExecModal(*setup) == 1) {
+        if (setup->EventColorsChanged)
+            EventGrid->viewport()->update();
+        if (setup->LanguageChanged) {
+            // The style structure and CASM editing windows take the new
+            // texts here too once they are in the program.
+            ApplyLanguage();
+            LayoutColumns();
+        }
+        const bool useSkin = setup->CheckBoxUseSkin->isChecked();
+        SettingsIni->WriteBool(kSkin, "UseSkin", useSkin);
+        SkinManager.SetActive(useSkin);
+        const bool effects = setup->CheckBoxSkinEffects->isChecked();
+        SettingsIni->WriteBool(kSkin, "SkinEffects", effects);
+        SetSkinEffects(effects);
+        const std::string insFile = setup->EditInsFile->text().toStdString();
+        if (insFile != InsFile) {
+            InsFile = FileExists(insFile) ? insFile : std::string();
+            CakeIns.FileName = InsFile;
+        }
+        SettingsIni->WriteBool(kSetup, "AutoUpdate", setup->CheckBoxAutoUpdate->isChecked());
+        SetHintsShown(setup->CheckBoxShowHints->isChecked());
+        SettingsIni->WriteBool(kSetup, "ShowHints", HintsShown());
+        const bool contrast = setup->CheckBoxContrast->isChecked();
+        if (contrast != setup->OpeningCmContrast) {
+            CmContrast = contrast;
+            SettingsIni->WriteBool(kSetup, "CmContrast", contrast);
+            RepaintCasmWindows();
+        }
+        ApplyGridColors();
+    }
+    delete setup;
+    FormSetup = nullptr;
+}
+
+void TMain::RepaintCasmWindows()
+{
+    // The mute widgets and part colours live in windows of other layers;
+    // every window of the program is repainted, which reaches them all.
+    for (QWidget* window : QApplication::topLevelWidgets()) {
+        if (!window->isVisible())
+            continue;
+        window->update();
+        for (QWidget* child : window->findChildren<QWidget*>())
+            child->update();
+    }
+}
