@@ -119,6 +119,8 @@ public:
 
     void mExitClick();
     void mAboutClick();
+    // Help > Check update: drops a pending quiet check and checks at once.
+    void mCheckUpdateClick();
 
     // --- Opening a style (UMainOpen.cpp).
     // Opens the file the open dialog holds (OpenDialogFileName).
@@ -235,6 +237,7 @@ public:
     QAction* mExport;
     QAction* mExit;
     QAction* mAbout;
+    QAction* mCheckUpdate;
     QAction* mSelSection;       // Edit > Select > Section
     QAction* mSelAll;           // Edit > Select > All
     QAction* mUnselSection;     // Edit > Unselect > Section
