@@ -2,6 +2,7 @@
 
 #include "app/UFAbout.h"
 #include "app/UFMessage.h"
+#include "app/UFUpgrade.h"
 #include "services/CakeIns.h"
 #include "services/FastIni.h"
 #include "services/File.h"
@@ -263,7 +264,9 @@ void TMain::BuildMenus()
     mVideo = AddCommand(mHelp, 724, "Video", {}, true);
     mVideo->setEnabled(true);
     connect(mVideo, &QAction::triggered, this, &TMain::mVideoClick);
-    AddCommand(mHelp, 465, "Check update ...");
+    mCheckUpdate = AddCommand(mHelp, 465, "Check update ...");
+    mCheckUpdate->setEnabled(true);
+    connect(mCheckUpdate, &QAction::triggered, this, &TMain::mCheckUpdateClick);
     mAbout = AddCommand(mHelp, 37, "&About ...");
     mAbout->setEnabled(true);
     connect(mAbout, &QAction::triggered, this, &TMain::mAboutClick);
@@ -777,9 +780,15 @@ void TMain::Timer1Tick()
 {
     if (UpdateCountdown > 0) {
         --UpdateCountdown;
-        // When the countdown ends the silent update check runs, once it is
-        // in the program.
+        if (UpdateCountdown == 0)
+            CheckForUpdate(this, true);
     }
+}
+
+void TMain::mCheckUpdateClick()
+{
+    UpdateCountdown = 0;
+    CheckForUpdate(this, false);
 }
 
 void TMain::mExitClick()

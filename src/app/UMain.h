@@ -119,6 +119,8 @@ public:
 
     void mExitClick();
     void mAboutClick();
+    // Help > Check update: drops a pending quiet check and checks at once.
+    void mCheckUpdateClick();
 
     // --- Options (UMainSetup.cpp).
     // File > Setup (F10): the options dialog, then its result applied.
@@ -242,6 +244,7 @@ public:
     QAction* mExport;
     QAction* mExit;
     QAction* mAbout;
+    QAction* mCheckUpdate;
     QAction* mSelSection;       // Edit > Select > Section
     QAction* mSelAll;           // Edit > Select > All
     QAction* mUnselSection;     // Edit > Unselect > Section

@@ -150,3 +150,11 @@ ProgramVersion GetProgramVersion()
 {
     return {BREVANTO_VERSION_MAJOR, BREVANTO_VERSION_MINOR, BREVANTO_VERSION_PATCH, 0};
 }
+
+bool GetFileVersion(const std::string& fileName, ProgramVersion& version)
+{
+    std::error_code ec;
+    const bool own = fileName.empty() || std::filesystem::equivalent(fileName, ExecutablePath(), ec);
+    version = own ? GetProgramVersion() : ProgramVersion{0, 0, 0, 0};
+    return own;
+}

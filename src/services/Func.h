@@ -52,3 +52,7 @@ struct ProgramVersion {
     int Major, Minor, Release, Build;
 };
 ProgramVersion GetProgramVersion();
+// The version of a program file: for this program's own file (or an empty
+// name) the built-in numbers; false with all four 0 for any other file,
+// whose version the program cannot read.
+bool GetFileVersion(const std::string& fileName, ProgramVersion& version);
