@@ -1,0 +1,53 @@
+#include "events/PlayThread.h"
+
+#include "events/PlayEngine.h"
+#include "services/PlayClock.h"
+
+#include <chrono>
+#include <system_error>
+
+namespace {
+
+constexpr std::chrono::milliseconds Period{1};
+bool threadRefused = false;
+
+void RunSteps(std::stop_token stop, TPlayEngine& engine, TPlayClock& clock)
+{
+    auto deadline = clock.Now();
+    // The first step at once, so the events at tick 0 do not wait a period.
+    engine.PlayTick();
+    while (engine.Playing()) {
+        deadline += Period;
+        if (!clock.WaitUntil(deadline, stop))
+            return;
+        engine.TimerStep(static_cast<uint32_t>(Period.count()));
+    }
+}
+
+}  // namespace
+
+void SetPlayThreadRefused(bool refused)
+{
+    threadRefused = refused;
+}
+
+bool TPlayThread::Start(TPlayEngine& engine, TPlayClock& clock)
+{
+    Stop();
+    if (threadRefused)
+        return false;
+    try {
+        thread_ = std::jthread(RunSteps, std::ref(engine), std::ref(clock));
+    } catch (const std::system_error&) {
+        return false;
+    }
+    return true;
+}
+
+void TPlayThread::Stop()
+{
+    if (!thread_.joinable())
+        return;
+    thread_.request_stop();
+    thread_.join();
+}
