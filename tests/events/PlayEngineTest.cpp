@@ -92,17 +92,10 @@ class PlayEngineTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        auto backend = std::make_unique<FakeMidiBackend>();
-        fake = backend.get();
-        SetMidiBackend(std::move(backend));
-        MidiOut.SetDevice(0);
+        fake = InstallFakeBackend();
         ASSERT_EQ(MidiOut.SetActive(true), MIDI_OK);
     }
-    void TearDown() override
-    {
-        MidiOut.SetActive(false);
-        SetMidiBackend(nullptr);
-    }
+    void TearDown() override { RemoveFakeBackend(); }
 
     FakeMidiBackend* fake = nullptr;
 };

@@ -51,9 +51,7 @@ TEST(PlayStep, AllocatesNothing)
 {
     // Sends are refused before the fake records anything, so what is
     // counted is the step's own work.
-    auto backend = std::make_unique<FakeMidiBackend>();
-    backend->SetRefuseSends(true);
-    SetMidiBackend(std::move(backend));
+    InstallFakeBackend()->SetRefuseSends(true);
     ASSERT_EQ(MidiOut.SetActive(true), MIDI_OK);
 
     TQuietEvents events;
@@ -74,8 +72,7 @@ TEST(PlayStep, AllocatesNothing)
 
     EXPECT_EQ(allocations, 0);
     EXPECT_GT(events.tempoChanges, 10) << "the steps ran through tempo events and pass ends";
-    MidiOut.SetActive(false);
-    SetMidiBackend(nullptr);
+    RemoveFakeBackend();
 }
 
 }  // namespace

@@ -3,6 +3,8 @@
 // the test moves it, a host that hands out sections of the test's making,
 // and small makers of player events.
 #include "model/MidiEvent.h"
+#include "services/FakeMidiBackend.h"
+#include "services/MidiOut.h"
 #include "model/TimedEvent.h"
 #include "services/PlayClock.h"
 #include "ui/PlayerHost.h"
@@ -75,6 +77,23 @@ private:
     TimePoint now_{std::chrono::hours(1)};
     std::optional<TimePoint> waitingFor_;
 };
+
+// Installs the recording backend (MidiOut on its one device, closed) and
+// hands it out; RemoveFakeBackend closes MidiOut and gives the system's back.
+inline FakeMidiBackend* InstallFakeBackend()
+{
+    auto backend = std::make_unique<FakeMidiBackend>();
+    FakeMidiBackend* fake = backend.get();
+    SetMidiBackend(std::move(backend));
+    MidiOut.SetDevice(0);
+    return fake;
+}
+
+inline void RemoveFakeBackend()
+{
+    MidiOut.SetActive(false);
+    SetMidiBackend(nullptr);
+}
 
 // Player events as the main window makes them.
 inline TMidiEvent Short(int32_t tick, uint8_t status, uint8_t data1, uint8_t data2, int32_t delta = 0)

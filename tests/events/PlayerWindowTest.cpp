@@ -46,10 +46,7 @@ class PlayerWindowTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        auto backend = std::make_unique<FakeMidiBackend>();
-        fake = backend.get();
-        SetMidiBackend(std::move(backend));
-        MidiOut.SetDevice(0);
+        fake = InstallFakeBackend();
         host.initEvents = Events(Short(0, 0xB0, 7, 100), Short(0, 0xB2, 7, 90));
         // Channels 1 and 2, one bar.
         host.sections["Main A"] = Events(Short(0, 0x90, 60, 100), Short(0, 0x91, 64, 100), Short(480, 0x80, 60, 0),
@@ -65,8 +62,7 @@ protected:
     {
         player.reset();
         SetPlayThreadRefused(false);
-        MidiOut.SetActive(false);
-        SetMidiBackend(nullptr);
+        RemoveFakeBackend();
     }
 
     // Made, filled and shown as the main window does it.

@@ -1,6 +1,7 @@
 // The section player on real JACK ports, in real time: our output plays
 // into our own input, so what the player sends comes back to the test.
 #include "../../events/PlayerTestSupport.h"
+#include "../JackSink.h"
 
 #include "events/UFMPlayer.h"
 #include "services/EventBuffer.h"
@@ -27,71 +28,6 @@ using namespace playertest;
 namespace {
 
 using Bytes = std::vector<uint8_t>;
-
-void Quiet(const char*) {}
-
-// A client of the test's own with one MIDI input, for our output to play
-// into; it also links ports of ours to each other.
-class TJackSink {
-public:
-    TJackSink()
-    {
-        jack_set_error_function(Quiet);
-        jack_set_info_function(Quiet);
-        client_ = jack_client_open("brevanto-player-sink", JackNoStartServer, nullptr);
-        if (client_)
-            port_ = jack_port_register(client_, "in", JACK_DEFAULT_MIDI_TYPE, JackPortIsInput, 0);
-        if (port_)
-            jack_activate(client_);
-    }
-    ~TJackSink()
-    {
-        if (client_)
-            jack_client_close(client_);
-    }
-    bool Ok() const { return client_ && port_; }
-    std::string PortName() const { return jack_port_name(port_); }
-    // The port that plays into the sink: our output's.
-    std::string SourceName() const
-    {
-        std::string name;
-        const char** sources = jack_port_get_connections(port_);
-        if (sources && sources[0])
-            name = sources[0];
-        if (sources)
-            jack_free(sources);
-        return name;
-    }
-    // The ports linked to a port.
-    std::vector<std::string> LinksOf(const std::string& name) const
-    {
-        std::vector<std::string> links;
-        jack_port_t* port = jack_port_by_name(client_, name.c_str());
-        const char** names = port ? jack_port_get_all_connections(client_, port) : nullptr;
-        for (const char** link = names; link && *link; ++link)
-            links.emplace_back(*link);
-        if (names)
-            jack_free(names);
-        return links;
-    }
-    // Links two ports and waits until the graph shows the link.
-    bool Link(const std::string& from, const std::string& to)
-    {
-        jack_connect(client_, from.c_str(), to.c_str());
-        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
-        while (std::chrono::steady_clock::now() < deadline) {
-            jack_port_t* port = jack_port_by_name(client_, from.c_str());
-            if (port && jack_port_connected_to(port, to.c_str()))
-                return true;
-            std::this_thread::yield();
-        }
-        return false;
-    }
-
-private:
-    jack_client_t* client_ = nullptr;
-    jack_port_t* port_ = nullptr;
-};
 
 int IndexWhere(const std::vector<std::string>& names, const std::function<bool(const std::string&)>& wanted)
 {
@@ -169,7 +105,7 @@ protected:
         ASSERT_FALSE(input_.empty()) << "our input does not listen to our output";
     }
 
-    TJackSink sink_;
+    JackSink sink_{"brevanto-player-sink"};
     std::string output_;  // our output's port
     std::string input_;   // our input's port
     MIDI_BUF queue_;
