@@ -4,8 +4,10 @@
 // our input exists, and the look-up of a port among the device names.
 #include <jack/jack.h>
 
+#include <chrono>
 #include <cstdlib>
 #include <string>
+#include <thread>
 #include <vector>
 
 // BREVANTO_REQUIRE_JACK=1 turns a missing server into a failure.
@@ -49,6 +51,32 @@ public:
         if (sources)
             jack_free(sources);
         return name;
+    }
+
+    // The ports linked to a port.
+    std::vector<std::string> LinksOf(const std::string& name) const
+    {
+        std::vector<std::string> links;
+        jack_port_t* port = jack_port_by_name(client_, name.c_str());
+        const char** names = port ? jack_port_get_all_connections(client_, port) : nullptr;
+        for (const char** link = names; link && *link; ++link)
+            links.emplace_back(*link);
+        if (names)
+            jack_free(names);
+        return links;
+    }
+    // Links two ports and waits until the graph shows the link.
+    bool Link(const std::string& from, const std::string& to)
+    {
+        jack_connect(client_, from.c_str(), to.c_str());
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+        while (std::chrono::steady_clock::now() < deadline) {
+            jack_port_t* port = jack_port_by_name(client_, from.c_str());
+            if (port && jack_port_connected_to(port, to.c_str()))
+                return true;
+            std::this_thread::yield();
+        }
+        return false;
     }
 
 private:

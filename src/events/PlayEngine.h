@@ -1,0 +1,102 @@
+#pragma once
+// The section player's play position and its step, apart from the window:
+// which events are due at the elapsed time, sending them, tempo events and
+// the passes over the events before the first section and the section.
+// The play thread runs the steps; the user-interface thread starts a run,
+// keeps the options current and reads the position for its display.
+#include "model/TimedEvent.h"
+
+#include <array>
+#include <atomic>
+#include <cstdint>
+
+class CMIDIOUT;
+
+// What a step hands out; both run on the play thread, so the window passes
+// them on to its own thread. Called only from a step, never while idle.
+class TPlayEvents {
+public:
+    virtual ~TPlayEvents() = default;
+    // The tempo now in force changed (a tempo event, the end of a pass).
+    virtual void TempoChanged(uint32_t tempo) = 0;
+    // A section pass ended without "Loop mode": Playing is already off and
+    // the thread ends; the rest of Stop is the owner's.
+    virtual void SectionPassEnded() = 0;
+};
+
+// A tempo below this many microseconds per quarter note is taken as this:
+// the tick arithmetic divides by tempo / 1000.
+constexpr uint32_t MinPlayTempo = 1000;
+constexpr uint32_t DefaultStyleTempo = 600000;  // 100 BPM
+constexpr int MinBpm = 1;
+constexpr int MaxBpm = 300;
+
+// Microseconds per quarter note at a BPM setting (kept to 1 .. 300).
+uint32_t TempoOfBpm(int bpm);
+// 60000000 / tempo: the BPM a tempo shows as (a tempo of 0 as the slowest).
+uint32_t BpmOfTempo(uint32_t tempo);
+
+// Rounds the section up to whole beats, then down to whole bars; when that
+// end lies after the last event's tick, an end marker (message 0) is
+// appended there. True when one was appended. Division and beats per bar
+// must not be 0.
+bool AppendEndMarker(TMidiEventList& events, uint16_t division, uint8_t beatsPerBar);
+
+class TPlayEngine {
+public:
+    TPlayEngine(CMIDIOUT& output, TPlayEvents& events);
+
+    // The two lists; not touched while a run is on.
+    TMidiEventList InitEvents;
+    TMidiEventList SectionEvents;
+    uint16_t Division = 0;
+
+    // Kept current by the user-interface thread, read by the steps.
+    std::atomic<bool> LoopMode{true};
+    std::atomic<bool> InitEveryLoop{true};
+    std::atomic<bool> SysExOn{true};
+    std::atomic<int> Bpm{100};
+    std::array<std::atomic<bool>, 16> ChannelOn{};
+
+    // Written by the steps, read by the display: set when the elapsed time
+    // is a multiple of 50 ms; the position after the last step.
+    std::atomic<bool> RefreshDue{false};
+    std::atomic<uint64_t> ShownTick{0};
+    std::atomic<uint32_t> ShownIndex{0};
+
+    // Rewinds to the start of a run (the events before the first section
+    // first) at the tempo of the BPM setting, and turns Playing on. Only
+    // while no thread runs steps.
+    void BeginRun();
+    // Turns Playing off: the next step does nothing.
+    void EndRun() { playing_.store(false); }
+    bool Playing() const { return playing_.load(); }
+
+    // The period of a timer went by: its milliseconds are added, then a step.
+    void TimerStep(uint32_t periodMs);
+    // One step at the elapsed time: sends every event due by now. It
+    // allocates nothing.
+    void PlayTick();
+
+    // The play thread's own state; readable by whoever runs the steps.
+    uint32_t Tempo() const { return tempo_; }
+    uint64_t ElapsedMs() const { return elapsedMs_; }
+    uint64_t CurrentTick() const { return currentTick_; }
+    uint32_t NextIndex() const { return nextIndex_; }
+    bool PlayingInit() const { return playingInit_; }
+
+private:
+    void Dispatch(const TMidiEvent& event);
+    void ApplyTempoEvent(uint32_t message);
+    void EndOfPass();
+
+    CMIDIOUT& output_;
+    TPlayEvents& events_;
+    std::atomic<bool> playing_{false};
+    uint32_t tempo_ = DefaultStyleTempo;
+    uint64_t elapsedMs_ = 0;
+    uint64_t tickOffset_ = 0;
+    uint64_t currentTick_ = 0;
+    uint32_t nextIndex_ = 0;
+    bool playingInit_ = true;
+};
