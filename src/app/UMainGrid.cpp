@@ -303,8 +303,8 @@ void TMain::StringGrid1DblClick(int row, int column)
         return;
     if (column == TEventGridModel::ColN || column == TEventGridModel::ColSel)
         ToggleMark(row);
-    // The other columns open the event dialogs, which come with the editing
-    // commands.
+    else
+        EditDblClick(column);
 }
 
 bool TMain::StringGrid1KeyDown(int key, Qt::KeyboardModifiers modifiers)
@@ -339,8 +339,7 @@ bool TMain::StringGrid1KeyDown(int key, Qt::KeyboardModifiers modifiers)
         ShowMarkCount();
         return true;
     }
-    // Enter, Delete and keypad "+" arrive with the editing commands.
-    return false;
+    return EditKeyDown(key, modifiers);
 }
 
 void TMain::ListBoxMarkersClick(int index)

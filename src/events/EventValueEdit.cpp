@@ -15,6 +15,8 @@
 #include "ui/DialogService.h"
 #include "ui/DisplayText.h"
 #include "ui/RadioGroup.h"
+#include "ui/WindowSettings.h"
+#include "services/Lang.h"
 
 #include <QComboBox>
 #include <QLineEdit>
@@ -163,8 +165,13 @@ EventEditResult EditText(QWidget* owner, MIDI_EVENT& event)
         [&](TFormTexts& form) {
             // A text left as it was keeps its bytes, those after a zero byte too.
             const QString text = form.Edit1->text();
-            return ApplyTextEvent(event, form.Kind->ItemIndex(),
-                                  text == shown ? stored : StoredTextBytes(text, stored));
+            const std::string bytes = text == shown ? stored : StoredTextBytes(text, stored);
+            // A longer text would make a block the file reader refuses; the
+            // event keeps its text (its kind may still change).
+            if (bytes.size() > kMaxTextEventBytes)
+                WindowSettings().ShowErrorMessage(owner, LangText(371, "Too many bytes are entered..."),
+                                                  LangText(366, "Error"));
+            return ApplyTextEvent(event, form.Kind->ItemIndex(), bytes);
         });
 }
 
