@@ -7,6 +7,7 @@
 // Usage: bench_gridedit [events]   (default 1000000). Exit code 1 when a
 // single-event edit takes 16 ms or more, or the paste or the delete 100 ms
 // or more.
+#include "../BenchMemory.h"
 #include "app/UMain.h"
 #include "events/EventEditCommands.h"
 #include "events/UFTempo.h"
@@ -84,16 +85,6 @@ void MakeStyle(MIDI_EVENT_LIST& list, int count)
         }
     }
     AddBlock(list, 0xFF, 0x2F, "");
-}
-
-double ProcStatusMb(const char* key)
-{
-    std::ifstream status("/proc/self/status");
-    std::string line;
-    while (std::getline(status, line))
-        if (line.rfind(key, 0) == 0)
-            return std::atof(line.c_str() + std::string(key).size()) / 1024.0;
-    return -1;
 }
 
 // Answers the value dialog of the edit: the tempo dialog is set to 100 beats per minute.

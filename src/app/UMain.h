@@ -243,6 +243,10 @@ public:
     void PopupMenuPopup();
     void mFindNoteOffClick();
     void mFindNoteOnClick();
+    // Makes the other note of the current note's pair the current row.
+    void JumpToNotePartner(bool noteOff);
+    // Enables the command and runs the handler when it is triggered.
+    void ConnectCommand(QAction* action, void (TMain::*handler)());
     // The SysEx route: true when an XG window took the current SysEx event.
     bool ShowSysExInTool();
     void ShowXgParamValues(int device, XGEFFECT* block);

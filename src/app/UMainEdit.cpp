@@ -31,10 +31,7 @@ QString Caption(int number, const char* english)
 
 void TMain::ConnectEditCommands()
 {
-    auto command = [this](QAction* action, void (TMain::*handler)()) {
-        action->setEnabled(true);
-        connect(action, &QAction::triggered, this, handler);
-    };
+    auto command = [this](QAction* action, void (TMain::*handler)()) { ConnectCommand(action, handler); };
     command(pmEdit, &TMain::pmEditClick);
     command(mEditEvent, &TMain::pmEditClick);
     command(pmEditTick, &TMain::pmEditTickClick);
@@ -79,6 +76,12 @@ void TMain::ConnectEditCommands()
     connect(UpButton, &QPushButton::clicked, this, &TMain::pmMoveUpClick);
     connect(DownButton, &QPushButton::clicked, this, &TMain::pmMoveDownClick);
     connect(NextButton, &QPushButton::clicked, this, &TMain::ButtonNextClick);
+}
+
+void TMain::ConnectCommand(QAction* action, void (TMain::*handler)())
+{
+    action->setEnabled(true);
+    connect(action, &QAction::triggered, this, handler);
 }
 
 bool TMain::IsMainActive() const
@@ -244,22 +247,25 @@ void TMain::PopupMenuPopup()
 
 void TMain::mFindNoteOffClick()
 {
-    const MIDI_EVENT* event = CurrentEvent();
-    if (!event)
-        return;
-    const int row = FindNoteOffFrom(*StyleEvents, CurrentRow(), event->Status & 0x0F, event->Data1);
-    if (row >= 0)
-        SetEventGridRow(row);
+    JumpToNotePartner(true);
 }
 
 void TMain::mFindNoteOnClick()
 {
+    JumpToNotePartner(false);
+}
+
+void TMain::JumpToNotePartner(bool noteOff)
+{
     const MIDI_EVENT* event = CurrentEvent();
     if (!event)
         return;
-    const int row = FindNoteOnBefore(*StyleEvents, CurrentRow(), event->Status & 0x0F, event->Data1);
-    if (row >= 0)
-        SetEventGridRow(row);
+    const int row = CurrentRow();
+    const uint8_t channel = event->Status & 0x0F;
+    const int found = noteOff ? FindNoteOffFrom(*StyleEvents, row, channel, event->Data1)
+                              : FindNoteOnBefore(*StyleEvents, row, channel, event->Data1);
+    if (found >= 0)
+        SetEventGridRow(found);
 }
 
 // ---------------------------------------------------------- grid gestures

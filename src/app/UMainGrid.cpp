@@ -71,10 +71,7 @@ void TMain::ConnectGrid()
             ListBoxAllClick(index);
     });
 
-    auto command = [this](QAction* action, void (TMain::*handler)()) {
-        action->setEnabled(true);
-        connect(action, &QAction::triggered, this, handler);
-    };
+    auto command = [this](QAction* action, void (TMain::*handler)()) { ConnectCommand(action, handler); };
     command(pmSelectUnselect, &TMain::pmSelectUnselectClick);
     command(pmSelSect, &TMain::pmSelSectClick);
     command(pmSelectAll, &TMain::pmSelectAllClick);

@@ -1,6 +1,7 @@
 #include "events/EventEditCommands.h"
 
 #include "events/EventValueEdit.h"
+#include "events/ModalForm.h"
 #include "events/UFFindInstr.h"
 #include "events/UFInsert.h"
 #include "events/UFSelInst.h"
@@ -38,19 +39,11 @@ void ShowTooManyBytes(QWidget* owner)
     WindowSettings().ShowErrorMessage(owner, LangText(371, "Too many bytes are entered..."), LangText(366, "Error"));
 }
 
-// Creates the dialog into its global pointer, shows it and deletes it
-// afterwards; read runs only after OK and says what changed.
+// The picker preset, shown and, after OK, read back: read says what changed.
 template <typename Form, typename Preset, typename Read>
 GridChange RunPicker(Form*& global, Form* form, Preset preset, Read read)
 {
-    global = form;
-    preset(*form);
-    GridChange change = gcNone;
-    if (Dialogs().ExecModal(*form) == mrOk)
-        change = read(*form);
-    delete form;
-    global = nullptr;
-    return change;
+    return RunModalForm(global, form, preset, read, gcNone);
 }
 
 // The bank and program an instrument picker chose, written to the program

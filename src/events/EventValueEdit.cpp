@@ -1,5 +1,6 @@
 #include "events/EventValueEdit.h"
 
+#include "events/ModalForm.h"
 #include "events/UFChan.h"
 #include "events/UFKeyAfter.h"
 #include "events/UFKeySign.h"
@@ -26,19 +27,12 @@
 
 namespace {
 
-// Creates the dialog into its global pointer, lets preset fill it, shows it
-// and, after OK, lets apply read it back; the dialog is deleted afterwards.
+// The dialog preset, shown and, after OK, read back by apply.
 template <typename Form, typename Preset, typename Apply>
 EventEditResult RunDialog(Form*& global, Form* form, Preset preset, Apply apply)
 {
-    global = form;
-    preset(*form);
-    EventEditResult result = eeCancelled;
-    if (Dialogs().ExecModal(*form) == mrOk)
-        result = apply(*form) ? eeChanged : eeUnchanged;
-    delete form;
-    global = nullptr;
-    return result;
+    return RunModalForm(
+        global, form, preset, [&](Form& shown) { return apply(shown) ? eeChanged : eeUnchanged; }, eeCancelled);
 }
 
 // An up-down control shows a preset outside its range at its nearest end;

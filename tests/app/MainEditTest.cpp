@@ -61,9 +61,12 @@ Bytes SmallMidi()
         0x00, 0x90, 0x41, 0x64,                      // 8
         0x00, 0xFF, 0x2F, 0x00,                      // 9
     };
-    Bytes out = {'M', 'T', 'h', 'd', 0, 0, 0, 6, 0, 0, 0, 1, 0x01, 0xE0, 'M', 'T', 'r', 'k', 0, 0, 0,
-                 uint8_t(events.size())};
-    out.insert(out.end(), events.begin(), events.end());
+    const Bytes header = {'M', 'T', 'h', 'd', 0, 0, 0, 6, 0, 0, 0, 1, 0x01, 0xE0, 'M', 'T', 'r', 'k', 0, 0, 0,
+                          uint8_t(events.size())};
+    Bytes out;
+    out.reserve(header.size() + events.size());
+    for (const Bytes* part : {&header, &events})
+        out.insert(out.end(), part->begin(), part->end());
     return out;
 }
 
