@@ -194,7 +194,12 @@ void TMain::MoveCurrentEvent(bool up)
     if (row < 0)
         return;
     RefreshEventGrid();
+    // The row follows the event, not a gesture: the Ctrl of Ctrl+U and
+    // Ctrl+D must not toggle the mark of the row it lands on.
+    restoringRow_ = true;
     SetEventGridRow(row);
+    StringGrid1Click();
+    restoringRow_ = false;
 }
 
 void TMain::pmMoveUpClick()

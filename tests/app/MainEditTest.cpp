@@ -21,6 +21,7 @@
 #include "services/StyleSave.h"
 #include "services/Xg.h"
 #include "ui/EventGridModel.h"
+#include "ui/Keyboard.h"
 #include "ui/RadioGroup.h"
 
 #include <QApplication>
@@ -78,11 +79,14 @@ protected:
         EventClipboard.Clear();
         window = StartMainWindow();
         window->MainActiveQuery = [] { return true; };
+        // Keys the tests press must not count as held when rows move.
+        SetModifierQuery([] { return Qt::NoModifier; });
         QApplication::setActiveWindow(window.get());
         QCoreApplication::processEvents();
     }
     void TearDown() override
     {
+        SetModifierQuery({});
         window->close();
         window.reset();
         EventClipboard.Clear();
@@ -191,8 +195,12 @@ TEST_F(MainEditTest, ClipboardKeysDeleteQuestionAndMoves)
     window->pmDeleteClick();
     EXPECT_EQ(window->StyleEvents->Count(), 11);
 
-    // Moves: the current row follows the event; the ends do nothing.
+    // Moves: the current row follows the event, and the Ctrl held for the
+    // key marks nothing; the ends do nothing.
+    SetModifierQuery([] { return Qt::ControlModifier; });
     QTest::keyClick(window->EventGrid, Qt::Key_U, Qt::ControlModifier);
+    SetModifierQuery([] { return Qt::NoModifier; });
+    EXPECT_EQ(window->CountMarkedRows(), 0);
     EXPECT_EQ(window->CurrentRow(), 1);
     EXPECT_EQ(Event(1).Status, 0x90);
     window->SetEventGridRow(0);
@@ -203,6 +211,15 @@ TEST_F(MainEditTest, ClipboardKeysDeleteQuestionAndMoves)
     QTest::keyClick(window->EventGrid, Qt::Key_D, Qt::ControlModifier);
     EXPECT_EQ(window->CurrentRow(), last);
     EXPECT_EQ(Event(last).Status, 0xFF);
+
+    // Ctrl+X cuts the current row, a note too.
+    window->SetEventGridRow(1);
+    QTest::keyClick(window->EventGrid, Qt::Key_X, Qt::ControlModifier);
+    EXPECT_EQ(window->StyleEvents->Count(), 10);
+    EXPECT_EQ(EventClipboard.Get(0)->Status, 0x90);
+    window->SetEventGridRow(1);
+    window->pmPasteClick();
+    EXPECT_EQ(Event(1).Status, 0x90);
 
     // Only while the main window is active.
     window->MainActiveQuery = [] { return false; };
@@ -247,6 +264,9 @@ TEST_F(MainEditTest, DoubleClicksOpenTheDialogOfTheirColumn)
         EXPECT_EQ(dialogs.shown.back(), form) << "column " << column;
     }
     EXPECT_EQ(dialogs.shown.size(), 4u);
+    dialogs.ThenResult(2);
+    QTest::keyClick(window->EventGrid, Qt::Key_Return);
+    EXPECT_EQ(dialogs.shown.back(), "FormSelPatch") << "Enter edits the current event";
 
     // Tick+ writes the delta and the time column follows.
     dialogs.Then([](QDialog& d) {
