@@ -6,6 +6,7 @@
 // Usage: bench_opengrid [events]   (default 1000000). Exit code 1 when the
 // open to first paint takes 1.5 s or more, the resident memory reaches
 // 200 MB, or a repaint paints more rows than the grid shows.
+#include "../BenchMemory.h"
 #include "app/UMain.h"
 #include "services/Func.h"
 #include "ui/EventGridDelegate.h"
@@ -185,17 +186,6 @@ private:
 
     std::string path_;
 };
-
-// Resident memory in MB from /proc: the current and the peak.
-double ProcStatusMb(const char* key)
-{
-    std::ifstream status("/proc/self/status");
-    std::string line;
-    while (std::getline(status, line))
-        if (line.rfind(key, 0) == 0)
-            return std::atof(line.c_str() + std::string(key).size()) / 1024.0;
-    return -1;
-}
 
 // The window's painter, counting the rows each repaint paints.
 class CountingDelegate : public TEventGridDelegate {

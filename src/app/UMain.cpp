@@ -3,6 +3,7 @@
 #include "app/UFAbout.h"
 #include "app/UFMessage.h"
 #include "app/UFUpgrade.h"
+#include "events/EventEditCommands.h"
 #include "services/CakeIns.h"
 #include "services/FastIni.h"
 #include "services/File.h"
@@ -85,10 +86,6 @@ const std::array<int, 9> kHeaderWidths = {40, 37, 46, 41, 89, 48, 130, 133, 236}
 const std::array<int, 9> kAutosizePercent = {0, 4, 4, 7, 10, 4, 20, 20, 31};
 const std::array<int, 7> kStatusWidths = {70, 70, 100, 120, 120, 110, 50};
 
-const std::array<const char*, 17> kEventKindItems = {
-    "Key after-touch", "Control change", "Program (patch) change", "Chanel after-toch", "Pitch wheel change",
-    "F0 Sysex Event", "Text", "MIDI Channel", "MIDI Port", "Track end", "Tempo", "Time Signature",
-    "SMTPE Offset", "Key Signature", "Sequencer specific information", "Note On", "Selected"};
 
 QString Text(int number, const std::string& english)
 {
@@ -223,20 +220,20 @@ void TMain::BuildMenus()
     mUnselAll = AddCommand(unselect, 24, "All", QKeySequence("Ctrl+Alt+A"));
     AddCommand(mEdit, 436, "Text search ...", QKeySequence("Ctrl+F"));
     mEdit->addSeparator();
-    AddCommand(mEdit, 11, "&Insert new MIDI Event ...");
-    AddCommand(mEdit, 12, "&Edit Event ...");
-    AddCommand(mEdit, 13, "Edit &Tick+ ...");
-    AddCommand(mEdit, 14, "Edit &Channel ...");
+    mInsertEvent = AddCommand(mEdit, 11, "&Insert new MIDI Event ...");
+    mEditEvent = AddCommand(mEdit, 12, "&Edit Event ...");
+    mEditTick = AddCommand(mEdit, 13, "Edit &Tick+ ...");
+    mEditChannel = AddCommand(mEdit, 14, "Edit &Channel ...");
     AddCommand(mEdit, 15, "Tr&anspose ...");
     mRemoveBank = AddCommand(mEdit, 34, "Remove Bank Events (GM only)", QKeySequence("F8"));
     AddCommand(mEdit, 617, "Remove disabled SysEx");
     mEdit->addSeparator();
-    AddCommand(mEdit, 16, "C&ut");
-    AddCommand(mEdit, 17, "C&opy");
-    AddCommand(mEdit, 18, "&Paste");
-    AddCommand(mEdit, 19, "&Delete");
-    AddCommand(mEdit, 20, "Move &Up");
-    AddCommand(mEdit, 21, "Move D&own");
+    mCut = AddCommand(mEdit, 16, "C&ut");
+    mCopy = AddCommand(mEdit, 17, "C&opy");
+    mPaste = AddCommand(mEdit, 18, "&Paste");
+    mDelete = AddCommand(mEdit, 19, "&Delete");
+    mMoveUp = AddCommand(mEdit, 20, "Move &Up");
+    mMoveDown = AddCommand(mEdit, 21, "Move D&own");
     mEdit->addSeparator();
     AddCommand(mEdit, 427, "Check Note Events ...");
     AddCommand(mEdit, 728, "Replace Note On events with zero velocity by Note Off events");
@@ -280,16 +277,16 @@ void TMain::BuildMenus()
     pmUnSelSect = AddCommand(GridPopup, 193, "Unselect section");
     pmUnselectAll = AddCommand(GridPopup, 200, "Unselect all");
     GridPopup->addSeparator();
-    AddCommand(GridPopup, 12, "&Edit Event ...");
-    AddCommand(GridPopup, 11, "&Insert new MIDI Event...");
-    AddCommand(GridPopup, 13, "Edit Tick+ ...");
+    pmEdit = AddCommand(GridPopup, 12, "&Edit Event ...");
+    pmInsert = AddCommand(GridPopup, 11, "&Insert new MIDI Event...");
+    pmEditTick = AddCommand(GridPopup, 13, "Edit Tick+ ...");
     GridPopup->addSeparator();
-    AddCommand(GridPopup, 16, "C&ut", QKeySequence("Ctrl+X"));
-    AddCommand(GridPopup, 17, "&Copy", QKeySequence("Ctrl+C"));
-    AddCommand(GridPopup, 18, "&Paste", QKeySequence("Ctrl+V"));
-    AddCommand(GridPopup, 19, "&Delete", QKeySequence("Del"));
-    AddCommand(GridPopup, 20, "Move &Up", QKeySequence("Ctrl+U"));
-    AddCommand(GridPopup, 21, "Move &Down", QKeySequence("Ctrl+D"));
+    pmCut = AddCommand(GridPopup, 16, "C&ut", QKeySequence("Ctrl+X"));
+    pmCopy = AddCommand(GridPopup, 17, "&Copy", QKeySequence("Ctrl+C"));
+    pmPaste = AddCommand(GridPopup, 18, "&Paste", QKeySequence("Ctrl+V"));
+    pmDelete = AddCommand(GridPopup, 19, "&Delete", QKeySequence("Del"));
+    pmMoveUp = AddCommand(GridPopup, 20, "Move &Up", QKeySequence("Ctrl+U"));
+    pmMoveDown = AddCommand(GridPopup, 21, "Move &Down", QKeySequence("Ctrl+D"));
     GridPopup->addSeparator();
     pmUseColor = AddCommand(GridPopup, 201, "Use &color mapping");
     pmGradient = AddCommand(GridPopup, 439, "Gradient");
@@ -348,7 +345,7 @@ void TMain::RegisterCaptions()
     for (int i = 0; i < 16; ++i) {
         QComboBox* combo = FindKindCombo;
         captions_.push_back({[combo, i](const QString& t) { combo->setItemText(i, t); }, 51 + i,
-                             kEventKindItems[static_cast<size_t>(i)], false});
+                             FindKindNames[i], false});
     }
 }
 
@@ -385,7 +382,7 @@ void TMain::BuildTopPanel()
     FindHeading = new QLabel(Text(41, "Find"), FindGroup);
     FindKindCombo = new QComboBox(FindGroup);
     FindKindCombo->setObjectName("FindKindCombo");
-    for (const char* item : kEventKindItems)
+    for (const char* item : FindKindNames)
         FindKindCombo->addItem(item);
     FindChanCombo = new QComboBox(FindGroup);
     FindChanCombo->setObjectName("FindChanCombo");
@@ -534,6 +531,7 @@ void TMain::BuildGrid()
     connect(EventGrid, &QWidget::customContextMenuRequested, this,
             [this](const QPoint& at) { GridPopup->popup(EventGrid->viewport()->mapToGlobal(at)); });
     ConnectGrid();
+    ConnectEditCommands();
 
     auto* central = new QWidget;
     central->setObjectName("CentralArea");

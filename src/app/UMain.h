@@ -30,6 +30,7 @@ class QTimer;
 class TEventGridDelegate;
 class TEventGridModel;
 class TMemStream;
+class XGEFFECT;
 class TStyleFileBuilder;
 
 // Style parts and destination channels.
@@ -230,6 +231,66 @@ public:
     void pmGradientClick();
     void pmCommentAlignLeftClick();
     void mFontClick();
+
+    // --- Editing the grid's events (UMainEdit.cpp).
+    void ConnectEditCommands();
+    void EditCurrentEvent();
+    void pmEditClick();
+    void pmEditTickClick();
+    void mEditChannelClick();
+    void pmInsertClick();
+    // Copy (cut false) and Cut of the marked rows, else of the current row.
+    void CopyMarkedEvents(bool cut);
+    void pmCopyClick();
+    void pmCutClick();
+    void pmPasteClick();
+    void pmDeleteClick();
+    void MoveCurrentEvent(bool up);
+    void pmMoveUpClick();
+    void pmMoveDownClick();
+    void ButtonNextClick();
+    void PopupMenuPopup();
+    void mFindNoteOffClick();
+    void mFindNoteOnClick();
+    // Makes the other note of the current note's pair the current row.
+    void JumpToNotePartner(bool noteOff);
+    // Enables the command and runs the handler when it is triggered.
+    void ConnectCommand(QAction* action, void (TMain::*handler)());
+    // The SysEx route: true when an XG window took the current SysEx event.
+    bool ShowSysExInTool();
+    void ShowXgParamValues(int device, XGEFFECT* block);
+    // Enter, Delete and keypad "+" on the grid; true when the key was taken.
+    bool EditKeyDown(int key, Qt::KeyboardModifiers modifiers);
+    // A double click on column 2 or a later one.
+    void EditDblClick(int column);
+    // Refreshes what a shared event command changed (a GridChange).
+    void ApplyGridChange(int change);
+    // "Needs the main window active": the clipboard, delete and move
+    // commands act only while this holds. It asks whether the window is the
+    // program's active window unless a query is installed.
+    bool IsMainActive() const;
+    std::function<bool()> MainActiveQuery;
+    QAction* mInsertEvent;
+    QAction* mEditEvent;
+    QAction* mEditTick;
+    QAction* mEditChannel;
+    QAction* mCut;
+    QAction* mCopy;
+    QAction* mPaste;
+    QAction* mDelete;
+    QAction* mMoveUp;
+    QAction* mMoveDown;
+    QAction* pmEdit;
+    QAction* pmInsert;
+    QAction* pmEditTick;
+    QAction* pmCut;
+    QAction* pmCopy;
+    QAction* pmPaste;
+    QAction* pmDelete;
+    QAction* pmMoveUp;
+    QAction* pmMoveDown;
+    QAction* mFindNoteOff;
+    QAction* mFindNoteOn;
 
     // Menus.
     QMenu* mFile;

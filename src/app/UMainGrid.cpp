@@ -71,10 +71,7 @@ void TMain::ConnectGrid()
             ListBoxAllClick(index);
     });
 
-    auto command = [this](QAction* action, void (TMain::*handler)()) {
-        action->setEnabled(true);
-        connect(action, &QAction::triggered, this, handler);
-    };
+    auto command = [this](QAction* action, void (TMain::*handler)()) { ConnectCommand(action, handler); };
     command(pmSelectUnselect, &TMain::pmSelectUnselectClick);
     command(pmSelSect, &TMain::pmSelSectClick);
     command(pmSelectAll, &TMain::pmSelectAllClick);
@@ -303,8 +300,8 @@ void TMain::StringGrid1DblClick(int row, int column)
         return;
     if (column == TEventGridModel::ColN || column == TEventGridModel::ColSel)
         ToggleMark(row);
-    // The other columns open the event dialogs, which come with the editing
-    // commands.
+    else
+        EditDblClick(column);
 }
 
 bool TMain::StringGrid1KeyDown(int key, Qt::KeyboardModifiers modifiers)
@@ -339,8 +336,7 @@ bool TMain::StringGrid1KeyDown(int key, Qt::KeyboardModifiers modifiers)
         ShowMarkCount();
         return true;
     }
-    // Enter, Delete and keypad "+" arrive with the editing commands.
-    return false;
+    return EditKeyDown(key, modifiers);
 }
 
 void TMain::ListBoxMarkersClick(int index)

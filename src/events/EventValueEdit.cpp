@@ -1,5 +1,6 @@
 #include "events/EventValueEdit.h"
 
+#include "events/ModalForm.h"
 #include "events/UFChan.h"
 #include "events/UFKeyAfter.h"
 #include "events/UFKeySign.h"
@@ -15,6 +16,8 @@
 #include "ui/DialogService.h"
 #include "ui/DisplayText.h"
 #include "ui/RadioGroup.h"
+#include "ui/WindowSettings.h"
+#include "services/Lang.h"
 
 #include <QComboBox>
 #include <QLineEdit>
@@ -24,19 +27,12 @@
 
 namespace {
 
-// Creates the dialog into its global pointer, lets preset fill it, shows it
-// and, after OK, lets apply read it back; the dialog is deleted afterwards.
+// The dialog preset, shown and, after OK, read back by apply.
 template <typename Form, typename Preset, typename Apply>
 EventEditResult RunDialog(Form*& global, Form* form, Preset preset, Apply apply)
 {
-    global = form;
-    preset(*form);
-    EventEditResult result = eeCancelled;
-    if (Dialogs().ExecModal(*form) == mrOk)
-        result = apply(*form) ? eeChanged : eeUnchanged;
-    delete form;
-    global = nullptr;
-    return result;
+    return RunModalForm(
+        global, form, preset, [&](Form& shown) { return apply(shown) ? eeChanged : eeUnchanged; }, eeCancelled);
 }
 
 // An up-down control shows a preset outside its range at its nearest end;
@@ -163,8 +159,13 @@ EventEditResult EditText(QWidget* owner, MIDI_EVENT& event)
         [&](TFormTexts& form) {
             // A text left as it was keeps its bytes, those after a zero byte too.
             const QString text = form.Edit1->text();
-            return ApplyTextEvent(event, form.Kind->ItemIndex(),
-                                  text == shown ? stored : StoredTextBytes(text, stored));
+            const std::string bytes = text == shown ? stored : StoredTextBytes(text, stored);
+            // A longer text would make a block the file reader refuses; the
+            // event keeps its text (its kind may still change).
+            if (bytes.size() > kMaxTextEventBytes)
+                WindowSettings().ShowErrorMessage(owner, LangText(371, "Too many bytes are entered..."),
+                                                  LangText(366, "Error"));
+            return ApplyTextEvent(event, form.Kind->ItemIndex(), bytes);
         });
 }
 

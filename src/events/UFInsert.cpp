@@ -96,9 +96,23 @@ INSERT_EVENT_CHOICE TFormSelInsert::Choice() const
     return choice;
 }
 
+namespace {
+
+// The builder keeps the first bytes of a long text, but a new text event
+// that lost its end is not what was typed: such a choice is refused as a
+// SysEx too long for its block is.
+bool ChoiceIsStored(const INSERT_EVENT_CHOICE& choice)
+{
+    if (choice.Type == ieText && choice.Text.size() > kMaxInsertTextBytes)
+        return false;
+    return InsertChoiceFits(choice);
+}
+
+}  // namespace
+
 void TFormSelInsert::done(int result)
 {
-    if (result == mrOk && !InsertChoiceFits(Choice())) {
+    if (result == mrOk && !ChoiceIsStored(Choice())) {
         WindowSettings().ShowErrorMessage(this, LangText(371, "Too many bytes are entered..."), LangText(366, "Error"));
         return;
     }
@@ -111,7 +125,7 @@ MIDI_EVENT* InsertEventByDialog(QWidget* owner, MIDI_EVENT_LIST& list, int index
     FormSelInsert = &form;
     const bool confirmed = Dialogs().ExecModal(form) == mrOk;
     FormSelInsert = nullptr;
-    if (!confirmed)
+    if (!confirmed || !ChoiceIsStored(form.Choice()))
         return nullptr;
     MIDI_EVENT* event = list.Insert(index);
     if (!BuildInsertedEvent(form.Choice(), *event)) {

@@ -265,6 +265,48 @@ void MIDI_EVENT_LIST::Delete(int index)
     ++ChangeCounter;
 }
 
+void MIDI_EVENT_LIST::InsertCopies(int index, const MIDI_EVENT_LIST& source)
+{
+    if (&source == this || source.events_.empty()) return;
+    const size_t count = source.events_.size();
+    // Room and copies first: a failed allocation leaves the list as it was.
+    events_.reserve(events_.size() + count);
+    std::vector<MIDI_EVENT*> copies;
+    copies.reserve(count);
+    try {
+        for (const MIDI_EVENT* from : source.events_) {
+            copies.push_back(NewEvent());
+            copies.back()->Assign(*from);
+        }
+    } catch (...) {
+        for (MIDI_EVENT* copy : copies) FreeEvent(copy);
+        throw;
+    }
+    const auto at = index >= 0 && index < Count() ? events_.begin() + index : events_.end();
+    events_.insert(at, copies.begin(), copies.end());
+    ChangeCounter += static_cast<uint32_t>(count);
+}
+
+int MIDI_EVENT_LIST::DeleteRows(std::vector<int> rows)
+{
+    std::sort(rows.begin(), rows.end());
+    rows.erase(std::unique(rows.begin(), rows.end()), rows.end());
+    size_t next = 0, kept = 0;
+    int removed = 0;
+    for (size_t i = 0; i < events_.size(); ++i) {
+        while (next < rows.size() && rows[next] < static_cast<int>(i)) ++next;
+        if (next < rows.size() && rows[next] == static_cast<int>(i)) {
+            FreeEvent(events_[i]);
+            ++removed;
+        } else {
+            events_[kept++] = events_[i];
+        }
+    }
+    events_.resize(kept);
+    ChangeCounter += static_cast<uint32_t>(removed);
+    return removed;
+}
+
 void MIDI_EVENT_LIST::Exchange(int i, int j)
 {
     if (i < 0 || i >= Count() || j < 0 || j >= Count()) return;

@@ -186,6 +186,14 @@ public:
     // Removes and frees the event; change counter + 1. Nothing happens for
     // an index out of range.
     void Delete(int index);
+    // Copies of every event of source, in its order, before index (appended
+    // when out of range); change counter + their number. One move of the
+    // events below, so a large paste costs no more than a small one.
+    void InsertCopies(int index, const MIDI_EVENT_LIST& source);
+    // Removes and frees the events at the given indexes (any order; indexes
+    // out of range or given twice count once or not at all) in one pass;
+    // change counter + the number removed, which is returned.
+    int DeleteRows(std::vector<int> rows);
     // Swaps two events when both indexes are valid; change counter := 1.
     void Exchange(int i, int j);
     // Frees every event: change counter, division and tempo 0, numerator 4.

@@ -222,6 +222,16 @@ int TEventGridModel::CountMarkedRows() const
     return int(std::count(marks_.begin(), marks_.begin() + rows, uint8_t(1)));
 }
 
+std::vector<int> TEventGridModel::MarkedRows() const
+{
+    std::vector<int> rows;
+    const int count = std::min(eventRows_, RowCount());
+    for (int row = 0; row < count; ++row)
+        if (marks_[size_t(row)])
+            rows.push_back(row);
+    return rows;
+}
+
 int TEventGridModel::MarkSection(const std::string& name, bool flag)
 {
     const int start = list_->FindMarker(name);

@@ -72,6 +72,8 @@ public:
     void SetAllMarks(bool flag);
     // Marked rows that show an event.
     int CountMarkedRows() const;
+    // Those rows, in order.
+    std::vector<int> MarkedRows() const;
     // Marks or unmarks the section opened by the marker with that text: from
     // the marker on until the end or the next marker of another text.
     // Returns the marker's row; -1 when there is none.

@@ -1,0 +1,304 @@
+// The main window's commands that change the style's events or move through
+// them: edit, Tick+, channel, insert, copy, cut, paste, delete, move, the
+// find panel, the pop-up menu's state and the note-pair jumps. The work is
+// done by the event commands both event grids share; this module wires them
+// to the window's menus, buttons and keys and refreshes the grid after them.
+#include "app/UFMess.h"
+#include "app/UFYesNo.h"
+#include "app/UMain.h"
+#include "events/EventEditCommands.h"
+#include "events/EventValueEdit.h"
+#include "model/MidiEvent.h"
+#include "services/Lang.h"
+#include "ui/DialogService.h"
+#include "ui/EventGridModel.h"
+#include "ui/SysExToolHost.h"
+
+#include <QAction>
+#include <QComboBox>
+#include <QMenu>
+#include <QPushButton>
+#include <QTableView>
+
+namespace {
+
+QString Caption(int number, const char* english)
+{
+    return QString::fromStdString(LangText(number, english));
+}
+
+}  // namespace
+
+void TMain::ConnectEditCommands()
+{
+    auto command = [this](QAction* action, void (TMain::*handler)()) { ConnectCommand(action, handler); };
+    command(pmEdit, &TMain::pmEditClick);
+    command(mEditEvent, &TMain::pmEditClick);
+    command(pmEditTick, &TMain::pmEditTickClick);
+    command(mEditTick, &TMain::pmEditTickClick);
+    command(mEditChannel, &TMain::mEditChannelClick);
+    command(pmInsert, &TMain::pmInsertClick);
+    command(mInsertEvent, &TMain::pmInsertClick);
+    command(pmCut, &TMain::pmCutClick);
+    command(mCut, &TMain::pmCutClick);
+    command(pmCopy, &TMain::pmCopyClick);
+    command(mCopy, &TMain::pmCopyClick);
+    command(pmPaste, &TMain::pmPasteClick);
+    command(mPaste, &TMain::pmPasteClick);
+    command(pmDelete, &TMain::pmDeleteClick);
+    command(mDelete, &TMain::pmDeleteClick);
+    command(pmMoveUp, &TMain::pmMoveUpClick);
+    command(mMoveUp, &TMain::pmMoveUpClick);
+    command(pmMoveDown, &TMain::pmMoveDownClick);
+    command(mMoveDown, &TMain::pmMoveDownClick);
+
+    // The note-pair jumps stand in the pop-up, shown for a current note.
+    mFindNoteOff = GridPopup->addAction(Caption(419, "Find Note Off Event"));
+    mFindNoteOn = GridPopup->addAction(Caption(420, "Find Note On Event"));
+    connect(mFindNoteOff, &QAction::triggered, this, &TMain::mFindNoteOffClick);
+    connect(mFindNoteOn, &QAction::triggered, this, &TMain::mFindNoteOnClick);
+    mFindNoteOff->setVisible(false);
+    mFindNoteOn->setVisible(false);
+    connect(GridPopup, &QMenu::aboutToShow, this, &TMain::PopupMenuPopup);
+
+    // The short-cuts of the clipboard and the moves reach the window from
+    // any of its controls; the handlers check that the window is active.
+    // Delete, Enter and keypad "+" are the grid's own keys.
+    for (QAction* action : {pmCut, pmCopy, pmPaste, pmMoveUp, pmMoveDown})
+        addAction(action);
+    pmDelete->setShortcutContext(Qt::WidgetShortcut);
+
+    for (QPushButton* button : {EditButton, InsertButton, DeleteButton, UpButton, DownButton, NextButton})
+        button->setEnabled(true);
+    connect(EditButton, &QPushButton::clicked, this, &TMain::pmEditClick);
+    connect(InsertButton, &QPushButton::clicked, this, &TMain::pmInsertClick);
+    connect(DeleteButton, &QPushButton::clicked, this, &TMain::pmDeleteClick);
+    connect(UpButton, &QPushButton::clicked, this, &TMain::pmMoveUpClick);
+    connect(DownButton, &QPushButton::clicked, this, &TMain::pmMoveDownClick);
+    connect(NextButton, &QPushButton::clicked, this, &TMain::ButtonNextClick);
+}
+
+void TMain::ConnectCommand(QAction* action, void (TMain::*handler)())
+{
+    action->setEnabled(true);
+    connect(action, &QAction::triggered, this, handler);
+}
+
+bool TMain::IsMainActive() const
+{
+    return MainActiveQuery ? MainActiveQuery() : isActiveWindow();
+}
+
+void TMain::ApplyGridChange(int change)
+{
+    if (change == gcRow)
+        RefreshCurrentRow();
+    else if (change == gcAll)
+        RefreshEventGrid();
+    ShowMarkCount();
+}
+
+// ---------------------------------------------------------- one event
+
+void TMain::EditCurrentEvent()
+{
+    if (!CurrentEvent())
+        return;
+    ApplyGridChange(EditEventAt(this, *StyleEvents, CurrentRow()));
+}
+
+void TMain::pmEditClick()
+{
+    if (GridModel->RowCount() >= 2)
+        EditCurrentEvent();
+}
+
+void TMain::pmEditTickClick()
+{
+    MIDI_EVENT* event = CurrentEvent();
+    if (!event)
+        return;
+    if (EditDeltaTime(this, *event) == eeChanged)
+        RefreshCurrentRow();
+    FillTimeColumn();
+}
+
+void TMain::mEditChannelClick()
+{
+    MIDI_EVENT* event = CurrentEvent();
+    if (event && EditEventChannel(this, *event) == eeChanged)
+        RefreshCurrentRow();
+}
+
+void TMain::pmInsertClick()
+{
+    if (GridModel->RowCount() < 2 || !InsertEventAt(this, *StyleEvents, CurrentRow()))
+        return;
+    RefreshEventGrid();
+    EditCurrentEvent();
+}
+
+bool TMain::ShowSysExInTool()
+{
+    return SysExTools().ShowSysExInTool(this, *StyleEvents, CurrentRow());
+}
+
+void TMain::ShowXgParamValues(int device, XGEFFECT* block)
+{
+    SysExTools().ShowXgParamValues(this, *StyleEvents, device, block);
+}
+
+// ---------------------------------------------------------- clipboard
+
+void TMain::CopyMarkedEvents(bool cut)
+{
+    if (!IsMainActive())
+        return;
+    ApplyGridChange(::CopyMarkedEvents(*GridModel, CurrentRow(), cut, DelNote));
+}
+
+void TMain::pmCopyClick()
+{
+    CopyMarkedEvents(false);
+}
+
+void TMain::pmCutClick()
+{
+    CopyMarkedEvents(true);
+}
+
+void TMain::pmPasteClick()
+{
+    if (IsMainActive() && PasteEvents(*StyleEvents, CurrentRow()))
+        RefreshEventGrid();
+}
+
+void TMain::pmDeleteClick()
+{
+    if (!IsMainActive())
+        return;
+    const auto ask = [this](int number, const char* english) {
+        return YesNoDialog(this, LangText(number, english), LangText(110, "Confirmation"));
+    };
+    Deleting = true;
+    const GridChange change = DeleteEvents(*GridModel, CurrentRow(), DelNote, DelConfirm, ask);
+    Deleting = false;
+    ApplyGridChange(change);
+}
+
+void TMain::MoveCurrentEvent(bool up)
+{
+    if (!IsMainActive())
+        return;
+    const int row = MoveEvent(*StyleEvents, CurrentRow(), up);
+    if (row < 0)
+        return;
+    RefreshEventGrid();
+    // The row follows the event, not a gesture: the Ctrl of Ctrl+U and
+    // Ctrl+D must not toggle the mark of the row it lands on.
+    restoringRow_ = true;
+    SetEventGridRow(row);
+    StringGrid1Click();
+    restoringRow_ = false;
+}
+
+void TMain::pmMoveUpClick()
+{
+    MoveCurrentEvent(true);
+}
+
+void TMain::pmMoveDownClick()
+{
+    MoveCurrentEvent(false);
+}
+
+// ---------------------------------------------------------- finding
+
+void TMain::ButtonNextClick()
+{
+    const int kind = FindKindCombo->currentIndex();
+    const int row = CurrentRow();
+    if (kind < 0 || row < 0)
+        return;
+    const int found = FindNextEvent(*GridModel, row, kind, FindChanCombo->currentIndex() - 1);
+    if (found >= 0) {
+        SetEventGridRow(found);
+        return;
+    }
+    auto* notice = new TFormMess(this);
+    FormMess = notice;
+    Dialogs().ExecModal(*notice);
+    delete notice;
+    FormMess = nullptr;
+}
+
+void TMain::PopupMenuPopup()
+{
+    const bool rows = GridModel->RowCount() >= 2;
+    for (QAction* action : {pmEdit, pmInsert, pmEditTick})
+        action->setEnabled(rows);
+    mFindNoteOff->setVisible(false);
+    mFindNoteOn->setVisible(false);
+    mFindNoteOff->setText(Caption(419, "Find Note Off Event"));
+    mFindNoteOn->setText(Caption(420, "Find Note On Event"));
+    const MIDI_EVENT* event = CurrentEvent();
+    if (!event)
+        return;
+    if ((event->Status & 0xF0) == 0x80)
+        mFindNoteOn->setVisible(true);
+    else if ((event->Status & 0xF0) == 0x90)
+        mFindNoteOff->setVisible(true);
+}
+
+void TMain::mFindNoteOffClick()
+{
+    JumpToNotePartner(true);
+}
+
+void TMain::mFindNoteOnClick()
+{
+    JumpToNotePartner(false);
+}
+
+void TMain::JumpToNotePartner(bool noteOff)
+{
+    const MIDI_EVENT* event = CurrentEvent();
+    if (!event)
+        return;
+    const int row = CurrentRow();
+    const uint8_t channel = event->Status & 0x0F;
+    const int found = noteOff ? FindNoteOffFrom(*StyleEvents, row, channel, event->Data1)
+                              : FindNoteOnBefore(*StyleEvents, row, channel, event->Data1);
+    if (found >= 0)
+        SetEventGridRow(found);
+}
+
+// ---------------------------------------------------------- grid gestures
+
+bool TMain::EditKeyDown(int key, Qt::KeyboardModifiers modifiers)
+{
+    const bool ctrl = modifiers.testFlag(Qt::ControlModifier);
+    if ((key == Qt::Key_Return || key == Qt::Key_Enter) && !ctrl) {
+        pmEditClick();
+        return true;
+    }
+    if (key == Qt::Key_Delete && !ctrl) {
+        pmDeleteClick();
+        return true;
+    }
+    if (key == Qt::Key_Plus && modifiers.testFlag(Qt::KeypadModifier)) {
+        pmInsertClick();
+        return true;
+    }
+    return false;
+}
+
+void TMain::EditDblClick(int column)
+{
+    if (column == TEventGridModel::ColTick || column == TEventGridModel::ColMbt)
+        pmEditTickClick();
+    else if (column == TEventGridModel::ColChannel)
+        mEditChannelClick();
+    else if (column > TEventGridModel::ColSel)
+        pmEditClick();
+}

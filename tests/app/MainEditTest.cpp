@@ -1,0 +1,348 @@
+// Editing the style's events in the main window: the insert and its value
+// dialog, the clipboard keys, delete with its question, moves, the find
+// panel and its notice, double clicks, the SysEx dialog and a cut and paste
+// of real styles that saves back byte for byte.
+#include "AppTestSupport.h"
+#include "../events/EventDialogTestSupport.h"
+
+#include "app/UFYesNo.h"
+#include "app/UMain.h"
+#include "events/EventEditCommands.h"
+#include "events/UFChan.h"
+#include "events/UFInsert.h"
+#include "events/UFSysex.h"
+#include "events/UFTempo.h"
+#include "events/UFTickPlus.h"
+#include "model/CasmLoader.h"
+#include "model/CasmStruct.h"
+#include "model/AddData.h"
+#include "model/InsertEvent.h"
+#include "model/MidiEvent.h"
+#include "services/StyleSave.h"
+#include "services/Xg.h"
+#include "ui/EventGridModel.h"
+#include "ui/Keyboard.h"
+#include "ui/RadioGroup.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSpinBox>
+#include <QTableView>
+#include <QTest>
+
+#include <filesystem>
+
+namespace fs = std::filesystem;
+using Bytes = std::vector<unsigned char>;
+
+namespace {
+
+Bytes EventBytes(const MIDI_EVENT& e)
+{
+    Bytes out(e.ByteSize());
+    e.WriteTo(out.data());
+    return out;
+}
+
+// A small format-0 style: markers, a program change and notes on two
+// channels, a tempo, a track end.
+Bytes SmallMidi()
+{
+    const Bytes events = {
+        0x00, 0xFF, 0x06, 0x04, 'S', 'F', 'F', '2',  // 0
+        0x00, 0xFF, 0x51, 0x03, 0x07, 0xA1, 0x20,    // 1
+        0x00, 0xC0, 0x05,                            // 2
+        0x00, 0x90, 0x3C, 0x64,                      // 3
+        0x00, 0x91, 0x3E, 0x64,                      // 4: channel 2
+        0x10, 0x80, 0x3C, 0x00,                      // 5
+        0x00, 0x91, 0x40, 0x64,                      // 6: channel 2
+        0x10, 0x81, 0x3E, 0x00,                      // 7
+        0x00, 0x90, 0x41, 0x64,                      // 8
+        0x00, 0xFF, 0x2F, 0x00,                      // 9
+    };
+    const Bytes header = {'M', 'T', 'h', 'd', 0, 0, 0, 6, 0, 0, 0, 1, 0x01, 0xE0, 'M', 'T', 'r', 'k', 0, 0, 0,
+                          uint8_t(events.size())};
+    Bytes out;
+    out.reserve(header.size() + events.size());
+    for (const Bytes* part : {&header, &events})
+        out.insert(out.end(), part->begin(), part->end());
+    return out;
+}
+
+class MainEditTest : public AppTest {
+protected:
+    void SetUp() override
+    {
+        AppTest::SetUp();
+        EventClipboard.Clear();
+        window = StartMainWindow();
+        window->MainActiveQuery = [] { return true; };
+        // Keys the tests press must not count as held when rows move.
+        SetModifierQuery([] { return Qt::NoModifier; });
+        QApplication::setActiveWindow(window.get());
+        QCoreApplication::processEvents();
+    }
+    void TearDown() override
+    {
+        SetModifierQuery({});
+        window->close();
+        window.reset();
+        EventClipboard.Clear();
+        CasmList.Clear();
+        CasmLength = 0;
+        ClearAddData();
+        AppTest::TearDown();
+    }
+    void Open(const fs::path& path)
+    {
+        window->OpenDialogFileName = path.string();
+        window->OpenStyleFile();
+    }
+    void OpenSmall()
+    {
+        testpaths::writeFile(temp / "small.mid", SmallMidi());
+        Open(temp / "small.mid");
+        ASSERT_EQ(window->StyleEvents->Count(), 10);
+    }
+    MIDI_EVENT& Event(int row) { return *window->StyleEvents->Get(row); }
+    QPoint CellPoint(int row, int column) const
+    {
+        return window->EventGrid->visualRect(window->GridModel->index(row, column)).center();
+    }
+    std::vector<int> Statuses() const
+    {
+        std::vector<int> out;
+        for (int i = 0; i < window->StyleEvents->Count(); ++i)
+            out.push_back(window->StyleEvents->Get(i)->Status);
+        return out;
+    }
+
+    TEventDialogs dialogs;
+    std::unique_ptr<TMain> window;
+};
+
+}  // namespace
+
+TEST_F(MainEditTest, InsertBuildsTheEventBeforeTheCurrentRowAndOpensItsDialog)
+{
+    OpenSmall();
+    window->SetEventGridRow(3);
+    int presetBpm = 0;
+    dialogs.Then([](QDialog& d) {
+        auto& form = static_cast<TFormSelInsert&>(d);
+        form.RGType->SetItemIndex(ieTempo);
+        form.EditData->setText("09,27,C0");
+        return 1;
+    });
+    dialogs.Then([&](QDialog& d) {
+        presetBpm = static_cast<TFormTempo&>(d).UpDown->value();
+        return 2;
+    });
+    window->InsertButton->click();
+    EXPECT_EQ(presetBpm, 100);
+    EXPECT_EQ(window->CurrentRow(), 3);
+    EXPECT_EQ(EventBytes(Event(3)), Bytes({0x00, 0xFF, 0x51, 0x03, 0x09, 0x27, 0xC0}));
+    EXPECT_EQ(window->StyleEvents->Count(), 11);
+
+    // A track end has no dialog of its own; keypad "+" inserts too.
+    dialogs.Then([](QDialog& d) {
+        static_cast<TFormSelInsert&>(d).RGType->SetItemIndex(ieTrackEnd);
+        return 1;
+    });
+    QTest::keyClick(window->EventGrid, Qt::Key_Plus, Qt::KeypadModifier);
+    EXPECT_EQ(EventBytes(Event(3)), Bytes({0x01, 0xFF, 0x2F, 0x00}));
+    EXPECT_EQ(dialogs.shown.size(), 3u);
+
+    // Cancel inserts nothing.
+    dialogs.ThenResult(2);
+    window->pmInsertClick();
+    EXPECT_EQ(window->StyleEvents->Count(), 12);
+}
+
+TEST_F(MainEditTest, ClipboardKeysDeleteQuestionAndMoves)
+{
+    OpenSmall();
+    DelNote = false;
+    DelConfirm = true;
+    window->SetMark(3, true);
+    window->SetMark(5, true);
+    DelNote = true;
+    window->SetEventGridRow(1);
+    QTest::keyClick(window->EventGrid, Qt::Key_C, Qt::ControlModifier);
+    EXPECT_EQ(EventClipboard.Count(), 2);
+    window->SetEventGridRow(8);
+    QTest::keyClick(window->EventGrid, Qt::Key_V, Qt::ControlModifier);
+    EXPECT_EQ(Statuses(), std::vector<int>({0xFF, 0xFF, 0xC0, 0x90, 0x91, 0x80, 0x91, 0x81, 0x90, 0x80, 0x90, 0xFF}));
+    EXPECT_EQ(window->CurrentRow(), 8);
+
+    // The Delete key asks; No keeps everything.
+    DelNote = false;
+    window->SetEventGridRow(1);
+    dialogs.Then([](QDialog& d) {
+        EXPECT_EQ(d.objectName(), "FormYesNo");
+        return 2;
+    });
+    QTest::keyClick(window->EventGrid, Qt::Key_Delete);
+    EXPECT_EQ(window->StyleEvents->Count(), 12);
+    dialogs.ThenResult(1);
+    window->DeleteButton->click();
+    EXPECT_EQ(window->StyleEvents->Count(), 11);
+    EXPECT_EQ(Event(1).Status, 0xC0);
+    // A single note while DelNote is off: nothing, and nothing asked.
+    window->SetEventGridRow(2);
+    window->pmDeleteClick();
+    EXPECT_EQ(window->StyleEvents->Count(), 11);
+
+    // Moves: the current row follows the event, and the Ctrl held for the
+    // key marks nothing; the ends do nothing.
+    SetModifierQuery([] { return Qt::ControlModifier; });
+    QTest::keyClick(window->EventGrid, Qt::Key_U, Qt::ControlModifier);
+    SetModifierQuery([] { return Qt::NoModifier; });
+    EXPECT_EQ(window->CountMarkedRows(), 0);
+    EXPECT_EQ(window->CurrentRow(), 1);
+    EXPECT_EQ(Event(1).Status, 0x90);
+    window->SetEventGridRow(0);
+    window->pmMoveUpClick();
+    EXPECT_EQ(window->CurrentRow(), 0);
+    const int last = window->StyleEvents->Count() - 1;
+    window->SetEventGridRow(last);
+    QTest::keyClick(window->EventGrid, Qt::Key_D, Qt::ControlModifier);
+    EXPECT_EQ(window->CurrentRow(), last);
+    EXPECT_EQ(Event(last).Status, 0xFF);
+
+    // Ctrl+X cuts the current row, a note too.
+    window->SetEventGridRow(1);
+    QTest::keyClick(window->EventGrid, Qt::Key_X, Qt::ControlModifier);
+    EXPECT_EQ(window->StyleEvents->Count(), 10);
+    EXPECT_EQ(EventClipboard.Get(0)->Status, 0x90);
+    window->SetEventGridRow(1);
+    window->pmPasteClick();
+    EXPECT_EQ(Event(1).Status, 0x90);
+
+    // Only while the main window is active.
+    window->MainActiveQuery = [] { return false; };
+    window->SetEventGridRow(1);
+    window->pmCutClick();
+    window->pmPasteClick();
+    window->pmMoveDownClick();
+    EXPECT_EQ(window->StyleEvents->Count(), 11);
+    EXPECT_EQ(Event(1).Status, 0x90);
+}
+
+TEST_F(MainEditTest, FindNextStopsOnTheKindAndChannelAndSaysWhenNoneIsLeft)
+{
+    OpenSmall();
+    window->FindKindCombo->setCurrentIndex(15);  // "Note On"
+    window->FindChanCombo->setCurrentIndex(2);   // channel 2
+    window->SetEventGridRow(0);
+    window->NextButton->click();
+    EXPECT_EQ(window->CurrentRow(), 4);
+    window->NextButton->click();
+    EXPECT_EQ(window->CurrentRow(), 6);
+    dialogs.ThenResult(0);
+    window->NextButton->click();
+    EXPECT_EQ(window->CurrentRow(), 6);
+    window->SetEventGridRow(9);
+    dialogs.ThenResult(0);
+    window->ButtonNextClick();
+    EXPECT_EQ(dialogs.shown, std::vector<std::string>({"FormMess", "FormMess"}));
+}
+
+TEST_F(MainEditTest, DoubleClicksOpenTheDialogOfTheirColumn)
+{
+    OpenSmall();
+    const std::pair<int, const char*> cases[] = {
+        {TEventGridModel::ColTick, "FormTickPlus"}, {TEventGridModel::ColMbt, "FormTickPlus"},
+        {TEventGridModel::ColChannel, "FormChan"}, {TEventGridModel::ColData, "FormSelPatch"},
+    };
+    for (const auto& [column, form] : cases) {
+        dialogs.ThenResult(2);
+        QTest::mouseDClick(window->EventGrid->viewport(), Qt::LeftButton, Qt::NoModifier, CellPoint(2, column));
+        ASSERT_FALSE(dialogs.shown.empty());
+        EXPECT_EQ(dialogs.shown.back(), form) << "column " << column;
+    }
+    EXPECT_EQ(dialogs.shown.size(), 4u);
+    dialogs.ThenResult(2);
+    QTest::keyClick(window->EventGrid, Qt::Key_Return);
+    EXPECT_EQ(dialogs.shown.back(), "FormSelPatch") << "Enter edits the current event";
+
+    // Tick+ writes the delta and the time column follows.
+    dialogs.Then([](QDialog& d) {
+        static_cast<TFormTickPlus&>(d).UpDown->setValue(480);
+        return 1;
+    });
+    window->pmEditTickClick();
+    EXPECT_EQ(Event(2).Delta, 480);
+    EXPECT_EQ(window->GridModel->CellText(3, TEventGridModel::ColMbt), "1:02:0");
+}
+
+TEST_F(MainEditTest, PopupShowsTheJumpOfTheCurrentNote)
+{
+    OpenSmall();
+    window->SetEventGridRow(3);
+    window->PopupMenuPopup();
+    EXPECT_TRUE(window->mFindNoteOff->isVisible());
+    EXPECT_FALSE(window->mFindNoteOn->isVisible());
+    window->mFindNoteOff->trigger();
+    EXPECT_EQ(window->CurrentRow(), 5);
+    window->PopupMenuPopup();
+    EXPECT_TRUE(window->mFindNoteOn->isVisible());
+    window->mFindNoteOn->trigger();
+    EXPECT_EQ(window->CurrentRow(), 3);
+    window->SetEventGridRow(1);
+    window->PopupMenuPopup();
+    EXPECT_FALSE(window->mFindNoteOff->isVisible() || window->mFindNoteOn->isVisible());
+    EXPECT_TRUE(window->pmEdit->isEnabled());
+}
+
+TEST_F(MainEditTest, RealStylesKeepTheirBytesThroughTheSysExDialogAndACutPastedBack)
+{
+    REQUIRE_STYLES();
+    DelNote = true;
+    int sysExEdited = 0;
+    for (const fs::path& path : testpaths::styleFiles()) {
+        SCOPED_TRACE(path.string());
+        Open(path);
+        MIDI_EVENT_LIST& list = *window->StyleEvents;
+        ASSERT_GT(list.Count(), 8);
+
+        // A SysEx without a catalogue match: its dialog, OK without a change.
+        for (int row = 0; row < list.Count(); ++row) {
+            const MIDI_EVENT& e = *list.Get(row);
+            if (e.Status != 0xF0 || XgData.SysExMessages.FindMatch(e.Body(), e.BodyLength()))
+                continue;
+            const Bytes before = EventBytes(e);
+            window->SetEventGridRow(row);
+            std::string shown;
+            dialogs.Then([&](QDialog& d) {
+                auto& form = static_cast<TFormSysex&>(d);
+                shown = form.Edit1->text().toStdString();
+                form.done(1);
+                return form.result();
+            });
+            window->EditButton->click();
+            EXPECT_EQ(shown, e.GetDataHex(true));
+            EXPECT_EQ(EventBytes(e), before);
+            ++sysExEdited;
+            break;
+        }
+
+        // A run from row 5 cut and pasted back at row 5, then saved as the file's type.
+        const int end = std::min(35, list.Count() - 2);
+        for (int row = 5; row < end; ++row)
+            window->SetMark(row, true);
+        window->pmCutClick();
+        EXPECT_EQ(EventClipboard.Count(), end - 5);
+        window->SetEventGridRow(5);
+        window->pmPasteClick();
+        const std::string target = (temp / ("edited_" + path.filename().string())).string();
+        window->SaveDialogFilterIndex = StyleSaveTypeOfName(path.string());
+        dialogs.ThenSave(target);
+        dialogs.ThenMessage();
+        window->mSaveasClick();
+        EXPECT_EQ(testpaths::readFile(target), testpaths::readFile(path));
+    }
+    EXPECT_GT(sysExEdited, 0) << "no style holds a SysEx the catalogue does not name";
+}
