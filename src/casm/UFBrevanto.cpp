@@ -1069,18 +1069,20 @@ void TFormBrevanto::EditChordType(bool selectedToo)
 
 void TFormBrevanto::EditLowLimit()
 {
-    CTAB* current = CurrentRow();
-    int note = current ? current->Bytes[ctLowLimit] : 0;
-    if (current && PickNote(this, note))
-        ApplyToRows([this, note](CTAB* row) { SetRowLowLimit(row, note); });
+    EditLimit(ctLowLimit, &TFormBrevanto::SetRowLowLimit);
 }
 
 void TFormBrevanto::EditHighLimit()
 {
+    EditLimit(ctHighLimit, &TFormBrevanto::SetRowHighLimit);
+}
+
+void TFormBrevanto::EditLimit(int byte, void (TFormBrevanto::*setter)(CTAB*, int))
+{
     CTAB* current = CurrentRow();
-    int note = current ? current->Bytes[ctHighLimit] : 0;
+    int note = current ? current->Bytes[byte] : 0;
     if (current && PickNote(this, note))
-        ApplyToRows([this, note](CTAB* row) { SetRowHighLimit(row, note); });
+        ApplyToRows([this, setter, note](CTAB* row) { (this->*setter)(row, note); });
 }
 
 void TFormBrevanto::EditNoteMute(bool selectedToo)

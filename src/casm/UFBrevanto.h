@@ -186,6 +186,8 @@ private:
     bool CurrentIsOneOfSeveralSelected() const;
     void PopupChosen(QAction* action);
     void OpenPopup(QMenu* menu, int value, int extraY = 0);
+    // The note picker on the limit byte; the choice goes through the setter.
+    void EditLimit(int byte, void (TFormBrevanto::*setter)(CTAB*, int));
     bool GridKey(QKeyEvent* event);
     void FillSectionList();
     void RepaintRow(int gridRow);
