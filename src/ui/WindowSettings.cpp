@@ -39,6 +39,16 @@ void TWindowSettings::ShowErrorMessage(QWidget* owner, const std::string& text, 
     ShowPlainMessage(QMessageBox::Critical, owner, text, title);
 }
 
+bool TWindowSettings::YesNoDialog(QWidget* owner, const std::string& text, const std::string& title)
+{
+    QMessageBox box(QMessageBox::Question, QString::fromStdString(title), QString::fromStdString(text),
+                    QMessageBox::Yes | QMessageBox::No, owner);
+    box.setObjectName("FormYesNo");
+    box.setTextFormat(Qt::PlainText);
+    const int result = Dialogs().ExecModal(box);
+    return result == QMessageBox::Yes || result == mrYes;
+}
+
 TWindowSettings& WindowSettings()
 {
     return installedSettings ? *installedSettings : DefaultSettings();

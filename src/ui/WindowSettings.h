@@ -5,6 +5,7 @@
 // object here instead. Without one the windows see the program's defaults:
 // no scaling change, no contrast, no gradient, no instrument file, no MIDI
 // output, and plain message boxes.
+#include <array>
 #include <string>
 
 class QWidget;
@@ -28,12 +29,25 @@ public:
     // closed them.
     virtual void ShowInfoMessage(QWidget* owner, const std::string& text, const std::string& title);
     virtual void ShowErrorMessage(QWidget* owner, const std::string& text, const std::string& title);
+    // The program's yes/no question; true on "Yes".
+    virtual bool YesNoDialog(QWidget* owner, const std::string& text, const std::string& title);
+    // Colours as Windows colour numbers (0x00BBGGRR): of the 18 style parts,
+    // of the 16 destination channels and of the CASM table's focused cell,
+    // and the names of the 16 destination channels.
+    virtual std::array<int, 18> CasmColors() const { return casmColors_; }
+    virtual std::array<int, 16> ChanColors() const { return chanColors_; }
+    virtual std::array<std::string, 16> ChanNames() const { return chanNames_; }
+    virtual int CurColor() const { return curColor_; }
 
     // Values of this plain store, for tests and for the defaults.
     void SetFontScale(bool on) { fontScale_ = on; }
     void SetCmContrast(bool on) { cmContrast_ = on; }
     void SetGradient(bool on) { gradient_ = on; }
     void SetMidiOutDevice(int device) { midiOutDevice_ = device; }
+    void SetCasmColors(const std::array<int, 18>& colors) { casmColors_ = colors; }
+    void SetChanColors(const std::array<int, 16>& colors) { chanColors_ = colors; }
+    void SetChanNames(const std::array<std::string, 16>& names) { chanNames_ = names; }
+    void SetCurColor(int color) { curColor_ = color; }
 
 private:
     bool fontScale_ = true;
@@ -41,6 +55,18 @@ private:
     bool gradient_ = false;
     std::string insFile_;
     int midiOutDevice_ = -1;
+    std::array<int, 18> casmColors_ = WhiteColors<18>();
+    std::array<int, 16> chanColors_ = WhiteColors<16>();
+    std::array<std::string, 16> chanNames_;
+    int curColor_ = 0x0000FF;
+
+    template <size_t N>
+    static std::array<int, N> WhiteColors()
+    {
+        std::array<int, N> colors;
+        colors.fill(0xFFFFFF);
+        return colors;
+    }
 };
 
 // The installed settings, else a plain store with the defaults.

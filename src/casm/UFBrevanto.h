@@ -1,0 +1,210 @@
+#pragma once
+// The SFF1 CASM table editor: the whole CASM of the working file as one
+// flat table, one row per section and source channel, with an editing panel
+// for the current row. A field is changed in the panel for the current row,
+// or by a double click on its cell for the current row and, when that row
+// is one of several selected rows, for all selected rows. The window reads
+// and writes the CASM only through its working file.
+#include <QMainWindow>
+#include <QPoint>
+#include <array>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "model/CtabReader.h"
+
+class QAction;
+class QActionGroup;
+class QCheckBox;
+class QComboBox;
+class QLabel;
+class QLineEdit;
+class QListWidget;
+class QMenu;
+class QPushButton;
+class QRadioButton;
+class QSpinBox;
+class QTableView;
+class QToolButton;
+class TCtabGridModel;
+
+constexpr int kCtabColumnCount = 18;
+
+class TFormBrevanto : public QMainWindow {
+    Q_OBJECT
+public:
+    enum Column {
+        ColN, ColSection, ColSrc, ColName, ColDst, ColChordRoot, ColChordType, ColNtr, ColNtt, ColHighKey,
+        ColLowLimit, ColHighLimit, ColRtr, ColNoteMute, ColChordMute, ColAutoStart, ColCntt, ColReadOnly
+    };
+
+    // path: the working file the window edits. A parentless window.
+    TFormBrevanto(QWidget* owner, const std::string& path);
+    ~TFormBrevanto() override;
+
+    // Reads the working file (again); sets the loaded flag.
+    void FormCreate();
+    void ApplyLanguage();
+    bool LoadCasmFile(const std::string& path);
+
+    // --- The rows and the grid. Grid rows count from 1 (row 0 is the header).
+    CTAB_LIST CtabRows;
+    std::vector<std::string> Sections;  // the Sdec names, in file order
+    int SortMode = csFileOrder;
+    bool Loaded = false;
+    void FillGrid();
+    void ShowRow(int index);
+    void RefreshRow(const CTAB* row);
+    void ClearRows();
+    int GridRowCount() const;  // rows of the grid below the header
+    int CurrentGridRow() const;  // 0 when none
+    void SetCurrentGridRow(int gridRow);
+    CTAB* RowAt(int gridRow) const;  // null for a grid row without a row
+    CTAB* CurrentRow() const;
+    std::string CellText(int column, int gridRow) const;
+    // The colours a cell is drawn in (before the gradient), as the grid
+    // paints it when the row is or is not the current one.
+    void CellColors(int column, int gridRow, bool current, QColor& background, QColor& text) const;
+
+    // --- Marks (selected rows).
+    void ToggleMark(int gridRow);
+    void SetMark(int gridRow);
+    int MarkedCount() const;
+    void ShowMarkedCount();
+
+    // --- The click handler: runs once per change of the current row.
+    void StringGrid1Click();
+
+    // --- Field setters: a null row or an equal value changes nothing.
+    void SetRowSrc(CTAB* row, int value);
+    void SetRowName(CTAB* row, const std::string& name);
+    void SetRowDst(CTAB* row, int value);
+    void SetRowNoteMute(CTAB* row, uint16_t value);
+    void SetRowChordMute(CTAB* row, const CHORDMUTE& value);
+    void SetRowChordRoot(CTAB* row, int value);
+    void SetRowChordType(CTAB* row, int value);
+    void SetRowNtr(CTAB* row, int value);
+    void SetRowNtt(CTAB* row, int value);
+    void SetRowHighKey(CTAB* row, int value);
+    // Also raises the high limit above a low limit that reaches it (at most 127).
+    void SetRowLowLimit(CTAB* row, int value);
+    void SetRowHighLimit(CTAB* row, int value);
+    void SetRowRtr(CTAB* row, int value);
+    void SetRowStandardSection(CTAB* row, int index);
+    void SetRowSection(CTAB* row, const std::string& name);
+
+    // --- The pickers for the current row (and the selected rows).
+    void EditChordType(bool selectedToo = true);
+    void EditLowLimit();
+    void EditHighLimit();
+    void EditNoteMute(bool selectedToo = true);
+    void EditChordMute(bool selectedToo = true);
+    void EditName();
+    // A double click on the cell (column, grid row).
+    void CellDoubleClick(int column, int gridRow);
+
+    // --- Settings.
+    void LoadSettings();
+    void SaveSettings();
+    void ApplyStoredLayout();
+    void LayoutColumns();
+    void SetStatusText0(const QString& text);
+    void SetStatusText1(const QString& text);
+    void SetStatusText2(const QString& text);
+
+    // --- Controls.
+    QWidget* Panel;
+    QLineEdit* EditName1;
+    QComboBox* ComboDst;
+    QComboBox* ComboChordRoot;
+    QToolButton* ButtonChordType;
+    QComboBox* ComboChordType;
+    QRadioButton* RadioTrans;
+    QRadioButton* RadioFixed;
+    QComboBox* ComboNtt;
+    QComboBox* ComboHighKey;
+    QToolButton* ButtonLowLimit;
+    QSpinBox* SpinLowLimit;
+    QToolButton* ButtonHighLimit;
+    QSpinBox* SpinHighLimit;
+    QComboBox* ComboRtr;
+    QPushButton* ButtonNoteMute;
+    QPushButton* ButtonChordMute;
+    QCheckBox* CheckAutoStart;
+    QLabel* CnttPicture;
+    QSpinBox* SpinCntt;
+    QCheckBox* CheckReadOnly;
+    QListWidget* ListSections;
+    QTableView* StringGrid1;
+    std::array<QLabel*, 3> StatusPanels{};
+
+    // --- Menus.
+    QAction* mUndo;
+    QAction* mPanel;
+    QAction* mGradient;
+    QAction* mAutoSize;
+    QAction* mShowYamaha;
+    QAction* mSelectToggle;
+    QAction* mFont;
+    std::array<QAction*, 3> SortActions{};
+    QMenu* GridPopup;
+    // In-place popups; each item's data is its value.
+    QMenu* SectionMenu;
+    QMenu* ChannelMenu;
+    QMenu* KeyMenu;
+    QMenu* NtrMenu;
+    QMenu* NttMenu;
+    QMenu* RtrMenu;
+    // The commands of later work, shown disabled.
+    std::vector<QAction*> DisabledCommands;
+
+    // Stored bounds and column widths, applied by the queued layout call.
+    QRect StoredBounds;
+    std::array<int, kCtabColumnCount> StoredWidths{};
+    std::string SaveDialogFolder, OpenDialogFolder, SaveDialog2Folder, OpenDialog2Folder;
+
+protected:
+    void showEvent(QShowEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    void changeEvent(QEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    QWidget* BuildPanel();
+    void BuildMenus();
+    void BuildPopups();
+    QMenu* NewValueMenu(const char* name, const std::vector<QString>& captions, const std::vector<int>& tags);
+    void ShowPanel(const CTAB& row);
+    void ConnectPanel();
+    void PanelChanged(int column);
+    void SetChanged();
+    // Applies a value to the current row and, when it is one of several
+    // selected rows, to every selected row in grid order.
+    void ApplyToRows(const std::function<void(CTAB*)>& set, bool selectedToo = true);
+    bool CurrentIsOneOfSeveralSelected() const;
+    void PopupChosen(QAction* action);
+    void OpenPopup(QMenu* menu, int value, int extraY = 0);
+    // The note picker on the limit byte; the choice goes through the setter.
+    void EditLimit(int byte, void (TFormBrevanto::*setter)(CTAB*, int));
+    bool GridKey(QKeyEvent* event);
+    void FillSectionList();
+    void RepaintRow(int gridRow);
+    template <typename Value>
+    void SetRowByte(CTAB* row, int byte, Value value);
+    void RowChanged(CTAB* row);
+
+    std::string path_;
+    TCtabGridModel* model_;
+    std::vector<CTAB*> rowAtGrid_;  // index = grid row - 1
+    int lastClickedRow_ = 0;
+    int shownRow_ = -1;  // the grid row the click handler last ran for
+    int popupColumn_ = -1;
+    QPoint releasePoint_;  // of the last mouse release over the grid, window coordinates
+    bool showYamaha_ = true;
+    bool updatingPanel_ = false;
+    bool closing_ = false;
+};
+
+extern TFormBrevanto* FormBrevanto;
