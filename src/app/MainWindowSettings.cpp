@@ -1,5 +1,6 @@
 #include "app/MainWindowSettings.h"
 
+#include "app/UFInpText.h"
 #include "app/UFMessage.h"
 #include "app/UMain.h"
 
@@ -43,4 +44,10 @@ void TMainWindowSettings::ShowInfoMessage(QWidget* owner, const std::string& tex
 void TMainWindowSettings::ShowErrorMessage(QWidget* owner, const std::string& text, const std::string& title)
 {
     ::ShowErrorMessage(owner, text, title);
+}
+
+bool TMainWindowSettings::InputText(QWidget* owner, const std::string& caption, const std::string& prompt,
+                                    std::string& text)
+{
+    return ::InputTextDialog(owner, caption, prompt, text);
 }

@@ -13,4 +13,6 @@ public:
     int MidiOutDevice() const override;
     void ShowInfoMessage(QWidget* owner, const std::string& text, const std::string& title) override;
     void ShowErrorMessage(QWidget* owner, const std::string& text, const std::string& title) override;
+    bool InputText(QWidget* owner, const std::string& caption, const std::string& prompt,
+                   std::string& text) override;
 };

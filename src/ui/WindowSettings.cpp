@@ -3,6 +3,7 @@
 #include "ui/DialogService.h"
 #include "ui/FormPersist.h"
 
+#include <QInputDialog>
 #include <QMessageBox>
 
 namespace {
@@ -37,6 +38,20 @@ void TWindowSettings::ShowInfoMessage(QWidget* owner, const std::string& text, c
 void TWindowSettings::ShowErrorMessage(QWidget* owner, const std::string& text, const std::string& title)
 {
     ShowPlainMessage(QMessageBox::Critical, owner, text, title);
+}
+
+bool TWindowSettings::InputText(QWidget* owner, const std::string& caption, const std::string& prompt,
+                                std::string& text)
+{
+    QInputDialog dialog(owner);
+    dialog.setObjectName("FormInpText");
+    dialog.setWindowTitle(QString::fromStdString(caption));
+    dialog.setLabelText(QString::fromStdString(prompt));
+    dialog.setTextValue(QString::fromStdString(text));
+    if (Dialogs().ExecModal(dialog) != mrOk)
+        return false;
+    text = dialog.textValue().toStdString();
+    return true;
 }
 
 TWindowSettings& WindowSettings()

@@ -28,6 +28,10 @@ public:
     // closed them.
     virtual void ShowInfoMessage(QWidget* owner, const std::string& text, const std::string& title);
     virtual void ShowErrorMessage(QWidget* owner, const std::string& text, const std::string& title);
+    // The program's one-line text question (window "FormInpText"): true when
+    // the user confirmed, and only then text takes the answer.
+    virtual bool InputText(QWidget* owner, const std::string& caption, const std::string& prompt,
+                           std::string& text);
 
     // Values of this plain store, for tests and for the defaults.
     void SetFontScale(bool on) { fontScale_ = on; }
