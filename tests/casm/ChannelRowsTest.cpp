@@ -5,7 +5,9 @@
 #include "../model/CasmTestData.h"
 #include "casm/UFSpecialFeatures.h"
 #include "casm/UFrCtab.h"
+#include "casm/UFrChordMute.h"
 #include "casm/UFrCtb2.h"
+#include "casm/UFrNoteMute.h"
 #include "model/CasmLoader.h"
 #include "model/CasmStruct.h"
 #include "model/Conv.h"
@@ -417,4 +419,34 @@ TEST_F(ChannelRowTest, RowsAndHeadersAreNamedFromTheirKindsCounter)
     EXPECT_TRUE(ctabs.DeleteChannel(2));
     EXPECT_EQ(ctabs.Count(), 1);
     EXPECT_FALSE(ctabs.DeleteChannel(5));
+}
+
+TEST_F(ChannelRowTest, AssignmentWritesEveryKindAndShowsIt)
+{
+    TFrameCtab* ctab = BindCtab(CtabBytes(27, 0));
+    TFrameCtb2* ctb2 = BindCtb2(Ctb2Bytes(47));
+    TRowAssignment value;
+    value.Text = "Pad";
+    value.Chords.Bytes[4] = 0xFE;
+    value.Mask = 0x0F0F;
+    value.Value = 7;
+    value.Flag = true;
+    for (TChannelRow* row : {static_cast<TChannelRow*>(ctab), static_cast<TChannelRow*>(ctb2)}) {
+        for (int kind = TRowAssignment::Name; kind <= TRowAssignment::AutoStart; ++kind)
+            row->Assign(16, kind, value);
+        const Ctab_BASE& record = row == ctab ? static_cast<const Ctab_BASE&>(*ctab->Record) : *ctb2->Record;
+        EXPECT_EQ(record.GetName(), "Pad     ");
+        EXPECT_TRUE(record.GetChordMute().Equals(value.Chords));
+        EXPECT_TRUE(row->FrameChordMute->ChordMute.Equals(value.Chords));
+        EXPECT_EQ(record.GetNoteMute(), 0x0F0F);
+        EXPECT_EQ(row->FrameNoteMute->NoteMute, 0x0F0F);
+        EXPECT_EQ(record.GetDstChannel(), 7);
+        EXPECT_EQ(row->ComboBoxDstChan->currentIndex(), 7);
+        EXPECT_EQ(record.GetChordRoot(), 7);
+        EXPECT_EQ(record.GetChordType(), 7);
+        EXPECT_EQ(row->ComboBoxChordType->currentIndex(), 7);
+        EXPECT_TRUE(record.GetAutoStart());
+        EXPECT_TRUE(row->CheckBoxAutoStart->isChecked());
+        EXPECT_TRUE(UndoShown(*row));
+    }
 }
