@@ -173,18 +173,8 @@ void TChannelRow::BuildCommonControls()
 void TChannelRow::ConnectCommonHandlers()
 {
     connect(ImageChanged, &QToolButton::clicked, this, [this] { ImageChangedClick(); });
-    connect(ComboBoxSrcChan, &QComboBox::currentIndexChanged, this, [this](int index) {
-        if (Updating || index < 0 || !Base())
-            return;
-        Base()->SetSrcChannel(uint8_t(index));
-        Changed();
-    });
-    connect(ComboBoxDstChan, &QComboBox::currentIndexChanged, this, [this](int index) {
-        if (Updating || index < 0 || !Base())
-            return;
-        Base()->SetDstChannel(uint8_t(index));
-        Changed();
-    });
+    ConnectIndexWriter(ComboBoxSrcChan, [this](uint8_t value) { Base()->SetSrcChannel(value); });
+    ConnectIndexWriter(ComboBoxDstChan, [this](uint8_t value) { Base()->SetDstChannel(value); });
     connect(EditName, &QLineEdit::textChanged, this, [this](const QString& text) {
         if (Updating || !Base())
             return;
@@ -194,18 +184,8 @@ void TChannelRow::ConnectCommonHandlers()
         Base()->SetName(name);
         Changed();
     });
-    connect(ComboBoxChordRoot, &QComboBox::currentIndexChanged, this, [this](int index) {
-        if (Updating || index < 0 || !Base())
-            return;
-        Base()->SetChordRoot(uint8_t(index));
-        Changed();
-    });
-    connect(ComboBoxChordType, &QComboBox::currentIndexChanged, this, [this](int index) {
-        if (Updating || index < 0 || !Base())
-            return;
-        Base()->SetChordType(uint8_t(index));
-        Changed();
-    });
+    ConnectIndexWriter(ComboBoxChordRoot, [this](uint8_t value) { Base()->SetChordRoot(value); });
+    ConnectIndexWriter(ComboBoxChordType, [this](uint8_t value) { Base()->SetChordType(value); });
     connect(CheckBoxAutoStart, &QCheckBox::clicked, this, [this] { CheckBoxAutoStartClick(); });
     connect(CheckBoxReadOnly, &QCheckBox::clicked, this, [this] { CheckBoxReadOnlyClick(); });
 }
@@ -227,6 +207,16 @@ QLineEdit* TChannelRow::NewNoteEdit(QWidget* parent, const char* name)
     edit->setCursor(Qt::PointingHandCursor);
     AddPopup(edit);
     return edit;
+}
+
+void TChannelRow::ConnectIndexWriter(QComboBox* box, std::function<void(uint8_t)> write)
+{
+    connect(box, &QComboBox::currentIndexChanged, this, [this, write = std::move(write)](int index) {
+        if (Updating || index < 0 || !Base())
+            return;
+        write(uint8_t(index));
+        Changed();
+    });
 }
 
 int TChannelRow::After(const QWidget* control, int gap)

@@ -116,6 +116,9 @@ protected:
     virtual bool EditComponent(const QString& name) = 0;
     // A combo box with items, a child of parent.
     QComboBox* NewCombo(QWidget* parent, const char* name, const QStringList& items);
+    // A user's choice in the box goes to write (with the index) and shows
+    // the undo icon; nothing while the row fills its controls.
+    void ConnectIndexWriter(QComboBox* box, std::function<void(uint8_t)> write);
     // A read-only note edit with the pop-up menu.
     QLineEdit* NewNoteEdit(QWidget* parent, const char* name);
     // A row that shows "Edit ..." for the child.

@@ -80,17 +80,9 @@ void TFrameCtab::BuildControls()
 
 void TFrameCtab::ConnectHandlers()
 {
-    auto onIndex = [this](QComboBox* box, void (Ctab::*setter)(uint8_t)) {
-        connect(box, &QComboBox::currentIndexChanged, this, [this, setter](int index) {
-            if (Updating || index < 0 || !Record)
-                return;
-            (Record->*setter)(uint8_t(index));
-            ShowChanged();
-        });
-    };
-    onIndex(ComboBoxNTR, &Ctab::SetNTR);
-    onIndex(ComboBoxHK, &Ctab::SetHighKey);
-    onIndex(ComboBoxRTR, &Ctab::SetRTR);
+    ConnectIndexWriter(ComboBoxNTR, [this](uint8_t value) { Record->SetNTR(value); });
+    ConnectIndexWriter(ComboBoxHK, [this](uint8_t value) { Record->SetHighKey(value); });
+    ConnectIndexWriter(ComboBoxRTR, [this](uint8_t value) { Record->SetRTR(value); });
     connect(ComboBoxNTT, &QComboBox::currentIndexChanged, this, [this](int index) { NttChanged(index); });
     connect(CheckBoxNTTBass, &QCheckBox::clicked, this, [this] { NttBassClick(); });
     OnClick(EditLL, [this] { PickLimit(*EditLL, false); });
