@@ -1,6 +1,8 @@
 #include "app/MainWindowSettings.h"
 
+#include "app/UFInpText.h"
 #include "app/UFMessage.h"
+#include "app/UFYesNo.h"
 #include "app/UMain.h"
 
 #include <QAction>
@@ -43,4 +45,35 @@ void TMainWindowSettings::ShowInfoMessage(QWidget* owner, const std::string& tex
 void TMainWindowSettings::ShowErrorMessage(QWidget* owner, const std::string& text, const std::string& title)
 {
     ::ShowErrorMessage(owner, text, title);
+}
+
+bool TMainWindowSettings::InputText(QWidget* owner, const std::string& caption, const std::string& prompt,
+                                    std::string& text)
+{
+    return ::InputTextDialog(owner, caption, prompt, text);
+}
+
+bool TMainWindowSettings::YesNoDialog(QWidget* owner, const std::string& text, const std::string& title)
+{
+    return ::YesNoDialog(owner, text, title);
+}
+
+std::array<int, 18> TMainWindowSettings::CasmColors() const
+{
+    return ::CasmColors;
+}
+
+std::array<int, 16> TMainWindowSettings::ChanColors() const
+{
+    return ::ChanColors;
+}
+
+std::array<std::string, 16> TMainWindowSettings::ChanNames() const
+{
+    return ::ChanNames;
+}
+
+int TMainWindowSettings::CurColor() const
+{
+    return ::CurColor;
 }

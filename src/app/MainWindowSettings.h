@@ -13,4 +13,11 @@ public:
     int MidiOutDevice() const override;
     void ShowInfoMessage(QWidget* owner, const std::string& text, const std::string& title) override;
     void ShowErrorMessage(QWidget* owner, const std::string& text, const std::string& title) override;
+    bool InputText(QWidget* owner, const std::string& caption, const std::string& prompt,
+                   std::string& text) override;
+    bool YesNoDialog(QWidget* owner, const std::string& text, const std::string& title) override;
+    std::array<int, 18> CasmColors() const override;
+    std::array<int, 16> ChanColors() const override;
+    std::array<std::string, 16> ChanNames() const override;
+    int CurColor() const override;
 };

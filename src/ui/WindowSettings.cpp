@@ -3,6 +3,7 @@
 #include "ui/DialogService.h"
 #include "ui/FormPersist.h"
 
+#include <QInputDialog>
 #include <QMessageBox>
 
 namespace {
@@ -47,6 +48,20 @@ bool TWindowSettings::YesNoDialog(QWidget* owner, const std::string& text, const
     box.setTextFormat(Qt::PlainText);
     const int result = Dialogs().ExecModal(box);
     return result == QMessageBox::Yes || result == mrYes;
+}
+
+bool TWindowSettings::InputText(QWidget* owner, const std::string& caption, const std::string& prompt,
+                                std::string& text)
+{
+    QInputDialog dialog(owner);
+    dialog.setObjectName("FormInpText");
+    dialog.setWindowTitle(QString::fromStdString(caption));
+    dialog.setLabelText(QString::fromStdString(prompt));
+    dialog.setTextValue(QString::fromStdString(text));
+    if (Dialogs().ExecModal(dialog) != mrOk)
+        return false;
+    text = dialog.textValue().toStdString();
+    return true;
 }
 
 TWindowSettings& WindowSettings()

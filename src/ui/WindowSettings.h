@@ -38,6 +38,10 @@ public:
     virtual std::array<int, 16> ChanColors() const { return chanColors_; }
     virtual std::array<std::string, 16> ChanNames() const { return chanNames_; }
     virtual int CurColor() const { return curColor_; }
+    // The program's one-line text question (window "FormInpText"): true when
+    // the user confirmed, and only then text takes the answer.
+    virtual bool InputText(QWidget* owner, const std::string& caption, const std::string& prompt,
+                           std::string& text);
 
     // Values of this plain store, for tests and for the defaults.
     void SetFontScale(bool on) { fontScale_ = on; }

@@ -16,6 +16,7 @@
 #include "ui/EventGridModel.h"
 #include "ui/GridCellPainter.h"
 #include "ui/Keyboard.h"
+#include "ui/WindowSettings.h"
 
 #include <QAction>
 #include <QApplication>
@@ -469,4 +470,25 @@ TEST_F(AppTest, PaintingTheGridInAnyOrderLeavesTheSysExTextsAsTheListOrderGivesT
     }
     EXPECT_EQ(variation->CurrentType, held);
     window->close();
+}
+
+TEST_F(AppTest, OtherLayersSeeTheMainWindowsOptionsThroughItsAccessObject)
+{
+    auto window = StartMain(PathArgs());
+    CasmColors[3] = 0x123456;
+    ChanNames[15] = "PHRASE2X";
+    CurColor = 0x00FF00;
+    MidiOutDevice = 4;
+    FontScale = false;
+    window->pmGradient->setChecked(true);
+    const TWindowSettings& seen = WindowSettings();
+    EXPECT_EQ(seen.CasmColors()[3], 0x123456);
+    EXPECT_EQ(seen.ChanNames()[15], "PHRASE2X");
+    EXPECT_EQ(seen.CurColor(), 0x00FF00);
+    EXPECT_EQ(seen.MidiOutDevice(), 4);
+    EXPECT_FALSE(seen.FontScale());
+    EXPECT_TRUE(seen.Gradient());
+    window->close();
+    window.reset();
+    EXPECT_FALSE(WindowSettings().Gradient()) << "a closed main window leaves the defaults";
 }
