@@ -77,3 +77,14 @@ int TMainWindowSettings::CurColor() const
 {
     return ::CurColor;
 }
+
+void TMainCasmHost::CasmSaved()
+{
+    if (Main)
+        Main->PostCasmSaved();
+}
+
+STYLE_PARTS TMainCasmHost::StyleMarkerParts() const
+{
+    return GetStyleParts();
+}

@@ -1,6 +1,7 @@
 #pragma once
 // The main window's options and message boxes as the windows of the other
 // layers see them (the access object they reach through WindowSettings()).
+#include "ui/CasmHost.h"
 #include "ui/WindowSettings.h"
 
 class TMainWindowSettings : public TWindowSettings {
@@ -20,4 +21,11 @@ public:
     std::array<int, 16> ChanColors() const override;
     std::array<std::string, 16> ChanNames() const override;
     int CurColor() const override;
+};
+
+// What the CASM editing windows ask of the main window.
+class TMainCasmHost : public TCasmHost {
+public:
+    void CasmSaved() override;
+    STYLE_PARTS StyleMarkerParts() const override;
 };

@@ -159,6 +159,7 @@ TMain::TMain(const std::vector<std::string>& args, QWidget* parent) : QMainWindo
     SetSkinManager(&SkinManager);
     // The windows of the other layers read the options through this object.
     SetWindowSettings(&WindowOptions);
+    SetCasmHost(&CasmWindowsHost);
     FormCreate();
 }
 
@@ -169,6 +170,8 @@ TMain::~TMain()
         SetSkinManager(nullptr);
     if (&WindowSettings() == &WindowOptions)
         SetWindowSettings(nullptr);
+    if (&CasmHost() == &CasmWindowsHost)
+        SetCasmHost(nullptr);
     if (Main == this)
         Main = nullptr;
 }

@@ -369,6 +369,7 @@ public:
     QTimer* Timer1;
     TSkinManager SkinManager;
     TMainWindowSettings WindowOptions;  // what the other layers' windows see of the options
+    TMainCasmHost CasmWindowsHost;      // what the CASM editing windows ask of this window
 
     // State kept in the settings.
     std::string OpenDialogFolder, SaveDialogFolder, ExportImportDir;

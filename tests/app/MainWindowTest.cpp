@@ -16,6 +16,7 @@
 #include "ui/EventGridModel.h"
 #include "ui/GridCellPainter.h"
 #include "ui/Keyboard.h"
+#include "ui/CasmHost.h"
 #include "ui/WindowSettings.h"
 
 #include <QAction>
@@ -488,7 +489,15 @@ TEST_F(AppTest, OtherLayersSeeTheMainWindowsOptionsThroughItsAccessObject)
     EXPECT_EQ(seen.MidiOutDevice(), 4);
     EXPECT_FALSE(seen.FontScale());
     EXPECT_TRUE(seen.Gradient());
+
+    smftest::AddMarker(*window->StyleEvents, "SFF1");
+    smftest::AddMarker(*window->StyleEvents, "Main B");
+    window->RefreshEventGrid();
+    STYLE_PARTS mainB;
+    mainB.FromStrings({"Main B"});
+    EXPECT_EQ(CasmHost().StyleMarkerParts().Bits, mainB.Bits);
     window->close();
     window.reset();
     EXPECT_FALSE(WindowSettings().Gradient()) << "a closed main window leaves the defaults";
+    EXPECT_EQ(CasmHost().StyleMarkerParts().Bits, 0u);
 }

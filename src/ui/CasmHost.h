@@ -1,0 +1,22 @@
+#pragma once
+// What the CASM editing windows ask of the main window, which they must
+// not include: to be told that "#casm.csm" was written (it refreshes the
+// windows that show the style's structure), and the style parts named by
+// the markers of the loaded MIDI part. Without an installed host the
+// windows are told nothing and see no marker parts.
+#include "model/StyleParts.h"
+
+class TCasmHost {
+public:
+    virtual ~TCasmHost() = default;
+    // "#casm.csm" was written (or a save was tried); runs after the caller's
+    // handler, as a queued call.
+    virtual void CasmSaved() {}
+    // The style parts whose names stand among the markers of the loaded style.
+    virtual STYLE_PARTS StyleMarkerParts() const { return {}; }
+};
+
+// The installed host, else one that does nothing.
+TCasmHost& CasmHost();
+// Installs the host (not owned); null returns to the default.
+void SetCasmHost(TCasmHost* host);
