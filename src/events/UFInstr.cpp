@@ -24,11 +24,6 @@
 
 TFormInstrum* FormInstrum = nullptr;
 
-const char* const GmGroupNames[16] = {"PIANO", "CHROM PERCUSSION", "ORGAN",      "GUITAR",
-                                      "BASS",  "STRINGS",          "ENSEMBLE",   "BRASS",
-                                      "REED",  "PIPE",             "SYNTH LEAD", "SYNTH PAD",
-                                      "SYNTH EFFECTS", "ETHNIC",   "PERCUSSIVE", "SOUND EFFECTS"};
-
 namespace {
 
 constexpr int kDrumBank = 16256;  // MSB 127
