@@ -220,7 +220,7 @@ void TFormCrCasm::FillRow(int channel)
         SetCell(row, colRepeat, QString::number(info.MeanHits));
         SetCell(row, colMaxRep, QString::number(info.MaxHits));
         if (info.MeanNote != 255)
-            SetCell(row, colMidNote, QString::fromStdString(NoteName(info.MeanNote)));
+            SetCell(row, colMidNote, QString::fromStdString(NoteName(info.MeanNote)).trimmed());
     }
     if (!Cell(row, colBank).isEmpty() || info.NoteOns > 0)
         SetCell(row, colAssign, PartNames[size_t(part)]);

@@ -38,7 +38,7 @@ QGroupBox* NewBox(QWidget* parent, const char* name, const QString& title, QWidg
 
 QString NoteText(uint8_t note)
 {
-    return QString::fromStdString(NoteName(note));
+    return QString::fromStdString(NoteName(note)).trimmed();
 }
 
 }  // namespace
