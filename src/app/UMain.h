@@ -170,8 +170,8 @@ public:
     // The 16 channel records for the whole event list.
     void FillChannelInfo();
     // Writes the new CASM over "#casm.csm"; reports its own failures and
-    // leaves the file as it was then.
-    void WriteNewCasm();
+    // leaves the file as it was then. True when it was written.
+    bool WriteNewCasm();
     // Bytes 0 to 26 of NewCtab for part 1..6, with "Casm.INI" of the
     // current folder when it is there.
     void InitNewCtab(int part);

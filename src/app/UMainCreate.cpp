@@ -29,6 +29,13 @@ std::string WriteFailedText(const std::string& path, const std::string& reason)
     return text;
 }
 
+// "Unable to create the CASM..." with why the section names do not fit.
+std::string SdecTooLongText(size_t length)
+{
+    return LangText(105, "Unable to create the CASM...") + "\nThe section names take " + std::to_string(length) +
+           " bytes; a CASM section holds at most " + std::to_string(kMaxSdecLength) + ".";
+}
+
 // The CASM of "#casm.csm" into CasmList when the file reads whole; else
 // CasmList stays as it is.
 void ReloadCasmWorkFile()
@@ -61,28 +68,25 @@ void TMain::InitNewCtab(int part)
     ::InitNewCtab(part, NewCtab.data(), casmIni.get());
 }
 
-void TMain::WriteNewCasm()
+bool TMain::WriteNewCasm()
 {
     std::string reason;
     switch (WriteNewCasmFile(CasmWorkFilePath(), SdecText, ChannelInfo.data(), &reason)) {
     case NewCasmResult::Written:
-        return;
+        return true;
     case NewCasmResult::NoChannel:
         ShowErrorMessage(this, LangText(105, "Unable to create the CASM..."),
                          LangText(108, "No channel assignment..."));
-        return;
+        return false;
     case NewCasmResult::SdecTooLong:
-        ShowErrorMessage(this,
-                         LangText(105, "Unable to create the CASM...") + "\nThe section names take " +
-                             std::to_string(SdecText.size()) + " bytes; a CASM section holds at most " +
-                             std::to_string(kMaxSdecLength) + ".",
-                         "Error");
-        return;
+        ShowErrorMessage(this, SdecTooLongText(SdecText.size()), "Error");
+        return false;
     case NewCasmResult::WriteFailed:
         ShowErrorMessage(this, WriteFailedText(CasmWorkFilePath(), reason),
                          LangText(105, "Unable to create the CASM..."));
-        return;
+        return false;
     }
+    return false;
 }
 
 void TMain::mCreateCASMClick()
@@ -96,7 +100,7 @@ void TMain::mCreateCASMClick()
     }
     // More section names than one "Sdec" holds: refused before anything is asked.
     if (SdecText.size() > kMaxSdecLength) {
-        WriteNewCasm();
+        ShowErrorMessage(this, SdecTooLongText(SdecText.size()), "Error");
         return;
     }
     FillChannelInfo();
@@ -108,7 +112,9 @@ void TMain::mCreateCASMClick()
         if (result != mrOk)
             return;
     }
-    WriteNewCasm();
+    // Nothing written: "#casm.csm" and the loaded CASM are as they were.
+    if (!WriteNewCasm())
+        return;
     StyleCommands.CasmHex = true;
     EnableCasmCommands(false);
     CasmLoadMessages messages{LangText, [this](const std::string& text, const std::string& title) {

@@ -144,6 +144,7 @@ TFormCrCasm::TFormCrCasm(QWidget* owner, CHANNEL_INFO* channelInfo)
     });
     connect(PopupMenuAssign, &QMenu::aboutToShow, this, &TFormCrCasm::PopupMenuAssignPopup);
     ScaleWhenAsked();
+    FillGrid();
 }
 
 QString TFormCrCasm::Cell(int row, int column) const

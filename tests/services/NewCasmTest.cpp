@@ -24,21 +24,6 @@ using namespace casmtest;
 
 namespace {
 
-Bytes Marker(const std::string& text)
-{
-    Bytes out = {0x00, 0xFF, 0x06, uint8_t(text.size())};
-    out.insert(out.end(), text.begin(), text.end());
-    return out;
-}
-
-// A format-0 file of the events given, end of track added.
-Bytes MidiFile(std::initializer_list<Bytes> events)
-{
-    Bytes track = Cat(events);
-    track.insert(track.end(), {0x00, 0xFF, 0x2F, 0x00});
-    return Cat({Chunk("MThd", {0, 0, 0, 1, 0x01, 0xE0}), Chunk("MTrk", track)});
-}
-
 void LoadEvents(MIDI_EVENT_LIST& list, const Bytes& file)
 {
     TMemStream stream(file);
