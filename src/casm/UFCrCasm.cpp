@@ -71,32 +71,15 @@ TFormCrCasm::TFormCrCasm(QWidget* owner, CHANNEL_INFO* channelInfo)
     for (int i = 0; i < 7; ++i)
         PartNames[size_t(i)] = Lang(219 + i, english[i]).left(kMaxPartNameLength);
 
-    StringGrid1 = new QTableWidget(kRows, kColumns, this);
-    StringGrid1->setObjectName("StringGrid1");
-    StringGrid1->horizontalHeader()->hide();
-    StringGrid1->verticalHeader()->hide();
-    StringGrid1->setSelectionBehavior(QAbstractItemView::SelectRows);
-    StringGrid1->setSelectionMode(QAbstractItemView::SingleSelection);
-    StringGrid1->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    StringGrid1->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    TGridCellDelegate* delegate = NewStringGrid(this, "StringGrid1", kRows, kColumns, StringGrid1);
     StringGrid1->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    auto* delegate = new TGridCellDelegate(StringGrid1);
     for (int column : {colBank, colNotes, colRepeat, colMaxRep, colMidNote})
         delegate->Centre[size_t(column)] = true;
-    StringGrid1->setItemDelegate(delegate);
-    QPalette palette = StringGrid1->palette();
-    palette.setColor(QPalette::Base, GetFormColor());
-    StringGrid1->setPalette(palette);
-    for (int row = 0; row < kRows; ++row)
-        for (int column = 0; column < kColumns; ++column)
-            StringGrid1->setItem(row, column, new QTableWidgetItem);
     const int headerNumbers[kColumns] = {155, 226, 227, 228, 229, 230, 231, 587, 232};
     const char* const headers[kColumns] = {"Src",   "Bank",   "Instrument", "Group",  "Notes",
                                            "Repeat", "Max.Rep", "Mid.Note",  "ASSIGN"};
-    for (int column = 0; column < kColumns; ++column) {
-        StringGrid1->item(0, column)->setFlags(Qt::ItemIsEnabled);
+    for (int column = 0; column < kColumns; ++column)
         SetCell(0, column, Lang(headerNumbers[column], headers[column]));
-    }
 
     CheckBoxUsed = new QCheckBox(Lang(218, "Only with notes"), this);
     CheckBoxUsed->setObjectName("CheckBoxUsed");
@@ -149,8 +132,7 @@ TFormCrCasm::TFormCrCasm(QWidget* owner, CHANNEL_INFO* channelInfo)
 
 QString TFormCrCasm::Cell(int row, int column) const
 {
-    const QTableWidgetItem* item = StringGrid1->item(row, column);
-    return item ? item->text() : QString();
+    return GridCellText(*StringGrid1, row, column);
 }
 
 void TFormCrCasm::SetCell(int row, int column, const QString& text)

@@ -39,35 +39,12 @@ struct Message {
     std::string Text, Title;
 };
 
-class MainCreateCasmTest : public AppTest {
+class MainCreateCasmTest : public StyleWindowTest {
 protected:
     void SetUp() override
     {
-        AppTest::SetUp();
-        Reset();
-        window = StartMainWindow();
+        StyleWindowTest::SetUp();
         window->MainActiveQuery = [] { return true; };
-        QApplication::setActiveWindow(window.get());
-        QCoreApplication::processEvents();
-    }
-    void TearDown() override
-    {
-        window->close();
-        window.reset();
-        Reset();
-        AppTest::TearDown();
-    }
-    static void Reset()
-    {
-        CasmList.Clear();
-        CasmLength = 0;
-        ClearAddData();
-    }
-    void Open(const Bytes& file, const char* name = "style.sty")
-    {
-        const auto path = temp / name;
-        testpaths::writeFile(path, file);
-        ASSERT_TRUE(window->OnDropFiles({QString::fromStdString(path.string())}));
     }
     Bytes WorkFile() const { return testpaths::readFile(CasmWorkFilePath()); }
     // The next message box is recorded and closed.
@@ -96,7 +73,6 @@ protected:
         return !window->MarkersList->findItems(text, Qt::MatchExactly).isEmpty();
     }
 
-    std::unique_ptr<TMain> window;
     TScriptedDialogs dialogs;
     std::vector<Message> messages;
 };
