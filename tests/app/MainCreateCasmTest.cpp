@@ -243,3 +243,30 @@ TEST_F(MainCreateCasmTest, AFailedWriteIsReportedAndLeavesTheWorkingFile)
     EXPECT_EQ(CasmList.CountCtb2(), 1);
     EXPECT_EQ(MarkerText(0), "SFF2");
 }
+
+TEST_F(MainCreateCasmTest, TheNewRecordsTakeCasmIniOfTheCurrentFolder)
+{
+    const auto old = std::filesystem::current_path();
+    std::filesystem::current_path(temp.path());
+    testpaths::writeText(temp / "Casm.INI", "[DRUMS]\r\nUSE=1\r\nName=Abcd\r\n");
+    window->InitNewCtab(2);
+    EXPECT_EQ(std::string(window->NewCtab.begin() + 1, window->NewCtab.begin() + 9), "Abcd    ");
+    EXPECT_EQ(window->NewCtab[21], 2);
+    window->InitNewCtab(3);
+    EXPECT_EQ(std::string(window->NewCtab.begin() + 1, window->NewCtab.begin() + 9), "Bass    ");
+
+    // The create command writes the same records.
+    Open(SectionsMidi(), "style.mid");
+    dialogs.Then([](QDialog& d) {
+        QTest::mouseClick(d.findChild<QPushButton*>("ButtonOK"), Qt::LeftButton);
+        return d.result();
+    });
+    window->mCreateCASM->trigger();
+    std::filesystem::current_path(old);
+    const Bytes file = WorkFile();
+    ASSERT_EQ(file.size(), size_t(8 + 16 + 25 + 70));
+    const size_t drums = 24 + 25 + 35 + 8;
+    EXPECT_EQ(std::string(file.begin() + drums + 1, file.begin() + drums + 9), "Abcd    ");
+    EXPECT_EQ(file[drums + 21], 2);
+    EXPECT_EQ(file[drums + 9], 9);
+}
