@@ -7,10 +7,13 @@
 #include "casm/UFToSFF1.h"
 #include "casm/UFToSFF2.h"
 #include "model/Conv.h"
+#include "model/MemStream.h"
 #include "services/CakeIns.h"
 #include "services/NewCasm.h"
 #include "ui/RadioGroup.h"
 #include "ui/UFSelNote.h"
+
+#include "../model/CasmTestData.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -253,4 +256,21 @@ TEST(CrCasmParts, ProposalsByFamilyAndChannelAndDrumKits)
     EXPECT_EQ(XgDrumKitName(0), "Std.Kit1");
     EXPECT_EQ(XgDrumKitName(48), "Classic Kit");
     EXPECT_EQ(XgDrumKitName(2), "");
+}
+
+TEST_F(CrCasmTest, TheCountsOfAnEventListReachTheGrid)
+{
+    // Note 60 ten times on channel 5, nothing else.
+    casmtest::Bytes notes;
+    for (int i = 0; i < 10; ++i) {
+        const casmtest::Bytes pair = {0x00, 0x94, 60, 100, 0x10, 0x84, 60, 0};
+        notes.insert(notes.end(), pair.begin(), pair.end());
+    }
+    TMemStream stream(casmtest::MidiFile({casmtest::Marker("SFF1"), notes}));
+    MIDI_EVENT_LIST list;
+    ASSERT_EQ(list.LoadFromStream(stream), SMF_OK);
+    std::array<CHANNEL_INFO, 16> counted{};
+    list.GetChannelInfo(counted.data());
+    TFormCrCasm dialog(nullptr, counted.data());
+    EXPECT_EQ(Row(dialog, 4), (std::vector<QString>{"", "", "", "10", "10", "10", "C3", "Unknown"}));
 }
