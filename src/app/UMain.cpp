@@ -256,6 +256,9 @@ void TMain::BuildMenus()
     mCreateCASM = AddCommand(mCreate, 32, "Create CASM &section", QKeySequence("F4"));
     mSFF2toSFF1 = AddCommand(mCreate, 550, "Convert SFF2 > SFF1");
     mSFF1toSFF2 = AddCommand(mCreate, 551, "Convert SFF1 > SFF2");
+    connect(mCreateCASM, &QAction::triggered, this, &TMain::mCreateCASMClick);
+    connect(mSFF2toSFF1, &QAction::triggered, this, &TMain::mSFF2toSFF1Click);
+    connect(mSFF1toSFF2, &QAction::triggered, this, &TMain::mSFF1toSFF2Click);
 
     mHelp = bar->addMenu(Text(35, "&Help"));
     mContents = AddCommand(mHelp, 36, "&Contents ...", QKeySequence("F1"));

@@ -158,6 +158,41 @@ public:
     void RecentFileClick(int number);
     std::array<QAction*, 4> RecentItems{};
 
+    // --- Creating a CASM section and converting the CASM (UMainCreate.cpp).
+    // Create > "Create CASM section" (F4): a CASM of one section group from
+    // the section markers, a part for each channel chosen in a dialog.
+    void mCreateCASMClick();
+    // Create > "Convert SFF2 > SFF1" and "Convert SFF1 > SFF2".
+    void mSFF2toSFF1Click();
+    void mSFF1toSFF2Click();
+    // SdecText := the section markers joined by ","; returns its length.
+    int BuildSdecText();
+    // The 16 channel records for the whole event list.
+    void FillChannelInfo();
+    // Writes the new CASM over "#casm.csm"; reports its own failures and
+    // leaves the file as it was then. True when it was written.
+    bool WriteNewCasm();
+    // Bytes 0 to 26 of NewCtab for part 1..6, with "Casm.INI" of the
+    // current folder when it is there.
+    void InitNewCtab(int part);
+    std::string SdecText;
+    std::array<uint8_t, 27> NewCtab{};
+    // The frames editor edits CasmList in place: while it is open the
+    // conversions start from CasmList, else from "#casm.csm" read again
+    // (the table editor saves only there). Unset: no frames editor.
+    std::function<bool()> FramesEditorOpen;
+    // After the CASM was replaced: open CASM windows reload or close.
+    std::function<void()> ReloadCasmWindows;
+    // The CASM a conversion starts from (see FramesEditorOpen).
+    void PrepareConversion();
+    // The first marker "from" becomes "to", in the grid, the Markers list
+    // and the section status.
+    void RenameFirstMarker(const char* from, const char* to);
+    // After ToSFF1/ToSFF2: reports a failed conversion; when the CASM holds
+    // records of the target layout, writes "#casm.csm", renames the marker
+    // and loads the file again.
+    void FinishConversion(bool converted, bool renameMarker, const char* from, const char* to);
+
     // --- Saving, exporting and importing a style (UMainSave.cpp).
     void mSaveasClick();
     void mExportClick();

@@ -43,8 +43,8 @@ std::string FolderOf(const std::string& fileName)
 // they carry it out.
 constexpr bool kCasmEditorsBuilt = false;    // F9, " CASM", " CASM 2"
 constexpr bool kCasmHexViewBuilt = false;    // View > CASM Hex data
-constexpr bool kCasmCreationBuilt = false;   // Create > Create CASM section
-constexpr bool kSffConversionBuilt = false;  // Create > Convert SFF1 > SFF2 and back
+constexpr bool kCasmCreationBuilt = true;    // Create > Create CASM section
+constexpr bool kSffConversionBuilt = true;   // Create > Convert SFF1 > SFF2 and back
 constexpr bool kRemoveBankBuilt = false;     // Edit > Remove Bank Events
 
 const QStringList& OpenFilters()

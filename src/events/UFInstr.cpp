@@ -24,11 +24,6 @@
 
 TFormInstrum* FormInstrum = nullptr;
 
-const char* const GmGroupNames[16] = {"PIANO", "CHROM PERCUSSION", "ORGAN",      "GUITAR",
-                                      "BASS",  "STRINGS",          "ENSEMBLE",   "BRASS",
-                                      "REED",  "PIPE",             "SYNTH LEAD", "SYNTH PAD",
-                                      "SYNTH EFFECTS", "ETHNIC",   "PERCUSSIVE", "SOUND EFFECTS"};
-
 namespace {
 
 constexpr int kDrumBank = 16256;  // MSB 127
@@ -62,18 +57,9 @@ TFormInstrum::TFormInstrum(QWidget* owner, CHANNEL_INFO* channelInfo, MIDI_EVENT
     setObjectName("FormInstrum");
     ComboBox = new QComboBox(this);
     ComboBox->setObjectName("ComboBox");
-    StringGrid1 = new QTableWidget(kRows, kColumns, this);
-    StringGrid1->setObjectName("StringGrid1");
-    StringGrid1->horizontalHeader()->hide();
-    StringGrid1->verticalHeader()->hide();
-    StringGrid1->setSelectionBehavior(QAbstractItemView::SelectRows);
-    StringGrid1->setSelectionMode(QAbstractItemView::SingleSelection);
-    StringGrid1->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    StringGrid1->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    TGridCellDelegate* delegate = NewStringGrid(this, "StringGrid1", kRows, kColumns, StringGrid1);
     StringGrid1->setMinimumSize(520, 300);
-    auto* delegate = new TGridCellDelegate(StringGrid1);
     delegate->Centre[colBank] = true;
-    StringGrid1->setItemDelegate(delegate);
     ButtonIns = new QPushButton(this);
     ButtonIns->setObjectName("ButtonIns");
     ButtonChange = new QPushButton(this);
@@ -108,15 +94,6 @@ TFormInstrum::TFormInstrum(QWidget* owner, CHANNEL_INFO* channelInfo, MIDI_EVENT
     StringGrid1->verticalHeader()->setDefaultSectionSize(QFontMetrics(StringGrid1->font()).height() + 8);
     EventList->GetSectionChannelInfo(ChannelInfo, kStartSection);
 
-    // The header row and column are cells of the grid, not selectable.
-    QPalette palette = StringGrid1->palette();
-    palette.setColor(QPalette::Base, GetFormColor());
-    StringGrid1->setPalette(palette);
-    for (int row = 0; row < kRows; ++row)
-        for (int column = 0; column < kColumns; ++column)
-            StringGrid1->setItem(row, column, new QTableWidgetItem);
-    for (int column = 0; column < kColumns; ++column)
-        StringGrid1->item(0, column)->setFlags(Qt::ItemIsEnabled);
     SetCell(0, colChan, QString::fromStdString(LangText(72, "Chan")));
     SetCell(0, colBank, QString::fromStdString(LangText(226, "Bank")));
     SetCell(0, colBankName, QString::fromStdString(LangText(285, "Bank Name")));
@@ -128,8 +105,7 @@ TFormInstrum::TFormInstrum(QWidget* owner, CHANNEL_INFO* channelInfo, MIDI_EVENT
 
 QString TFormInstrum::Cell(int row, int column) const
 {
-    const QTableWidgetItem* item = StringGrid1->item(row, column);
-    return item ? item->text() : QString();
+    return GridCellText(*StringGrid1, row, column);
 }
 
 void TFormInstrum::SetCell(int row, int column, const QString& text)

@@ -4,6 +4,7 @@
 // A change is written into the main window's event list at once and the
 // main window's grid refreshed through its host interface.
 #include "model/MidiEvent.h"
+#include "services/GmGroups.h"
 
 #include <QDialog>
 #include <string>
@@ -13,8 +14,6 @@ class QPushButton;
 class QTableWidget;
 class TInstrumHost;
 
-// The 16 General MIDI family names by program / 8, as the grid shows them.
-extern const char* const GmGroupNames[16];
 // The grid's "Group" of a bank and program: "DRUMS", "SFX" or the family.
 std::string InstrumentGroup(int bank, int program);
 

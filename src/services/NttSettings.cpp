@@ -15,7 +15,8 @@ void LoadNttConversion()
     for (int i = 0; i < kNttTableSize; ++i) {
         int value = SettingsIni ? SettingsIni->ReadInteger(kSection, std::to_string(i), DefaultNttTable[i])
                                 : DefaultNttTable[i];
-        NttTable[i] = uint8_t(value);
+        // An entry no SFF1 NTT has would reach the Ctab records as it is.
+        NttTable[i] = value >= kSff1Bypass && value <= kSff1HarMin ? uint8_t(value) : DefaultNttTable[i];
     }
 }
 

@@ -5,7 +5,9 @@
 #include "ui/WindowSettings.h"
 
 #include <QFontMetrics>
+#include <QHeaderView>
 #include <QPainter>
+#include <QTableWidget>
 
 namespace {
 
@@ -56,4 +58,33 @@ void TGridCellDelegate::paint(QPainter* painter, const QStyleOptionViewItem& opt
 {
     DrawGridCell(*painter, option.font, index.data(Qt::DisplayRole).toString(), index.column(), index.row(),
                  option.rect, option.state.testFlag(QStyle::State_Selected), Centre);
+}
+
+TGridCellDelegate* NewStringGrid(QWidget* parent, const char* name, int rows, int columns, QTableWidget*& grid)
+{
+    grid = new QTableWidget(rows, columns, parent);
+    grid->setObjectName(name);
+    grid->horizontalHeader()->hide();
+    grid->verticalHeader()->hide();
+    grid->setSelectionBehavior(QAbstractItemView::SelectRows);
+    grid->setSelectionMode(QAbstractItemView::SingleSelection);
+    grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    grid->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    auto* delegate = new TGridCellDelegate(grid);
+    grid->setItemDelegate(delegate);
+    QPalette palette = grid->palette();
+    palette.setColor(QPalette::Base, GetFormColor());
+    grid->setPalette(palette);
+    for (int row = 0; row < rows; ++row)
+        for (int column = 0; column < columns; ++column)
+            grid->setItem(row, column, new QTableWidgetItem);
+    for (int column = 0; column < columns; ++column)
+        grid->item(0, column)->setFlags(Qt::ItemIsEnabled);
+    return delegate;
+}
+
+QString GridCellText(const QTableWidget& grid, int row, int column)
+{
+    const QTableWidgetItem* item = grid.item(row, column);
+    return item ? item->text() : QString();
 }

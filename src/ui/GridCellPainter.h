@@ -11,6 +11,8 @@
 class QFont;
 class QPainter;
 class QString;
+class QTableWidget;
+class QWidget;
 
 // One flag per column: a set flag centres the column's data cells.
 using GridCentreFlags = std::array<bool, 16>;
@@ -37,3 +39,12 @@ public:
 
     void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override;
 };
+
+// A string grid of the small windows: rows x columns cells, row 0 and
+// column 0 header cells painted by a TGridCellDelegate (returned), whole-row
+// single selection, no editing, a vertical scroll bar, the form colour
+// behind the cells, an empty item in every cell and the header row not
+// selectable.
+TGridCellDelegate* NewStringGrid(QWidget* parent, const char* name, int rows, int columns, QTableWidget*& grid);
+// The text of a cell; empty for a cell without an item.
+QString GridCellText(const QTableWidget& grid, int row, int column);

@@ -1,9 +1,13 @@
 #include "AppTestSupport.h"
 
 #include "app/UMain.h"
+#include "model/AddData.h"
+#include "model/CasmLoader.h"
+#include "model/CasmStruct.h"
 #include "services/Func.h"
 #include "services/Lang.h"
 
+#include <QApplication>
 #include <QCoreApplication>
 
 #include <filesystem>
@@ -40,4 +44,35 @@ void AppTest::TearDown()
     CloseSettings();
     UnloadLanguage();
     Main = nullptr;
+}
+
+void StyleWindowTest::SetUp()
+{
+    AppTest::SetUp();
+    ResetStyleGlobals();
+    window = StartMainWindow();
+    QApplication::setActiveWindow(window.get());
+    QCoreApplication::processEvents();
+}
+
+void StyleWindowTest::TearDown()
+{
+    window->close();
+    window.reset();
+    ResetStyleGlobals();
+    AppTest::TearDown();
+}
+
+void StyleWindowTest::ResetStyleGlobals()
+{
+    CasmList.Clear();
+    CasmLength = 0;
+    ClearAddData();
+}
+
+void StyleWindowTest::Open(const std::vector<uint8_t>& file, const char* name)
+{
+    const auto path = temp / name;
+    testpaths::writeFile(path, file);
+    ASSERT_TRUE(window->OnDropFiles({QString::fromStdString(path.string())}));
 }

@@ -33,3 +33,16 @@ protected:
 
     testpaths::TempDir temp;
 };
+
+// A main window shown and active, with the loaded style's CASM and add-on
+// data cleared before and after each test.
+class StyleWindowTest : public AppTest {
+protected:
+    void SetUp() override;
+    void TearDown() override;
+    static void ResetStyleGlobals();
+    // Writes the file into the temporary folder and drops it on the window.
+    void Open(const std::vector<uint8_t>& file, const char* name = "style.sty");
+
+    std::unique_ptr<TMain> window;
+};

@@ -68,6 +68,24 @@ inline Bytes Ctb2Casm()
     return Chunk("CASM", Group("Main A", {Chunk("Ctb2", Record(47, 0))}));
 }
 
+// A Marker meta event at delta 0.
+inline Bytes Marker(const std::string& text)
+{
+    Bytes out = Text(text);
+    const Bytes head = {0x00, 0xFF, 0x06, uint8_t(text.size())};
+    out.insert(out.begin(), head.begin(), head.end());
+    return out;
+}
+
+// A format-0 file (480 ticks per quarter) of the events, end of track added.
+inline Bytes MidiFile(std::initializer_list<Bytes> events)
+{
+    Bytes track = Cat(events);
+    const Bytes end = {0x00, 0xFF, 0x2F, 0x00};
+    track.insert(track.end(), end.begin(), end.end());
+    return Cat({Chunk("MThd", {0, 0, 0, 1, 0x01, 0xE0}), Chunk("MTrk", track)});
+}
+
 struct StyleChunk {
     std::string id;
     size_t offset;  // of the id

@@ -1,0 +1,215 @@
+// Creating a CASM section from the section markers, and converting the
+// CASM between the SFF1 and SFF2 layouts: each ends with "#casm.csm"
+// replaced (through a temporary file) and read again as the loaded CASM.
+#include "app/UFMessage.h"
+#include "app/UMain.h"
+#include "casm/UFCrCasm.h"
+#include "casm/UFToSFF1.h"
+#include "casm/UFToSFF2.h"
+#include "model/CasmLoader.h"
+#include "model/CasmStruct.h"
+#include "model/ChunkIO.h"
+#include "services/FastIni.h"
+#include "services/Lang.h"
+#include "services/NewCasm.h"
+#include "services/StyleOpen.h"
+#include "ui/DialogService.h"
+
+#include <QLabel>
+#include <QListWidget>
+
+namespace {
+
+// "Unable create a temporary file..." with the file and why.
+std::string WriteFailedText(const std::string& path, const std::string& reason)
+{
+    std::string text = LangText(101, "Unable create a temporary file...") + " " + path;
+    if (!reason.empty())
+        text += "\n" + reason;
+    return text;
+}
+
+// "Unable to create the CASM..." with why the section names do not fit.
+std::string SdecTooLongText(size_t length)
+{
+    return LangText(105, "Unable to create the CASM...") + "\nThe section names take " + std::to_string(length) +
+           " bytes; a CASM section holds at most " + std::to_string(kMaxSdecLength) + ".";
+}
+
+// The CASM of "#casm.csm" into CasmList when the file reads whole; else
+// CasmList stays as it is.
+void ReloadCasmWorkFile()
+{
+    std::vector<uint8_t> bytes;
+    if (!ReadFileBytes(CasmWorkFilePath(), bytes))
+        return;
+    CSEG_LIST check;
+    if (ReadCasm(bytes.data(), bytes.size(), check).Result != CasmLoadResult::Ok || check.Count() == 0)
+        return;
+    LoadCasm(CasmWorkFilePath());
+}
+
+}  // namespace
+
+int TMain::BuildSdecText()
+{
+    SdecText = ::BuildSdecText(*StyleEvents);
+    return int(SdecText.size());
+}
+
+void TMain::FillChannelInfo()
+{
+    StyleEvents->GetChannelInfo(ChannelInfo.data());
+}
+
+void TMain::InitNewCtab(int part)
+{
+    const std::unique_ptr<TFastIniFile> casmIni = OpenCasmIni();
+    ::InitNewCtab(part, NewCtab.data(), casmIni.get());
+}
+
+bool TMain::WriteNewCasm()
+{
+    std::string reason;
+    switch (WriteNewCasmFile(CasmWorkFilePath(), SdecText, ChannelInfo.data(), &reason)) {
+    case NewCasmResult::Written:
+        return true;
+    case NewCasmResult::NoChannel:
+        ShowErrorMessage(this, LangText(105, "Unable to create the CASM..."),
+                         LangText(108, "No channel assignment..."));
+        return false;
+    case NewCasmResult::SdecTooLong:
+        ShowErrorMessage(this, SdecTooLongText(SdecText.size()), "Error");
+        return false;
+    case NewCasmResult::WriteFailed:
+        ShowErrorMessage(this, WriteFailedText(CasmWorkFilePath(), reason),
+                         LangText(105, "Unable to create the CASM..."));
+        return false;
+    }
+    return false;
+}
+
+void TMain::mCreateCASMClick()
+{
+    if (!IsMainActive() || Reading)
+        return;
+    if (BuildSdecText() == 0) {
+        ShowErrorMessage(this, LangText(105, "Unable to create the CASM..."),
+                         LangText(106, "No Markers in the MIDI part..."));
+        return;
+    }
+    // More section names than one "Sdec" holds: refused before anything is asked.
+    if (SdecText.size() > kMaxSdecLength) {
+        ShowErrorMessage(this, SdecTooLongText(SdecText.size()), "Error");
+        return;
+    }
+    FillChannelInfo();
+    {
+        TFormCrCasm dialog(this, ChannelInfo.data());
+        FormCrCasm = &dialog;
+        const int result = Dialogs().ExecModal(dialog);
+        FormCrCasm = nullptr;
+        if (result != mrOk)
+            return;
+    }
+    // Nothing written: "#casm.csm" and the loaded CASM are as they were.
+    if (!WriteNewCasm())
+        return;
+    StyleCommands.CasmHex = true;
+    EnableCasmCommands(false);
+    CasmLoadMessages messages{LangText, [this](const std::string& text, const std::string& title) {
+                                  ShowErrorMessage(this, text, title);
+                              }};
+    if (LoadCasm(CasmWorkFilePath(), &messages)) {
+        EnableCasmCommands(true);
+        StatusPanels[3]->setText(QString::fromStdString(LangText(93, "CASM Len:") + " " + std::to_string(CasmLength)));
+    }
+    if (ReloadCasmWindows)
+        ReloadCasmWindows();
+}
+
+void TMain::PrepareConversion()
+{
+    if (!FramesEditorOpen || !FramesEditorOpen())
+        ReloadCasmWorkFile();
+}
+
+void TMain::RenameFirstMarker(const char* from, const char* to)
+{
+    const int index = StyleEvents->FindMarker(from);
+    if (index < 0)
+        return;
+    SetEventGridRow(index);
+    const uint8_t block[5] = {4, uint8_t(to[0]), uint8_t(to[1]), uint8_t(to[2]), uint8_t(to[3])};
+    StyleEvents->Get(index)->ChangeData(block, 5);
+    RefreshCurrentRow();
+    for (int i = 0; i < MarkersList->count(); ++i)
+        if (MarkersList->item(i)->text() == from)
+            MarkersList->item(i)->setText(to);
+    ShowSectionStatus();
+}
+
+void TMain::FinishConversion(bool converted, bool renameMarker, const char* from, const char* to)
+{
+    if (!converted)
+        ShowErrorMessage(this, std::string("Error while ") + from + " > " + to + " converting...", "Error");
+    const bool reached = std::string(to) == "SFF1" ? CasmList.CountCtab() > 0 : CasmList.CountCtb2() > 0;
+    if (!reached)
+        return;
+    std::string reason;
+    const bool written = WriteFileBytesReplacing(CasmWorkFilePath(), CasmList.ToBytes(), &reason);
+    if (!written)
+        ShowErrorMessage(this, WriteFailedText(CasmWorkFilePath(), reason), "Error");
+    // The marker follows the CASM only when the converted CASM is the style's.
+    if (written && renameMarker)
+        RenameFirstMarker(from, to);
+    EnableCasmCommands(false);
+    if (LoadCasm(CasmWorkFilePath()))
+        EnableCasmCommands(true);
+    if (ReloadCasmWindows)
+        ReloadCasmWindows();
+}
+
+void TMain::mSFF2toSFF1Click()
+{
+    PrepareConversion();
+    if (CasmList.CountCtb2() == 0)
+        return;
+    int range = 1;
+    bool extended = false;
+    bool renameMarker = false;
+    {
+        TFormToSFF1 dialog(this);
+        FormToSFF1 = &dialog;
+        const int result = Dialogs().ExecModal(dialog);
+        FormToSFF1 = nullptr;
+        if (result != mrOk)
+            return;
+        range = dialog.KeyRange();
+        extended = dialog.ExtendedNtt();
+        renameMarker = dialog.ReplaceMarker();
+    }
+    FinishConversion(CasmList.ToSFF1(range, extended), renameMarker, "SFF2", "SFF1");
+}
+
+void TMain::mSFF1toSFF2Click()
+{
+    PrepareConversion();
+    if (CasmList.CountCtab() == 0)
+        return;
+    uint8_t lowest = 48;
+    uint8_t highest = 127;
+    bool renameMarker = false;
+    {
+        TFormToSFF2 dialog(this);
+        FormToSFF2 = &dialog;
+        const int result = Dialogs().ExecModal(dialog);
+        FormToSFF2 = nullptr;
+        if (result != mrOk)
+            return;
+        lowest = dialog.LowestNote;
+        highest = dialog.HighestNote;
+        renameMarker = dialog.ReplaceMarker();
+    }
+    FinishConversion(CasmList.ToSFF2(lowest, highest), renameMarker, "SFF1", "SFF2");
+}

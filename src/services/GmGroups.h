@@ -1,0 +1,3 @@
+#pragma once
+// The 16 General MIDI instrument families, by program / 8.
+extern const char* const GmGroupNames[16];

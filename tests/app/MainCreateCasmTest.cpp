@@ -1,0 +1,272 @@
+// The main window's Create menu: a new CASM section from the section
+// markers, and the conversions between SFF1 and SFF2, each ending with
+// "#casm.csm" replaced and read again.
+#include "AppTestSupport.h"
+
+#include "app/UFMessage.h"
+#include "app/UMain.h"
+#include "casm/UFCrCasm.h"
+#include "casm/UFToSFF1.h"
+#include "casm/UFToSFF2.h"
+#include "model/AddData.h"
+#include "model/CasmLoader.h"
+#include "model/CasmStruct.h"
+#include "services/StyleOpen.h"
+
+#include "../model/CasmTestData.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QCheckBox>
+#include <QLabel>
+#include <QListWidget>
+#include <QPushButton>
+#include <QTest>
+
+using namespace casmtest;
+
+namespace {
+
+// Markers SFF1, Main A, Fill In AA, Intro A; channel 1 program 33 with a
+// note, channel 10 drums.
+Bytes SectionsMidi(const char* first = "SFF1")
+{
+    return MidiFile({Marker(first), Marker("Main A"), {0x00, 0xC0, 33}, {0x00, 0x90, 60, 100}, {0x10, 0x80, 60, 0},
+                     Marker("Fill In AA"), {0x00, 0x99, 36, 100}, Marker("Intro A")});
+}
+
+struct Message {
+    std::string Text, Title;
+};
+
+class MainCreateCasmTest : public StyleWindowTest {
+protected:
+    void SetUp() override
+    {
+        StyleWindowTest::SetUp();
+        window->MainActiveQuery = [] { return true; };
+    }
+    Bytes WorkFile() const { return testpaths::readFile(CasmWorkFilePath()); }
+    // The next message box is recorded and closed.
+    void ExpectMessage()
+    {
+        dialogs.Then([this](QDialog& d) {
+            auto& box = dynamic_cast<TMessageForm&>(d);
+            messages.push_back({box.Panel->text().toStdString(), box.windowTitle().toStdString()});
+            return 1;
+        });
+    }
+    // The conversion dialog of the next command answered with OK, the marker box as given.
+    void AnswerConversion(bool marker)
+    {
+        dialogs.Then([marker](QDialog& d) {
+            auto* box = d.findChild<QCheckBox*>("CheckBoxMarker");
+            box->setChecked(marker);
+            QTest::mouseClick(d.findChild<QPushButton*>("ButtonOK"), Qt::LeftButton);
+            return d.result();
+        });
+    }
+    std::string MarkerText(int index) const { return StyleEvents().Get(index)->GetDataText(); }
+    const MIDI_EVENT_LIST& StyleEvents() const { return *window->StyleEvents; }
+    bool MarkersListHas(const QString& text) const
+    {
+        return !window->MarkersList->findItems(text, Qt::MatchExactly).isEmpty();
+    }
+
+    TScriptedDialogs dialogs;
+    std::vector<Message> messages;
+};
+
+}  // namespace
+
+TEST_F(MainCreateCasmTest, CreateWritesOneGroupOfTheSectionMarkersAndLoadsIt)
+{
+    Open(SectionsMidi(), "style.mid");
+    ASSERT_TRUE(window->mCreateCASM->isEnabled());
+    dialogs.Then([](QDialog& d) {
+        auto& form = dynamic_cast<TFormCrCasm&>(d);
+        EXPECT_EQ(form.Cell(1, TFormCrCasm::colAssign), "Melody");
+        EXPECT_EQ(form.Cell(10, TFormCrCasm::colAssign), "Drums");
+        QTest::mouseClick(form.ButtonOK, Qt::LeftButton);
+        return form.result();
+    });
+    window->mCreateCASM->trigger();
+    EXPECT_EQ(window->SdecText, "Main A,Fill In AA,Intro A");
+    const Bytes file = WorkFile();
+    ASSERT_EQ(file.size(), size_t(8 + 16 + 25 + 70));
+    EXPECT_EQ(file[24 + 25 + 8], 0) << "channel index 0 first";
+    EXPECT_EQ(file[24 + 25 + 35 + 8], 9);
+    EXPECT_EQ(CasmList.Count(), 1);
+    EXPECT_EQ(CasmList.CountCtab(), 2);
+    EXPECT_EQ(window->StatusPanels[3]->text(), "CASM Len: 119");
+    EXPECT_TRUE(window->mSFF1toSFF2->isEnabled());
+    EXPECT_TRUE(window->mExport->isEnabled());
+    EXPECT_EQ(window->ChannelInfo[0].PartType, 1);
+}
+
+TEST_F(MainCreateCasmTest, WithoutSectionMarkersOrAssignedChannelsNothingIsWritten)
+{
+    Open(MidiFile({Marker("SFF1"), Marker("main A"), {0x00, 0xC0, 33}}), "style.mid");
+    ExpectMessage();
+    window->mCreateCASM->trigger();
+    ASSERT_EQ(messages.size(), 1u);
+    EXPECT_EQ(messages[0].Text, "Unable to create the CASM...");
+    EXPECT_EQ(messages[0].Title, "No Markers in the MIDI part...");
+
+    // A style with a CASM, then a MIDI part whose channels play nothing.
+    // The CASM is kept when a file without one opens.
+    ClearCasm = false;
+    Open(Cat({SectionsMidi("SFF2"), Ctb2Casm()}));
+    const Bytes before = WorkFile();
+    Open(MidiFile({Marker("SFF1"), Marker("Main A")}), "empty.mid");
+    dialogs.Then([](QDialog& d) {
+        QTest::mouseClick(d.findChild<QPushButton*>("ButtonOK"), Qt::LeftButton);
+        return d.result();
+    });
+    ExpectMessage();
+    window->mCreateCASM->trigger();
+    ASSERT_EQ(messages.size(), 2u);
+    EXPECT_EQ(messages[1].Text, "Unable to create the CASM...");
+    EXPECT_EQ(messages[1].Title, "No channel assignment...");
+    EXPECT_EQ(WorkFile(), before);
+    EXPECT_EQ(CasmList.CountCtb2(), 1);
+}
+
+TEST_F(MainCreateCasmTest, MoreSectionNamesThanASectionHoldsAreRefused)
+{
+    std::vector<Bytes> markers = {Marker("SFF1")};
+    for (int i = 0; i < 40; ++i)
+        markers.push_back(Marker("Main A"));
+    Bytes track;
+    for (const Bytes& m : markers)
+        track.insert(track.end(), m.begin(), m.end());
+    Open(Cat({MidiFile({track, {0x00, 0x90, 60, 100}}), Ctb2Casm()}));
+    const Bytes before = WorkFile();
+    ExpectMessage();
+    window->mCreateCASM->trigger();
+    ASSERT_EQ(messages.size(), 1u);
+    EXPECT_EQ(messages[0].Text.rfind("Unable to create the CASM...", 0), 0u);
+    EXPECT_NE(messages[0].Text.find("279"), std::string::npos);
+    EXPECT_EQ(WorkFile(), before);
+}
+
+TEST_F(MainCreateCasmTest, EverySff2StyleConvertsToSff1AndBack)
+{
+    REQUIRE_STYLES();
+    int converted = 0;
+    for (const auto& style : testpaths::styleFiles()) {
+        Open(testpaths::readFile(style), "real.sty");
+        if (CasmList.CountCtb2() == 0)
+            continue;
+        const int marker = StyleEvents().FindMarker("SFF2");
+        AnswerConversion(true);
+        window->mSFF2toSFF1->trigger();
+        ASSERT_TRUE(LoadCasm(CasmWorkFilePath())) << style;
+        EXPECT_GT(CasmList.CountCtab(), 0) << style;
+        EXPECT_EQ(CasmList.CountCtb2(), 0) << style;
+        if (marker >= 0) {
+            EXPECT_EQ(MarkerText(marker), "SFF1") << style;
+            EXPECT_TRUE(MarkersListHas("SFF1")) << style;
+        }
+        AnswerConversion(true);
+        window->mSFF1toSFF2->trigger();
+        ASSERT_TRUE(LoadCasm(CasmWorkFilePath())) << style;
+        EXPECT_GT(CasmList.CountCtb2(), 0) << style;
+        if (marker >= 0) {
+            EXPECT_EQ(MarkerText(marker), "SFF2") << style;
+        }
+        ++converted;
+    }
+    EXPECT_GT(converted, 0);
+    EXPECT_TRUE(dialogs.answers.empty());
+}
+
+TEST_F(MainCreateCasmTest, AnUntickedMarkerBoxLeavesTheMarker)
+{
+    Open(Cat({SectionsMidi("SFF2"), Ctb2Casm()}));
+    ASSERT_TRUE(window->mSFF2toSFF1->isEnabled());
+    AnswerConversion(false);
+    window->mSFF2toSFF1->trigger();
+    EXPECT_EQ(MarkerText(0), "SFF2");
+    EXPECT_TRUE(MarkersListHas("SFF2"));
+    EXPECT_EQ(CasmList.CountCtab(), 1);
+    EXPECT_TRUE(window->mSFF1toSFF2->isEnabled());
+    EXPECT_FALSE(window->mSFF2toSFF1->isEnabled());
+}
+
+TEST_F(MainCreateCasmTest, ACancelledConversionChangesNothing)
+{
+    Open(Cat({SectionsMidi("SFF2"), Ctb2Casm()}));
+    const Bytes before = WorkFile();
+    dialogs.ThenResult(mrCancel);
+    window->mSFF2toSFF1->trigger();
+    EXPECT_EQ(WorkFile(), before);
+    EXPECT_EQ(CasmList.CountCtb2(), 1);
+    EXPECT_EQ(MarkerText(0), "SFF2");
+}
+
+TEST_F(MainCreateCasmTest, AConversionAfterATableEditorSaveConvertsTheSavedCasm)
+{
+    Open(Cat({SectionsMidi(), Chunk("CASM", Group("Main A", {Chunk("Ctab", Record(27, 0))}))}));
+    // The table editor writes "#casm.csm" without touching CasmList.
+    const Bytes saved = Chunk("CASM", Group("Main A,Intro A", {Chunk("Ctab", Record(27, 0)), Chunk("Ctab", Record(27, 3))}));
+    testpaths::writeFile(CasmWorkFilePath(), saved);
+    ASSERT_EQ(CasmList.CountCtab(), 1);
+    AnswerConversion(true);
+    window->mSFF1toSFF2->trigger();
+    EXPECT_EQ(CasmList.CountCtb2(), 2);
+    EXPECT_EQ(MarkerText(0), "SFF2");
+
+    // While a frames editor edits CasmList, the conversion starts from it.
+    window->FramesEditorOpen = [] { return true; };
+    testpaths::writeFile(CasmWorkFilePath(), saved);
+    AnswerConversion(false);
+    window->mSFF2toSFF1->trigger();
+    EXPECT_EQ(CasmList.CountCtab(), 2);
+    ASSERT_TRUE(LoadCasm(CasmWorkFilePath()));
+    EXPECT_EQ(CasmList.CountCtab(), 2);
+}
+
+TEST_F(MainCreateCasmTest, AFailedWriteIsReportedAndLeavesTheWorkingFile)
+{
+    Open(Cat({SectionsMidi("SFF2"), Ctb2Casm()}));
+    const Bytes before = WorkFile();
+    std::filesystem::permissions(CasmWorkFilePath(), std::filesystem::perms::owner_read);
+    AnswerConversion(true);
+    ExpectMessage();
+    window->mSFF2toSFF1->trigger();
+    std::filesystem::permissions(CasmWorkFilePath(), std::filesystem::perms::owner_all);
+    ASSERT_EQ(messages.size(), 1u);
+    EXPECT_EQ(messages[0].Text.rfind("Unable create a temporary file...", 0), 0u);
+    EXPECT_EQ(WorkFile(), before);
+    // The loaded CASM is the file's again, and the marker stays with it.
+    EXPECT_EQ(CasmList.CountCtb2(), 1);
+    EXPECT_EQ(MarkerText(0), "SFF2");
+}
+
+TEST_F(MainCreateCasmTest, TheNewRecordsTakeCasmIniOfTheCurrentFolder)
+{
+    const auto old = std::filesystem::current_path();
+    std::filesystem::current_path(temp.path());
+    testpaths::writeText(temp / "Casm.INI", "[DRUMS]\r\nUSE=1\r\nName=Abcd\r\n");
+    window->InitNewCtab(2);
+    EXPECT_EQ(std::string(window->NewCtab.begin() + 1, window->NewCtab.begin() + 9), "Abcd    ");
+    EXPECT_EQ(window->NewCtab[21], 2);
+    window->InitNewCtab(3);
+    EXPECT_EQ(std::string(window->NewCtab.begin() + 1, window->NewCtab.begin() + 9), "Bass    ");
+
+    // The create command writes the same records.
+    Open(SectionsMidi(), "style.mid");
+    dialogs.Then([](QDialog& d) {
+        QTest::mouseClick(d.findChild<QPushButton*>("ButtonOK"), Qt::LeftButton);
+        return d.result();
+    });
+    window->mCreateCASM->trigger();
+    std::filesystem::current_path(old);
+    const Bytes file = WorkFile();
+    ASSERT_EQ(file.size(), size_t(8 + 16 + 25 + 70));
+    const size_t drums = 24 + 25 + 35 + 8;
+    EXPECT_EQ(std::string(file.begin() + drums + 1, file.begin() + drums + 9), "Abcd    ");
+    EXPECT_EQ(file[drums + 21], 2);
+    EXPECT_EQ(file[drums + 9], 9);
+}
