@@ -17,6 +17,8 @@
 #include <QSpinBox>
 #include <QToolButton>
 #include <QVBoxLayout>
+#include <algorithm>
+#include <vector>
 
 TFormAssign* FormAssign = nullptr;
 
@@ -162,7 +164,7 @@ void TFormAssign::SetTicked(Box box, bool on)
 // while some box is.
 void TFormAssign::BoxClicked()
 {
-    const std::pair<Box, std::initializer_list<QWidget*>> controls[] = {
+    const std::pair<Box, std::vector<QWidget*>> controls[] = {
         {abNtr, {RadioGroupNtr}},
         {abNtt, {ComboNtt}},
         {abHighKey, {ComboHighKey}},
