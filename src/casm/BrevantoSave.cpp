@@ -43,6 +43,15 @@ std::string FolderOf(const std::string& fileName)
     return QFileInfo(QString::fromStdString(fileName)).absolutePath().toStdString();
 }
 
+TFileDialogRequest CasmFileRequest(const char* title, const std::string& folder)
+{
+    TFileDialogRequest request;
+    request.Title = title;
+    request.Folder = QString::fromStdString(folder);
+    request.Filters = {kCasmFilter};
+    return request;
+}
+
 bool SameFile(const std::string& a, const std::string& b)
 {
     std::error_code error;
@@ -112,10 +121,7 @@ void TFormBrevanto::SaveClick()
 
 void TFormBrevanto::SaveAsClick()
 {
-    TFileDialogRequest request;
-    request.Title = "Save as CASM file...";
-    request.Folder = QString::fromStdString(SaveDialogFolder);
-    request.Filters = {kCasmFilter};
+    TFileDialogRequest request = CasmFileRequest("Save as CASM file...", SaveDialogFolder);
     request.AskOverwrite = true;
     if (!Dialogs().SaveFile(this, request))
         return;
@@ -128,10 +134,7 @@ void TFormBrevanto::SaveAsClick()
 
 void TFormBrevanto::OpenClick()
 {
-    TFileDialogRequest request;
-    request.Title = "Open CASM file for current style...";
-    request.Folder = QString::fromStdString(OpenDialogFolder);
-    request.Filters = {kCasmFilter};
+    TFileDialogRequest request = CasmFileRequest("Open CASM file for current style...", OpenDialogFolder);
     request.MustExist = true;
     if (!Dialogs().OpenFile(this, request))
         return;

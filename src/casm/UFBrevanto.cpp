@@ -494,7 +494,7 @@ CtabLoadMessages TFormBrevanto::LoadMessages()
     return messages;
 }
 
-bool TFormBrevanto::LoadCasmFile(const std::string& path)
+void TFormBrevanto::ForgetRows()
 {
     Sections.clear();
     ListSections->clear();
@@ -503,6 +503,11 @@ bool TFormBrevanto::LoadCasmFile(const std::string& path)
     model_->Reset();
     lastClickedRow_ = 0;
     shownRow_ = -1;
+}
+
+bool TFormBrevanto::LoadCasmFile(const std::string& path)
+{
+    ForgetRows();
     const CtabLoadMessages messages = LoadMessages();
     CtabLoadData data;
     CtabLoadStatus status;
@@ -517,13 +522,7 @@ bool TFormBrevanto::LoadCasmFile(const std::string& path)
 
 void TFormBrevanto::ShowLoadedRows(CtabLoadData& data)
 {
-    Sections.clear();
-    ListSections->clear();
-    ClearRows();
-    rowAtGrid_.clear();
-    model_->Reset();
-    lastClickedRow_ = 0;
-    shownRow_ = -1;
+    ForgetRows();
     CtabRows = std::move(data.Rows);
     Sections = std::move(data.Sections);
     FillSectionList();

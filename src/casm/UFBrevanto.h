@@ -224,6 +224,7 @@ private:
     void BuildAssignMenu();
     void BuildGridPopupMarks();
     CtabLoadMessages LoadMessages();
+    void ForgetRows();
     void ShowLoadedRows(CtabLoadData& data);
     bool CollectRows();
     bool WriteInOrder(const std::string& path);
