@@ -192,6 +192,12 @@ TEST_F(BrevantoSaveTest, EqualSectionsShareOneGroupAndOneDifferenceSplitsThem)
         std::vector<std::string> lines, groups;
     } cases[] = {
         {"equal", [](TFormBrevanto&) {}, {"Main A *1", "Main B *1"}, {"Main A,Main B"}},
+        {"equal Cntt entries",
+         [](TFormBrevanto& w) {
+             w.SetRowCntt(w.CtabRows[2].get(), 1, 130);
+             w.SetRowCntt(w.CtabRows[6].get(), 1, 130);
+         },
+         {"Main A *1", "Main B *1"}, {"Main A,Main B"}},
         {"one record byte", [](TFormBrevanto& w) { w.SetRowHighKey(w.CtabRows[5].get(), 3); },
          {"Main A *1", "Main B *2"}, {"Main A", "Main B"}},
         {"one Cntt entry", [](TFormBrevanto& w) { w.SetRowCntt(w.CtabRows[6].get(), 1, 2); },
