@@ -210,7 +210,7 @@ TEST_F(BrevantoBulkTest, AssignByDstReachesAllOrTheChosenChannel)
 
 TEST_F(BrevantoBulkTest, AssignInSelectedNeedsMarksAndChangesThem)
 {
-    TFormBrevanto& w = Open(MixedCasm());
+    Open(MixedCasm());
     Command("mAssignInSel")->trigger();  // nothing marked: no dialog
     Select({2, 7});
     std::vector<int> expected = Byte(ctRtr);

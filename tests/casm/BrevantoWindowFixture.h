@@ -29,7 +29,7 @@ using namespace casmtest;
 namespace {
 
 // A record of 27 bytes with the defaults of a new channel.
-Bytes DefaultRecord(uint8_t src, uint8_t dst, const std::string& name)
+inline Bytes DefaultRecord(uint8_t src, uint8_t dst, const std::string& name)
 {
     CTAB row;
     InitCtabRecord(row);
@@ -40,7 +40,7 @@ Bytes DefaultRecord(uint8_t src, uint8_t dst, const std::string& name)
 }
 
 // "Main A,Main B" with four channels: eight rows, names "Bass" and "Pad".
-Bytes EightRowCasm()
+inline Bytes EightRowCasm()
 {
     return Chunk("CASM", Group("Main A,Main B", {Chunk("Ctab", DefaultRecord(8, 8, "Rhythm")),
                                                  Chunk("Ctab", DefaultRecord(9, 9, "Bass")),
