@@ -430,3 +430,46 @@ TEST_F(BrevantoBulkTest, GridFontSetsTheRowHeight)
     EXPECT_LE(w.StringGrid1->verticalHeader()->defaultSectionSize(),
               QFontMetrics(w.StringGrid1->font()).boundingRect("Yy").height() + 4);
 }
+
+TEST_F(BrevantoBulkTest, AssignBySrcTakesTheChosenSourceChannel)
+{
+    TFormBrevanto& w = Open(MixedCasm());
+    w.SetCurrentGridRow(1);  // Src 9
+    QString title, firstEntry;
+    ThenAssign([&](TFormAssign& a) {
+        EXPECT_TRUE(a.SrcMode());
+        firstEntry = a.ComboChannel->itemText(0);
+        a.ComboChannel->setCurrentIndex(9);
+        emit a.ComboChannel->activated(9);
+        title = a.windowTitle();
+        a.SpinLowLimit->setValue(40);
+        a.SetTicked(TFormAssign::abLowLimit, true);
+    });
+    Command("mAssignSrc")->trigger();
+    EXPECT_EQ(firstEntry, "Src 1");
+    EXPECT_EQ(title, "Assign ... to Src channel 10");
+    std::vector<int> changed;
+    for (size_t i = 0; i < w.CtabRows.size(); ++i)
+        if (w.CtabRows[i]->Bytes[ctLowLimit] == 40)
+            changed.push_back(int(i));
+    EXPECT_EQ(changed, (std::vector<int>{1, 5, 9}));
+}
+
+TEST_F(BrevantoBulkTest, CommandsAreEnabledAndCarryTheirKeys)
+{
+    Open(MixedCasm());
+    const std::pair<const char*, const char*> keys[] = {
+        {"mSave", "F2"},          {"mOpen", "F3"},           {"mSectionAssign", "F4"},
+        {"mAssignSrc", "F5"},     {"mAssignDst", "F6"},      {"mAssignInSel", "F7"},
+        {"mDeleteCnttdata", "F8"}, {"mselSection", "Ctrl+S"}, {"mSelTrack", "Ctrl+R"},
+        {"mSelChannel", "Ctrl+D"}, {"mSections", "Ctrl+I"},   {"mSelAll", "Ctrl+A"},
+        {"pmUnselSection", "Ctrl+Alt+S"}, {"mUnselTrack", "Ctrl+Alt+R"}, {"mUnselChannel", "Ctrl+Alt+D"},
+        {"mUnselAll", "Ctrl+Alt+A"}, {"mSetEditable", "Ctrl+E"}, {"mSetReadOnly", "Ctrl+Alt+E"},
+        {"mSaveAs", ""},          {"mSrc2Dst", ""},          {"mInSelSection", ""}};
+    for (const auto& [name, key] : keys) {
+        QAction* action = Command(name);
+        ASSERT_NE(action, nullptr) << name;
+        EXPECT_TRUE(action->isEnabled()) << name;
+        EXPECT_EQ(action->shortcut(), QKeySequence(key)) << name;
+    }
+}
