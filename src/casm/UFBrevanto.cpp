@@ -2,6 +2,7 @@
 
 #include "casm/BrevantoGrid.h"
 #include "casm/CasmDialog.h"
+#include "casm/ShownAs.h"
 #include "casm/UFChordMute.h"
 #include "casm/UFChords.h"
 #include "casm/UFNoteMute.h"
@@ -93,17 +94,6 @@ QComboBox* NewList(QWidget* parent, const char* name, const std::vector<QString>
     return list;
 }
 
-// Holds a dialog in its global pointer while it is shown.
-template <typename Form>
-class TShownAs {
-public:
-    TShownAs(Form*& global, Form& form) : global_(global) { global_ = &form; }
-    ~TShownAs() { global_ = nullptr; }
-
-private:
-    Form*& global_;
-};
-
 std::string PaddedName(const QString& text)
 {
     std::string name = text.toStdString().substr(0, kCtabNameLength);
@@ -148,6 +138,7 @@ TFormBrevanto::TFormBrevanto(QWidget* owner, const std::string& path) : QMainWin
     BuildMenus();
     BuildPopups();
     ConnectPanel();
+    ConnectBulkPanel();
     connect(StringGrid1->selectionModel(), &QItemSelectionModel::currentRowChanged, this, [this] {
         // Once per change of the current row, so a Ctrl toggle stays.
         if (CurrentGridRow() != shownRow_)
@@ -253,10 +244,6 @@ QWidget* TFormBrevanto::BuildPanel()
     CheckReadOnly->setObjectName("CheckReadOnly");
     grid->addWidget(CheckAutoStart, 0, column);
     grid->addWidget(CheckReadOnly, 1, column++);
-    // The commands on these fields act on selected rows too; they come with
-    // the selection commands.
-    for (QWidget* later : std::initializer_list<QWidget*>{CheckAutoStart, SpinCntt, CheckReadOnly})
-        later->setEnabled(false);
     ListSections = new QListWidget(Panel);
     ListSections->setObjectName("ListBox1");
     ListSections->setFlow(QListView::TopToBottom);
@@ -282,35 +269,27 @@ void TFormBrevanto::BuildMenus()
     mUndo = file->addAction(Lang(131, "&Undo changes"));
     mUndo->setEnabled(false);
     connect(mUndo, &QAction::triggered, this, [this] { LoadCasmFile(path_); });
-    item(file, Lang(2, "&Open ..."), Qt::Key_F3);
-    item(file, Lang(132, "&Save"), Qt::Key_F2);
-    item(file, Lang(3, "Save &as ..."));
+    NewCommand(file, "mOpen", Lang(2, "&Open ..."), [this] { OpenClick(); }, Qt::Key_F3);
+    NewCommand(file, "mSave", Lang(132, "&Save"), [this] { SaveClick(); }, Qt::Key_F2);
+    NewCommand(file, "mSaveAs", Lang(3, "Save &as ..."), [this] { SaveAsClick(); });
     item(file, Lang(133, "Check CASM ..."), Qt::Key_F10);
     connect(file->addAction(Lang(7, "&Exit")), &QAction::triggered, this, &QWidget::close);
 
     QMenu* edit = menuBar()->addMenu(Lang(8, "&Edit"));
-    QMenu* select = edit->addMenu(Lang(9, "Select"));
-    item(select, Lang(144, "&Section"), QKeySequence("Ctrl+S"));
-    item(select, Lang(145, "S&rc"), QKeySequence("Ctrl+R"));
-    item(select, Lang(146, "&Dst"), QKeySequence("Ctrl+D"));
-    item(select, Lang(147, "S&ections ..."), QKeySequence("Ctrl+I"));
-    item(select, Lang(148, "&All"), QKeySequence("Ctrl+A"));
-    QMenu* unselect = edit->addMenu(Lang(10, "&Unselect"));
-    item(unselect, Lang(144, "&Section"), QKeySequence("Ctrl+Alt+S"));
-    item(unselect, Lang(145, "&Src"), QKeySequence("Ctrl+Alt+R"));
-    item(unselect, Lang(146, "&Dst"), QKeySequence("Ctrl+Alt+D"));
-    item(unselect, Lang(148, "&All"), QKeySequence("Ctrl+Alt+A"));
+    BuildSelectMenus(edit);
     item(edit, Lang(16, "C&ut"), QKeySequence("Ctrl+X"));
     item(edit, Lang(17, "&Copy"), QKeySequence("Ctrl+C"));
     item(edit, Lang(18, "&Paste"), QKeySequence("Ctrl+V"));
     item(edit, Lang(19, "&Delete"));
-    item(edit, Lang(375, "Delete all Cntt data"), Qt::Key_F8);
-    item(edit, Lang(134, "Src to Dst table ..."));
+    NewCommand(edit, "mDeleteCnttdata", Lang(375, "Delete all Cntt data"), [this] { DeleteAllCntt(); }, Qt::Key_F8);
+    NewCommand(edit, "mSrc2Dst", Lang(134, "Src to Dst table ..."), [this] { SrcToDstTable(); });
     item(edit, Lang(135, "C&ASM byte editor"), QKeySequence("Ctrl+B"));
     item(edit, Lang(136, "Save to Ctab file ..."));
     item(edit, Lang(137, "Load from Ctab file ..."));
-    item(edit, Lang(384, "Set CASM Editable"), QKeySequence("Ctrl+E"));
-    item(edit, Lang(385, "Set CASM Read Only"), QKeySequence("Ctrl+Alt+E"));
+    NewCommand(edit, "mSetEditable", Lang(384, "Set CASM Editable"), [this] { SetAllReadOnly(0); },
+               QKeySequence("Ctrl+E"));
+    NewCommand(edit, "mSetReadOnly", Lang(385, "Set CASM Read Only"), [this] { SetAllReadOnly(1); },
+               QKeySequence("Ctrl+Alt+E"));
     item(edit, "CASM Constructor ...", Qt::Key_F12);
 
     QMenu* view = menuBar()->addMenu(Lang(25, "&View"));
@@ -336,20 +315,7 @@ void TFormBrevanto::BuildMenus()
         FillGrid();
     });
 
-    QMenu* assign = menuBar()->addMenu(Lang(140, "&Assign"));
-    const std::pair<int, const char*> targets[3] = {{141, "&Section"}, {155, "Src"}, {142, "&Dst"}};
-    const Qt::Key assignKeys[3] = {Qt::Key_F4, Qt::Key_F5, Qt::Key_F6};
-    for (int i = 0; i < 3; ++i) {
-        QMenu* target = assign->addMenu(Lang(targets[i].first, targets[i].second));
-        item(target, Lang(149, "Chord &Root ..."));
-        item(target, Lang(150, "Chord &Type ..."));
-        item(target, Lang(151, "Chord Root and Chord Type ..."));
-        item(target, Lang(152, "Assign ..."), assignKeys[i]);
-    }
-    QMenu* inSelected = assign->addMenu(Lang(143, "&In selected ..."));
-    item(inSelected, Lang(151, "Chord Root and Chord Type ..."));
-    item(inSelected, Lang(152, "Assign ..."), Qt::Key_F7);
-    item(inSelected, Lang(154, "Section") + " ...");
+    BuildAssignMenu();
     item(menuBar()->addMenu(Lang(35, "&Help")), Lang(35, "&Help"));
 
     GridPopup = new QMenu(this);
@@ -359,12 +325,7 @@ void TFormBrevanto::BuildMenus()
         QKeyEvent ins(QEvent::KeyPress, Qt::Key_Insert, Qt::NoModifier);
         GridKey(&ins);
     });
-    item(GridPopup, Lang(190, "&Select section"));
-    item(GridPopup, Lang(191, "Select &track"));
-    item(GridPopup, Lang(192, "Select c&hannel"));
-    item(GridPopup, Lang(193, "Unselect section"));
-    item(GridPopup, Lang(194, "Unselect track"));
-    item(GridPopup, Lang(195, "Unselect channel"));
+    BuildGridPopupMarks();
     GridPopup->addSeparator();
     item(GridPopup, Lang(16, "C&ut"));
     item(GridPopup, Lang(17, "&Copy"));
@@ -377,11 +338,8 @@ void TFormBrevanto::BuildMenus()
     mPanel->setChecked(true);
     connect(mPanel, &QAction::triggered, Panel, &QWidget::setVisible);
     mFont = GridPopup->addAction(Lang(395, "Font"));
-    connect(mFont, &QAction::triggered, this, [this] {
-        QFont font = StringGrid1->font();
-        if (Dialogs().ChooseFont(this, font))
-            StringGrid1->setFont(font);
-    });
+    mFont->setObjectName("mFont");
+    connect(mFont, &QAction::triggered, this, &TFormBrevanto::ChooseGridFont);
     mGradient = GridPopup->addAction(Lang(439, "Gradient"));
     mGradient->setCheckable(true);
     connect(mGradient, &QAction::triggered, this, [this](bool on) {
@@ -397,6 +355,79 @@ void TFormBrevanto::BuildMenus()
             SettingsIni->WriteBool(kGridSection, "AutoSize", on);
         StringGrid1->viewport()->update();
     });
+}
+
+QAction* TFormBrevanto::NewCommand(QMenu* menu, const char* name, const QString& caption,
+                                   const std::function<void()>& run, const QKeySequence& key)
+{
+    QAction* action = menu->addAction(caption);
+    action->setObjectName(name);
+    if (!key.isEmpty())
+        action->setShortcut(key);
+    connect(action, &QAction::triggered, this, run);
+    return action;
+}
+
+void TFormBrevanto::BuildSelectMenus(QMenu* edit)
+{
+    QMenu* select = edit->addMenu(Lang(9, "Select"));
+    NewCommand(select, "mselSection", Lang(144, "&Section"), [this] { MarkRowsLike(rsSection, true); },
+               QKeySequence("Ctrl+S"));
+    NewCommand(select, "mSelTrack", Lang(145, "S&rc"), [this] { MarkRowsLike(rsSrc, true); }, QKeySequence("Ctrl+R"));
+    NewCommand(select, "mSelChannel", Lang(146, "&Dst"), [this] { MarkRowsLike(rsDst, true); },
+               QKeySequence("Ctrl+D"));
+    NewCommand(select, "mSections", Lang(147, "S&ections ..."), [this] { SelectSections(); },
+               QKeySequence("Ctrl+I"));
+    NewCommand(select, "mSelAll", Lang(148, "&All"), [this] { MarkAll(true); }, QKeySequence("Ctrl+A"));
+    QMenu* unselect = edit->addMenu(Lang(10, "&Unselect"));
+    NewCommand(unselect, "pmUnselSection", Lang(144, "&Section"), [this] { MarkRowsLike(rsSection, false); },
+               QKeySequence("Ctrl+Alt+S"));
+    NewCommand(unselect, "mUnselTrack", Lang(145, "&Src"), [this] { MarkRowsLike(rsSrc, false); },
+               QKeySequence("Ctrl+Alt+R"));
+    NewCommand(unselect, "mUnselChannel", Lang(146, "&Dst"), [this] { MarkRowsLike(rsDst, false); },
+               QKeySequence("Ctrl+Alt+D"));
+    NewCommand(unselect, "mUnselAll", Lang(148, "&All"), [this] { MarkAll(false); }, QKeySequence("Ctrl+Alt+A"));
+}
+
+void TFormBrevanto::BuildAssignMenu()
+{
+    AssignMenu = menuBar()->addMenu(Lang(140, "&Assign"));
+    AssignMenu->setObjectName("mAssign1");
+    connect(AssignMenu, &QMenu::aboutToShow, this, &TFormBrevanto::UpdateAssignMenu);
+    const std::pair<int, const char*> targets[3] = {{141, "&Section"}, {155, "Src"}, {142, "&Dst"}};
+    const char* const names[3][4] = {
+        {"mAssignChordRoot", "mAssignChordType", "mChordRootChordType", "mSectionAssign"},
+        {"mAssignChordRootSrc", "mAssignChordTypeSrc", "mChordRootandChordTypeSrc", "mAssignSrc"},
+        {"mAssignChordRootChan", "mAssignChordTypeChan", "mChordRootandChordTypeChan", "mAssignDst"}};
+    const Qt::Key assignKeys[3] = {Qt::Key_F4, Qt::Key_F5, Qt::Key_F6};
+    for (int i = 0; i < 3; ++i) {
+        const RowSet set = RowSet(i);
+        QMenu* target = AssignMenu->addMenu(Lang(targets[i].first, targets[i].second));
+        AssignTargets[size_t(i)] = target;
+        NewCommand(target, names[i][0], Lang(149, "Chord &Root ..."), [this, set] { AssignChord(set, 0); });
+        NewCommand(target, names[i][1], Lang(150, "Chord &Type ..."), [this, set] { AssignChord(set, 1); });
+        NewCommand(target, names[i][2], Lang(151, "Chord Root and Chord Type ..."), [this, set] { AssignChord(set, 2); });
+        NewCommand(target, names[i][3], Lang(152, "Assign ..."), [this, set] { AssignByDialog(set); }, assignKeys[i]);
+    }
+    QMenu* inSelected = AssignMenu->addMenu(Lang(143, "&In selected ..."));
+    AssignTargets[rsSelected] = inSelected;
+    NewCommand(inSelected, "mChordRootandChordTypeInSel", Lang(151, "Chord Root and Chord Type ..."),
+               [this] { AssignChord(rsSelected, 2); });
+    NewCommand(inSelected, "mAssignInSel", Lang(152, "Assign ..."), [this] { AssignByDialog(rsSelected); },
+               Qt::Key_F7);
+    NewCommand(inSelected, "mInSelSection", Lang(154, "Section") + " ...", [this] { RenameSelectedSections(); });
+}
+
+void TFormBrevanto::BuildGridPopupMarks()
+{
+    mSelectToggle->setObjectName("pmSelectUnselect");
+    NewCommand(GridPopup, "pmSelectsection", Lang(190, "&Select section"), [this] { MarkRowsLike(rsSection, true); });
+    NewCommand(GridPopup, "pmSelectTrack", Lang(191, "Select &track"), [this] { MarkRowsLike(rsSrc, true); });
+    NewCommand(GridPopup, "pmSelectChannel", Lang(192, "Select c&hannel"), [this] { MarkRowsLike(rsDst, true); });
+    NewCommand(GridPopup, "pmUnselectsection", Lang(193, "Unselect section"),
+               [this] { MarkRowsLike(rsSection, false); });
+    NewCommand(GridPopup, "pmUnselecttrack", Lang(194, "Unselect track"), [this] { MarkRowsLike(rsSrc, false); });
+    NewCommand(GridPopup, "pmUnselectchannel", Lang(195, "Unselect channel"), [this] { MarkRowsLike(rsDst, false); });
 }
 
 QMenu* TFormBrevanto::NewValueMenu(const char* name, const std::vector<QString>& captions, const std::vector<int>& tags)
@@ -424,6 +455,8 @@ void TFormBrevanto::BuildPopups()
     NtrMenu = NewValueMenu("NtrMenu", {"Transposition", "Fixed"}, Tags(2));
     NttMenu = NewValueMenu("NttMenu", TableCaptions(NttNames, 6), Tags(6));
     RtrMenu = NewValueMenu("RtrMenu", kRtrCaptions, Tags(5));
+    AutoStartMenu = NewValueMenu("AutoStartMenu", {"Disable AutoStart", "Enable AutoStart"}, Tags(2));
+    ReadOnlyMenu = NewValueMenu("ReadOnlyMenu", {"Editable", "Read Only"}, Tags(2));
 }
 
 void TFormBrevanto::ApplyLanguage()
@@ -448,15 +481,8 @@ void TFormBrevanto::FormCreate()
     }
 }
 
-bool TFormBrevanto::LoadCasmFile(const std::string& path)
+CtabLoadMessages TFormBrevanto::LoadMessages()
 {
-    Sections.clear();
-    ListSections->clear();
-    ClearRows();
-    rowAtGrid_.clear();
-    model_->Reset();
-    lastClickedRow_ = 0;
-    shownRow_ = -1;
     CtabLoadMessages messages;
     messages.Messages.Text = [](int number, const std::string& english) { return LangText(number, english); };
     messages.Messages.Show = [this](const std::string& text, const std::string& title) {
@@ -465,6 +491,24 @@ bool TFormBrevanto::LoadCasmFile(const std::string& path)
     messages.Ask = [this](const std::string& text, const std::string& title) {
         return WindowSettings().YesNoDialog(this, text, title);
     };
+    return messages;
+}
+
+void TFormBrevanto::ForgetRows()
+{
+    Sections.clear();
+    ListSections->clear();
+    ClearRows();
+    rowAtGrid_.clear();
+    model_->Reset();
+    lastClickedRow_ = 0;
+    shownRow_ = -1;
+}
+
+bool TFormBrevanto::LoadCasmFile(const std::string& path)
+{
+    ForgetRows();
+    const CtabLoadMessages messages = LoadMessages();
     CtabLoadData data;
     CtabLoadStatus status;
     if (!::LoadCasmFile(path, WindowSettings().CasmColors(), data, &messages, &status)) {
@@ -472,6 +516,13 @@ bool TFormBrevanto::LoadCasmFile(const std::string& path)
             QTimer::singleShot(0, this, &QWidget::close);
         return false;
     }
+    ShowLoadedRows(data);
+    return true;
+}
+
+void TFormBrevanto::ShowLoadedRows(CtabLoadData& data)
+{
+    ForgetRows();
     CtabRows = std::move(data.Rows);
     Sections = std::move(data.Sections);
     FillSectionList();
@@ -480,7 +531,6 @@ bool TFormBrevanto::LoadCasmFile(const std::string& path)
     shownRow_ = -1;
     StringGrid1Click();
     mUndo->setEnabled(false);
-    return true;
 }
 
 void TFormBrevanto::ClearRows()
@@ -765,6 +815,11 @@ bool TFormBrevanto::eventFilter(QObject* watched, QEvent* event)
         if (GridKey(static_cast<QKeyEvent*>(event)))
             return true;
     }
+    if (watched == CnttPicture && event->type() == QEvent::MouseButtonRelease && CurrentRow()) {
+        SetRowCntt(CurrentRow(), 0, 0);
+        StringGrid1Click();
+        return true;
+    }
     if (watched == StringGrid1->viewport() && event->type() == QEvent::MouseButtonRelease) {
         auto* mouse = static_cast<QMouseEvent*>(event);
         releasePoint_ = mapFromGlobal(StringGrid1->viewport()->mapToGlobal(mouse->position().toPoint()));
@@ -832,6 +887,26 @@ void TFormBrevanto::ConnectPanel()
     connect(ButtonHighLimit, &QToolButton::clicked, this, &TFormBrevanto::EditHighLimit);
     connect(ButtonNoteMute, &QPushButton::clicked, this, [this] { EditNoteMute(false); });
     connect(ButtonChordMute, &QPushButton::clicked, this, [this] { EditChordMute(false); });
+}
+
+// The panel's AutoStart, read-only and Cntt controls change the current row alone.
+void TFormBrevanto::ConnectBulkPanel()
+{
+    connect(CheckAutoStart, &QCheckBox::clicked, this, [this](bool on) {
+        if (!updatingPanel_)
+            SetRowAutoStart(CurrentRow(), on);
+    });
+    connect(CheckReadOnly, &QCheckBox::clicked, this, [this](bool on) {
+        if (!updatingPanel_)
+            SetRowReadOnly(CurrentRow(), on ? 1 : 0);
+    });
+    connect(SpinCntt, &QSpinBox::valueChanged, this, [this](int value) {
+        if (updatingPanel_ || !CurrentRow())
+            return;
+        SetRowCntt(CurrentRow(), 1, value);
+        StringGrid1Click();
+    });
+    CnttPicture->installEventFilter(this);
 }
 
 // ---------------------------------------------------------------- setters
@@ -981,9 +1056,10 @@ void TFormBrevanto::CellDoubleClick(int column, int gridRow)
     case ColRtr: OpenPopup(RtrMenu, b[ctRtr]); break;
     case ColNoteMute: EditNoteMute(); break;
     case ColChordMute: EditChordMute(); break;
-    default:
-        // Auto start, Cntt and read-only come with the selection commands.
-        break;
+    case ColAutoStart: OpenPopup(AutoStartMenu, (b[ctMuteStart] & 0x04) ? 1 : 0); break;
+    case ColCntt: EditCntt(); break;
+    case ColReadOnly: OpenPopup(ReadOnlyMenu, b[ctReadOnly] ? 1 : 0); break;
+    default: break;
     }
 }
 
@@ -1017,6 +1093,8 @@ void TFormBrevanto::PopupChosen(QAction* action)
     case ColNtr: apply(1, tag, &TFormBrevanto::SetRowNtr); break;
     case ColNtt: apply(5, tag, &TFormBrevanto::SetRowNtt); break;
     case ColRtr: apply(4, tag, &TFormBrevanto::SetRowRtr); break;
+    case ColAutoStart: PopupAutoStart(tag != 0); break;
+    case ColReadOnly: PopupReadOnly(tag != 0 ? 1 : 0); break;
     default: break;
     }
 }
@@ -1227,6 +1305,10 @@ void TFormBrevanto::changeEvent(QEvent* event)
 
 void TFormBrevanto::closeEvent(QCloseEvent* event)
 {
+    if (!CloseQuery()) {
+        event->ignore();
+        return;
+    }
     if (Loaded)
         SaveSettings();
     ClearRows();

@@ -6,6 +6,7 @@
 // is one of several selected rows, for all selected rows. The window reads
 // and writes the CASM only through its working file.
 #include <QMainWindow>
+#include <QKeySequence>
 #include <QPoint>
 #include <array>
 #include <functional>
@@ -28,6 +29,7 @@ class QSpinBox;
 class QTableView;
 class QToolButton;
 class TCtabGridModel;
+class TFormAssign;
 
 constexpr int kCtabColumnCount = 18;
 
@@ -104,6 +106,45 @@ public:
     // A double click on the cell (column, grid row).
     void CellDoubleClick(int column, int gridRow);
 
+    // --- Saving and reading other files.
+    // Collects the rows by section, shows the order dialog and writes the
+    // CASM to path; false (with its message, rows and marks untouched) when
+    // it fails or the order dialog is cancelled.
+    bool SaveCasmFile(const std::string& path);
+    void SaveClick();
+    void SaveAsClick();
+    void OpenClick();
+    // Asked on closing with unsaved changes: true when the window may close.
+    bool CloseQuery();
+    const std::string& WorkingPath() const { return path_; }
+
+    // --- Marking. The row sets are those of the current row's value.
+    enum RowSet { rsSection, rsSrc, rsDst, rsSelected };
+    void MarkRowsLike(RowSet set, bool mark);
+    void MarkAll(bool mark);
+    void SelectSections();
+
+    // --- Bulk assignment. which: 0 chord root, 1 chord type, 2 both.
+    void AssignChord(RowSet set, int which);
+    void AssignByDialog(RowSet set);
+    // Writes the ticked fields of the dialog into the row; true when at least
+    // one box was ticked (the row is then modified, even by equal values).
+    bool ApplyAssign(CTAB* row, const TFormAssign& dialog);
+    void RenameSelectedSections();
+    void SrcToDstTable();
+    void UpdateAssignMenu();
+
+    // --- AutoStart, read-only and Cntt of the current and the marked rows.
+    void SetRowCntt(CTAB* row, int present, int value);
+    void SetRowReadOnly(CTAB* row, int flag);
+    void SetRowAutoStart(CTAB* row, bool on);
+    void EditCntt();
+    void PopupAutoStart(bool on);
+    void PopupReadOnly(int flag);
+    void SetAllReadOnly(int flag);
+    void DeleteAllCntt();
+    void ChooseGridFont();
+
     // --- Settings.
     void LoadSettings();
     void SaveSettings();
@@ -156,6 +197,10 @@ public:
     QMenu* NtrMenu;
     QMenu* NttMenu;
     QMenu* RtrMenu;
+    QMenu* AutoStartMenu;
+    QMenu* ReadOnlyMenu;
+    QMenu* AssignMenu;
+    std::array<QMenu*, 4> AssignTargets{};  // Section, Src, Dst, In selected
     // The commands of later work, shown disabled.
     std::vector<QAction*> DisabledCommands;
 
@@ -173,6 +218,22 @@ protected:
 
 private:
     QWidget* BuildPanel();
+    QAction* NewCommand(QMenu* menu, const char* name, const QString& caption, const std::function<void()>& run,
+                        const QKeySequence& key = {});
+    void BuildSelectMenus(QMenu* edit);
+    void BuildAssignMenu();
+    void BuildGridPopupMarks();
+    CtabLoadMessages LoadMessages();
+    void ForgetRows();
+    void ShowLoadedRows(CtabLoadData& data);
+    bool CollectRows();
+    bool WriteInOrder(const std::string& path);
+    bool ReplaceWorkingFile(const std::string& chosen);
+    std::vector<CTAB*> RowsOf(RowSet set, const CTAB& current) const;
+    // Runs the change on the current row and, when it is one of several
+    // marked rows, on every marked grid row.
+    void ApplyToMarked(CTAB* current, const std::function<void(CTAB*)>& set);
+    void ConnectBulkPanel();
     void BuildMenus();
     void BuildPopups();
     QMenu* NewValueMenu(const char* name, const std::vector<QString>& captions, const std::vector<int>& tags);
