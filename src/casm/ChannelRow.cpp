@@ -34,6 +34,8 @@ QStringList NumberItems(int count)
     return items;
 }
 
+}  // namespace
+
 QStringList ChordTypeItems()
 {
     QStringList items;
@@ -42,8 +44,6 @@ QStringList ChordTypeItems()
     items << "stop";
     return items;
 }
-
-}  // namespace
 
 QStringList KeyNameItems()
 {

@@ -40,6 +40,8 @@ struct TRowAssignment {
 
 // The 12 key names, "C" .. "B".
 QStringList KeyNameItems();
+// The 34 chord type names and "stop".
+QStringList ChordTypeItems();
 // "Transp", "Fixed", "Guitar".
 const QStringList& NtrItems();
 // The six retrigger rules, "Stop" .. "Note generator".
