@@ -302,12 +302,12 @@ void TFormBrevanto2::mUndoClick()
 {
     if (!FileExists(path_))
         path_ = WorkingFile();
-    const int width = Frames.Count() > 0 ? Frames.Get(0)->ListBox1->width() : 0;
+    const int width = Frames.Count() > 0 ? Frames.Get(0)->PartsWidth() : 0;
     if (!LoadFromFile(path_, false))
         return;
     Modified = path_ != WorkingFile();
     for (int i = 0; width > 0 && i < Frames.Count(); ++i)
-        if (Frames.Get(i)->ListBox1->width() != width)
+        if (Frames.Get(i)->PartsWidth() != width)
             Frames.Get(i)->SetPartsWidth(width);
     StackFrames();
 }
@@ -401,7 +401,7 @@ void TFormBrevanto2::PartsChanged(TFrameCseg* frame, int kind, STYLE_PARTS parts
         Frames.SetRangeCallback([this](TFrameCseg* clicked, int range, Qt::KeyboardModifiers) {
             RangeHeaderClick(clicked, range);
         });
-        added->SetPartsWidth(Frames.Get(0)->ListBox1->width());
+        added->SetPartsWidth(Frames.Get(0)->PartsWidth());
         StackFrames();
         RemovePartsFromOthers(added);
         if (Frames.IndexOf(added) >= 0) {

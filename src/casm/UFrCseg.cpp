@@ -142,7 +142,7 @@ void TFrameCseg::BuildControls()
 
 int TFrameCseg::FrameWidth() const
 {
-    return ListBox1->width() + SplitterWidth + rowAreaWidth_;
+    return partsWidth_ + SplitterWidth + rowAreaWidth_;
 }
 
 void TFrameCseg::SetCseg(CSEG* group)
@@ -169,7 +169,7 @@ void TFrameCseg::FillParts()
     group_->Parts.ToStrings(names);
     for (const std::string& name : names) {
         auto* item = new QListWidgetItem(QString::fromStdString(name), ListBox1);
-        item->setSizeHint(QSize(ListBox1->width(), itemHeight));
+        item->setSizeHint(QSize(partsWidth_, itemHeight));
     }
 }
 
@@ -262,6 +262,7 @@ void TFrameCseg::AcceptChanges()
 void TFrameCseg::SetPartsWidth(int width)
 {
     const QList<int> sizes = Splitter1->sizes();
+    partsWidth_ = width;
     ListBox1->resize(width, ListBox1->height());
     Splitter1->setSizes({width, sizes.size() > 1 ? std::max(sizes[1], rowAreaWidth_) : rowAreaWidth_});
     resize(int(width + SplitterWidth + rowAreaWidth_ * logicalDpiX() / 96.0), height());
@@ -459,7 +460,8 @@ void TFrameCseg::CloneCtab(int newChannel, int sourceChannel)
 
 void TFrameCseg::Splitter1Moved()
 {
-    const int width = ListBox1->width();
+    const int width = Splitter1->sizes().value(0, partsWidth_);
+    partsWidth_ = width;
     if (SettingsIni)
         SettingsIni->WriteInteger(kSection, kPartsWidthKey, width);
     if (OnPartsWidthChanged)

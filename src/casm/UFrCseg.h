@@ -68,6 +68,8 @@ public:
     void ArrangeRows();
     void AcceptChanges();
     void SetPartsWidth(int width);
+    // The width of the parts list as set or as the splitter left it.
+    int PartsWidth() const { return partsWidth_; }
     void Assign(int channel, int kind, const TRowAssignment& value);
     bool IsModified() const;
     void StoreCntt();
@@ -99,6 +101,7 @@ private:
 
     CSEG* group_ = nullptr;
     int rowAreaWidth_ = DesignedRowArea;
+    int partsWidth_ = DefaultPartsWidth;
     std::unique_ptr<TFrameCtb2_List> ctb2s_;
     std::unique_ptr<TFrameCtab_List> ctabs_;
 };
