@@ -53,7 +53,10 @@ class TTestCasmHost : public TCasmHost {
 public:
     void CasmSaved() override { ++saved; }
     STYLE_PARTS StyleMarkerParts() const override { return markers; }
+    void ShowLoadingNotice() override { notice.push_back("show"); }
+    void RemoveLoadingNotice() override { notice.push_back("remove"); }
     int saved = 0;
+    std::vector<std::string> notice;
     STYLE_PARTS markers;
 };
 
@@ -373,6 +376,62 @@ TEST_F(FramesEditorTest, ABrokenFileKeepsTheCasmAndAForeignOneIsSavedOnClose)
     EXPECT_EQ(messages.questions.size(), 1u);
     EXPECT_EQ(testpaths::readFile(WorkingFile()), foreign);
     EXPECT_EQ(window->Frames.Count(), 0);
+}
+
+TEST_F(FramesEditorTest, TheLoadingNoticeGoesAfterTheLoad)
+{
+    QCoreApplication::processEvents();  // what earlier windows left queued
+    host.notice.clear();
+    Open(Chunk("CASM", Group("Main A", {Ctb2(0)})));
+    EXPECT_EQ(host.notice, std::vector<std::string>{"show"}) << "still shown when the load returns";
+    QCoreApplication::processEvents();
+    EXPECT_EQ(host.notice, (std::vector<std::string>{"show", "remove"}));
+}
+
+TEST_F(FramesEditorTest, SaveAsWritesTheFileAndKeepsTheMarks)
+{
+    Open(Chunk("CASM", Group("Main A", {Ctb2(0)})));
+    window->PartsChanged(&Frame(0), TFrameCseg::EditParts, Parts({"Main B"}));
+    testpaths::writeFile(temp / "blocked", Bytes{1});
+    const std::string failing = (temp / "blocked" / "x.csm").string();
+    const std::string target = (temp / "copy.csm").string();
+    dialogs.fileNames = {failing, target};
+    window->mSaveasClick();
+    EXPECT_EQ(messages.errors, std::vector<std::string>{"Unable to create the file\n" + failing});
+    EXPECT_EQ(window->CasmPath(), WorkingFile());
+    window->mSaveasClick();
+    EXPECT_EQ(window->CasmPath(), target);
+    EXPECT_EQ(messages.infos, std::vector<std::string>{"The CASM data is saved to file...\n" + target});
+    EXPECT_TRUE(window->HasChanges()) << "the working file is not the one saved";
+    EXPECT_EQ(host.saved, 0);
+    EXPECT_EQ(window->SaveDialogFolder, temp.path().string());
+    // Undo reads the file saved last.
+    window->PartsChanged(&Frame(0), TFrameCseg::EditParts, Parts({"Main C"}));
+    window->mUndoClick();
+    EXPECT_EQ(CasmList.Get(0)->Parts, Parts({"Main B"}));
+}
+
+TEST_F(FramesEditorTest, ReleasingTheCasmDropsTheFramesWithoutAQuestion)
+{
+    Open(Chunk("CASM", Group("Main A", {Ctab(0)})));
+    window->PartsChanged(&Frame(0), TFrameCseg::EditParts, Parts({"Main B"}));
+    window->show();
+    window->ReleaseCasm();
+    EXPECT_EQ(window->Frames.Count(), 0);
+    EXPECT_FALSE(window->isVisible());
+    EXPECT_TRUE(messages.questions.empty());
+}
+
+TEST_F(FramesEditorTest, CnttItemsSwitchTheOverridesOfEveryRow)
+{
+    Open(Chunk("CASM", casmtest::Cat({Group("Main A", {Ctab(0)}), Group("Main B", {Ctab(1)})})));
+    window->mAddCntt->trigger();
+    EXPECT_NE(Frame(0).CtabRows()->Get(0)->CnttNtt, TFrameCtab::NoOverride);
+    EXPECT_NE(Frame(1).CtabRows()->Get(0)->CnttNtt, TFrameCtab::NoOverride);
+    window->mSaveClick();
+    EXPECT_EQ(CasmList.Get(1)->CnttList.Count(), 1) << "stored before the write";
+    window->mDeleteCntt->trigger();
+    EXPECT_EQ(Frame(0).CtabRows()->Get(0)->CnttNtt, TFrameCtab::NoOverride);
 }
 
 TEST_F(FramesEditorTest, CloseWithoutChangesAsksNothing)
