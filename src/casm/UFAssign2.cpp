@@ -1,8 +1,6 @@
 #include "casm/UFAssign2.h"
 
 #include "casm/ChannelRow.h"
-#include "casm/UFChordMute.h"
-#include "casm/UFNoteMute.h"
 #include "casm/UFrChordMute.h"
 #include "casm/UFrNoteMute.h"
 #include "services/FastIni.h"
@@ -182,28 +180,12 @@ bool TFormAssign2::eventFilter(QObject* watched, QEvent* event)
 
 void TFormAssign2::EditNoteMute()
 {
-    TFormNoteMute form(this);
-    FormNoteMute = &form;
-    const uint16_t shown = FrameNoteMute->NoteMute;
-    const uint8_t preset[2] = {uint8_t(shown >> 8), uint8_t(shown & 0xFF)};
-    form.SetNoteMute(preset);
-    if (Dialogs().ExecModal(form) == mrOk) {
-        FrameNoteMute->NoteMute = uint16_t(form.NoteMute[0] << 8 | form.NoteMute[1]);
+    if (AskNoteMute(this, FrameNoteMute->NoteMute))
         FrameNoteMute->update();
-    }
-    FormNoteMute = nullptr;
 }
 
 void TFormAssign2::EditChordMute()
 {
-    TFormChordMute form(this);
-    FormChordMute = &form;
-    CHORDMUTE value = FrameChordMute->ChordMute;
-    value.Bytes[0] &= 0x03;
-    form.SetValue(value.Bytes);
-    if (Dialogs().ExecModal(form) == mrOk) {
-        std::copy(form.Value, form.Value + 5, FrameChordMute->ChordMute.Bytes);
+    if (AskChordMute(this, FrameChordMute->ChordMute))
         FrameChordMute->update();
-    }
-    FormChordMute = nullptr;
 }

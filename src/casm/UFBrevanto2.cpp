@@ -45,6 +45,18 @@ std::string FolderOf(const std::string& path)
     return std::filesystem::path(path).parent_path().string();
 }
 
+// The open and save dialogs of ".csm" files.
+TFileDialogRequest CasmFileRequest(const char* title, const std::string& folder, bool open)
+{
+    TFileDialogRequest request;
+    request.Title = title;
+    request.Folder = QString::fromStdString(folder);
+    request.Filters = QStringList{kFileFilter};
+    request.MustExist = open;
+    request.AskOverwrite = true;
+    return request;
+}
+
 bool FileExists(const std::string& path)
 {
     std::error_code error;
@@ -258,12 +270,7 @@ void TFormBrevanto2::mSaveClick()
 
 void TFormBrevanto2::mSaveasClick()
 {
-    TFileDialogRequest request;
-    request.Title = "Save as CASM file ...";
-    request.Folder = QString::fromStdString(SaveDialogFolder);
-    request.Filters = QStringList{kFileFilter};
-    request.MustExist = false;
-    request.AskOverwrite = true;
+    TFileDialogRequest request = CasmFileRequest("Save as CASM file ...", SaveDialogFolder, false);
     if (!Dialogs().SaveFile(this, request))
         return;
     std::string chosen = request.FileName.toStdString();
@@ -281,11 +288,7 @@ void TFormBrevanto2::mSaveasClick()
 
 void TFormBrevanto2::mOpenClick()
 {
-    TFileDialogRequest request;
-    request.Title = "Open CASM file for current style ...";
-    request.Folder = QString::fromStdString(OpenDialogFolder);
-    request.Filters = QStringList{kFileFilter};
-    request.MustExist = true;
+    TFileDialogRequest request = CasmFileRequest("Open CASM file for current style ...", OpenDialogFolder, true);
     if (!Dialogs().OpenFile(this, request))
         return;
     const std::string chosen = request.FileName.toStdString();
