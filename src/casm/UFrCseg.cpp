@@ -189,7 +189,6 @@ int TFrameCseg::PlaceRows(List& list)
         rowAreaWidth_ = first->width() + 4;
         header->resize(first->width() - 2, header->height());
     }
-    Panel2->setMinimumWidth(rowAreaWidth_);
     resize(FrameWidth(), height());
     return y;
 }

@@ -7,9 +7,11 @@
 #include "casm/UFAssign2.h"
 #include "casm/UFBrevanto2.h"
 #include "casm/UFCloneChan.h"
+#include "casm/UFNoteMute.h"
 #include "casm/UFSelectChan.h"
 #include "casm/UFStyleParts.h"
 #include "casm/UFrChordMute.h"
+#include "casm/UFrNoteMute.h"
 #include "casm/UFrCseg.h"
 #include "casm/UFrCtab.h"
 #include "casm/UFrCtb2.h"
@@ -25,6 +27,7 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QScrollArea>
+#include <QSplitter>
 #include <QScrollBar>
 #include <QTest>
 
@@ -453,6 +456,40 @@ TEST_F(FramesEditorTest, RangeHeaderClickWithCtrlReachesEveryFrame)
     window->RangeHeaderClick(&Frame(0), TFrameCtb2::NextRange);
     EXPECT_EQ(Frame(0).Ctb2Rows()->GetRange(), TFrameCtb2::LowRange);
     EXPECT_EQ(Frame(1).Ctb2Rows()->GetRange(), TFrameCtb2::LowRange);
+    // A click on the header's range section comes to the window.
+    SetModifierQuery([] { return Qt::KeyboardModifiers(Qt::NoModifier); });
+    Frame(1).Ctb2Rows()->GetHeader()->HeaderControl1SectionClick(TFrameCtb2Header::RangeSection);
+    EXPECT_EQ(Frame(1).Ctb2Rows()->GetRange(), TFrameCtb2::MiddleRange);
+    EXPECT_EQ(Frame(0).Ctb2Rows()->GetRange(), TFrameCtb2::LowRange);
+}
+
+TEST_F(FramesEditorTest, MovingOneSplitterSetsEveryPartsList)
+{
+    Open(Chunk("CASM", casmtest::Cat({Group("Main A", {Ctb2(0)}), Group("Main B", {Ctb2(1)})})));
+    window->show();
+    const int total = Frame(0).Splitter1->sizes().value(0) + Frame(0).Splitter1->sizes().value(1);
+    Frame(0).Splitter1->setSizes({220, total - 220});
+    Frame(0).Splitter1Moved();
+    EXPECT_EQ(settings->ReadInteger("Cseg", "SPWidth", 0), 220);
+    EXPECT_EQ(Frame(1).PartsWidth(), 220);
+}
+
+TEST_F(FramesEditorTest, ChannelMenusOfAGroupWithoutRecordsChangeNothing)
+{
+    Open(Chunk("CASM", casmtest::Cat({Group("Main A", {Ctb2(0)}), Chunk("CSEG", Chunk("Sdec", casmtest::Text("Main B")))})));
+    int lines = 0;
+    dialogs.Then([&](QDialog& dialog) {
+        auto& form = dynamic_cast<TFormSelChannel&>(dialog);
+        lines = form.ListBoxChan->count();
+        form.ListBoxChan->setCurrentRow(0);
+        return int(mrOk);
+    });
+    Frame(1).pmDelChanClick();
+    EXPECT_EQ(lines, 16);
+    EXPECT_EQ(CasmList.Count(), 2);
+    // No free channel to clone into: no dialog.
+    Frame(1).pmAddChanClick();
+    EXPECT_EQ(dialogs.shown.size(), 1u);
 }
 
 TEST_F(FramesEditorTest, WheelStepsBy32)
@@ -542,6 +579,25 @@ TEST_F(AssignDialogTest, AssignReachesTheRowsOfTheChannelInEveryGroup)
         }
         EXPECT_EQ(FormAssign2, nullptr);
     }
+}
+
+TEST_F(AssignDialogTest, OtherButtonsOnTheMuteWidgetsOpenTheirDialogs)
+{
+    TFormAssign2 form(nullptr);
+    form.FrameNoteMute->NoteMute = 0x0FFF;
+    dialogs.Then([](QDialog& dialog) {
+        auto& mute = dynamic_cast<TFormNoteMute&>(dialog);
+        EXPECT_EQ(mute.NoteMute[0], 0x0F);
+        EXPECT_EQ(mute.NoteMute[1], 0xFF);
+        mute.NoteMute[1] = 0xF0;
+        return int(mrOk);
+    });
+    QTest::mouseClick(form.FrameNoteMute, Qt::RightButton, Qt::NoModifier, QPoint(5, 5));
+    EXPECT_EQ(form.FrameNoteMute->NoteMute, 0x0FF0);
+    dialogs.ThenResult(mrCancel);
+    QTest::mouseClick(form.FrameChordMute, Qt::RightButton, Qt::NoModifier, QPoint(5, 5));
+    EXPECT_EQ(dialogs.shown, (std::vector<std::string>{"FormNoteMute", "FormChordMute"}));
+    EXPECT_EQ(form.FrameChordMute->ChordMute.ToHex(), "03FFFFFFFF");
 }
 
 TEST_F(AssignDialogTest, PartsWidthOutsideItsRangeGivesTheDesignWidth)
