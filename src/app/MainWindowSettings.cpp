@@ -1,11 +1,15 @@
 #include "app/MainWindowSettings.h"
 
 #include "app/UFInpText.h"
+#include "app/UFMess.h"
 #include "app/UFMessage.h"
 #include "app/UFYesNo.h"
 #include "app/UMain.h"
+#include "services/Lang.h"
 
 #include <QAction>
+#include <QCoreApplication>
+#include <QLabel>
 
 bool TMainWindowSettings::FontScale() const
 {
@@ -87,4 +91,22 @@ void TMainCasmHost::CasmSaved()
 STYLE_PARTS TMainCasmHost::StyleMarkerParts() const
 {
     return GetStyleParts();
+}
+
+void TMainCasmHost::ShowLoadingNotice()
+{
+    RemoveLoadingNotice();
+    FormMess = new TFormMess(Main);
+    FormMess->setWindowTitle("Brevanto");
+    FormMess->Label->setText(QString::fromStdString(LangText(502, "Please wait! Loading ...")));
+    // Its own closing on the seventh tick is never reached.
+    FormMess->Counter = 10;
+    FormMess->show();
+    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+}
+
+void TMainCasmHost::RemoveLoadingNotice()
+{
+    delete FormMess;
+    FormMess = nullptr;
 }

@@ -28,4 +28,6 @@ class TMainCasmHost : public TCasmHost {
 public:
     void CasmSaved() override;
     STYLE_PARTS StyleMarkerParts() const override;
+    void ShowLoadingNotice() override;
+    void RemoveLoadingNotice() override;
 };

@@ -34,6 +34,8 @@ QStringList NumberItems(int count)
     return items;
 }
 
+}  // namespace
+
 QStringList ChordTypeItems()
 {
     QStringList items;
@@ -42,8 +44,6 @@ QStringList ChordTypeItems()
     items << "stop";
     return items;
 }
-
-}  // namespace
 
 QStringList KeyNameItems()
 {
@@ -403,43 +403,53 @@ void TChannelRow::pmEditClick()
     }
 }
 
-void TChannelRow::EditNoteMute()
+bool AskNoteMute(QWidget* owner, uint16_t& mask)
 {
-    TFormNoteMute form(this);
+    TFormNoteMute form(owner);
     FormNoteMute = &form;
     // The whole of byte 11 goes in: the dialog keeps its upper bits, so an
     // unchanged OK writes nothing.
-    const uint16_t shown = FrameNoteMute->NoteMute;
-    const uint8_t preset[2] = {uint8_t(shown >> 8), uint8_t(shown & 0xFF)};
+    const uint8_t preset[2] = {uint8_t(mask >> 8), uint8_t(mask & 0xFF)};
     form.SetNoteMute(preset);
-    if (Dialogs().ExecModal(form) == mrOk) {
-        const uint16_t mask = uint16_t(form.NoteMute[0] << 8 | form.NoteMute[1]);
-        if (mask != Base()->GetNoteMute()) {
-            Base()->SetNoteMute(mask);
-            Changed();
-            FrameNoteMute->NoteMute = mask;
-            FrameNoteMute->update();
-        }
-    }
+    const bool ok = Dialogs().ExecModal(form) == mrOk;
+    if (ok)
+        mask = uint16_t(form.NoteMute[0] << 8 | form.NoteMute[1]);
     FormNoteMute = nullptr;
+    return ok;
+}
+
+bool AskChordMute(QWidget* owner, CHORDMUTE& value)
+{
+    TFormChordMute form(owner);
+    FormChordMute = &form;
+    value.Bytes[0] &= 0x03;
+    form.SetValue(value.Bytes);
+    const bool ok = Dialogs().ExecModal(form) == mrOk;
+    if (ok)
+        std::copy(form.Value, form.Value + 5, value.Bytes);
+    FormChordMute = nullptr;
+    return ok;
+}
+
+void TChannelRow::EditNoteMute()
+{
+    uint16_t mask = FrameNoteMute->NoteMute;
+    if (AskNoteMute(this, mask) && mask != Base()->GetNoteMute()) {
+        Base()->SetNoteMute(mask);
+        Changed();
+        FrameNoteMute->NoteMute = mask;
+        FrameNoteMute->update();
+    }
 }
 
 void TChannelRow::EditChordMute()
 {
-    TFormChordMute form(this);
-    FormChordMute = &form;
     CHORDMUTE value = Base()->GetChordMute();
-    value.Bytes[0] &= 0x03;
-    form.SetValue(value.Bytes);
-    if (Dialogs().ExecModal(form) == mrOk) {
-        std::copy(form.Value, form.Value + 5, value.Bytes);
-        if (Base()->SetChordMute(value)) {
-            Changed();
-            FrameChordMute->ChordMute = Base()->GetChordMute();
-            FrameChordMute->update();
-        }
+    if (AskChordMute(this, value) && Base()->SetChordMute(value)) {
+        Changed();
+        FrameChordMute->ChordMute = Base()->GetChordMute();
+        FrameChordMute->update();
     }
-    FormChordMute = nullptr;
 }
 
 void TChannelRow::EditChordType()

@@ -40,6 +40,13 @@ struct TRowAssignment {
 
 // The 12 key names, "C" .. "B".
 QStringList KeyNameItems();
+// The note-mute and chord-mute dialogs on a value; true after OK, which
+// puts the dialog's value into it (the chord-mute value goes in with its
+// first byte cut to its two low bits).
+bool AskNoteMute(QWidget* owner, uint16_t& mask);
+bool AskChordMute(QWidget* owner, CHORDMUTE& value);
+// The 34 chord type names and "stop".
+QStringList ChordTypeItems();
 // "Transp", "Fixed", "Guitar".
 const QStringList& NtrItems();
 // The six retrigger rules, "Stop" .. "Note generator".

@@ -1,5 +1,7 @@
 #include "casm/UFrCtb2.h"
 
+#include "casm/UFrCseg.h"
+
 #include "casm/CasmDialog.h"
 #include "casm/UFCtb2Unknown.h"
 #include "model/Conv.h"
@@ -400,7 +402,7 @@ TFrameCtb2Header::TFrameCtb2Header(QWidget* owner, QWidget* sectionFrame)
 void TFrameCtb2Header::HeaderControl1SectionClick(int section)
 {
     if (section == RangeSection && OnRangeClick)
-        OnRangeClick(SectionFrame(), TFrameCtb2::NextRange, HeaderControl1->PressModifiers);
+        OnRangeClick(qobject_cast<TFrameCseg*>(SectionFrame()), TFrameCtb2::NextRange, HeaderControl1->PressModifiers);
 }
 
 void TFrameCtb2Header::SizeSections(const TFrameCtb2& row)

@@ -11,6 +11,8 @@
 
 #include <functional>
 
+class TFrameCseg;
+
 class TFrameCtb2 : public TChannelRow {
     Q_OBJECT
 public:
@@ -75,8 +77,9 @@ private:
 class TFrameCtb2Header : public TChannelHeader {
     Q_OBJECT
 public:
-    // Called for a click on the range section: (section frame, 3, modifiers of the click).
-    using RangeCallback = std::function<void(QWidget* sectionFrame, int range, Qt::KeyboardModifiers modifiers)>;
+    // Called for a click on the range section: (section frame, 3, modifiers of
+    // the click); the frame is null when the header's owner is no section frame.
+    using RangeCallback = std::function<void(TFrameCseg* sectionFrame, int range, Qt::KeyboardModifiers modifiers)>;
     static constexpr int RangeSection = 11;
 
     TFrameCtb2Header(QWidget* owner, QWidget* sectionFrame);

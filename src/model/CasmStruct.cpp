@@ -4,6 +4,7 @@
 #include "model/OwnedItems.h"
 
 #include <algorithm>
+#include <utility>
 #include <cstring>
 
 #include "model/ChunkIO.h"
@@ -506,4 +507,10 @@ bool CSEG_LIST::ToSFF2(uint8_t midLow, uint8_t midHigh)
         if (!group->ToSFF2(midLow, midHigh))
             return false;
     return true;
+}
+
+void CSEG_LIST::Swap(CSEG_LIST& other)
+{
+    groups_.swap(other.groups_);
+    std::swap(ChangeCount, other.ChangeCount);
 }

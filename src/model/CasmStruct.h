@@ -402,6 +402,9 @@ public:
     CSEG* AddCopy(const CSEG& group, const STYLE_PARTS& parts);
     void Delete(int index);
     void Remove(const CSEG* group);
+    // Exchanges the groups and change counters of two lists (a CASM read
+    // into a list of its own takes the place of the loaded one).
+    void Swap(CSEG_LIST& other);
 
     int CountCtab() const;
     int CountCtb2() const;

@@ -14,6 +14,10 @@ public:
     virtual void CasmSaved() {}
     // The style parts whose names stand among the markers of the loaded style.
     virtual STYLE_PARTS StyleMarkerParts() const { return {}; }
+    // The main window's "Please wait! Loading ..." notice: shown and painted
+    // now, it stays until removed (a load posts the removal after itself).
+    virtual void ShowLoadingNotice() {}
+    virtual void RemoveLoadingNotice() {}
 };
 
 // The installed host, else one that does nothing.

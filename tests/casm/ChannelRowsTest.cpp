@@ -340,8 +340,8 @@ TEST_F(ChannelRowTest, RangeSectionCyclesTheRangesAndOtherSectionsDoNothing)
     second[0] = 10;
     BindCtb2(second);
     std::vector<Qt::KeyboardModifiers> calls;
-    ctb2s.SetRangeCallback([&](QWidget* frame, int range, Qt::KeyboardModifiers modifiers) {
-        EXPECT_EQ(frame, &panel);
+    ctb2s.SetRangeCallback([&](TFrameCseg* frame, int range, Qt::KeyboardModifiers modifiers) {
+        EXPECT_EQ(frame, nullptr) << "the panel is no section frame";
         EXPECT_EQ(range, 3);
         calls.push_back(modifiers);
         if (!(modifiers & Qt::ControlModifier))

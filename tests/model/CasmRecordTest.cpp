@@ -355,3 +355,21 @@ TEST(CasmGroup, ListCountsDeletionsAndCopies)
     list.ClearModified();
     EXPECT_EQ(list.ChangeCount, 0);
 }
+
+TEST(CasmList, SwapExchangesGroupsAndChangeCounts)
+{
+    CSEG_LIST loaded, read;
+    CSEG* kept = loaded.Add();
+    loaded.Add();
+    loaded.Delete(1);
+    CSEG* first = read.Add();
+    CSEG* second = read.Add();
+    loaded.Swap(read);
+    ASSERT_EQ(loaded.Count(), 2);
+    EXPECT_EQ(loaded.Get(0), first);
+    EXPECT_EQ(loaded.Get(1), second);
+    EXPECT_EQ(loaded.ChangeCount, 0);
+    ASSERT_EQ(read.Count(), 1);
+    EXPECT_EQ(read.Get(0), kept);
+    EXPECT_EQ(read.ChangeCount, 1);
+}

@@ -1,0 +1,523 @@
+#include "casm/UFBrevanto2.h"
+
+#include "casm/CasmDialog.h"
+#include "casm/UFAssign2.h"
+#include "casm/UFrChordMute.h"
+#include "casm/UFrCtb2.h"
+#include "casm/UFrNoteMute.h"
+#include "model/CasmLoader.h"
+#include "model/CasmStruct.h"
+#include "model/ChunkIO.h"
+#include "services/FastIni.h"
+#include "services/Func.h"
+#include "services/Lang.h"
+#include "ui/CasmHost.h"
+#include "ui/DialogService.h"
+#include "ui/FormPersist.h"
+#include "ui/Keyboard.h"
+#include "ui/UiFunc.h"
+#include "ui/WindowSettings.h"
+
+#include <QApplication>
+
+#include <QCheckBox>
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMenuBar>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QTimer>
+#include <QWheelEvent>
+#include <filesystem>
+
+TFormBrevanto2* FormBrevanto2 = nullptr;
+
+namespace {
+
+const char* const kSection = "Brevanto";
+const char* const kFileFilter = "Yamaha CASM section (*.csm)";
+constexpr int kWheelStep = 32;
+
+std::string FolderOf(const std::string& path)
+{
+    return std::filesystem::path(path).parent_path().string();
+}
+
+// The open and save dialogs of ".csm" files.
+TFileDialogRequest CasmFileRequest(const char* title, const std::string& folder, bool open)
+{
+    TFileDialogRequest request;
+    request.Title = title;
+    request.Folder = QString::fromStdString(folder);
+    request.Filters = QStringList{kFileFilter};
+    request.MustExist = open;
+    request.AskOverwrite = true;
+    return request;
+}
+
+bool FileExists(const std::string& path)
+{
+    std::error_code error;
+    return !path.empty() && std::filesystem::is_regular_file(path, error);
+}
+
+// Reads a ".csm" file into a list of its own; a failure is shown with the
+// loader's texts and leaves the list as read so far (the caller drops it).
+bool ReadCasmFile(QWidget* owner, const std::string& path, CSEG_LIST& list, uint32_t& length)
+{
+    CasmLoadStatus status;
+    std::vector<uint8_t> bytes;
+    if (!ReadFileBytes(path, bytes))
+        status.Result = CasmLoadResult::OpenError;
+    else
+        status = ReadCasm(bytes.data(), bytes.size(), list);
+    if (status.Result == CasmLoadResult::Ok) {
+        length = status.ChunkLength + 8;
+        return true;
+    }
+    std::string message, title;
+    CasmLoadErrorText(status, path, [](int number, const std::string& english) { return LangText(number, english); },
+                      message, title);
+    WindowSettings().ShowErrorMessage(owner, message, title);
+    return false;
+}
+
+}  // namespace
+
+TFormBrevanto2::TFormBrevanto2(QWidget* owner, const std::string& path) : QMainWindow(owner, Qt::Window)
+{
+    setObjectName("FormBrevanto2");
+    FormBrevanto2 = this;
+    ScrollBox1 = new QScrollArea(this);
+    ScrollBox1->setObjectName("ScrollBox1");
+    FrameBox = new QWidget;
+    FrameBox->setObjectName("FrameBox");
+    ScrollBox1->setWidget(FrameBox);
+    ScrollBox1->viewport()->installEventFilter(this);
+    setCentralWidget(ScrollBox1);
+    BuildMenus();
+    ApplyLanguage();
+    setWindowTitle(QString());
+    resize(1440, 700);
+    ApplyWindowScale(*this);
+    StyleMarkerParts = CasmHost().StyleMarkerParts();
+    path_ = FileExists(path) ? path : WorkingFile();
+    LoadFromFile(path_, true);
+}
+
+TFormBrevanto2::~TFormBrevanto2()
+{
+    Frames.Clear();
+    if (FormBrevanto2 == this)
+        FormBrevanto2 = nullptr;
+}
+
+std::string TFormBrevanto2::WorkingFile() const
+{
+    return (std::filesystem::path(DataFolder) / "#casm.csm").string();
+}
+
+void TFormBrevanto2::BuildMenus()
+{
+    QMenu* file = menuBar()->addMenu(QString());
+    file->setObjectName("File1");
+    mUndo = file->addAction(QString(), this, [this] { mUndoClick(); });
+    mOpen = file->addAction(QString(), this, [this] { mOpenClick(); });
+    mOpen->setShortcut(Qt::Key_F3);
+    mSave = file->addAction(QString(), this, [this] { mSaveClick(); });
+    mSave->setShortcut(Qt::Key_F2);
+    mSaveas = file->addAction(QString(), this, [this] { mSaveasClick(); });
+    file->addSeparator();
+    mExit = file->addAction(QString(), this, [this] { close(); });
+    QMenu* action = menuBar()->addMenu(QString());
+    action->setObjectName("Action1");
+    mAddCntt = action->addAction(QString(), this, [this] { Frames.SetCntt(true); });
+    mDeleteCntt = action->addAction(QString(), this, [this] { Frames.SetCntt(false); });
+    mAddCntt->setEnabled(false);
+    mDeleteCntt->setEnabled(false);
+    // Kept hidden: cloning is the section frames' "Add channel ...".
+    mCloneChan = action->addAction("Clone SourceChannel");
+    mCloneChan->setVisible(false);
+    mCloneChan->setEnabled(false);
+    QMenu* assign = menuBar()->addMenu(QString());
+    assign->setObjectName("Assign1");
+    mSrc = assign->addAction(QString(), this, [this] { mSrcClick(); });
+}
+
+void TFormBrevanto2::ApplyLanguage()
+{
+    const QList<QAction*> menus = menuBar()->actions();
+    menus[0]->setText(Lang(1, "File"));
+    menus[1]->setText(Lang(33, "Action"));
+    menus[2]->setText(Lang(140, "&Assign"));
+    mUndo->setText(Lang(131, "&Undo changes"));
+    mOpen->setText(Lang(2, "Open ..."));
+    mSave->setText(Lang(132, "Save"));
+    mSaveas->setText(Lang(3, "Save as ..."));
+    mExit->setText(Lang(7, "Exit"));
+    mAddCntt->setText(Lang(490, "Add Cntt data (Extended NTT)"));
+    mDeleteCntt->setText(Lang(491, "Delete Cntt data (Basic NTT)"));
+    mSrc->setText(Lang(145, "&Src"));
+}
+
+// ---------------------------------------------------------------- loading
+
+void TFormBrevanto2::PostNoticeRemoval()
+{
+    // Runs after the current handler, as the notice must outlive the load.
+    QTimer::singleShot(0, qApp, [] { CasmHost().RemoveLoadingNotice(); });
+}
+
+bool TFormBrevanto2::LoadFromFile(const std::string& path, bool created)
+{
+    (void)created;
+    CasmHost().ShowLoadingNotice();
+    PostNoticeRemoval();
+    TWaitCursor wait;
+    CSEG_LIST read;
+    uint32_t length = 0;
+    if (!ReadCasmFile(this, path, read, length))
+        return false;
+    Frames.Clear();
+    CasmList.Swap(read);
+    CasmLength = length;
+    released_ = false;
+    Modified = false;
+    mAddCntt->setEnabled(false);
+    mDeleteCntt->setEnabled(false);
+    for (int i = 0; i < CasmList.Count(); ++i)
+        AddFrame(CasmList.Get(i));
+    StackFrames();
+    Frames.SetRangeCallback([this](TFrameCseg* frame, int range, Qt::KeyboardModifiers) {
+        RangeHeaderClick(frame, range);
+    });
+    SetCaption();
+    if (path != WorkingFile())
+        Modified = true;
+    return true;
+}
+
+void TFormBrevanto2::AddFrame(CSEG* group)
+{
+    TFrameCseg* frame = Frames.Add(FrameBox, group);
+    frame->OnPartsChange = [this](TFrameCseg* changed, int kind, STYLE_PARTS parts) {
+        PartsChanged(changed, kind, parts);
+    };
+    frame->OnRowsArranged = [this] { StackFrames(); };
+    frame->OnPartsWidthChanged = [this](int width) { SetPartsWidth(width); };
+    if (group && !group->CtabList.IsEmpty() && !group->HasCtb2()) {
+        mAddCntt->setEnabled(true);
+        mDeleteCntt->setEnabled(true);
+    }
+}
+
+void TFormBrevanto2::StackFrames()
+{
+    Frames.Arrange();
+    int width = 0;
+    int height = 0;
+    for (int i = 0; i < Frames.Count(); ++i) {
+        width = std::max(width, Frames.Get(i)->width());
+        height += Frames.Get(i)->height();
+    }
+    FrameBox->resize(width, height);
+}
+
+void TFormBrevanto2::SetCaption()
+{
+    QString caption = Lang(479, "CASM SFF2 Editor");
+    const bool sff1 = CasmList.CountCtab() > 0;
+    const int at = caption.indexOf(sff1 ? '2' : '1');
+    if (at >= 0)
+        caption[at] = sff1 ? '1' : '2';
+    setWindowTitle(caption);
+}
+
+// ---------------------------------------------------------------- files
+
+bool TFormBrevanto2::SaveToFile(const std::string& path)
+{
+    Frames.StoreCntt();
+    return CasmList.Write(path);
+}
+
+void TFormBrevanto2::ShowCreateError(const std::string& path)
+{
+    WindowSettings().ShowErrorMessage(this, LangText(100, "Unable to create the file") + "\n" + path,
+                                      LangText(366, "Error"));
+}
+
+void TFormBrevanto2::mSaveClick()
+{
+    const std::string target = WorkingFile();
+    // A failed write keeps every mark: nothing was saved, and the style
+    // must not take the edits as its CASM.
+    if (!SaveToFile(target)) {
+        ShowCreateError(target);
+        return;
+    }
+    path_ = target;
+    Modified = false;
+    CasmList.ClearModified();
+    CasmList.SaveParts();
+    Frames.AcceptChanges();
+    for (int i = 0; i < Frames.Count(); ++i)
+        Frames.Get(i)->FillParts();
+    CasmHost().CasmSaved();
+}
+
+void TFormBrevanto2::mSaveasClick()
+{
+    TFileDialogRequest request = CasmFileRequest("Save as CASM file ...", SaveDialogFolder, false);
+    if (!Dialogs().SaveFile(this, request))
+        return;
+    std::string chosen = request.FileName.toStdString();
+    if (std::filesystem::path(chosen).extension().empty())
+        chosen += ".csm";
+    SaveDialogFolder = FolderOf(chosen);
+    if (!SaveToFile(chosen)) {
+        ShowCreateError(chosen);
+        return;
+    }
+    path_ = chosen;
+    WindowSettings().ShowInfoMessage(this, LangText(174, "The CASM data is saved to file...") + "\n" + chosen,
+                                     LangText(118, "Message"));
+}
+
+void TFormBrevanto2::mOpenClick()
+{
+    TFileDialogRequest request = CasmFileRequest("Open CASM file for current style ...", OpenDialogFolder, true);
+    if (!Dialogs().OpenFile(this, request))
+        return;
+    const std::string chosen = request.FileName.toStdString();
+    OpenDialogFolder = FolderOf(chosen);
+    // "#casm.csm" is not touched until Save; a file that does not read
+    // leaves the CASM, the frames and the path as they were.
+    if (LoadFromFile(chosen, false)) {
+        path_ = chosen;
+        Modified = true;
+    }
+}
+
+void TFormBrevanto2::mUndoClick()
+{
+    if (!FileExists(path_))
+        path_ = WorkingFile();
+    const int width = Frames.Count() > 0 ? Frames.Get(0)->PartsWidth() : 0;
+    if (!LoadFromFile(path_, false))
+        return;
+    Modified = path_ != WorkingFile();
+    for (int i = 0; width > 0 && i < Frames.Count(); ++i)
+        if (Frames.Get(i)->PartsWidth() != width)
+            Frames.Get(i)->SetPartsWidth(width);
+    StackFrames();
+}
+
+void TFormBrevanto2::ReloadFromFile(const std::string& path)
+{
+    path_ = path;
+    mUndoClick();
+}
+
+void TFormBrevanto2::ReleaseCasm()
+{
+    Frames.Clear();
+    released_ = true;
+    close();
+}
+
+// ---------------------------------------------------------------- assign
+
+void TFormBrevanto2::mSrcClick()
+{
+    TFormAssign2 form(this);
+    FormAssign2 = &form;
+    if (Dialogs().ExecModal(form) == mrOk) {
+        const int channel = form.ComboBox1->currentIndex();
+        TRowAssignment value;
+        if (form.CheckBoxSelectName->isChecked()) {
+            value.Text = form.EditName->text().toLatin1().left(8).toStdString();
+            Frames.Assign(channel, TRowAssignment::Name, value);
+        }
+        if (form.CheckBoxSelectDst->isChecked()) {
+            value.Value = uint8_t(std::max(0, form.ComboBoxDst->currentIndex()));
+            Frames.Assign(channel, TRowAssignment::DstChannel, value);
+        }
+        if (form.CheckBoxSelectNoteMute->isChecked()) {
+            value.Mask = form.FrameNoteMute->NoteMute;
+            Frames.Assign(channel, TRowAssignment::NoteMute, value);
+        }
+        if (form.CheckBoxSelectChordMute->isChecked()) {
+            value.Chords = form.FrameChordMute->ChordMute;
+            Frames.Assign(channel, TRowAssignment::ChordMute, value);
+        }
+        if (form.CheckBoxSelectChordRoot->isChecked()) {
+            value.Value = uint8_t(std::max(0, form.ComboBoxChordRoot->currentIndex()));
+            Frames.Assign(channel, TRowAssignment::ChordRoot, value);
+        }
+        if (form.CheckBoxSelectChordType->isChecked()) {
+            value.Value = uint8_t(std::max(0, form.ComboBoxChordType->currentIndex()));
+            Frames.Assign(channel, TRowAssignment::ChordType, value);
+        }
+        if (form.CheckBoxSelectAutoStart->isChecked()) {
+            value.Flag = form.CheckBoxAutoStart->isChecked();
+            Frames.Assign(channel, TRowAssignment::AutoStart, value);
+        }
+        if (form.CheckBoxSelectReadOnly->isChecked()) {
+            value.Flag = form.CheckBoxReadOnly->isChecked();
+            Frames.Assign(channel, TRowAssignment::ReadOnly, value);
+        }
+    }
+    FormAssign2 = nullptr;
+}
+
+// ---------------------------------------------------------------- parts
+
+void TFormBrevanto2::PartsChanged(TFrameCseg* frame, int kind, STYLE_PARTS parts)
+{
+    TWaitCursor wait;
+    if (!frame || Frames.IndexOf(frame) < 0 || !frame->Group())
+        return;
+    if (kind == TFrameCseg::CreateGroup && parts.IsEmpty())
+        return;
+    CSEG& group = *frame->Group();
+    if (kind == TFrameCseg::UndoParts) {
+        if (group.Parts == group.SavedParts)
+            return;
+        group.Parts = group.SavedParts;
+        if (group.Parts.IsEmpty())
+            DeleteSectionGroup(frame);
+        else
+            RemovePartsFromOthers(frame);
+        return;
+    }
+    if (parts.IsEmpty()) {
+        DeleteSectionGroup(frame);
+        return;
+    }
+    if (kind == TFrameCseg::CreateGroup) {
+        CSEG* copy = CasmList.AddCopy(group, parts);
+        AddFrame(copy);
+        TFrameCseg* added = Frames.Get(Frames.Count() - 1);
+        Frames.SetRangeCallback([this](TFrameCseg* clicked, int range, Qt::KeyboardModifiers) {
+            RangeHeaderClick(clicked, range);
+        });
+        added->SetPartsWidth(Frames.Get(0)->PartsWidth());
+        StackFrames();
+        RemovePartsFromOthers(added);
+        if (Frames.IndexOf(added) >= 0) {
+            QScrollBar* bar = ScrollBox1->verticalScrollBar();
+            bar->setValue(bar->maximum() - added->height());
+        }
+        return;
+    }
+    if (parts != group.Parts) {
+        group.Parts = parts;
+        RemovePartsFromOthers(frame);
+    }
+}
+
+bool TFormBrevanto2::RemovePartsFromOthers(TFrameCseg* frame)
+{
+    frame->FillParts();
+    const CSEG* own = frame->Group();
+    bool changed = false;
+    int i = 0;
+    while (i < CasmList.Count()) {
+        CSEG* other = CasmList.Get(i);
+        if (other == own || other->Parts.Remove(own->Parts) == 0) {
+            ++i;
+            continue;
+        }
+        changed = true;
+        if (!other->Parts.IsEmpty()) {
+            if (TFrameCseg* shown = Frames.Get(i))
+                shown->FillParts();
+            ++i;
+            continue;
+        }
+        Frames.Delete(i);
+        CasmList.Delete(i);
+    }
+    if (changed) {
+        ScrollBox1->verticalScrollBar()->setValue(0);
+        StackFrames();
+    }
+    return changed;
+}
+
+void TFormBrevanto2::DeleteSectionGroup(TFrameCseg* frame)
+{
+    const CSEG* group = frame->Group();
+    Frames.Remove(frame);
+    CasmList.Remove(group);
+    StackFrames();
+}
+
+void TFormBrevanto2::RangeHeaderClick(TFrameCseg* frame, int range)
+{
+    if (!frame || !frame->Ctb2Rows())
+        return;
+    if (!IsCtrlDown()) {
+        frame->Ctb2Rows()->SetRange(range);
+        return;
+    }
+    int next = frame->Ctb2Rows()->GetRange() + 1;
+    if (next > TFrameCtb2::HighRange)
+        next = TFrameCtb2::LowRange;
+    Frames.SetRange(next);
+}
+
+// ---------------------------------------------------------------- window
+
+void TFormBrevanto2::WheelStep(bool down)
+{
+    if (auto* box = qobject_cast<QComboBox*>(QApplication::focusWidget()))
+        box->hidePopup();
+    QScrollBar* bar = ScrollBox1->verticalScrollBar();
+    bar->setValue(bar->value() + (down ? kWheelStep : -kWheelStep));
+}
+
+bool TFormBrevanto2::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == ScrollBox1->viewport() && event->type() == QEvent::Wheel) {
+        const int delta = static_cast<QWheelEvent*>(event)->angleDelta().y();
+        if (delta != 0)
+            WheelStep(delta < 0);
+        return true;
+    }
+    return QMainWindow::eventFilter(watched, event);
+}
+
+void TFormBrevanto2::showEvent(QShowEvent* event)
+{
+    if (SettingsIni) {
+        OpenDialogFolder = SettingsIni->ReadString(kSection, "OpenDialog", "");
+        SaveDialogFolder = SettingsIni->ReadString(kSection, "SaveDialog", "");
+    }
+    LoadFormPos(*this);
+    PostNoticeRemoval();
+    QMainWindow::showEvent(event);
+}
+
+bool TFormBrevanto2::HasChanges() const
+{
+    return CasmList.ChangeCount != 0 || Frames.IsModified() || Modified;
+}
+
+void TFormBrevanto2::closeEvent(QCloseEvent* event)
+{
+    if (!released_ && HasChanges()
+        && WindowSettings().YesNoDialog(this, LangText(173, "CASM section is changed... Save changes?"),
+                                        LangText(91, "Attention...")))
+        mSaveClick();
+    Frames.Clear();
+    if (SettingsIni) {
+        SettingsIni->WriteString(kSection, "OpenDialog", OpenDialogFolder);
+        SettingsIni->WriteString(kSection, "SaveDialog", SaveDialogFolder);
+    }
+    SaveFormPos(*this);
+    event->accept();
+}

@@ -1,0 +1,89 @@
+#pragma once
+// The CASM frames editor: the loaded CASM (CasmList) section group by
+// section group, one section frame per group stacked in a scroll box. The
+// window keeps a style part in one group only, saves to "#casm.csm" or
+// another ".csm" file, reloads, asks before closing with changes and hands
+// one value to a source channel in every group. A file is read into a list
+// of its own first: a file that does not read leaves the CASM and the
+// frames as they were.
+#include "casm/UFrCseg.h"
+
+#include <QMainWindow>
+#include <string>
+
+class QAction;
+class QMenu;
+class QScrollArea;
+
+class TFormBrevanto2 : public QMainWindow {
+    Q_OBJECT
+public:
+    // path: the CASM file to edit; empty or missing: "#casm.csm" in DataFolder.
+    TFormBrevanto2(QWidget* owner, const std::string& path);
+    ~TFormBrevanto2() override;
+
+    QScrollArea* ScrollBox1;
+    QWidget* FrameBox;  // the scrolled widget, parent of the frames
+    TFrameCseg_List Frames;
+    bool Modified = false;
+    std::string OpenDialogFolder;
+    std::string SaveDialogFolder;
+
+    QAction* mUndo;
+    QAction* mOpen;
+    QAction* mSave;
+    QAction* mSaveas;
+    QAction* mExit;
+    QAction* mAddCntt;
+    QAction* mDeleteCntt;
+    QAction* mCloneChan;
+    QAction* mSrc;
+
+    const std::string& CasmPath() const { return path_; }
+    void ApplyLanguage();
+    // The path becomes the window's CASM file and is read as by "Undo changes".
+    void ReloadFromFile(const std::string& path);
+    void RepaintMutes() { Frames.RepaintMutes(); }
+    void SetPartsWidth(int width) { Frames.SetPartsWidth(width); }
+    // True when the file was read; otherwise the CASM and the frames stay.
+    bool LoadFromFile(const std::string& path, bool created);
+    // True when the whole file was written.
+    bool SaveToFile(const std::string& path);
+    // Gives the frames up before another command replaces CasmList, whose
+    // groups they point at, and closes the window without a question.
+    void ReleaseCasm();
+
+    void mOpenClick();
+    void mSaveClick();
+    void mSaveasClick();
+    void mUndoClick();
+    void mSrcClick();
+    void PartsChanged(TFrameCseg* frame, int kind, STYLE_PARTS parts);
+    void RangeHeaderClick(TFrameCseg* frame, int range);
+    // The vertical scroll by one wheel step (down > 0).
+    void WheelStep(bool down);
+    // Whether closing asks first: the CASM or the frames hold changes.
+    bool HasChanges() const;
+
+protected:
+    void showEvent(QShowEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void BuildMenus();
+    void AddFrame(CSEG* group);
+    void StackFrames();
+    bool RemovePartsFromOthers(TFrameCseg* frame);
+    void DeleteSectionGroup(TFrameCseg* frame);
+    void SetCaption();
+    void PostNoticeRemoval();
+    void ShowCreateError(const std::string& path);
+    std::string WorkingFile() const;
+
+    std::string path_;
+    bool released_ = false;
+};
+
+// The window while it exists.
+extern TFormBrevanto2* FormBrevanto2;
