@@ -390,7 +390,8 @@ void TFormMidiEditor::done(int result)
 void TFormMidiEditor::resizeEvent(QResizeEvent* event)
 {
     QDialog::resizeEvent(event);
-    FormResize();
+    if (StringGrid1)
+        FormResize();
 }
 
 void TFormMidiEditor::FormResize()
@@ -439,6 +440,8 @@ bool TFormMidiEditor::eventFilter(QObject* watched, QEvent* event)
         PanelFindResize();
         return false;
     }
+    if (!StringGrid1)
+        return QDialog::eventFilter(watched, event);  // still being built
     if (watched == StringGrid1->viewport()) {
         const auto type = event->type();
         if (type == QEvent::MouseButtonPress) {

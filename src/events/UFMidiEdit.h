@@ -110,13 +110,13 @@ public:
     QSplitter* Splitter3;
     QWidget* PanelFind;
     QGroupBox* GroupBox1;
-    QComboBox* ComboBoxFind;
-    QComboBox* ComboFindChan;
+    QComboBox* ComboBoxFind = nullptr;
+    QComboBox* ComboFindChan = nullptr;
     QPushButton* ButtonNext;
     QPushButton* ButtonOK;
     QPushButton* ButtonCancel;
-    QHeaderView* HeaderControl1;
-    QTableView* StringGrid1;
+    QHeaderView* HeaderControl1 = nullptr;
+    QTableView* StringGrid1 = nullptr;
     std::array<QLabel*, 6> StatusPanels{};
     QMenu* PopupMenu;
     QAction* pmSelectUnselect;
