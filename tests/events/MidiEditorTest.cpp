@@ -289,6 +289,55 @@ TEST_F(MidiEditorTest, DeleteAndMoveFollowTheSharedRules)
     EXPECT_EQ(MarkedRows(), std::vector<int>{0}) << "marks stay on their rows";
 }
 
+// The catalogue as the grid reads it: bodies starting with 41 match a
+// template that OTS tracks do not take, 42 one that is disabled in styles.
+class TOtsCatalogue : public XgLookup {
+public:
+    TOtsCatalogue() { SetXgLookup(this); }
+    ~TOtsCatalogue() override { SetXgLookup(nullptr); }
+    bool FindSysExTemplate(const uint8_t* body, size_t length, SysExTemplateFlags& flags) const override
+    {
+        if (length == 0 || (body[0] != 0x41 && body[0] != 0x42))
+            return false;
+        flags.EnabledInOts = body[0] != 0x41;
+        flags.Enabled = body[0] != 0x42;
+        return true;
+    }
+};
+
+TEST_F(MidiEditorTest, SysExNotTakenByOtsTracksIsStruckAndRemoved)
+{
+    TOtsCatalogue catalogue;
+    const Bytes notOts = {0x41, 0x10, 0xF7}, disabled = {0x42, 0x10, 0xF7}, other = {0x43, 0x10, 0xF7};
+    MIDI_EVENT_LIST list;
+    for (const Bytes* body : {&notOts, &other, &disabled, &notOts})
+        list.InsertSysEx(body->data(), uint32_t(body->size()), list.Count());
+    AddShortEvent(list, 0xB0, 7, 100);
+    editor->SetEvents(list);
+    std::vector<int> struck;
+    for (int row = 0; row < editor->GridModel->RowCount(); ++row)
+        if (editor->GridModel->data(editor->GridModel->index(row, TEventGridModel::ColComment),
+                                    TEventGridModel::DisabledSysExRole)
+                .toBool())
+            struck.push_back(row);
+    EXPECT_EQ(struck, (std::vector<int>{0, 3}));
+
+    dialogs.ThenResult(mrNo);
+    editor->mRemoveDisabledSysexClick();
+    EXPECT_EQ(editor->Events.Count(), 5);
+    dialogs.ThenResult(mrYes);
+    editor->mRemoveDisabledSysexClick();
+    ASSERT_EQ(editor->Events.Count(), 3);
+    EXPECT_EQ(editor->Events.Get(0)->Body()[0], 0x43);
+    EXPECT_EQ(editor->Events.Get(1)->Body()[0], 0x42);
+
+    // The main grid strikes the disabled ones instead.
+    TEventGridModel mainGrid(&editor->Events);
+    mainGrid.Refresh();
+    EXPECT_FALSE(mainGrid.IsDisabledSysEx(0));
+    EXPECT_TRUE(mainGrid.IsDisabledSysEx(1));
+}
+
 // ------------------------------------------------------------- XG host
 
 class TFakeXgWindows : public TXgWindowsHost {
