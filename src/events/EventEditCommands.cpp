@@ -182,6 +182,22 @@ GridChange EditEventAt(QWidget* owner, MIDI_EVENT_LIST& list, int row, const TEv
     return EditEventValue(owner, *event, &list) == eeChanged ? gcRow : gcNone;
 }
 
+GridChange EditDeltaTimeAt(QWidget* owner, TEventGridModel& grid, int row)
+{
+    MIDI_EVENT* event = grid.List()->Get(row);
+    if (!event || !grid.HasEvent(row))
+        return gcNone;
+    const bool changed = EditDeltaTime(owner, *event) == eeChanged;
+    grid.FillTimeColumn();
+    return changed ? gcRow : gcNone;
+}
+
+GridChange EditChannelAt(QWidget* owner, MIDI_EVENT_LIST& list, int row)
+{
+    MIDI_EVENT* event = list.Get(row);
+    return event && EditEventChannel(owner, *event) == eeChanged ? gcRow : gcNone;
+}
+
 bool InsertEventAt(QWidget* owner, MIDI_EVENT_LIST& list, int row)
 {
     return InsertEventByDialog(owner, list, row) != nullptr;

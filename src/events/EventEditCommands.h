@@ -61,6 +61,12 @@ std::string PatchSearchText(const std::string& patchName);
 // Nothing for note events and rows without an event.
 GridChange EditEventAt(QWidget* owner, MIDI_EVENT_LIST& list, int row, const TEventEditRules& rules = {});
 
+// "Edit Tick+": the delta time of the event at row; the M:B:T column is
+// recomputed whatever the answer.
+GridChange EditDeltaTimeAt(QWidget* owner, TEventGridModel& grid, int row);
+// The channel of the channel message at row.
+GridChange EditChannelAt(QWidget* owner, MIDI_EVENT_LIST& list, int row);
+
 // "Insert event...": a new event built from the dialog before row; true
 // when one was inserted (it then stands at row).
 bool InsertEventAt(QWidget* owner, MIDI_EVENT_LIST& list, int row);

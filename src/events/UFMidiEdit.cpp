@@ -15,6 +15,7 @@
 #include "ui/FormPersist.h"
 #include "ui/Keyboard.h"
 #include "ui/UFMess.h"
+#include "ui/UiFunc.h"
 #include "ui/WindowSettings.h"
 
 #include <QAction>
@@ -59,6 +60,23 @@ QString Text(int number, const char* english)
 {
     return QString::fromStdString(LangText(number, english));
 }
+
+// The request of a file dialog on MIDI files. The exchange files of marked
+// events are proposed as "Copy.mid" in the data folder.
+TFileDialogRequest MidiFileRequest(const char* title, const char* filter, bool copyFile)
+{
+    TFileDialogRequest request;
+    request.Title = title;
+    request.Filters = {filter};
+    if (copyFile) {
+        request.Folder = QString::fromStdString(DataFolder);
+        request.FileName = QString::fromStdString(DataFolder + "Copy.mid");
+    }
+    return request;
+}
+
+constexpr const char* kSmf0Filter = "SMF0 MIDI track (*.mid)";
+constexpr const char* kMidiFilter = "MIDI files (*.mid)";
 
 std::string ToStd(const QString& text)
 {
@@ -220,16 +238,8 @@ void TFormMidiEditor::BuildGrid()
     GridDelegate->PanelColor = GetPanelColor();
     GridDelegate->PanelFontColor = GetFontColor();
     StringGrid1->setItemDelegate(GridDelegate);
-    StringGrid1->horizontalHeader()->setVisible(false);
-    StringGrid1->verticalHeader()->setVisible(false);
-    StringGrid1->verticalHeader()->setMinimumSectionSize(1);
-    StringGrid1->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
-    StringGrid1->horizontalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    SetUpEventGridView(StringGrid1);
     StringGrid1->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    StringGrid1->setWordWrap(false);
-    StringGrid1->setSelectionMode(QAbstractItemView::NoSelection);
-    StringGrid1->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    StringGrid1->setContextMenuPolicy(Qt::CustomContextMenu);
     GridFont = QFont("Arial", kDefaultFontSize);
     ApplyGridFont();
     RepaintWholeRowsOnMove(StringGrid1);
@@ -250,13 +260,8 @@ void TFormMidiEditor::BuildGrid()
 
 void TFormMidiEditor::BuildStatusBar()
 {
-    for (size_t i = 0; i < StatusPanels.size(); ++i) {
-        StatusPanels[i] = new QLabel;
-        StatusPanels[i]->setObjectName(QString("StatusPanel%1").arg(i));
-        StatusPanels[i]->setTextFormat(Qt::PlainText);
-        StatusPanels[i]->setFixedWidth(kStatusWidths[i]);
-        StatusPanels[i]->setFrameShape(QFrame::StyledPanel);
-    }
+    for (size_t i = 0; i < StatusPanels.size(); ++i)
+        StatusPanels[i] = NewStatusPanel(int(i), kStatusWidths[i]);
 }
 
 void TFormMidiEditor::BuildPopup()
@@ -669,9 +674,7 @@ void TFormMidiEditor::ShowFileError(const std::string& message)
 
 void TFormMidiEditor::mOpenClick()
 {
-    TFileDialogRequest request;
-    request.Title = "Open SMF0 MIDI file ...";
-    request.Filters = {"SMF0 MIDI track (*.mid)"};
+    TFileDialogRequest request = MidiFileRequest("Open SMF0 MIDI file ...", kSmf0Filter, false);
     request.MustExist = true;
     if (!Dialogs().OpenFile(this, request))
         return;
@@ -689,9 +692,7 @@ void TFormMidiEditor::mOpenClick()
 
 void TFormMidiEditor::mSaveAsClick()
 {
-    TFileDialogRequest request;
-    request.Title = "Save as SMF0 MIDI file ...";
-    request.Filters = {"SMF0 MIDI track (*.mid)"};
+    TFileDialogRequest request = MidiFileRequest("Save as SMF0 MIDI file ...", kSmf0Filter, false);
     request.AskOverwrite = true;
     if (!Dialogs().SaveFile(this, request))
         return;
@@ -703,11 +704,7 @@ void TFormMidiEditor::pmSaveSelectedFileClick()
 {
     if (CountMarked() == 0)
         return;
-    TFileDialogRequest request;
-    request.Title = "Save as ...";
-    request.Filters = {"MIDI files (*.mid)"};
-    request.Folder = QString::fromStdString(DataFolder);
-    request.FileName = QString::fromStdString(DataFolder + "Copy.mid");
+    TFileDialogRequest request = MidiFileRequest("Save as ...", kMidiFilter, true);
     request.AskOverwrite = false;
     if (!Dialogs().SaveFile(this, request))
         return;
@@ -720,11 +717,7 @@ void TFormMidiEditor::pmInsertfromfileClick()
     const int row = CurrentRow();
     if (row < 0)
         return;
-    TFileDialogRequest request;
-    request.Title = "Open file ...";
-    request.Filters = {"MIDI files (*.mid)"};
-    request.Folder = QString::fromStdString(DataFolder);
-    request.FileName = QString::fromStdString(DataFolder + "Copy.mid");
+    TFileDialogRequest request = MidiFileRequest("Open file ...", kMidiFilter, true);
     request.MustExist = true;
     if (!Dialogs().OpenFile(this, request))
         return;
@@ -775,19 +768,12 @@ void TFormMidiEditor::pmInsertClick()
 
 void TFormMidiEditor::pmEditTickClick()
 {
-    MIDI_EVENT* event = CurrentEvent();
-    if (!event)
-        return;
-    if (EditDeltaTime(this, *event) == eeChanged)
-        RefreshCurrentRow();
-    GridModel->FillTimeColumn();
+    ApplyGridChange(EditDeltaTimeAt(this, *GridModel, CurrentRow()));
 }
 
 void TFormMidiEditor::mEditChannelClick()
 {
-    MIDI_EVENT* event = CurrentEvent();
-    if (event && EditEventChannel(this, *event) == eeChanged)
-        RefreshCurrentRow();
+    ApplyGridChange(EditChannelAt(this, Events, CurrentRow()));
 }
 
 void TFormMidiEditor::CopyEvents(bool cut)
