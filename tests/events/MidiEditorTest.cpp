@@ -145,6 +145,32 @@ TEST_F(MidiEditorTest, ClicksAndKeysMarkRows)
     EXPECT_EQ(Status(3), "Selected events: 4");
 }
 
+TEST_F(MidiEditorTest, DoubleClicksAndSelectEventsMarkRows)
+{
+    MIDI_EVENT_LIST list;
+    list.Division = 480;
+    for (uint8_t status : {0xB0, 0x80, 0xB0, 0x80, 0xB0})
+        AddShortEvent(list, status, 60, 0);
+    editor->SetEvents(list);
+    const QPoint sel = editor->StringGrid1->visualRect(editor->GridModel->index(2, TEventGridModel::ColSel)).center();
+    QTest::mouseDClick(editor->StringGrid1->viewport(), Qt::LeftButton, {}, sel);
+    EXPECT_EQ(MarkedRows(), std::vector<int>{2});
+
+    // The stored filter's defaults mark every Note Off; other marks stay.
+    editor->pmUnselectAllClick();
+    editor->GridModel->SetMark(0, true);
+    dialogs.ThenResult(mrOk);
+    editor->pmSelEventsClick();
+    EXPECT_EQ(MarkedRows(), (std::vector<int>{0, 1, 3}));
+    EXPECT_EQ(Status(3), "Selected events: 3");
+
+    // A double click on the Tick+ column opens the delta time's dialog.
+    dialogs.ThenResult(mrCancel);
+    const QPoint tick = editor->StringGrid1->visualRect(editor->GridModel->index(4, TEventGridModel::ColTick)).center();
+    QTest::mouseDClick(editor->StringGrid1->viewport(), Qt::LeftButton, {}, tick);
+    EXPECT_EQ(dialogs.shown.back(), "FormTickPlus");
+}
+
 TEST_F(MidiEditorTest, HeadingSectionsDriveTheColumnWidths)
 {
     editor->HeaderControl1->resizeSection(3, 120);
@@ -585,6 +611,8 @@ TEST_F(MidiEditorTest, FindSettingsAreKeptAcrossEditors)
     EXPECT_EQ(next.ComboBoxFind->currentIndex(), 10);
     EXPECT_EQ(next.ComboFindChan->currentIndex(), 3);
     EXPECT_EQ(next.StatusPanels[0]->text(), "SMF0");
+    EXPECT_EQ(next.StatusPanels[1]->text(), "Trks: 1");
+    EXPECT_EQ(next.StatusPanels[2]->text(), "Tick/4: 0");
 }
 
 // Every OTS track of the real styles goes through the editor unchanged.
