@@ -138,7 +138,8 @@ void TFormMidiEditor::BuildMenus()
     QMenu* file = MainMenu1->addMenu(Text(1, "File"));
     mOpen = NewAction(file, Text(2, "Open ..."), "mOpen");
     mSaveAs = NewAction(file, Text(3, "Save as ..."), "mSaveAs");
-    QMenu* edit = MainMenu1->addMenu(Text(8, "Edit"));
+    QMenu* edit = EditMenu = MainMenu1->addMenu(Text(8, "Edit"));
+    edit->setObjectName("EditMenu");
     mEditChannel = NewAction(edit, Text(14, "Edit &Channel ..."), "mEditChannel");
     mRemoveDisabledSysex = NewAction(edit, Text(617, "Remove disabled SysEx"), "mRemoveDisabledSysex");
     edit->addSeparator();
@@ -331,10 +332,32 @@ void TFormMidiEditor::ConnectCommands()
     command(pmMoveUp, &TFormMidiEditor::pmMoveUpClick);
     command(pmMoveDown, &TFormMidiEditor::pmMoveDownClick);
     command(pmFont, &TFormMidiEditor::mFontClick);
+    for (QMenu* menu : {PopupMenu, EditMenu}) {
+        connect(menu, &QMenu::aboutToShow, this, [this] { EnableMenuCommands(true); });
+        connect(menu, &QMenu::aboutToHide, this, [this] { EnableMenuCommands(false); });
+    }
     // The XG windows come with their own module; until it is there these
     // two do nothing, so they stay off.
     mXG->setEnabled(XgWindows().HasXgWindows());
     mSysEx->setEnabled(XgWindows().HasXgWindows());
+}
+
+void TFormMidiEditor::EnableMenuCommands(bool showing)
+{
+    const int row = CurrentRow();
+    const MIDI_EVENT* event = CurrentEvent();
+    const bool marked = CountMarked() > 0;
+    const auto enable = [showing](QAction* action, bool on) { action->setEnabled(!showing || on); };
+    for (QAction* action : {pmEdit, pmEditTick, pmInsert})
+        enable(action, event != nullptr);
+    for (QAction* action : {pmCopy, pmCut, pmDelete})
+        enable(action, event != nullptr || marked);
+    enable(pmPaste, row >= 0 && EventClipboard.Count() > 0);
+    enable(pmMoveUp, event && row >= 1);
+    enable(pmMoveDown, event && row + 1 < Events.Count());
+    enable(mEditChannel, event && event->Channel() != 255);
+    enable(pmSaveSelectedFile, marked);
+    enable(pmInsertfromfile, row >= 0);
 }
 
 // ------------------------------------------------------------- window life
@@ -357,8 +380,7 @@ void TFormMidiEditor::showEvent(QShowEvent* event)
 void TFormMidiEditor::LoadSettings()
 {
     LoadFormPos(*this);
-    QColor color;
-    LoadFont(GridFont, color, kSection, kDefaultFontSize);
+    LoadFont(GridFont, GridFontColor, kSection, kDefaultFontSize);
     ApplyGridFont();
     if (!SettingsIni)
         return;
@@ -382,7 +404,7 @@ void TFormMidiEditor::SaveSettings()
         SettingsIni->WriteInteger(kSection, "FindChan", ComboFindChan->currentIndex());
         SettingsIni->WriteInteger(kSection, "PanelFind", PanelFind->width());
     }
-    SaveFont(GridFont, Qt::black, kSection);
+    SaveFont(GridFont, GridFontColor, kSection);
     SaveFormPos(*this);
 }
 

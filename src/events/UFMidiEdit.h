@@ -100,6 +100,7 @@ public:
     QMenuBar* MainMenu1;
     QAction* mOpen;
     QAction* mSaveAs;
+    QMenu* EditMenu;
     QAction* mEditChannel;
     QAction* mRemoveDisabledSysex;
     QAction* pmSaveSelectedFile;
@@ -137,6 +138,7 @@ public:
     TEventGridModel* GridModel;
     TEventGridDelegate* GridDelegate;
     QFont GridFont;
+    QColor GridFontColor = Qt::black;
 
 protected:
     void showEvent(QShowEvent* event) override;
@@ -150,6 +152,11 @@ private:
     void BuildStatusBar();
     void BuildPopup();
     void ConnectCommands();
+    // The pop-up's and the Edit menu's commands are enabled while they are
+    // shown only when they would do something; afterwards all are enabled
+    // again, so that their keys reach the handlers, which check for
+    // themselves.
+    void EnableMenuCommands(bool showing);
     void LayoutGridColumns();
     void ApplyGridFont();
     void LoadSettings();

@@ -20,6 +20,7 @@
 #include <QAction>
 #include <QComboBox>
 #include <QHeaderView>
+#include <QMenu>
 #include <QLabel>
 #include <QTableView>
 
@@ -169,6 +170,27 @@ TEST_F(MidiEditorTest, DoubleClicksAndSelectEventsMarkRows)
     const QPoint tick = editor->StringGrid1->visualRect(editor->GridModel->index(4, TEventGridModel::ColTick)).center();
     QTest::mouseDClick(editor->StringGrid1->viewport(), Qt::LeftButton, {}, tick);
     EXPECT_EQ(dialogs.shown.back(), "FormTickPlus");
+}
+
+TEST_F(MidiEditorTest, MenuCommandsAreOnWhileShownOnlyWhenTheyWouldAct)
+{
+    Fill(3, {1});
+    editor->SetGridRow(1);
+    emit editor->PopupMenu->aboutToShow();
+    EXPECT_FALSE(editor->pmPaste->isEnabled()) << "an empty clipboard";
+    EXPECT_TRUE(editor->pmCopy->isEnabled());
+    EXPECT_TRUE(editor->pmMoveUp->isEnabled());
+    emit editor->EditMenu->aboutToShow();
+    EXPECT_TRUE(editor->mEditChannel->isEnabled()) << "a note is a channel message";
+    EXPECT_FALSE(editor->pmSaveSelectedFile->isEnabled()) << "nothing marked";
+    emit editor->EditMenu->aboutToHide();
+    EXPECT_TRUE(editor->pmPaste->isEnabled()) << "its key reaches the handler again";
+
+    editor->SetEvents(MIDI_EVENT_LIST());
+    emit editor->PopupMenu->aboutToShow();
+    for (QAction* action : {editor->pmEdit, editor->pmCopy, editor->pmMoveDown, editor->pmDelete})
+        EXPECT_FALSE(action->isEnabled()) << action->objectName().toStdString();
+    emit editor->PopupMenu->aboutToHide();
 }
 
 TEST_F(MidiEditorTest, HeadingSectionsDriveTheColumnWidths)
