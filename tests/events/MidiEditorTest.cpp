@@ -402,6 +402,11 @@ public:
         takeOver = take;
     }
     void ShowParamEvent(TYPE_PARAM* param, int value) override { values.emplace_back(param, value); }
+    void ShowSysExMsg(TEventListOwner& owner, int index) override
+    {
+        owners.push_back(&owner);
+        templateIndex = index;
+    }
 
     std::vector<TEventListOwner*> owners;
     XGEFFECT* effect = nullptr;
@@ -409,6 +414,7 @@ public:
     int device = -2;
     bool takeOver = false;
     std::vector<std::pair<TYPE_PARAM*, int>> values;
+    int templateIndex = -1;
 };
 
 class MidiEditorXgTest : public MidiEditorTest {
@@ -488,6 +494,17 @@ TEST_F(MidiEditorXgTest, ParameterChangeShowsItsEffectWithoutTakingTheWindowOver
     EXPECT_EQ(xg.device, -1) << "the device box is left alone";
     ASSERT_EQ(xg.values.size(), 1u);
     EXPECT_EQ(xg.values[0].second, 5);
+}
+
+TEST_F(MidiEditorXgTest, CatalogueTemplateGoesToTheSysExMessageWindowFirst)
+{
+    TFakeXgWindows xg;
+    XgData.SysExMessages.Add()->Parse("41,10,F7");
+    ASSERT_TRUE(XgData.SysExMessages.Add()->Parse("43,1v,4C,02,01,00,XX,XX,F7"));
+    Show({0x43, 0x10, 0x4C, 0x02, 0x01, 0x00, 0x01, 0x10, 0xF7});
+    EXPECT_EQ(xg.templateIndex, 1);
+    EXPECT_EQ(xg.effect, nullptr) << "the effects window is not asked";
+    EXPECT_TRUE(dialogs.shown.empty());
 }
 
 TEST_F(MidiEditorXgTest, WithoutXgWindowsTheSysExDialogOpensAndTheMenusStayOff)
