@@ -21,6 +21,21 @@ bool TMainWindowSettings::CmContrast() const
     return ::CmContrast;
 }
 
+bool TMainWindowSettings::DelNote() const
+{
+    return ::DelNote;
+}
+
+bool TMainWindowSettings::DelConfirm() const
+{
+    return ::DelConfirm;
+}
+
+bool TMainWindowSettings::AlignLeft() const
+{
+    return ::AlignLeft;
+}
+
 bool TMainWindowSettings::Gradient() const
 {
     return Main && Main->pmGradient->isChecked();

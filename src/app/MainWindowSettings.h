@@ -9,6 +9,9 @@ public:
     bool FontScale() const override;
     bool CmContrast() const override;
     bool Gradient() const override;
+    bool DelNote() const override;
+    bool DelConfirm() const override;
+    bool AlignLeft() const override;
     std::string InsFile() const override;
     void SetInsFile(const std::string& path) override;
     int MidiOutDevice() const override;

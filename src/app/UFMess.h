@@ -1,23 +1,4 @@
 #pragma once
-// The notice that closes itself: shown modally it closes on the seventh
-// 100 ms tick; as a loading notice its counter starts at 10, so it stays
-// until its creator deletes it.
-#include <QDialog>
-
-class QLabel;
-class QTimer;
-
-class TFormMess : public QDialog {
-    Q_OBJECT
-public:
-    explicit TFormMess(QWidget* owner);
-
-    // One tick of the 100 ms timer.
-    void TimerTick();
-
-    QLabel* Label;
-    QTimer* Timer;
-    int Counter = 0;
-};
-
-extern TFormMess* FormMess;
+// The self-closing notice moved to ui, where the event list editor shows it
+// too; the main window's modules keep including it from here.
+#include "ui/UFMess.h"

@@ -18,6 +18,7 @@
 #include "ui/EventGridDelegate.h"
 #include "ui/EventGridModel.h"
 #include "ui/FormPersist.h"
+#include "ui/UiFunc.h"
 #include "ui/WindowSettings.h"
 
 #include <QApplication>
@@ -516,19 +517,8 @@ void TMain::BuildGrid()
     EventGrid->setModel(GridModel);
     GridDelegate = new TEventGridDelegate(EventGrid);
     EventGrid->setItemDelegate(GridDelegate);
-    EventGrid->horizontalHeader()->setVisible(false);
-    EventGrid->verticalHeader()->setVisible(false);
-    EventGrid->verticalHeader()->setMinimumSectionSize(1);
-    // One height for every row, so a grid of any length scrolls without
-    // measuring its rows.
-    EventGrid->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    SetUpEventGridView(EventGrid);
     EventGrid->verticalHeader()->setDefaultSectionSize(20);
-    EventGrid->horizontalHeader()->setSectionResizeMode(QHeaderView::Fixed);
-    EventGrid->setWordWrap(false);
-    EventGrid->setContextMenuPolicy(Qt::CustomContextMenu);
-    // The marks are the grid's selection; the view's own stays unused.
-    EventGrid->setSelectionMode(QAbstractItemView::NoSelection);
-    EventGrid->setEditTriggers(QAbstractItemView::NoEditTriggers);
     EventGrid->setPalette([] {
         QPalette grey;
         grey.setColor(QPalette::Base, QColor(0xC0, 0xC0, 0xC0));
@@ -555,12 +545,7 @@ void TMain::BuildGrid()
 void TMain::BuildStatusBar()
 {
     for (size_t i = 0; i < StatusPanels.size(); ++i) {
-        StatusPanels[i] = new QLabel;
-        StatusPanels[i]->setObjectName(QString("StatusPanel%1").arg(i));
-        // The panels show marker texts and other bytes of the style: never rich text.
-        StatusPanels[i]->setTextFormat(Qt::PlainText);
-        StatusPanels[i]->setFixedWidth(kStatusWidths[i]);
-        StatusPanels[i]->setFrameShape(QFrame::StyledPanel);
+        StatusPanels[i] = NewStatusPanel(int(i), kStatusWidths[i]);
         statusBar()->addWidget(StatusPanels[i]);
     }
 }

@@ -115,19 +115,14 @@ void TMain::pmEditClick()
 
 void TMain::pmEditTickClick()
 {
-    MIDI_EVENT* event = CurrentEvent();
-    if (!event)
-        return;
-    if (EditDeltaTime(this, *event) == eeChanged)
-        RefreshCurrentRow();
-    FillTimeColumn();
+    if (CurrentEvent())
+        ApplyGridChange(EditDeltaTimeAt(this, *GridModel, CurrentRow()));
 }
 
 void TMain::mEditChannelClick()
 {
-    MIDI_EVENT* event = CurrentEvent();
-    if (event && EditEventChannel(this, *event) == eeChanged)
-        RefreshCurrentRow();
+    if (CurrentEvent())
+        ApplyGridChange(EditChannelAt(this, *StyleEvents, CurrentRow()));
 }
 
 void TMain::pmInsertClick()

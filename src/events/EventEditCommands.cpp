@@ -66,7 +66,7 @@ GridChange ApplyInstrument(MIDI_EVENT_LIST& list, int row, int oldBank, int bank
     return bankChanged ? gcAll : change;
 }
 
-GridChange EditProgramChange(QWidget* owner, MIDI_EVENT_LIST& list, int row)
+GridChange EditProgramChange(QWidget* owner, MIDI_EVENT_LIST& list, int row, bool altSearches)
 {
     MIDI_EVENT& event = *list.Get(row);
     if (WindowSettings().InsFile().empty()) {
@@ -81,7 +81,7 @@ GridChange EditProgramChange(QWidget* owner, MIDI_EVENT_LIST& list, int row)
     }
     uint8_t msb = 0, lsb = 0;
     const int bank = list.FindBank(row, msb, lsb) ? msb * 128 + lsb : 0;
-    if (IsAltDown()) {
+    if (altSearches && IsAltDown()) {
         const std::string name = CakeIns.GetPatchName(bank, event.Data1);
         return RunPicker(
             FormFindInstrument, new TFormFindInstrument(owner),
@@ -109,9 +109,10 @@ GridChange TakeDialogBody(QWidget* owner, MIDI_EVENT& event, uint32_t count)
     return gcRow;
 }
 
-GridChange EditSysEx(QWidget* owner, MIDI_EVENT_LIST& list, int row)
+GridChange EditSysEx(QWidget* owner, MIDI_EVENT_LIST& list, int row, const TEventEditRules& rules)
 {
-    if (SysExTools().ShowSysExInTool(owner, list, row))
+    const bool shown = rules.ShowSysEx ? rules.ShowSysEx(row) : SysExTools().ShowSysExInTool(owner, list, row);
+    if (shown)
         return gcNone;
     MIDI_EVENT& event = *list.Get(row);
     return RunPicker(
@@ -167,18 +168,34 @@ std::string PatchSearchText(const std::string& patchName)
     return TrimControls(dash == std::string::npos ? patchName : patchName.substr(dash + 1));
 }
 
-GridChange EditEventAt(QWidget* owner, MIDI_EVENT_LIST& list, int row)
+GridChange EditEventAt(QWidget* owner, MIDI_EVENT_LIST& list, int row, const TEventEditRules& rules)
 {
     MIDI_EVENT* event = list.Get(row);
     if (!event || event->Status < 0xA0)
         return gcNone;
     if ((event->Status & 0xF0) == 0xC0)
-        return EditProgramChange(owner, list, row);
+        return EditProgramChange(owner, list, row, rules.AltSearchesInstrument);
     if (event->Status == 0xF0)
-        return EditSysEx(owner, list, row);
+        return EditSysEx(owner, list, row, rules);
     if (IsSequencerData(*event))
         return EditSequencerData(owner, *event);
     return EditEventValue(owner, *event, &list) == eeChanged ? gcRow : gcNone;
+}
+
+GridChange EditDeltaTimeAt(QWidget* owner, TEventGridModel& grid, int row)
+{
+    MIDI_EVENT* event = grid.List()->Get(row);
+    if (!event || !grid.HasEvent(row))
+        return gcNone;
+    const bool changed = EditDeltaTime(owner, *event) == eeChanged;
+    grid.FillTimeColumn();
+    return changed ? gcRow : gcNone;
+}
+
+GridChange EditChannelAt(QWidget* owner, MIDI_EVENT_LIST& list, int row)
+{
+    MIDI_EVENT* event = list.Get(row);
+    return event && EditEventChannel(owner, *event) == eeChanged ? gcRow : gcNone;
 }
 
 bool InsertEventAt(QWidget* owner, MIDI_EVENT_LIST& list, int row)
@@ -186,7 +203,8 @@ bool InsertEventAt(QWidget* owner, MIDI_EVENT_LIST& list, int row)
     return InsertEventByDialog(owner, list, row) != nullptr;
 }
 
-GridChange CopyMarkedEvents(TEventGridModel& grid, int currentRow, bool cut, bool delNote)
+GridChange CopyMarkedEvents(TEventGridModel& grid, int currentRow, bool cut, bool delNote,
+                            const TEventEditRules& rules)
 {
     MIDI_EVENT_LIST& list = *grid.List();
     const std::vector<int> marked = grid.MarkedRows();
@@ -194,8 +212,11 @@ GridChange CopyMarkedEvents(TEventGridModel& grid, int currentRow, bool cut, boo
         const MIDI_EVENT* event = grid.Event(currentRow);
         if (!event)
             return gcNone;
-        // A single row is copied whatever it is: the user pointed at it.
+        // The main grid copies a single row whatever it is: the user pointed
+        // at it.
         EventClipboard.Clear();
+        if (!rules.CopyAnySingleRow && !delNote && IsNoteEvent(*event))
+            return gcNone;
         EventClipboard.Add()->Assign(*event);
         if (!cut)
             return gcNone;

@@ -27,6 +27,18 @@ enum GridChange {
     gcAll,   // the list or the marks: the grid is rebuilt
 };
 
+// Where a grid's commands differ from the main grid's; the defaults are
+// the main grid's.
+struct TEventEditRules {
+    // Alt held while editing a program change opens the instrument search.
+    bool AltSearchesInstrument = true;
+    // A single-row Copy or Cut takes a note event even while "DelNote" is off.
+    bool CopyAnySingleRow = true;
+    // Shows the SysEx event at row in a window that knows it; true when it
+    // did. Unset: the SysEx tools of the main grid.
+    std::function<bool(int row)> ShowSysEx;
+};
+
 // Note Off and Note On events (80..9F), which the "DelNote" option protects.
 bool IsNoteEvent(const MIDI_EVENT& event);
 
@@ -47,7 +59,13 @@ std::string PatchSearchText(const std::string& patchName);
 // the three instrument pickers of a program change (by "InsFile" and the
 // Alt key), the SysEx route and dialog, the sequencer-specific data dialog.
 // Nothing for note events and rows without an event.
-GridChange EditEventAt(QWidget* owner, MIDI_EVENT_LIST& list, int row);
+GridChange EditEventAt(QWidget* owner, MIDI_EVENT_LIST& list, int row, const TEventEditRules& rules = {});
+
+// "Edit Tick+": the delta time of the event at row; the M:B:T column is
+// recomputed whatever the answer.
+GridChange EditDeltaTimeAt(QWidget* owner, TEventGridModel& grid, int row);
+// The channel of the channel message at row.
+GridChange EditChannelAt(QWidget* owner, MIDI_EVENT_LIST& list, int row);
 
 // "Insert event...": a new event built from the dialog before row; true
 // when one was inserted (it then stands at row).
@@ -55,8 +73,10 @@ bool InsertEventAt(QWidget* owner, MIDI_EVENT_LIST& list, int row);
 
 // Copy (cut false) and Cut: the marked rows, else the event at currentRow.
 // Marked rows lose their marks; marked note events are skipped while
-// delNote is off. gcNone when only the current row was copied.
-GridChange CopyMarkedEvents(TEventGridModel& grid, int currentRow, bool cut, bool delNote);
+// delNote is off, and so is a single note when the rules say so. gcNone
+// when only the current row was copied.
+GridChange CopyMarkedEvents(TEventGridModel& grid, int currentRow, bool cut, bool delNote,
+                            const TEventEditRules& rules = {});
 // Copies of the clipboard's events before currentRow; true when inserted.
 bool PasteEvents(MIDI_EVENT_LIST& list, int currentRow);
 

@@ -137,6 +137,19 @@ void RepaintGridRow(QTableView* grid, int row)
     viewport->update(QRect(0, grid->rowViewportPosition(row), viewport->width(), grid->rowHeight(row)));
 }
 
+void SetUpEventGridView(QTableView* grid)
+{
+    grid->horizontalHeader()->setVisible(false);
+    grid->verticalHeader()->setVisible(false);
+    grid->verticalHeader()->setMinimumSectionSize(1);
+    grid->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    grid->horizontalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    grid->setWordWrap(false);
+    grid->setContextMenuPolicy(Qt::CustomContextMenu);
+    grid->setSelectionMode(QAbstractItemView::NoSelection);
+    grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
+}
+
 void RepaintWholeRowsOnMove(QTableView* grid)
 {
     QObject::connect(grid->selectionModel(), &QItemSelectionModel::currentChanged, grid,

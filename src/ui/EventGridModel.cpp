@@ -182,7 +182,9 @@ std::string TEventGridModel::CellText(int row, int column) const
 bool TEventGridModel::IsDisabledSysEx(int row) const
 {
     const MIDI_EVENT* e = Event(row);
-    return e && e->Status == 0xF0 && e->IsDisabledSysEx();
+    if (!e || e->Status != 0xF0)
+        return false;
+    return otsFlags_ ? e->IsNonOtsSysEx() : e->IsDisabledSysEx();
 }
 
 bool TEventGridModel::RowColors(int row, uint32_t& textColor, uint32_t& backgroundColor) const
@@ -212,6 +214,14 @@ void TEventGridModel::ToggleMark(int row)
 void TEventGridModel::SetAllMarks(bool flag)
 {
     std::fill(marks_.begin(), marks_.end(), uint8_t(flag));
+    emit dataChanged(index(0, 0), index(RowCount() - 1, ColumnCount - 1));
+    emit MarksChanged();
+}
+
+void TEventGridModel::SetMarks(const std::vector<uint8_t>& marks)
+{
+    for (size_t row = 0; row < marks_.size(); ++row)
+        marks_[row] = row < marks.size() && marks[row];
     emit dataChanged(index(0, 0), index(RowCount() - 1, ColumnCount - 1));
     emit MarksChanged();
 }

@@ -61,7 +61,12 @@ public:
     std::string CellText(int row, int column) const;
     // "bar:beat:tick" of an absolute tick, empty for division 0.
     static std::string MbtText(int64_t tick, int division, int numerator);
+    // The row's SysEx is struck through: disabled in the style, or, with
+    // OTS flags on, not allowed in OTS tracks.
     bool IsDisabledSysEx(int row) const;
+    // The event list editor of an OTS track strikes through the SysEx
+    // events that OTS tracks do not take, instead of the disabled ones.
+    void SetOtsFlags(bool flag) { otsFlags_ = flag; }
     // The colours of the row's event kind (0x00BBGGRR); false without an event.
     bool RowColors(int row, uint32_t& textColor, uint32_t& backgroundColor) const;
 
@@ -74,6 +79,10 @@ public:
     int CountMarkedRows() const;
     // Those rows, in order.
     std::vector<int> MarkedRows() const;
+    // Every row's mark, by position; SetMarks takes as many as there are
+    // rows (missing ones are cleared).
+    const std::vector<uint8_t>& Marks() const { return marks_; }
+    void SetMarks(const std::vector<uint8_t>& marks);
     // Marks or unmarks the section opened by the marker with that text: from
     // the marker on until the end or the next marker of another text.
     // Returns the marker's row; -1 when there is none.
@@ -98,6 +107,7 @@ private:
     std::vector<int64_t> ticks_;   // absolute tick of each row
     SYSEX_COMMENTS sysExComments_; // SysEx rows only
     bool hasTime_ = false;         // division not 0
+    bool otsFlags_ = false;
     int anchor_ = 0;
 };
 

@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QClipboard>
+#include <QLabel>
 #include <QPainter>
 #include <QWidget>
 
@@ -44,4 +45,14 @@ TWaitCursor::TWaitCursor()
 TWaitCursor::~TWaitCursor()
 {
     QApplication::restoreOverrideCursor();
+}
+
+QLabel* NewStatusPanel(int index, int width)
+{
+    auto* panel = new QLabel;
+    panel->setObjectName(QString("StatusPanel%1").arg(index));
+    panel->setTextFormat(Qt::PlainText);
+    panel->setFixedWidth(width);
+    panel->setFrameShape(QFrame::StyledPanel);
+    return panel;
 }

@@ -6,6 +6,7 @@
 #include <QString>
 
 class QPainter;
+class QLabel;
 class QWidget;
 
 // Puts the text on the system clipboard as plain text; true when it is there.
@@ -15,6 +16,9 @@ bool CopyTextToClipboard(const QString& text);
 void DrawGradient(QPainter& painter, const QRect& rect, QColor color);
 // The widget itself or the first of its parents that is a window; null for none.
 QWidget* FindOwnerForm(QWidget* widget);
+// A status bar panel of fixed width named "StatusPanel<index>"; it shows
+// bytes of the files as plain text, never as rich text.
+QLabel* NewStatusPanel(int index, int width);
 
 // Shows the busy cursor while it lives.
 class TWaitCursor {

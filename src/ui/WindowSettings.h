@@ -20,6 +20,12 @@ public:
     virtual bool CmContrast() const { return cmContrast_; }
     // The main grid's "Gradient" option, which the small grids follow too.
     virtual bool Gradient() const { return gradient_; }
+    // "DelNote": note events may be copied, cut and deleted in the event
+    // grids; "DelConfirm": deleting asks first; "AlignLeft": the data,
+    // comment and text columns of the event grids start at the left.
+    virtual bool DelNote() const { return delNote_; }
+    virtual bool DelConfirm() const { return delConfirm_; }
+    virtual bool AlignLeft() const { return alignLeft_; }
     // "InsFile": the instrument definition file; empty when none.
     virtual std::string InsFile() const { return insFile_; }
     virtual void SetInsFile(const std::string& path) { insFile_ = path; }
@@ -47,6 +53,9 @@ public:
     void SetFontScale(bool on) { fontScale_ = on; }
     void SetCmContrast(bool on) { cmContrast_ = on; }
     void SetGradient(bool on) { gradient_ = on; }
+    void SetDelNote(bool on) { delNote_ = on; }
+    void SetDelConfirm(bool on) { delConfirm_ = on; }
+    void SetAlignLeft(bool on) { alignLeft_ = on; }
     void SetMidiOutDevice(int device) { midiOutDevice_ = device; }
     void SetCasmColors(const std::array<int, 18>& colors) { casmColors_ = colors; }
     void SetChanColors(const std::array<int, 16>& colors) { chanColors_ = colors; }
@@ -57,6 +66,9 @@ private:
     bool fontScale_ = true;
     bool cmContrast_ = false;
     bool gradient_ = false;
+    bool delNote_ = false;
+    bool delConfirm_ = true;
+    bool alignLeft_ = true;
     std::string insFile_;
     int midiOutDevice_ = -1;
     std::array<int, 18> casmColors_ = WhiteColors<18>();

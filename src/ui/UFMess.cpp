@@ -1,6 +1,5 @@
-#include "app/UFMess.h"
+#include "ui/UFMess.h"
 
-#include "app/UMain.h"
 #include "services/Lang.h"
 #include "ui/DialogService.h"
 #include "ui/WindowSettings.h"

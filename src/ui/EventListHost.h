@@ -1,0 +1,64 @@
+#pragma once
+// The XG effects window and the SysEx message window insert into and delete
+// from the event list of the window that owns them: the main window or an
+// event list editor. That owner implements TEventListOwner, so the XG
+// windows need not know which kind of window owns them.
+//
+// An event list editor reaches those windows through TXgWindowsHost, which
+// the XG windows install. Until one is installed the editor's SysEx events
+// open its own SysEx dialog and its XG menu commands stay disabled.
+#include <cstdint>
+
+class QWidget;
+struct TYPE_PARAM;
+class XGEFFECT;
+struct XGEFFECT_TYPE;
+
+class TEventListOwner {
+public:
+    virtual ~TEventListOwner() = default;
+    // The window the XG windows are owned by.
+    virtual QWidget* OwnerWindow() = 0;
+    // A System Exclusive event with the body (the bytes after F0, F7
+    // included) before the current row; false when nothing was inserted.
+    virtual bool InsertSysExAtCurrentRow(const uint8_t* body, uint32_t length) = 0;
+    // Moves the cursor one row down when there is a row below.
+    virtual void SelectNextRow() = 0;
+    // Every XG parameter change of the effect's block, any device.
+    virtual void DeleteXgBlockEvents(const XGEFFECT* effect) = 0;
+    // Every XG parameter change of the device (0..15) at the packed address.
+    virtual void DeleteXgParamEvents(uint8_t device, uint32_t packedAddress) = 0;
+    // Shows in the XG effects window the values the list holds for the
+    // parameters of the effect's current type (device 0..15).
+    virtual void ShowEffectParams(int device, XGEFFECT* effect) = 0;
+};
+
+class TXgWindowsHost {
+public:
+    virtual ~TXgWindowsHost() = default;
+    // True once the XG windows exist in the program.
+    virtual bool HasXgWindows() const { return false; }
+    // The SysEx message window of the owner (created when there is none)
+    // showing a catalogue template, or an item of the XG memory list.
+    virtual void ShowSysExMsg(TEventListOwner& /*owner*/, int /*templateIndex*/) {}
+    virtual void ShowXgMemoryItem(TEventListOwner& /*owner*/, int /*itemIndex*/) {}
+    // The XG effects window shows the effect with the type (null: none).
+    // takeOver: a window of another owner is closed and a new one created
+    // for this owner, whose device box becomes device; otherwise an existing
+    // window is shown as it is, its device box untouched (device is -1).
+    virtual void ShowEffectEvent(TEventListOwner& /*owner*/, XGEFFECT* /*effect*/, XGEFFECT_TYPE* /*type*/,
+                                 int /*device*/, bool /*takeOver*/)
+    {
+    }
+    // One parameter's value in the XG effects window.
+    virtual void ShowParamEvent(TYPE_PARAM* /*param*/, int /*value*/) {}
+    // "XG Effects ...": the window for the owner when none exists.
+    virtual void OpenXgEffects(TEventListOwner& /*owner*/) {}
+    // "SysEx messages ...": an open one is closed first, then a new one shown.
+    virtual void OpenSysExMessages(TEventListOwner& /*owner*/) {}
+};
+
+// The installed implementation, else one that has no windows.
+TXgWindowsHost& XgWindows();
+// Installs an implementation (not owned); null goes back to none.
+void SetXgWindows(TXgWindowsHost* host);
