@@ -118,13 +118,15 @@ void TFormEffManager::AddFile(const std::string& path)
     const QString target = QDir(QString::fromStdString(DataFolder)).filePath(fileName);
     const bool inDataFolder =
         QDir::cleanPath(source.absolutePath()) == QDir::cleanPath(QString::fromStdString(DataFolder));
-    // An existing file of the data folder is never overwritten.
-    if (!inDataFolder && !QFileInfo::exists(target) && !QFile::copy(source.absoluteFilePath(), target)) {
+    // The data folder's file of that name, letter case ignored, as the
+    // model finds it; it is never overwritten.
+    const auto targetExists = [&] { return !FindFileInFolder(DataFolder, fileName.toStdString()).empty(); };
+    if (!inDataFolder && !targetExists() && !QFile::copy(source.absoluteFilePath(), target)) {
         WindowSettings().ShowErrorMessage(this, LangText(116, "Unable to save...") + "\n" + target.toStdString(),
                                           LangText(366, "Error"));
         return;
     }
-    if (QFileInfo::exists(target) && !Listed(fileName))
+    if (targetExists() && !Listed(fileName))
         AppendLine(fileName, true);
 }
 
