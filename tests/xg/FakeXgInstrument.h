@@ -101,9 +101,11 @@ private:
         memory_[Address(0x02, 0x01, 0x0C)] = {0x40};
         memory_[Address(0x02, 0x01, 0x0D)] = {0x40};
         memory_[Address(0x02, 0x01, 0x20)] = {0x41, 0x00};  // CHORUS1
-        const uint8_t chorus1[10] = {6, 54, 77, 106, 0, 28, 64, 46, 64, 0};
+        const uint8_t chorus1[16] = {6, 54, 77, 106, 0, 28, 64, 46, 64, 64, 46, 64, 10, 0, 0, 0};
         for (int p = 0; p < 10; ++p)
             memory_[Address(0x02, 0x01, uint8_t(0x22 + p))] = {chorus1[p]};
+        for (int p = 10; p < 16; ++p)
+            memory_[Address(0x02, 0x01, uint8_t(0x30 + p - 10))] = {chorus1[p]};
         memory_[Address(0x02, 0x01, 0x2C)] = {0x40};
         memory_[Address(0x02, 0x01, 0x2D)] = {0x40};
         memory_[Address(0x02, 0x01, 0x2E)] = {0x00};

@@ -5,6 +5,8 @@
 #include "../JackSink.h"
 #include "WindowTestSupport.h"
 
+#include "TestPaths.h"
+#include "services/Func.h"
 #include "services/MidiBackend.h"
 #include "services/MidiIn.h"
 #include "services/MidiOut.h"
@@ -270,6 +272,57 @@ TEST_F(XgWindowPorts, ATypeTheEffectLacksLeavesNoneSelected)
     EXPECT_EQ(frame_->TypeIndex(), -1);
     EXPECT_EQ(frame_->RowCount(), 0);
     EXPECT_TRUE(settings_.errors.empty());
+}
+
+// The shipped definitions against the instrument's reference defaults: a
+// wrong address shows as an unanswered row, a wrong default as a value
+// read back that differs from it.
+TEST_F(XgReadPorts, ShippedReverbAndChorusDefinitionsMatchTheInstrument)
+{
+    TRecordingSettings settings;
+    testpaths::TempDir data;
+    const std::string savedDataFolder = DataFolder;
+    DataFolder = data.folderText();
+    SetExeFolderOverride(testpaths::dataDir().string() + "/");
+    XgData.Load();
+    {
+        TFormXg form(nullptr);
+        form.CreateEffectPages();
+        for (int page : {0, 1}) {
+            TFrameEffect* frame = form.FrameAt(page);
+            ASSERT_NE(frame, nullptr);
+            frame->pmReadEffectFromPsrClick();
+            // An address the instrument does not know stays unanswered:
+            // after half a second of quiet its time limit is passed.
+            QDeadlineTimer deadline(60000);
+            QDeadlineTimer quiet(500);
+            while (form.Reader.Reading() && !deadline.hasExpired()) {
+                if (form.Reader.Queue().Count() > 0) {
+                    form.Reader.TimerStep();
+                    quiet.setRemainingTime(500);
+                } else if (quiet.hasExpired()) {
+                    now_ += kXgReplyTimeoutMs;
+                    form.Reader.TimerStep();
+                    quiet.setRemainingTime(500);
+                }
+                std::this_thread::yield();
+            }
+            ASSERT_FALSE(form.Reader.Reading());
+            ASSERT_GE(frame->TypeIndex(), 0) << frame->Effect->Name;
+            ASSERT_GT(frame->RowCount(), 0);
+            for (int row = 0; row < frame->RowCount(); ++row) {
+                const TYPE_PARAM* param = frame->RowParam(row);
+                EXPECT_EQ(frame->ListView1->topLevelItem(row)->text(TFrameEffect::colDevice).toStdString(),
+                          param->ValueText(param->Value))
+                    << frame->Effect->Name << " " << frame->TypeName() << " " << param->Name << " "
+                    << param->AddressText();
+            }
+        }
+    }
+    XgData.Close();
+    SetExeFolderOverride("");
+    DataFolder = savedDataFolder;
+    EXPECT_TRUE(settings.errors.empty());
 }
 
 }  // namespace
