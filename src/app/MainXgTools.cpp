@@ -7,9 +7,9 @@
 
 #include <QComboBox>
 
-TFormXg* ShowMainXgWindow(TMain* main)
+TFormXg* ShowXgWindowFor(QWidget* owner)
 {
-    if (FormXg && FormXg->Owner != main) {
+    if (FormXg && FormXg->Owner != owner) {
         FormXg->close();
         FormXg = nullptr;
     }
@@ -18,7 +18,7 @@ TFormXg* ShowMainXgWindow(TMain* main)
         FormXg->raise();
         return FormXg;
     }
-    FormXg = new TFormXg(main);
+    FormXg = new TFormXg(owner);
     FormXg->show();
     FormXg->CreateEffectPages();
     return FormXg;
@@ -26,12 +26,11 @@ TFormXg* ShowMainXgWindow(TMain* main)
 
 bool TMainXgTools::ShowSysExInTool(QWidget* owner, MIDI_EVENT_LIST& list, int row)
 {
-    // Only the main grid's XG parameter changes go to the XG effects window;
-    // the catalogue and the XG memory items belong to the SysEx message
-    // window, which is not in the program yet.
-    auto* main = dynamic_cast<TMain*>(owner);
+    // Only XG parameter changes of a grid whose window takes XG messages go
+    // to the XG effects window; the catalogue and the XG memory items belong
+    // to the SysEx message window, which is not in the program yet.
     const MIDI_EVENT* event = list.Get(row);
-    if (!main || !event || event->Status != 0xF0)
+    if (!dynamic_cast<TXgOwner*>(owner) || !event || event->Status != 0xF0)
         return false;
     uint8_t body[256];
     const uint32_t length = event->GetSysExData(body, sizeof body);
@@ -44,7 +43,7 @@ bool TMainXgTools::ShowSysExInTool(QWidget* owner, MIDI_EVENT_LIST& list, int ro
         XGEFFECT_TYPE* type = length >= 8 ? block->FindTypeByValue(uint16_t(body[6] << 8 | body[7])) : nullptr;
         if (type)
             block->CurrentType = type;
-        TFormXg* window = ShowMainXgWindow(main);
+        TFormXg* window = ShowXgWindowFor(owner);
         window->ComboBoxDevice->setCurrentIndex(device);
         window->ShowEffectEvent(block, type);
     } else {
@@ -53,9 +52,9 @@ bool TMainXgTools::ShowSysExInTool(QWidget* owner, MIDI_EVENT_LIST& list, int ro
         if (!XgData.Effects.FindParamByAddress(address, ref) || !ref.Effect)
             return false;
         block = ref.Effect;
-        ShowMainXgWindow(main)->ShowEffectEvent(block, ref.Type);
+        ShowXgWindowFor(owner)->ShowEffectEvent(block, ref.Type);
     }
-    main->ShowXgParamValues(device, block);
+    ShowXgParamValues(owner, list, device, block);
     return true;
 }
 

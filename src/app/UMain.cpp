@@ -761,7 +761,7 @@ void TMain::OnXgReload(int lParam)
     // The grid keeps the SysEx names it worked out; they follow the new model.
     RefreshEventGrid();
     if (lParam == 1 || hadXgWindow)
-        ShowMainXgWindow(this);
+        ShowXgWindowFor(this);
 }
 
 void TMain::dragEnterEvent(QDragEnterEvent* event)

@@ -45,7 +45,7 @@ void TMain::DeleteXgParamEvents(int device, uint32_t address)
 
 void TMain::mXGEffectsClick()
 {
-    ShowMainXgWindow(this);
+    ShowXgWindowFor(this);
 }
 
 void TMain::CloseXgWindow()

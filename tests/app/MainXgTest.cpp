@@ -7,6 +7,8 @@
 #include "services/Xg.h"
 #include "ui/EventGridModel.h"
 #include "ui/Keyboard.h"
+#include "ui/SysExToolHost.h"
+#include "ui/XgOwner.h"
 #include "xg/UFXg.h"
 #include "xg/UFrEffect.h"
 
@@ -104,6 +106,35 @@ TEST_F(MainXgTest, InsertAndRemoveActOnTheStyleAroundTheCurrentRow)
 
     window->DeleteXgParamEvents(0, PackXgAddress(0x00, 0x00, 0x7E));
     EXPECT_EQ(window->StyleEvents->Count(), 1);
+}
+
+// A window of another owner: the grid of a window that takes XG messages
+// gets its own XG effects window; any other window's grid opens its dialog.
+class TOtherXgOwner : public QWidget, public TXgOwner {
+public:
+    void InsertSysExAtCurrentRow(const uint8_t*, uint32_t) override {}
+    void SelectNextRow() override {}
+    void DeleteXgBlockEvents(const XGEFFECT*) override {}
+    void DeleteXgParamEvents(int, uint32_t) override {}
+};
+
+TEST_F(MainXgTest, OtherGridsGetTheWindowOnlyWhenTheyTakeXgMessages)
+{
+    MIDI_EVENT_LIST list;
+    const Bytes returnLevel = {0x43, 0x10, 0x4C, 0x02, 0x01, 0x0C, 0x50, 0xF7};
+    list.InsertSysEx(returnLevel.data(), uint32_t(returnLevel.size()), 0);
+    QWidget plain;
+    EXPECT_FALSE(SysExTools().ShowSysExInTool(&plain, list, 0));
+    EXPECT_EQ(FormXg, nullptr);
+
+    window->mXGEffects->trigger();
+    TOtherXgOwner editor;
+    EXPECT_TRUE(SysExTools().ShowSysExInTool(&editor, list, 0));
+    ASSERT_NE(FormXg, nullptr);
+    TFormXg* editorsWindow = FormXg;
+    EXPECT_EQ(editorsWindow->Owner, &editor);
+    editorsWindow->close();
+    delete editorsWindow;
 }
 
 TEST_F(MainXgTest, ReloadClosesAndReopensTheWindow)
