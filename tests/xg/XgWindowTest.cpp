@@ -1,3 +1,4 @@
+#include "TestPaths.h"
 #include "WindowTestSupport.h"
 #include "XgTestSupport.h"
 #include "services/FakeMidiBackend.h"
@@ -8,6 +9,7 @@
 #include "xg/UFXg.h"
 #include "xg/UFrEffect.h"
 
+#include <QAction>
 #include <QComboBox>
 #include <QLabel>
 #include <QListWidget>
@@ -150,6 +152,46 @@ TEST_F(XgWindow, ParameterEventsShowOnTheKnobs)
     form_->ShowParamEvent(reverb_->GetTypeParam(1, 0), 90);
     EXPECT_EQ(frame_->Knobs.Get(0)->TrackBar1->value(), 90);
     EXPECT_TRUE(frame_->Knobs.IsParamMarked(reverb_->GetTypeParam(1, 0)));
+}
+
+// Answers the save dialog with a path of the test's choice.
+class TSaveAnswer : public TScriptedDialogs {
+public:
+    bool SaveFile(QWidget*, TFileDialogRequest& request) override
+    {
+        proposed = request.FileName;
+        request.FileName = QString::fromStdString(path);
+        return true;
+    }
+    std::string path;
+    QString proposed;
+};
+
+TEST_F(XgWindow, ExportWritesTheDefinitionAndReportsAFailedWrite)
+{
+    testpaths::TempDir folder;
+    reverb_->FilePath = "/somewhere/xgreverb.ini";
+    TSaveAnswer dialogs;
+    dialogs.path = (folder / "copy.ini").string();
+    frame_->pmExportEffectClick();
+    EXPECT_EQ(dialogs.proposed, "xgreverb.ini");
+    XGEFFECT reread;
+    ASSERT_TRUE(reread.LoadFromFile(dialogs.path));
+    EXPECT_EQ(reread.Types.Count(), 3);
+    EXPECT_EQ(reverb_->FilePath, "/somewhere/xgreverb.ini");
+    EXPECT_TRUE(settings_.errors.empty());
+
+    dialogs.path = (folder / "missing" / "copy.ini").string();
+    frame_->pmExportEffectClick();
+    ASSERT_EQ(settings_.errors.size(), 1u);
+    EXPECT_NE(settings_.errors[0].find("missing/copy.ini"), std::string::npos) << settings_.errors[0];
+}
+
+TEST_F(XgWindow, CommandsOfTheEffectDefinitionEditorStayDisabled)
+{
+    EXPECT_FALSE(form_->mCreateEffect->isEnabled());
+    EXPECT_FALSE(frame_->pmEffectEdit->isEnabled());
+    EXPECT_TRUE(form_->mEffManager->isEnabled());
 }
 
 // Reading back on the in-process MIDI system: the answers are handed in
