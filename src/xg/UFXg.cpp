@@ -47,8 +47,7 @@ TFormXg::TFormXg(QWidget* owner) : QMainWindow(owner, Qt::Window), Owner(owner)
     resize(760, 560);
     ApplyWindowScale(*this);
     SetStatusText(0, Text(698, "Effects") + ": " + QString::number(XgData.Effects.Count()));
-    const bool hints = !SettingsIni || SettingsIni->ReadBool("SETUP", "ShowHints", true);
-    setToolTipDuration(hints ? -1 : 0);
+    ShowHint = !SettingsIni || SettingsIni->ReadBool("SETUP", "ShowHints", true);
     Reader.OnValue = [this](uint16_t value) { OnReadValue(value); };
     Reader.OnTimeout = [this] { OnReadTimeout(); };
 }

@@ -33,6 +33,7 @@ public:
     TXgOwner* OwnerHooks = nullptr;  // null: inserts and deletes nothing
     TXgReader Reader{50};
     TFrameEffect* ReadFrame = nullptr;  // the frame whose effect is being read
+    bool ShowHint = true;               // "ShowHints" of "SETUP": the knobs' hints show
 
     QLabel* StatusPanels[4] = {};
     QTabWidget* PageControl1 = nullptr;

@@ -1,5 +1,7 @@
 #include "xg/UFrParam.h"
+#include "xg/UFXg.h"
 #include "services/XgParam.h"
+#include "ui/UiFunc.h"
 
 #include <QEvent>
 #include <QLabel>
@@ -98,6 +100,12 @@ void TFrameParam::UpdateHint()
     if (!Param)
         return;
     const auto text = [this](int value) { return Param->ValueText(static_cast<uint16_t>(value)); };
+    // The hint shows only while the window's hints are on.
+    const auto* window = dynamic_cast<const TFormXg*>(FindOwnerForm(this));
+    if (window && !window->ShowHint) {
+        setToolTip(QString());
+        return;
+    }
     setToolTip(Utf8(Param->Name + "\n" + text(Param->Value) + "\nMin: " + text(Param->Min) + "\nMax: " +
                     text(Param->Max) + "\nDefault: " + text(Param->Def)));
 }

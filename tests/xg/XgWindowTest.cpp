@@ -187,6 +187,16 @@ TEST_F(XgWindow, ExportWritesTheDefinitionAndReportsAFailedWrite)
     EXPECT_NE(settings_.errors[0].find("missing/copy.ini"), std::string::npos) << settings_.errors[0];
 }
 
+TEST_F(XgWindow, KnobHintsFollowTheWindowsHintSwitch)
+{
+    ChooseType(1);
+    EXPECT_EQ(frame_->Knobs.Get(0)->toolTip().toStdString(),
+              "Reverb Time\n64\nMin: 0\nMax: 127\nDefault: 64");
+    form_->ShowHint = false;
+    ChooseType(1);
+    EXPECT_TRUE(frame_->Knobs.Get(0)->toolTip().isEmpty());
+}
+
 TEST_F(XgWindow, CommandsOfTheEffectDefinitionEditorStayDisabled)
 {
     EXPECT_FALSE(form_->mCreateEffect->isEnabled());
