@@ -24,7 +24,11 @@ public:
     FakeXgInstrument()
     {
         LoadReferenceDefaults();
-        client_ = jack_client_open("fake-xg", JackNoStartServer, nullptr);
+        // A name of its own for every instrument, so that one closing is
+        // never taken for the next one opening.
+        static int instances = 0;
+        const std::string name = "fake-xg-" + std::to_string(++instances);
+        client_ = jack_client_open(name.c_str(), JackNoStartServer, nullptr);
         if (!client_)
             return;
         in_ = jack_port_register(client_, "in", JACK_DEFAULT_MIDI_TYPE, JackPortIsInput, 0);
@@ -35,8 +39,10 @@ public:
     }
     ~FakeXgInstrument()
     {
-        if (client_)
-            jack_client_close(client_);
+        if (!client_)
+            return;
+        jack_deactivate(client_);
+        jack_client_close(client_);
     }
     FakeXgInstrument(const FakeXgInstrument&) = delete;
     FakeXgInstrument& operator=(const FakeXgInstrument&) = delete;
