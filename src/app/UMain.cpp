@@ -26,6 +26,9 @@
 #include <QComboBox>
 #include <QDragEnterEvent>
 #include <QDropEvent>
+#include "ui/SysExToolHost.h"
+#include "xg/UFXg.h"
+
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
@@ -161,6 +164,8 @@ TMain::TMain(const std::vector<std::string>& args, QWidget* parent) : QMainWindo
     // The windows of the other layers read the options through this object.
     SetWindowSettings(&WindowOptions);
     SetCasmHost(&CasmWindowsHost);
+    SetSysExTools(&XgTools);
+    SetXgHost(&XgTools);
     FormCreate();
 }
 
@@ -173,6 +178,10 @@ TMain::~TMain()
         SetWindowSettings(nullptr);
     if (&CasmHost() == &CasmWindowsHost)
         SetCasmHost(nullptr);
+    if (&SysExTools() == &XgTools)
+        SetSysExTools(nullptr);
+    if (&XgHost() == &XgTools)
+        SetXgHost(nullptr);
     if (Main == this)
         Main = nullptr;
 }
@@ -248,7 +257,8 @@ void TMain::BuildMenus()
     mBrevanto = AddCommand(mView, 26, "Brevanto", QKeySequence("F9"));
     mCASMHex = AddCommand(mView, 27, "CASM &Hex data");
     AddCommand(mView, 565, "Style structure ...", QKeySequence("Ctrl+S"));
-    AddCommand(mView, 618, "XG Effects", QKeySequence("F5"), true);
+    mXGEffects = AddCommand(mView, 618, "XG Effects", QKeySequence("F5"), true);
+    ConnectCommand(mXGEffects, &TMain::mXGEffectsClick);
     AddCommand(mView, 619, "SysEx messages", QKeySequence("F6"), true);
     AddCommand(mView, 28, "&Instruments ...", QKeySequence("F7"));
     AddCommand(mView, 29, "&Player ...", QKeySequence("Ctrl+P"));
@@ -633,6 +643,7 @@ void TMain::FormClose()
     SaveSkinSettings();
     SaveSettings();
     EnsureKeys();
+    CloseXgWindow();
     XgData.Close();
     MidiControllers.Unload();
     CloseSettings();
@@ -728,13 +739,17 @@ void TMain::OnCasmSaved()
     // Refreshes the style structure window, which is not in the program yet.
 }
 
-void TMain::OnXgReload(int /*lParam*/)
+void TMain::OnXgReload(int lParam)
 {
-    // The XG effects window is closed before and reopened after the reload
-    // once it is in the program.
+    // The XG effects window shows the model's objects: it goes before the
+    // reload and comes back on the new model.
+    const bool hadXgWindow = FormXg != nullptr;
+    CloseXgWindow();
     LoadXgModel();
     // The grid keeps the SysEx names it worked out; they follow the new model.
     RefreshEventGrid();
+    if (lParam == 1 || hadXgWindow)
+        ShowXgWindowFor(this);
 }
 
 void TMain::dragEnterEvent(QDragEnterEvent* event)

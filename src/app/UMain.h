@@ -5,6 +5,8 @@
 #include "model/StyleParts.h"
 #include "services/StyleOpen.h"
 #include "app/MainWindowSettings.h"
+#include "app/MainXgTools.h"
+#include "ui/XgOwner.h"
 #include "ui/AlphaColors.h"
 
 #include <QColor>
@@ -73,7 +75,7 @@ struct STYLE_COMMAND_STATE {
 };
 
 
-class TMain : public QMainWindow {
+class TMain : public QMainWindow, public TXgOwner {
     Q_OBJECT
 public:
     // args: the program's parameters without the program name. Settles the
@@ -111,6 +113,8 @@ public:
     void ApplyStoredColumns();
     void OnCasmSaved();
     void OnXgReload(int lParam);
+    // Closes the XG effects window when one is open.
+    void CloseXgWindow();
     // Exactly one existing file is opened; anything else is ignored.
     // True when a file was taken.
     bool OnDropFiles(const QStringList& files);
@@ -294,6 +298,14 @@ public:
     // The SysEx route: true when an XG window took the current SysEx event.
     bool ShowSysExInTool();
     void ShowXgParamValues(int device, XGEFFECT* block);
+    // What the XG windows ask of the window whose data they change.
+    void InsertSysExAtCurrentRow(const uint8_t* body, uint32_t length) override;
+    void SelectNextRow() override;
+    void DeleteXgBlockEvents(const XGEFFECT* effect) override;
+    void DeleteXgParamEvents(int device, uint32_t address) override;
+    // "XG Effects ...": the XG effects window of this window.
+    void mXGEffectsClick();
+    QAction* mXGEffects = nullptr;
     // Enter, Delete and keypad "+" on the grid; true when the key was taken.
     bool EditKeyDown(int key, Qt::KeyboardModifiers modifiers);
     // A double click on column 2 or a later one.
@@ -405,6 +417,7 @@ public:
     TSkinManager SkinManager;
     TMainWindowSettings WindowOptions;  // what the other layers' windows see of the options
     TMainCasmHost CasmWindowsHost;      // what the CASM editing windows ask of this window
+    TMainXgTools XgTools;               // the XG windows and this window's grid
 
     // State kept in the settings.
     std::string OpenDialogFolder, SaveDialogFolder, ExportImportDir;

@@ -1,0 +1,120 @@
+#pragma once
+// One effect block on a tab of the XG effects window: its types at the top,
+// the chosen type's parameters below as knobs and as a table with an editor
+// for the selected row. It changes the parameters' current values in the
+// model, which the window inserts into MIDI data.
+#include "xg/UFrParam.h"
+#include <QWidget>
+#include <cstdint>
+#include <string>
+
+class QAction;
+class QComboBox;
+class QLabel;
+class QListWidget;
+class QMenu;
+class QSlider;
+class QSplitter;
+class QTabWidget;
+class QTreeWidget;
+class QTreeWidgetItem;
+class TFormXg;
+class XGEFFECT;
+struct XGEFFECT_TYPE;
+
+class TFrameEffect : public QWidget {
+public:
+    // Columns of the parameter table.
+    enum { colNumber, colName, colMin, colMax, colDefault, colValue, colDevice, colCount };
+
+    explicit TFrameEffect(QWidget* parent);
+    ~TFrameEffect() override;
+
+    bool Updating = false;
+    XGEFFECT* Effect = nullptr;  // not owned
+    TFrameParam_LIST Knobs;
+    int TypeColumns = 1;  // columns of the type list
+
+    QWidget* PanelTop = nullptr;
+    QListWidget* ListBoxTypeNames = nullptr;
+    QSplitter* Splitter = nullptr;
+    QTabWidget* PageControl1 = nullptr;
+    QWidget* TabSheetControlPanel = nullptr;
+    QWidget* TabSheetTable = nullptr;
+    QLabel* LabelTypeParameters = nullptr;
+    QTreeWidget* ListView1 = nullptr;
+    QLabel* LabelEditedParam = nullptr;
+    QSlider* TrackBar1 = nullptr;
+    QComboBox* ComboBox1 = nullptr;
+    QLabel* LabeTypelName = nullptr;
+    QLabel* LabelTypeSelVal = nullptr;
+    QLabel* LabeParamlName = nullptr;
+    QLabel* LabelParamAdr = nullptr;
+    QLabel* LabelNumeric = nullptr;
+    QLabel* LabelParamMin = nullptr;
+    QLabel* LabelParamMax = nullptr;
+    QLabel* LabelParamDef = nullptr;
+    QLabel* LabelParamData = nullptr;
+    QLabel* LabelPsr = nullptr;
+
+    QMenu* PopupMenuParam = nullptr;
+    QAction* pmReturnDefault = nullptr;
+    QAction* pmSetAllParamsToDefault = nullptr;
+    QAction* pmWriteToPSR = nullptr;
+    QAction* pmWriteParamstoPSR = nullptr;
+    QMenu* PopupMenuEffectNames = nullptr;
+    QAction* pmEffectEdit = nullptr;
+    QAction* pmExportEffect = nullptr;
+    QAction* pmSetInPsr = nullptr;
+    QAction* pmReadEffectFromPsr = nullptr;
+    QAction* pmXGSystemOn = nullptr;
+    QAction* pmAllParameterReset = nullptr;
+
+    void SetEffect(XGEFFECT* effect);
+    void SetTypeItemHeight();
+    void ArrangeTypeColumns();
+    void LoadLayout();
+    void SaveLayout();
+    void SelectType(XGEFFECT_TYPE* type);
+    void SetParamValue(TYPE_PARAM* param, uint16_t value);
+    void ShowDeviceValue(uint8_t h, uint8_t m, uint8_t l, int row, uint16_t value);
+
+    int TypeIndex() const;
+    int RowIndex() const;
+    std::string TypeName() const;
+    std::string AddressText() const;
+    TYPE_PARAM* SelectedParam() const;
+    TYPE_PARAM* RowParam(int index) const;
+    int RowCount() const;
+    void ClearInfo();
+
+    void ListBoxTypeNamesClick();
+    void TabSheetTableShow();
+    void ListView1Click();
+    void SetTrackBar(const TYPE_PARAM* param);
+    void FillValueCombo(const TYPE_PARAM* param);
+    void TrackBar1Change(int position);
+    void ComboBox1Click(int index);
+    void pmReturnDefaultClick();
+    void pmSetAllParamsToDefaultClick();
+    void WriteParam(const TYPE_PARAM* param);
+    void pmWriteToPSRClick();
+    void pmWriteParamstoPSRClick();
+    void pmSetInPsrClick();
+    void pmReadEffectFromPsrClick();
+    void pmXGSystemOnClick();
+    void pmAllParameterResetClick();
+    void pmExportEffectClick();
+    // Keeps an existing file as its ".bak", then writes the definition.
+    bool SaveEffectFile(const std::string& path);
+
+private:
+    void BuildControls();
+    void BuildMenus();
+    void SetTexts();
+    QTreeWidgetItem* AddRow(TYPE_PARAM* param, bool ofType);
+    void FillRows(bool resetValues);
+    void RefreshRowValue(int row);
+    void AfterValueChange(TYPE_PARAM* param);
+    TFormXg* Window() const;
+};
