@@ -299,7 +299,7 @@ public:
     bool ShowSysExInTool();
     void ShowXgParamValues(int device, XGEFFECT* block);
     // What the XG windows ask of the window whose data they change.
-    void InsertSysExAtCurrentRow(const uint8_t* body, uint32_t length) override;
+    bool InsertSysExAtCurrentRow(const uint8_t* body, uint32_t length) override;
     void SelectNextRow() override;
     void DeleteXgBlockEvents(const XGEFFECT* effect) override;
     void DeleteXgParamEvents(int device, uint32_t address) override;

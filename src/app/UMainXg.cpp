@@ -7,15 +7,16 @@
 
 #include <algorithm>
 
-void TMain::InsertSysExAtCurrentRow(const uint8_t* body, uint32_t length)
+bool TMain::InsertSysExAtCurrentRow(const uint8_t* body, uint32_t length)
 {
     if (length == 0)
-        return;
+        return false;
     const int row = std::max(0, CurrentRow());
     if (!StyleEvents->InsertSysEx(body, length, row))
-        return;
+        return false;
     RefreshEventGrid();
     SetEventGridRow(row);
+    return true;
 }
 
 void TMain::SelectNextRow()
@@ -33,13 +34,7 @@ void TMain::DeleteXgBlockEvents(const XGEFFECT* effect)
 
 void TMain::DeleteXgParamEvents(int device, uint32_t address)
 {
-    int deleted = 0;
-    for (int index = StyleEvents->FindXgParam(uint8_t(device), address, 0); index >= 0;
-         index = StyleEvents->FindXgParam(uint8_t(device), address, index)) {
-        StyleEvents->Delete(index);
-        ++deleted;
-    }
-    if (deleted > 0)
+    if (StyleEvents->DeleteXgParamsAt(uint8_t(device), address) > 0)
         RefreshEventGrid();
 }
 

@@ -57,7 +57,7 @@ public:
     bool InsertSysExAtCurrentRow(const uint8_t* body, uint32_t length) override;
     void SelectNextRow() override;
     void DeleteXgBlockEvents(const XGEFFECT* effect) override;
-    void DeleteXgParamEvents(uint8_t device, uint32_t packedAddress) override;
+    void DeleteXgParamEvents(int device, uint32_t packedAddress) override;
     void ShowEffectParams(int device, XGEFFECT* effect) override;
 
     // --- Handlers.

@@ -277,14 +277,8 @@ void TFormMidiEditor::DeleteXgBlockEvents(const XGEFFECT* effect)
         RefreshEventGrid();
 }
 
-void TFormMidiEditor::DeleteXgParamEvents(uint8_t device, uint32_t packedAddress)
+void TFormMidiEditor::DeleteXgParamEvents(int device, uint32_t packedAddress)
 {
-    int deleted = 0;
-    for (int at = Events.FindXgParam(device, packedAddress, 0); at >= 0;
-         at = Events.FindXgParam(device, packedAddress, at)) {
-        Events.Delete(at);
-        ++deleted;
-    }
-    if (deleted > 0)
+    if (Events.DeleteXgParamsAt(uint8_t(device), packedAddress) > 0)
         RefreshEventGrid();
 }

@@ -297,6 +297,16 @@ int MIDI_EVENT_LIST::DeleteXgParams(const XGEFFECT* effect, uint8_t device)
     return deleted;
 }
 
+int MIDI_EVENT_LIST::DeleteXgParamsAt(uint8_t device, uint32_t address)
+{
+    int deleted = 0;
+    for (int at = FindXgParam(device, address, 0); at >= 0; at = FindXgParam(device, address, at)) {
+        Delete(at);
+        ++deleted;
+    }
+    return deleted;
+}
+
 bool MIDI_EVENT_LIST::InsertSysEx(const uint8_t* bytes, uint32_t n, int index)
 {
     if (n == 0 || !bytes) return false;

@@ -247,6 +247,9 @@ public:
     // Deletes the XG parameter changes of one effect block (device 255: any
     // device); returns the number deleted.
     int DeleteXgParams(const XGEFFECT* effect, uint8_t device);
+    // Deletes every XG parameter change of device 0..15 at the packed
+    // address; returns the number deleted.
+    int DeleteXgParamsAt(uint8_t device, uint32_t address);
     // Inserts an F0 event whose body is the n bytes (F7 included) before
     // index; false when n is 0 or the block would exceed DataBufferSize.
     bool InsertSysEx(const uint8_t* bytes, uint32_t n, int index);

@@ -1,12 +1,15 @@
 #pragma once
 // The XG effects window and the SysEx message window insert into and delete
 // from the event list of the window that owns them: the main window or an
-// event list editor. That owner implements TEventListOwner, so the XG
-// windows need not know which kind of window owns them.
+// event list editor. That owner implements TXgOwner (ui/XgOwner.h), so the
+// XG windows need not know which kind of window owns them; an event list
+// editor is a TEventListOwner, which adds what its own commands need.
 //
 // An event list editor reaches those windows through TXgWindowsHost, which
 // the XG windows install. Until one is installed the editor's SysEx events
 // open its own SysEx dialog and its XG menu commands stay disabled.
+#include "ui/XgOwner.h"
+
 #include <cstdint>
 
 class QWidget;
@@ -14,20 +17,10 @@ struct TYPE_PARAM;
 class XGEFFECT;
 struct XGEFFECT_TYPE;
 
-class TEventListOwner {
+class TEventListOwner : public TXgOwner {
 public:
-    virtual ~TEventListOwner() = default;
     // The window the XG windows are owned by.
     virtual QWidget* OwnerWindow() = 0;
-    // A System Exclusive event with the body (the bytes after F0, F7
-    // included) before the current row; false when nothing was inserted.
-    virtual bool InsertSysExAtCurrentRow(const uint8_t* body, uint32_t length) = 0;
-    // Moves the cursor one row down when there is a row below.
-    virtual void SelectNextRow() = 0;
-    // Every XG parameter change of the effect's block, any device.
-    virtual void DeleteXgBlockEvents(const XGEFFECT* effect) = 0;
-    // Every XG parameter change of the device (0..15) at the packed address.
-    virtual void DeleteXgParamEvents(uint8_t device, uint32_t packedAddress) = 0;
     // Shows in the XG effects window the values the list holds for the
     // parameters of the effect's current type (device 0..15).
     virtual void ShowEffectParams(int device, XGEFFECT* effect) = 0;

@@ -10,13 +10,15 @@ class TXgOwner {
 public:
     virtual ~TXgOwner() = default;
     // Inserts an F0 event with the body (the bytes after F0, F7 included)
-    // before the current row and leaves the grid on it; nothing for length 0.
-    virtual void InsertSysExAtCurrentRow(const uint8_t* body, uint32_t length) = 0;
+    // before the current row and leaves the grid on it; false when nothing
+    // was inserted (length 0, or a body the list refuses).
+    virtual bool InsertSysExAtCurrentRow(const uint8_t* body, uint32_t length) = 0;
     // Moves the current row one down when there is a row below.
     virtual void SelectNextRow() = 0;
     // Deletes every XG parameter change (any device) of the effect's block.
     virtual void DeleteXgBlockEvents(const XGEFFECT* effect) = 0;
-    // Deletes every XG parameter change of the device and packed address.
+    // Deletes every XG parameter change of the device (0..15) and packed
+    // address.
     virtual void DeleteXgParamEvents(int device, uint32_t address) = 0;
 };
 

@@ -112,7 +112,7 @@ TEST_F(MainXgTest, InsertAndRemoveActOnTheStyleAroundTheCurrentRow)
 // gets its own XG effects window; any other window's grid opens its dialog.
 class TOtherXgOwner : public QWidget, public TXgOwner {
 public:
-    void InsertSysExAtCurrentRow(const uint8_t*, uint32_t) override {}
+    bool InsertSysExAtCurrentRow(const uint8_t*, uint32_t) override { return false; }
     void SelectNextRow() override {}
     void DeleteXgBlockEvents(const XGEFFECT*) override {}
     void DeleteXgParamEvents(int, uint32_t) override {}

@@ -67,9 +67,9 @@ class TTestXgOwner : public QWidget, public TXgOwner {
 public:
     MIDI_EVENT_LIST List;
     int Current = 0;
-    void InsertSysExAtCurrentRow(const uint8_t* body, uint32_t length) override
+    bool InsertSysExAtCurrentRow(const uint8_t* body, uint32_t length) override
     {
-        List.InsertSysEx(body, length, Current);
+        return List.InsertSysEx(body, length, Current);
     }
     void SelectNextRow() override
     {
@@ -77,11 +77,7 @@ public:
             ++Current;
     }
     void DeleteXgBlockEvents(const XGEFFECT* effect) override { List.DeleteXgParams(effect, 255); }
-    void DeleteXgParamEvents(int device, uint32_t address) override
-    {
-        for (int i = List.FindXgParam(uint8_t(device), address, 0); i >= 0; i = List.FindXgParam(uint8_t(device), address, i))
-            List.Delete(i);
-    }
+    void DeleteXgParamEvents(int device, uint32_t address) override { List.DeleteXgParamsAt(uint8_t(device), address); }
 };
 
 class TRecordingSettings : public TWindowSettings {
