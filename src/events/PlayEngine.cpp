@@ -124,8 +124,10 @@ void TPlayEngine::EndOfPass()
     events_.TempoChanged(tempo_);
     tickOffset_ = 0;
     if (!playingInit_ && !LoopMode.load(std::memory_order_relaxed)) {
-        playing_.store(false);
+        // The window hears of the end before the engine reads as stopped, so
+        // whoever sees it stopped finds the window's stop already on its way.
         events_.SectionPassEnded();
+        playing_.store(false);
         return;
     }
     playingInit_ = InitEveryLoop.load(std::memory_order_relaxed) ? !playingInit_ : false;
