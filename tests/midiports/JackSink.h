@@ -53,6 +53,19 @@ public:
         return name;
     }
 
+    // The source once JACK shows the link: a connection made by another
+    // client reaches this client's view of the graph a moment later.
+    std::string WaitForSourceName() const
+    {
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+        std::string name = SourceName();
+        while (name.empty() && std::chrono::steady_clock::now() < deadline) {
+            std::this_thread::yield();
+            name = SourceName();
+        }
+        return name;
+    }
+
     // The ports linked to a port.
     std::vector<std::string> LinksOf(const std::string& name) const
     {
@@ -90,4 +103,18 @@ inline int IndexOf(const std::vector<std::string>& names, const std::string& wan
         if (names[i] == wanted)
             return static_cast<int>(i);
     return -1;
+}
+
+// The index of a port in a device list once the list shows it: a port a
+// client has just registered reaches the other clients a moment later.
+template <class ListNames>
+int IndexOnceListed(ListNames listNames, const std::string& wanted)
+{
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+    int index = IndexOf(listNames(), wanted);
+    while (index < 0 && std::chrono::steady_clock::now() < deadline) {
+        std::this_thread::yield();
+        index = IndexOf(listNames(), wanted);
+    }
+    return index;
 }

@@ -63,14 +63,14 @@ protected:
     // Our output on the sink, then our input on our output: a loop.
     void OpenLoop()
     {
-        int out = IndexOf(GetMidiBackend().OutputNames(), sink_.PortName());
+        int out = IndexOnceListed([] { return GetMidiBackend().OutputNames(); }, sink_.PortName());
         ASSERT_GE(out, 0);
         MidiOut.SetDevice(out);
         ASSERT_EQ(MidiOut.SetActive(true), MIDI_OK) << MidiOut.LastError();
 
-        std::string ours = sink_.SourceName();
+        std::string ours = sink_.WaitForSourceName();
         ASSERT_EQ(ours.rfind("Brevanto Out", 0), 0u) << ours;
-        int in = IndexOf(GetMidiBackend().InputNames(), ours);
+        int in = IndexOnceListed([] { return GetMidiBackend().InputNames(); }, ours);
         ASSERT_GE(in, 0) << "our output is not among the inputs";
         MidiIn.SetDevice(in);
         EXPECT_EQ(MidiIn.DeviceName(), ours);

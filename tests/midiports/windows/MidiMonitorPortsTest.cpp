@@ -48,11 +48,11 @@ protected:
     // sink, our input on our output.
     void ChooseLoopDevices()
     {
-        const int out = IndexOf(GetMidiBackend().OutputNames(), sink_.PortName());
+        const int out = IndexOnceListed([] { return GetMidiBackend().OutputNames(); }, sink_.PortName());
         ASSERT_GE(out, 0);
         MidiOut.SetDevice(out);
         ASSERT_EQ(MidiOut.SetActive(true), MIDI_OK) << MidiOut.LastError();
-        const int in = IndexOf(GetMidiBackend().InputNames(), sink_.SourceName());
+        const int in = IndexOnceListed([] { return GetMidiBackend().InputNames(); }, sink_.WaitForSourceName());
         ASSERT_GE(in, 0) << "our output is not among the inputs";
         MidiIn.SetDevice(in);
     }

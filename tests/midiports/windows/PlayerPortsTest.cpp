@@ -85,7 +85,7 @@ protected:
         ASSERT_GE(sink, 0);
         MidiOut.SetDevice(sink);
         ASSERT_EQ(MidiOut.SetActive(true), MIDI_OK) << MidiOut.LastError();
-        output_ = sink_.SourceName();
+        output_ = sink_.WaitForSourceName();
         const int ours = IndexWhere(backend.InputNames(), [&](const std::string& n) { return n == output_; });
         ASSERT_GE(ours, 0) << "our output is not among the inputs";
         MidiIn.SetDevice(ours);

@@ -96,7 +96,7 @@ protected:
                 FAIL() << "no JACK server to test on";
             GTEST_SKIP() << "no JACK server running";
         }
-        MidiOutDevice = IndexOf(GetMidiBackend().OutputNames(), recorder_.PortName());
+        MidiOutDevice = IndexOnceListed([] { return GetMidiBackend().OutputNames(); }, recorder_.PortName());
         ASSERT_GE(MidiOutDevice, 0);
     }
     void TearDown() override
