@@ -4,25 +4,9 @@
 #include "model/MidiEvent.h"
 #include "services/Xg.h"
 #include "xg/UFXg.h"
+#include "xg/XgWindows.h"
 
 #include <QComboBox>
-
-TFormXg* ShowXgWindowFor(QWidget* owner)
-{
-    if (FormXg && FormXg->Owner != owner) {
-        FormXg->close();
-        FormXg = nullptr;
-    }
-    if (FormXg) {
-        FormXg->show();
-        FormXg->raise();
-        return FormXg;
-    }
-    FormXg = new TFormXg(owner);
-    FormXg->show();
-    FormXg->CreateEffectPages();
-    return FormXg;
-}
 
 bool TMainXgTools::ShowSysExInTool(QWidget* owner, MIDI_EVENT_LIST& list, int row)
 {

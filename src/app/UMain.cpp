@@ -166,6 +166,7 @@ TMain::TMain(const std::vector<std::string>& args, QWidget* parent) : QMainWindo
     SetCasmHost(&CasmWindowsHost);
     SetSysExTools(&XgTools);
     SetXgHost(&XgTools);
+    SetXgWindows(&XgEffectsWindows);
     FormCreate();
 }
 
@@ -182,6 +183,8 @@ TMain::~TMain()
         SetSysExTools(nullptr);
     if (&XgHost() == &XgTools)
         SetXgHost(nullptr);
+    if (&XgWindows() == &XgEffectsWindows)
+        SetXgWindows(nullptr);
     if (Main == this)
         Main = nullptr;
 }

@@ -6,6 +6,7 @@
 #include "services/StyleOpen.h"
 #include "app/MainWindowSettings.h"
 #include "app/MainXgTools.h"
+#include "xg/XgWindows.h"
 #include "ui/XgOwner.h"
 #include "ui/AlphaColors.h"
 
@@ -418,6 +419,7 @@ public:
     TMainWindowSettings WindowOptions;  // what the other layers' windows see of the options
     TMainCasmHost CasmWindowsHost;      // what the CASM editing windows ask of this window
     TMainXgTools XgTools;               // the XG windows and this window's grid
+    TXgEffectsWindows XgEffectsWindows; // the XG effects window of the event list editors
 
     // State kept in the settings.
     std::string OpenDialogFolder, SaveDialogFolder, ExportImportDir;

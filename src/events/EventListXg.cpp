@@ -34,16 +34,10 @@ bool ShowXgParamChange(TEventListOwner& owner, const uint8_t* body, uint32_t len
     return true;
 }
 
-}  // namespace
-
-bool ShowSysExInXgWindows(TEventListOwner& owner, const MIDI_EVENT& event, TXgWindowsHost& host)
+// A template of the SysEx catalogue, else an item of the XG memory list,
+// goes to the SysEx message window.
+bool ShowInSysExWindow(TEventListOwner& owner, const uint8_t* body, uint32_t length, TXgWindowsHost& host)
 {
-    if (!host.HasXgWindows() || event.Status != 0xF0 || !event.Body())
-        return false;
-    const uint8_t* body = event.Body();
-    const uint32_t length = event.BodyLength();
-    if (length < 1 || length > kMaxShownBody)
-        return false;
     if (const SYSEX_MSG* message = XgData.SysExMessages.FindMatch(body, length)) {
         const int index = XgData.SysExMessages.IndexOf(message);
         if (index >= 0) {
@@ -58,6 +52,21 @@ bool ShowSysExInXgWindows(TEventListOwner& owner, const MIDI_EVENT& event, TXgWi
             return true;
         }
     }
+    return false;
+}
+
+}  // namespace
+
+bool ShowSysExInXgWindows(TEventListOwner& owner, const MIDI_EVENT& event, TXgWindowsHost& host)
+{
+    if (!host.HasXgWindows() || event.Status != 0xF0 || !event.Body())
+        return false;
+    const uint8_t* body = event.Body();
+    const uint32_t length = event.BodyLength();
+    if (length < 1 || length > kMaxShownBody)
+        return false;
+    if (host.HasSysExWindow() && ShowInSysExWindow(owner, body, length, host))
+        return true;
     // A body too short to hold an address names nothing.
     if (!IsXgParamChange(body, length) || length < 6)
         return false;

@@ -310,10 +310,10 @@ void TFormMidiEditor::ConnectCommands()
         connect(menu, &QMenu::aboutToShow, this, [this] { EnableMenuCommands(true); });
         connect(menu, &QMenu::aboutToHide, this, [this] { EnableMenuCommands(false); });
     }
-    // The XG windows come with their own module; until it is there these
-    // two do nothing, so they stay off.
+    // The XG windows come with their own module; until it is installed
+    // these two do nothing, so they stay off.
     mXG->setEnabled(XgWindows().HasXgWindows());
-    mSysEx->setEnabled(XgWindows().HasXgWindows());
+    mSysEx->setEnabled(XgWindows().HasSysExWindow());
 }
 
 void TFormMidiEditor::EnableMenuCommands(bool showing)
@@ -344,7 +344,7 @@ void TFormMidiEditor::showEvent(QShowEvent* event)
         LoadSettings();
     }
     mXG->setEnabled(XgWindows().HasXgWindows());
-    mSysEx->setEnabled(XgWindows().HasXgWindows());
+    mSysEx->setEnabled(XgWindows().HasSysExWindow());
     SetStatusText(0, "SMF0");
     SetStatusText(1, Text(84, "Trks: ") + "1");
     SetStatusText(2, Text(85, "Tick/4: ") + QString::number(Events.Division));

@@ -239,7 +239,7 @@ void TFormMidiEditor::mXGClick()
 
 void TFormMidiEditor::mSysExClick()
 {
-    if (XgWindows().HasXgWindows())
+    if (XgWindows().HasSysExWindow())
         XgWindows().OpenSysExMessages(*this);
 }
 

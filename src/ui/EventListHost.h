@@ -31,6 +31,10 @@ public:
     virtual ~TXgWindowsHost() = default;
     // True once the XG windows exist in the program.
     virtual bool HasXgWindows() const { return false; }
+    // True once the SysEx message window exists too: only then do the
+    // catalogue and the XG memory list claim an event, and "SysEx messages
+    // ..." do anything.
+    virtual bool HasSysExWindow() const { return false; }
     // The SysEx message window of the owner (created when there is none)
     // showing a catalogue template, or an item of the XG memory list.
     virtual void ShowSysExMsg(TEventListOwner& /*owner*/, int /*templateIndex*/) {}

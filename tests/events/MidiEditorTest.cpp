@@ -393,6 +393,7 @@ public:
     TFakeXgWindows() { SetXgWindows(this); }
     ~TFakeXgWindows() override { SetXgWindows(nullptr); }
     bool HasXgWindows() const override { return true; }
+    bool HasSysExWindow() const override { return sysExWindow; }
     void ShowEffectEvent(TEventListOwner& owner, XGEFFECT* shown, XGEFFECT_TYPE* type, int dev, bool take) override
     {
         owners.push_back(&owner);
@@ -415,6 +416,7 @@ public:
     bool takeOver = false;
     std::vector<std::pair<TYPE_PARAM*, int>> values;
     int templateIndex = -1;
+    bool sysExWindow = true;
 };
 
 class MidiEditorXgTest : public MidiEditorTest {
@@ -519,6 +521,25 @@ TEST_F(MidiEditorXgTest, WithoutXgWindowsTheSysExDialogOpensAndTheMenusStayOff)
     TFormMidiEditor other(nullptr);
     other.show();
     EXPECT_TRUE(other.mXG->isEnabled());
+
+    // XG windows without the SysEx message window: "SysEx messages ..."
+    // stays off and a catalogue template no longer claims the event.
+    xg.sysExWindow = false;
+    TFormMidiEditor third(nullptr);
+    third.show();
+    EXPECT_TRUE(third.mXG->isEnabled());
+    EXPECT_FALSE(third.mSysEx->isEnabled());
+}
+
+TEST_F(MidiEditorXgTest, WithoutTheSysExWindowACatalogueMatchGoesToTheEffectsWindow)
+{
+    TFakeXgWindows xg;
+    xg.sysExWindow = false;
+    ASSERT_TRUE(XgData.SysExMessages.Add()->Parse("43,1v,4C,02,01,00,XX,XX,F7"));
+    Show({0x43, 0x10, 0x4C, 0x02, 0x01, 0x00, 0x01, 0x10, 0xF7});
+    EXPECT_EQ(xg.templateIndex, -1);
+    EXPECT_EQ(xg.effect, effect);
+    EXPECT_TRUE(dialogs.shown.empty());
 }
 
 TEST_F(MidiEditorXgTest, OwnerFunctionsChangeTheEditorsList)
