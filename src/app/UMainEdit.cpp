@@ -220,11 +220,7 @@ void TMain::ButtonNextClick()
         SetEventGridRow(found);
         return;
     }
-    auto* notice = new TFormMess(this);
-    FormMess = notice;
-    Dialogs().ExecModal(*notice);
-    delete notice;
-    FormMess = nullptr;
+    ShowSelfClosingNotice(this);
 }
 
 void TMain::PopupMenuPopup()

@@ -64,11 +64,7 @@ void TFormMidiEditor::ButtonNextClick()
         SetGridRow(found);
         return;
     }
-    auto* notice = new TFormMess(this);
-    FormMess = notice;
-    Dialogs().ExecModal(*notice);
-    delete notice;
-    FormMess = nullptr;
+    ShowSelfClosingNotice(this);
 }
 
 // ------------------------------------------------------------------- files

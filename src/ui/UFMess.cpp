@@ -43,3 +43,11 @@ void TFormMess::TimerTick()
     if (Counter == kCloseOnTick)
         done(mrNone);
 }
+
+void ShowSelfClosingNotice(QWidget* owner)
+{
+    TFormMess notice(owner);
+    FormMess = &notice;
+    Dialogs().ExecModal(notice);
+    FormMess = nullptr;
+}

@@ -21,3 +21,7 @@ public:
 };
 
 extern TFormMess* FormMess;
+
+// Shows the notice modally with its own text ("Not found..." unless set),
+// held in FormMess while it is shown.
+void ShowSelfClosingNotice(QWidget* owner);
