@@ -88,12 +88,14 @@ void TMain::BitBtnCasmClick()
         if (!FormBrevanto) {
             auto* window = new TFormBrevanto(this, path);
             window->setAttribute(Qt::WA_DeleteOnClose);
+            window->FormCreate();
             window->SetStatusText2(styleName);
         }
         BringToFront(*FormBrevanto);
         return;
     }
     auto* window = new TFormBrevanto(this, path);
+    window->FormCreate();
     if (window->Loaded) {
         window->SetStatusText2(styleName);
         window->setWindowModality(Qt::ApplicationModal);
@@ -135,7 +137,7 @@ void TMain::ShowModalWindow(QWidget& window)
 
 void TMain::mBrevantoClick()
 {
-    if (!isActiveWindow() && !ModalWindowRunner)
+    if (!IsMainActive())
         return;
     if (CasmButton->isEnabled())
         BitBtnCasmClick();
