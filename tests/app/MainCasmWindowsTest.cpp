@@ -15,6 +15,7 @@
 #include "../model/CasmTestData.h"
 
 #include <QAction>
+#include <QCoreApplication>
 #include <QLabel>
 #include <QPushButton>
 #include <filesystem>
@@ -131,6 +132,34 @@ TEST_F(MainCasmWindowsTest, AdvancedModeKeepsOneEditorOfEachKind)
     EXPECT_EQ(FormBrevanto, table);
     EXPECT_TRUE(modalShown.empty());
     EXPECT_TRUE(window->IsCasmWindowOpen());
+    BrevantoAdvanced = false;
+}
+
+TEST_F(MainCasmWindowsTest, OpenEditorsFollowTheCasmOfTheNextStyleOrFile)
+{
+    BrevantoAdvanced = true;
+    Open(Cat({NotesMidi(60), Chunk("CASM", CtabGroup())}));
+    window->Casm2Button->click();
+    ASSERT_NE(FormBrevanto2, nullptr);
+    EXPECT_EQ(CasmList.CountCtb2(), 0);
+    // Opening a style, the CASM taken: the frames editor reads the new "#casm.csm".
+    dialogs.ThenResult(mrYes);
+    Open(Cat({NotesMidi(62), Ctb2Casm()}), "second.sty");
+    ASSERT_NE(FormBrevanto2, nullptr);
+    EXPECT_GT(CasmList.CountCtb2(), 0);
+    delete FormBrevanto2;
+
+    // A CASM file without table rows closes an open table editor.
+    Open(Cat({NotesMidi(60), Chunk("CASM", CtabGroup())}), "third.sty");
+    window->CasmButton->click();
+    QPointer<TFormBrevanto> table = FormBrevanto;
+    ASSERT_TRUE(table);
+    const auto casmFile = temp.path() / "only2.csm";
+    testpaths::writeFile(casmFile, Ctb2Casm());
+    ASSERT_TRUE(window->LoadCasmFile(casmFile.string()));
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_FALSE(table);
+    EXPECT_EQ(FormBrevanto, nullptr);
     BrevantoAdvanced = false;
 }
 
