@@ -36,13 +36,14 @@ void BringToFront(QWidget& window)
     window.activateWindow();
 }
 
-// Ends a local event loop when the watched window closes.
+// Ends a local event loop when the watched window is hidden: a close that
+// the window refuses (changes kept on screen) does not end it.
 class TCloseWatch : public QObject {
 public:
     explicit TCloseWatch(QEventLoop& loop) : loop_(loop) {}
     bool eventFilter(QObject* watched, QEvent* event) override
     {
-        if (event->type() == QEvent::Close)
+        if (event->type() == QEvent::Hide)
             loop_.quit();
         return QObject::eventFilter(watched, event);
     }
@@ -117,6 +118,7 @@ void TMain::BitBtnCasm2Click()
         return;
     }
     auto* window = new TFormBrevanto2(this, path);
+    window->setAttribute(Qt::WA_DeleteOnClose, false);
     window->setWindowModality(Qt::ApplicationModal);
     ShowModalWindow(*window);
     delete window;

@@ -15,6 +15,7 @@
 #include "../model/CasmTestData.h"
 
 #include <QAction>
+#include <QTimer>
 #include <QCoreApplication>
 #include <QLabel>
 #include <QPushButton>
@@ -111,6 +112,15 @@ TEST_F(MainCasmWindowsTest, F9OpensTheEditorThatFitsTheCasm)
         EXPECT_EQ(FormBrevanto, nullptr) << c.name;
         EXPECT_EQ(FormBrevanto2, nullptr) << c.name;
     }
+}
+
+TEST_F(MainCasmWindowsTest, AModalWindowReturnsOnceItIsHidden)
+{
+    window->ModalWindowRunner = nullptr;
+    QWidget shown;
+    QTimer::singleShot(0, &shown, [&] { shown.close(); });
+    window->ShowModalWindow(shown);
+    EXPECT_FALSE(shown.isVisible());
 }
 
 TEST_F(MainCasmWindowsTest, AdvancedModeKeepsOneEditorOfEachKind)
