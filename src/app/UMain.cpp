@@ -157,6 +157,7 @@ TMain::TMain(const std::vector<std::string>& args, QWidget* parent) : QMainWindo
     Timer1->setInterval(1000);
     connect(Timer1, &QTimer::timeout, this, &TMain::Timer1Tick);
     Timer1->start();
+    ConnectCasmCommands();
     qApp->installEventFilter(this);  // the hint switch acts on the window's tool tips
 
     SkinManager.SetSkinDir(GetExeFolder() + "Skins/");
@@ -225,7 +226,7 @@ void TMain::BuildMenus()
     connect(mExit, &QAction::triggered, this, &TMain::mExitClick);
 
     mEdit = bar->addMenu(Text(8, "&Edit"));
-    AddCommand(mEdit, 569, "Edit MIDI in external DAW");
+    mEditMIDI = AddCommand(mEdit, 569, "Edit MIDI in external DAW");
     QMenu* select = mSelectMenu = mEdit->addMenu(Text(9, "Select"));
     AddCommand(select, 22, "Events ...", QKeySequence("Ctrl+E"));
     mSelSection = AddCommand(select, 23, "Section");
@@ -785,6 +786,7 @@ bool TMain::OnDropFiles(const QStringList& files)
 
 void TMain::Timer1Tick()
 {
+    WatchExternalMidi();
     if (UpdateCountdown > 0) {
         --UpdateCountdown;
         if (UpdateCountdown == 0)

@@ -198,6 +198,29 @@ public:
     // and loads the file again.
     void FinishConversion(bool converted, bool renameMarker, const char* from, const char* to);
 
+    // --- The CASM windows and the external MIDI edit (UMainCasm.cpp).
+    // " CASM" (table editor) and " CASM 2" (frames editor): with
+    // "BrevantoAdvanced" one non-modal window each, else modal.
+    void BitBtnCasmClick();
+    void BitBtnCasm2Click();
+    // F9: the editor that fits the loaded CASM.
+    void mBrevantoClick();
+    // View > "CASM Hex data": a new hex view each time.
+    void mCASMHexClick();
+    // Open CASM editing windows read "#casm.csm" again, or close.
+    void ReloadOpenCasmWindows();
+    void ConnectCasmCommands();
+    // Edit > "Edit MIDI in external DAW", and its watch on Timer1.
+    void mEditMIDIClick();
+    void WatchExternalMidi();
+    static std::string ExternalMidiPath();
+    static int64_t MidiFileStamp(const std::string& path);
+    int64_t ExternalMidiStamp = -1;
+    // Shows a window modally until it closes; tests replace the wait.
+    void ShowModalWindow(QWidget& window);
+    std::function<void(QWidget&)> ModalWindowRunner;
+    QAction* mEditMIDI;
+
     // --- Saving, exporting and importing a style (UMainSave.cpp).
     void mSaveasClick();
     void mExportClick();

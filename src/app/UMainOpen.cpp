@@ -4,6 +4,8 @@
 #include "app/UFMessage.h"
 #include "app/UFYesNo.h"
 #include "app/UMain.h"
+#include "casm/UFBrevanto.h"
+#include "casm/UFBrevanto2.h"
 #include "model/CasmLoader.h"
 #include "model/MemStream.h"
 #include "services/File.h"
@@ -41,8 +43,8 @@ std::string FolderOf(const std::string& fileName)
 // Commands whose windows are not in the program yet: the open works out
 // when they would apply (StyleCommands), and they are enabled from that once
 // they carry it out.
-constexpr bool kCasmEditorsBuilt = false;    // F9, " CASM", " CASM 2"
-constexpr bool kCasmHexViewBuilt = false;    // View > CASM Hex data
+constexpr bool kCasmEditorsBuilt = true;     // F9, " CASM", " CASM 2"
+constexpr bool kCasmHexViewBuilt = true;     // View > CASM Hex data
 constexpr bool kCasmCreationBuilt = true;    // Create > Create CASM section
 constexpr bool kSffConversionBuilt = true;   // Create > Convert SFF1 > SFF2 and back
 constexpr bool kRemoveBankBuilt = false;     // Edit > Remove Bank Events
@@ -61,8 +63,7 @@ const QStringList& OpenFilters()
 
 bool TMain::IsCasmWindowOpen() const
 {
-    // The CASM table and frames editors are not in the program yet.
-    return false;
+    return FormBrevanto || FormBrevanto2;
 }
 
 void TMain::mOpenClick()
@@ -211,6 +212,13 @@ void TMain::OpenStyleFile()
         EnableCasmCommands(false);
     if (result.CasmCommands == CommandState::Enabled)
         EnableCasmCommands(true);
+    if (result.ReloadCasmWindows) {
+        // Whatever the new CASM holds, the open editors read it again.
+        if (FormBrevanto)
+            FormBrevanto->FormCreate();
+        if (FormBrevanto2)
+            FormBrevanto2->ReloadFromFile(CasmWorkFilePath());
+    }
     ApplyStyleCommands();
 
     SetMenusEnabled(true);
@@ -231,6 +239,7 @@ bool TMain::LoadCasmFile(const std::string& path)
         EnableCasmCommands(true);
         StatusPanels[3]->setText(QString::fromStdString(result.Status));
     }
+    ReloadOpenCasmWindows();
     return true;
 }
 

@@ -2,6 +2,7 @@
 // its result.
 #include "app/UFSetup.h"
 #include "app/UMain.h"
+#include "casm/UFBrevanto2.h"
 
 #include "services/CakeIns.h"
 #include "services/FastIni.h"
@@ -64,6 +65,8 @@ void TMain::mSetupClick()
 
 void TMain::RepaintCasmWindows()
 {
+    if (FormBrevanto2)
+        FormBrevanto2->RepaintMutes();
     // The mute widgets and part colours live in windows of other layers;
     // every window of the program is repainted, which reaches them all.
     for (QWidget* window : QApplication::topLevelWidgets()) {

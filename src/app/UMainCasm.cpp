@@ -1,0 +1,215 @@
+// The CASM windows opened from the main window, and the style's MIDI part
+// edited in the desktop's MIDI program.
+#include "app/UMain.h"
+
+#include "app/UFExtEditWait.h"
+#include "app/UFMessage.h"
+#include "casm/UFBinCasm.h"
+#include "casm/UFBrevanto.h"
+#include "casm/UFBrevanto2.h"
+#include "model/CasmLoader.h"
+#include "model/CasmStruct.h"
+#include "model/MemStream.h"
+#include "services/File.h"
+#include "services/Func.h"
+#include "services/Lang.h"
+#include "services/StyleOpen.h"
+#include "services/StyleSave.h"
+#include "ui/DialogService.h"
+#include "ui/Opener.h"
+
+#include <QEvent>
+#include <QEventLoop>
+#include <QLabel>
+#include <QPushButton>
+#include <QUrl>
+#include <filesystem>
+
+namespace {
+
+// Shows a non-modal window again: restored when minimised, in front.
+void BringToFront(QWidget& window)
+{
+    window.setWindowState(window.windowState() & ~Qt::WindowMinimized);
+    window.show();
+    window.raise();
+    window.activateWindow();
+}
+
+// Ends a local event loop when the watched window is hidden: a close that
+// the window refuses (changes kept on screen) does not end it.
+class TCloseWatch : public QObject {
+public:
+    explicit TCloseWatch(QEventLoop& loop) : loop_(loop) {}
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::Hide)
+            loop_.quit();
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    QEventLoop& loop_;
+};
+
+}  // namespace
+
+std::string TMain::ExternalMidiPath()
+{
+    return DataFolder + "style.mid";
+}
+
+// The time of last change in milliseconds; -1 when the file is gone.
+int64_t TMain::MidiFileStamp(const std::string& path)
+{
+    std::error_code error;
+    const auto time = std::filesystem::last_write_time(path, error);
+    if (error)
+        return -1;
+    return std::chrono::duration_cast<std::chrono::milliseconds>(time.time_since_epoch()).count();
+}
+
+void TMain::ConnectCasmCommands()
+{
+    connect(CasmButton, &QPushButton::clicked, this, &TMain::BitBtnCasmClick);
+    connect(Casm2Button, &QPushButton::clicked, this, &TMain::BitBtnCasm2Click);
+    connect(mBrevanto, &QAction::triggered, this, &TMain::mBrevantoClick);
+    connect(mCASMHex, &QAction::triggered, this, &TMain::mCASMHexClick);
+    connect(mEditMIDI, &QAction::triggered, this, &TMain::mEditMIDIClick);
+    mEditMIDI->setEnabled(true);
+    FramesEditorOpen = [] { return FormBrevanto2 != nullptr; };
+    ReloadCasmWindows = [this] { ReloadOpenCasmWindows(); };
+}
+
+void TMain::BitBtnCasmClick()
+{
+    const std::string path = CasmWorkFilePath();
+    const QString styleName = QString::fromStdString(CaptionFileName);
+    if (BrevantoAdvanced) {
+        if (!FormBrevanto) {
+            auto* window = new TFormBrevanto(this, path);
+            window->setAttribute(Qt::WA_DeleteOnClose);
+            window->FormCreate();
+            window->SetStatusText2(styleName);
+        }
+        BringToFront(*FormBrevanto);
+        return;
+    }
+    auto* window = new TFormBrevanto(this, path);
+    window->FormCreate();
+    if (window->Loaded) {
+        window->SetStatusText2(styleName);
+        window->setWindowModality(Qt::ApplicationModal);
+        window->setAttribute(Qt::WA_DeleteOnClose, false);
+        ShowModalWindow(*window);
+    }
+    delete window;
+}
+
+void TMain::BitBtnCasm2Click()
+{
+    const std::string path = CasmWorkFilePath();
+    if (BrevantoAdvanced) {
+        if (!FormBrevanto2) {
+            auto* window = new TFormBrevanto2(this, path);
+            window->setAttribute(Qt::WA_DeleteOnClose);
+        }
+        BringToFront(*FormBrevanto2);
+        return;
+    }
+    auto* window = new TFormBrevanto2(this, path);
+    window->setAttribute(Qt::WA_DeleteOnClose, false);
+    window->setWindowModality(Qt::ApplicationModal);
+    ShowModalWindow(*window);
+    delete window;
+}
+
+void TMain::ShowModalWindow(QWidget& window)
+{
+    if (ModalWindowRunner) {
+        ModalWindowRunner(window);
+        return;
+    }
+    QEventLoop loop;
+    TCloseWatch watch(loop);
+    window.installEventFilter(&watch);
+    window.show();
+    loop.exec();
+}
+
+void TMain::mBrevantoClick()
+{
+    if (!IsMainActive())
+        return;
+    if (CasmButton->isEnabled())
+        BitBtnCasmClick();
+    else if (Casm2Button->isEnabled())
+        BitBtnCasm2Click();
+}
+
+void TMain::mCASMHexClick()
+{
+    auto* window = new TFormBinCasm(this, CasmWorkFilePath());
+    FormBinCasm = window;
+    window->show();
+}
+
+void TMain::ReloadOpenCasmWindows()
+{
+    // The table editor reads its file again when the CASM has table rows,
+    // else it has nothing to show and closes.
+    if (FormBrevanto) {
+        if (CasmList.CountCtab() > 0)
+            FormBrevanto->FormCreate();
+        else
+            FormBrevanto->close();
+    } else if (FormBrevanto2) {
+        FormBrevanto2->ReloadFromFile(CasmWorkFilePath());
+    }
+}
+
+void TMain::mEditMIDIClick()
+{
+    if (FormExtEditWait || FormExtEditWaitMain)
+        return;
+    const std::string path = ExternalMidiPath();
+    std::error_code error;
+    std::filesystem::remove(path, error);
+    TStyleFileBuilder out(path);
+    if (!WriteMidiPart(out) || !CommitStyleFile(out))
+        return;
+    ExternalMidiStamp = MidiFileStamp(path);
+    if (!Opener().OpenUrl(QUrl::fromLocalFile(QString::fromStdString(path))))
+        return;
+    FormExtEditWaitMain = new TFormExtEditWait(this, -1, path);
+    FormExtEditWaitMain->show();
+}
+
+void TMain::WatchExternalMidi()
+{
+    if (!FormExtEditWaitMain)
+        return;
+    const std::string path = ExternalMidiPath();
+    if (MidiFileStamp(path) == ExternalMidiStamp)
+        return;
+    delete FormExtEditWaitMain;  // clears both wait pointers
+    std::vector<uint8_t> bytes;
+    if (!ReadWholeFile(path, bytes)) {
+        // Removed by the other program: the MIDI part stays as it was.
+        ShowErrorMessage(this, UnableToOpenText(path), LangText(366, "Error"));
+        return;
+    }
+    std::error_code error;
+    std::filesystem::remove(path, error);
+    if (bytes.empty())
+        return;
+    TMemStream stream(std::move(bytes));
+    const int code = ReadMidiPart(stream);
+    mCreateCASM->setEnabled(code == 0);
+    if (code == 0) {
+        StatusPanels[3]->setText(QString::fromStdString(LangText(89, "OK...")));
+        if (CasmLength != 0)
+            StatusPanels[3]->setText(QString::fromStdString(LangText(93, "CASM Len:") + " " + std::to_string(CasmLength)));
+    }
+    RefreshEventGrid();
+}
