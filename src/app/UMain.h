@@ -340,6 +340,32 @@ public:
     QAction* mFindNoteOff;
     QAction* mFindNoteOn;
 
+    // --- Commands over many events at once (UMainBulk.cpp).
+    void ConnectBulkCommands();
+    void pmSelEventsClick();
+    void mRemoveBankClick();
+    void mReplaceNoteOnClick();
+    void mRemoveDisabledSysexClick();
+    void pmSaveSelectedFileClick();
+    void pmInsertfromfileClick();
+    void pmDeleteNonStyleMarkersClick();
+    QAction* mSelEvents = nullptr;
+    QAction* pmSelEvents = nullptr;
+    QAction* mRemoveDisabledSysex = nullptr;
+    QAction* mReplaceNoteOn = nullptr;
+    QAction* pmSaveSelectedFile = nullptr;
+    QAction* pmInsertfromfile = nullptr;
+    QAction* pmDeleteNonStyleMarkers = nullptr;
+    QMenu* MarkersPopup = nullptr;
+    // --- The section player and the instruments window (UMainPlayer.cpp).
+    void ConnectWindowCommands();
+    void mPlayerClick();
+    void mInstrumentsClick();
+    // The player's notice "No section to play...".
+    void ShowNoSectionNotice();
+    QAction* mPlayer = nullptr;
+    QAction* mInstruments = nullptr;
+
     // Menus.
     QMenu* mFile;
     QMenu* mEdit;
