@@ -5,7 +5,10 @@
 #include "../events/EventDialogTestSupport.h"
 
 #include "app/UFMessage.h"
+#include "app/UFMess.h"
 #include "app/UMain.h"
+#include "events/UFInstr.h"
+#include "events/UFMPlayer.h"
 #include "events/UFSelect.h"
 #include "model/MidiEvent.h"
 #include "ui/EventGridModel.h"
@@ -13,6 +16,7 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
@@ -276,4 +280,69 @@ TEST_F(MainBulkTest, ForeignMarkersGo)
     window->pmDeleteNonStyleMarkers->trigger();
     EXPECT_EQ(window->StyleEvents->Count(), 3);
     EXPECT_EQ(window->GridModel->RowCount(), 3);
+}
+
+TEST_F(MainBulkTest, PlayerOffersOnlyRealSectionsOrSaysThereIsNone)
+{
+    struct Case {
+        std::vector<std::string> markers;
+        std::vector<std::string> offered;  // empty: the notice instead
+    };
+    const Case cases[] = {
+        {{"SFF2", "SInt", "Main A"}, {"Main A"}},
+        {{"SFF1", "SInt"}, {}},
+        {{}, {}},
+    };
+    for (const Case& c : cases) {
+        Bytes events;
+        for (const std::string& name : c.markers) {
+            events.insert(events.end(), {0x00, 0xFF, 0x06, uint8_t(name.size())});
+            events.insert(events.end(), name.begin(), name.end());
+        }
+        events.insert(events.end(), {0x00, 0x90, 0x3C, 0x64, 0x60, 0x80, 0x3C, 0x00});
+        OpenEvents(WithEnd(events));
+        ASSERT_TRUE(window->mPlayer->isEnabled());
+        std::vector<std::string> offered;
+        std::string title, text;
+        size_t startUpEvents = 0;
+        dialogs.Then([&](QDialog& d) {
+            if (auto* player = dynamic_cast<TFormMMPlayer*>(&d)) {
+                for (int i = 0; i < player->SectionCount(); ++i)
+                    offered.push_back(player->SectionName(i));
+                startUpEvents = player->InitEvents.size();
+                return 2;
+            }
+            auto& notice = dynamic_cast<TFormMess&>(d);
+            title = notice.windowTitle().toStdString();
+            text = notice.Label->text().toStdString();
+            return 1;
+        });
+        window->mPlayer->trigger();
+        EXPECT_EQ(offered, c.offered);
+        if (c.offered.empty()) {
+            EXPECT_EQ(title, "Player message");
+            EXPECT_EQ(text, "No section to play...");
+        } else {
+            EXPECT_EQ(startUpEvents, 0u);  // the notes lie inside "Main A"
+        }
+    }
+}
+
+TEST_F(MainBulkTest, InstrumentsWindowGetsTheSectionChoiceOfTheMarkers)
+{
+    OpenEvents(WithEnd({0x00, 0xFF, 0x06, 0x04, 'S', 'F', 'F', '2', 0x00, 0xFF, 0x06, 0x06, 'M', 'a', 'i', 'n',
+                        ' ', 'A', 0x00, 0xC0, 0x05}));
+    ASSERT_TRUE(window->mInstruments->isEnabled());
+    QStringList choices;
+    int chosen = -2;
+    dialogs.Then([&](QDialog& d) {
+        auto& form = dynamic_cast<TFormInstrum&>(d);
+        for (int i = 0; i < form.ComboBox->count(); ++i)
+            choices << form.ComboBox->itemText(i);
+        chosen = form.ComboBox->currentIndex();
+        return 2;
+    });
+    window->mInstruments->trigger();
+    EXPECT_EQ(choices, (QStringList{"SFF2", "Main A"}));
+    EXPECT_EQ(chosen, 0);
 }
