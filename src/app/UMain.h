@@ -76,6 +76,13 @@ struct STYLE_COMMAND_STATE {
 };
 
 
+// A finding of the note check: the event's row, its note and what is wrong.
+struct NOTE_FINDING {
+    int Row;
+    uint8_t Note;
+    std::string Text;
+};
+
 class TMain : public QMainWindow, public TXgOwner {
     Q_OBJECT
 public:
@@ -364,6 +371,21 @@ public:
     // The player's notice "No section to play...".
     void ShowNoSectionNotice();
     QAction* mPlayer = nullptr;
+    // --- What the tool windows ask of the grid (UMainTools.cpp).
+    // Marks every control change of the controller; marks set stay.
+    void MarkControllerEvents(int controller);
+    // Deletes the row's event and rebuilds the grid; false when there is
+    // none or it is a note while deleting notes is off (said in a message).
+    bool DeleteEventAtRow(int row);
+    // The next row after the current one (round from the top) with a cell
+    // holding the stored search text, case ignored; true when one was found.
+    bool FindTextNext();
+    // Moves the notes of the channel (0..15) by amount semitones, kept to
+    // 0..127, from the current section's start or everywhere; shows and
+    // returns the number of notes.
+    int TransposeNotes(int channel, bool allSections, int amount);
+    // Note Ons without their Note Off and Note Offs without their Note On.
+    std::vector<NOTE_FINDING> CheckNoteEvents() const;
     QAction* mInstruments = nullptr;
 
     // Menus.

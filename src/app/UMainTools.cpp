@@ -1,0 +1,116 @@
+// What the main window's tool windows ask of its grid: marking controllers,
+// deleting one event, the text search and transposing a channel's notes,
+// and the note check's findings.
+#include "app/UFMessage.h"
+#include "app/UMain.h"
+#include "model/MidiEvent.h"
+#include "services/FastIni.h"
+#include "services/Func.h"
+#include "services/Lang.h"
+#include "ui/EventGridModel.h"
+
+#include <QLabel>
+#include <QTableView>
+
+#include <algorithm>
+
+void TMain::MarkControllerEvents(int controller)
+{
+    for (int row = 0; row < StyleEvents->Count(); ++row) {
+        const MIDI_EVENT* event = StyleEvents->Get(row);
+        if ((event->Status & 0xF0) == 0xB0 && event->Data1 == controller)
+            GridModel->SetMark(row, true);
+    }
+    EventGrid->viewport()->update();
+}
+
+bool TMain::DeleteEventAtRow(int row)
+{
+    const MIDI_EVENT* event = StyleEvents->Get(row);
+    if (!event)
+        return false;
+    if (event->Status >= 0x80 && event->Status <= 0x9F && !DelNote) {
+        ShowErrorMessage(this, LangText(433, "Deleting notes is prohibited in the program settings"),
+                         LangText(91, "Attention..."));
+        return false;
+    }
+    const int current = CurrentRow();
+    StyleEvents->DeleteRows({row});
+    RefreshEventGrid();
+    if (current >= 0)
+        SetEventGridRow(std::min(current, GridModel->RowCount() - 1));
+    return true;
+}
+
+bool TMain::FindTextNext()
+{
+    const std::string stored = SettingsIni ? SettingsIni->ReadString("Search", "Text", "") : std::string();
+    if (stored.empty())
+        return false;
+    const QString text = QString::fromStdString(stored).toLower();
+    const int rows = GridModel->RowCount();
+    const int current = CurrentRow();
+    auto matches = [&](int row) {
+        for (int column = 0; column < TEventGridModel::ColumnCount; ++column)
+            if (GridModel->index(row, column).data().toString().toLower().contains(text))
+                return true;
+        return false;
+    };
+    // From the row after the current one to the last, then from the top;
+    // the current row itself is not tested.
+    for (int step = 1; step <= rows; ++step) {
+        const int row = (current + step) % rows;
+        if (row == current)
+            break;
+        if (matches(row)) {
+            SetEventGridRow(row);
+            return true;
+        }
+    }
+    return false;
+}
+
+int TMain::TransposeNotes(int channel, bool allSections, int amount)
+{
+    if (amount == 0)
+        return 0;
+    int start = 0;
+    if (!allSections) {
+        for (int row = CurrentRow(); row >= 0; --row) {
+            const MIDI_EVENT* event = StyleEvents->Get(row);
+            if (event && event->Status == 0xFF && event->Data1 == 0x06) {
+                start = row + 1;
+                break;
+            }
+        }
+    }
+    int count = 0;
+    for (int row = start; row < StyleEvents->Count(); ++row) {
+        MIDI_EVENT* event = StyleEvents->Get(row);
+        if (!allSections && event->Status == 0xFF && event->Data1 == 0x06)
+            break;
+        if (event->Status < 0x80 || event->Status > 0x9F || (event->Status & 0x0F) != channel)
+            continue;
+        event->SetNote(uint8_t(std::clamp(event->Data1 + amount, 0, 127)));
+        GridModel->RefreshRow(row);
+        ++count;
+    }
+    // A Note On and its Note Off count as one note.
+    StatusPanels[6]->setText(
+        QString::fromStdString(LangText(129, "Notes transposed:") + " " + std::to_string(count / 2)));
+    return count / 2;
+}
+
+std::vector<NOTE_FINDING> TMain::CheckNoteEvents() const
+{
+    std::vector<NOTE_FINDING> findings;
+    for (int row = 0; row < StyleEvents->Count(); ++row) {
+        const MIDI_EVENT* event = StyleEvents->Get(row);
+        const uint8_t kind = event->Status & 0xF0;
+        if (kind == 0x90 && FindNoteOffFrom(*StyleEvents, row, event->Status & 0x0F, event->Data1) < 0)
+            findings.push_back({row, event->Data1, LangText(429, "Note On event without Note Off")});
+        else if (kind == 0x80 && FindNoteOnBefore(*StyleEvents, row, event->Status & 0x0F, event->Data1) < 0)
+            findings.push_back({row, event->Data1, LangText(430, "Note Off event without Note On")});
+    }
+    return findings;
+}

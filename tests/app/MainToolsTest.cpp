@@ -1,0 +1,178 @@
+// What the main window's tool windows ask of its grid: transposing a
+// channel, the text search, the note check and deleting one event, and
+// marking the control changes of a controller.
+#include "AppTestSupport.h"
+#include "../events/EventDialogTestSupport.h"
+
+#include "app/UFMessage.h"
+#include "app/UMain.h"
+#include "model/MidiEvent.h"
+#include "services/FastIni.h"
+#include "services/Func.h"
+#include "ui/EventGridModel.h"
+
+#include <QApplication>
+#include <QLabel>
+
+namespace {
+
+using Bytes = std::vector<unsigned char>;
+
+Bytes Smf0(Bytes events)
+{
+    events.insert(events.end(), {0x00, 0xFF, 0x2F, 0x00});
+    Bytes out = {'M', 'T', 'h', 'd', 0, 0, 0, 6, 0, 0, 0, 1, 0x01, 0xE0, 'M', 'T', 'r', 'k', 0, 0,
+                 uint8_t(events.size() >> 8), uint8_t(events.size())};
+    out.insert(out.end(), events.begin(), events.end());
+    return out;
+}
+
+Bytes Marker(const std::string& text)
+{
+    Bytes out = {0x00, 0xFF, 0x06, uint8_t(text.size())};
+    out.insert(out.end(), text.begin(), text.end());
+    return out;
+}
+
+Bytes operator+(Bytes a, const Bytes& b)
+{
+    a.insert(a.end(), b.begin(), b.end());
+    return a;
+}
+
+class MainToolsTest : public AppTest {
+protected:
+    void SetUp() override
+    {
+        AppTest::SetUp();
+        window = StartMainWindow();
+        window->MainActiveQuery = [] { return true; };
+        QApplication::setActiveWindow(window.get());
+    }
+    void TearDown() override
+    {
+        DelNote = false;
+        window->close();
+        window.reset();
+        AppTest::TearDown();
+    }
+    void Open(const Bytes& events)
+    {
+        testpaths::writeFile(temp / "style.mid", Smf0(events));
+        window->OpenDialogFileName = (temp / "style.mid").string();
+        window->OpenStyleFile();
+    }
+    int Note(int row) const { return window->StyleEvents->Get(row)->Data1; }
+
+    TEventDialogs dialogs;
+    std::unique_ptr<TMain> window;
+};
+
+}  // namespace
+
+TEST_F(MainToolsTest, TransposeKeepsNotesInRangeCountsNotesAndCanStayInTheSection)
+{
+    Open(Marker("SFF2") + Bytes{0x00, 0x90, 120, 100, 0x10, 0x80, 120, 0, 0x00, 0x90, 10, 100, 0x10, 0x80, 10, 0,
+                                0x00, 0x91, 60, 100} +
+         Marker("Main A") + Bytes{0x00, 0x90, 60, 100, 0x10, 0x80, 60, 0});
+    struct Case {
+        int amount;
+        int high, low;
+    };
+    for (const Case& c : {Case{24, 127, 34}, Case{-24, 103, 10}}) {
+        window->SetEventGridRow(0);
+        const int notes = window->TransposeNotes(0, true, c.amount);
+        EXPECT_EQ(notes, 3);
+        EXPECT_EQ(Note(1), c.high);
+        EXPECT_EQ(Note(3), c.low);
+        EXPECT_EQ(Note(5), 60);  // channel 2 is left alone
+    }
+    // 120 + 24 = 127, then - 24 = 103; 10 + 24 = 34, then - 24 = 10.
+    window->TransposeNotes(0, true, -24);
+    EXPECT_EQ(Note(3), 0);
+
+    // "Current section only" on the marker row starts after it.
+    window->SetEventGridRow(6);
+    EXPECT_EQ(window->TransposeNotes(0, false, 1), 1);
+    EXPECT_EQ(Note(7), 37);  // 60 moved +24, -24, -24 by the passes above, now + 1
+    EXPECT_EQ(Note(1), 79);
+    EXPECT_EQ(window->StatusPanels[6]->text(), "Notes transposed: 1");
+}
+
+TEST_F(MainToolsTest, TenNoteEventsAreFiveNotes)
+{
+    Bytes events;
+    for (int i = 0; i < 5; ++i)
+        events = events + Bytes{0x00, 0x92, uint8_t(40 + i), 90, 0x08, 0x82, uint8_t(40 + i), 0};
+    Open(events);
+    window->TransposeNotes(2, true, 12);
+    EXPECT_EQ(window->StatusPanels[6]->text(), "Notes transposed: 5");
+    EXPECT_EQ(Note(0), 52);
+}
+
+TEST_F(MainToolsTest, TextSearchIgnoresCaseAndGoesRoundFromTheTop)
+{
+    Open(Marker("SFF2") + Bytes{0x00, 0xC0, 1} + Marker("Main A") + Bytes{0x00, 0xC0, 2});
+    SettingsIni->WriteString("Search", "Text", "main a");
+    window->SetEventGridRow(0);
+    EXPECT_TRUE(window->FindTextNext());
+    EXPECT_EQ(window->CurrentRow(), 2);
+
+    // From the last row the search starts again at row 0.
+    SettingsIni->WriteString("Search", "Text", "sff2");
+    window->SetEventGridRow(4);
+    EXPECT_TRUE(window->FindTextNext());
+    EXPECT_EQ(window->CurrentRow(), 0);
+
+    // The current row itself is not a match; nothing found moves nothing.
+    EXPECT_FALSE(window->FindTextNext());
+    SettingsIni->WriteString("Search", "Text", "nowhere");
+    EXPECT_FALSE(window->FindTextNext());
+    EXPECT_EQ(window->CurrentRow(), 0);
+}
+
+TEST_F(MainToolsTest, NoteCheckFindsVelocityZeroEndingsUntilTheyAreReplaced)
+{
+    Open(Bytes{0x00, 0x90, 60, 100, 0x10, 0x90, 60, 0, 0x00, 0x80, 62, 0});
+    const auto findings = window->CheckNoteEvents();
+    ASSERT_EQ(findings.size(), 3u);
+    EXPECT_EQ(findings[0].Text, "Note On event without Note Off");
+    EXPECT_EQ(findings[1].Text, "Note On event without Note Off");
+    EXPECT_EQ(findings[2].Text, "Note Off event without Note On");
+    EXPECT_EQ(findings[2].Row, 2);
+
+    dialogs.Then([](QDialog&) { return 1; });  // "Replaced events: 1"
+    window->mReplaceNoteOnClick();
+    const auto after = window->CheckNoteEvents();
+    ASSERT_EQ(after.size(), 1u);  // only the Note Off without its Note On
+    EXPECT_EQ(after[0].Row, 2);
+}
+
+TEST_F(MainToolsTest, DeletingANoteWhileNotesAreProtectedIsRefusedWithAMessage)
+{
+    Open(Bytes{0x00, 0xC0, 1, 0x00, 0x90, 60, 100, 0x10, 0x80, 60, 0});
+    std::string message;
+    dialogs.Then([&](QDialog& d) {
+        message = dynamic_cast<TMessageForm&>(d).Panel->text().toStdString();
+        return 1;
+    });
+    EXPECT_FALSE(window->DeleteEventAtRow(1));
+    EXPECT_EQ(message, "Deleting notes is prohibited in the program settings");
+    EXPECT_EQ(window->StyleEvents->Count(), 4);
+
+    // Deleting from the last finding up keeps the earlier rows valid.
+    DelNote = true;
+    for (int row : {2, 1, 0})
+        EXPECT_TRUE(window->DeleteEventAtRow(row)) << row;
+    EXPECT_EQ(window->StyleEvents->Count(), 1);
+    EXPECT_FALSE(window->DeleteEventAtRow(5));
+}
+
+TEST_F(MainToolsTest, ControllerMarksAddToTheMarksThere)
+{
+    Open(Bytes{0x00, 0xB0, 7, 100, 0x00, 0xB3, 7, 90, 0x00, 0xB0, 10, 64, 0x00, 0xC0, 7});
+    window->GridModel->SetMark(2, true);
+    window->MarkControllerEvents(7);
+    for (int row = 0; row < 5; ++row)
+        EXPECT_EQ(window->GridModel->Mark(row), row <= 2) << row;
+}
