@@ -234,13 +234,13 @@ void TMain::BuildMenus()
     QMenu* unselect = mUnselectMenu = mEdit->addMenu(Text(10, "Unselect"));
     mUnselSection = AddCommand(unselect, 23, "Section", QKeySequence("Ctrl+Alt+S"));
     mUnselAll = AddCommand(unselect, 24, "All", QKeySequence("Ctrl+Alt+A"));
-    AddCommand(mEdit, 436, "Text search ...", QKeySequence("Ctrl+F"));
+    mTextSearch = AddCommand(mEdit, 436, "Text search ...", QKeySequence("Ctrl+F"));
     mEdit->addSeparator();
     mInsertEvent = AddCommand(mEdit, 11, "&Insert new MIDI Event ...");
     mEditEvent = AddCommand(mEdit, 12, "&Edit Event ...");
     mEditTick = AddCommand(mEdit, 13, "Edit &Tick+ ...");
     mEditChannel = AddCommand(mEdit, 14, "Edit &Channel ...");
-    AddCommand(mEdit, 15, "Tr&anspose ...");
+    mTranspose = AddCommand(mEdit, 15, "Tr&anspose ...");
     mRemoveBank = AddCommand(mEdit, 34, "Remove Bank Events (GM only)", QKeySequence("F8"));
     mRemoveDisabledSysex = AddCommand(mEdit, 617, "Remove disabled SysEx");
     mEdit->addSeparator();
@@ -543,6 +543,7 @@ void TMain::BuildGrid()
     ConnectEditCommands();
     ConnectBulkCommands();
     ConnectWindowCommands();
+    ConnectToolCommands();
 
     auto* central = new QWidget;
     central->setObjectName("CentralArea");

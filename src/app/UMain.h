@@ -386,6 +386,14 @@ public:
     int TransposeNotes(int channel, bool allSections, int amount);
     // Note Ons without their Note Off and Note Offs without their Note On.
     std::vector<NOTE_FINDING> CheckNoteEvents() const;
+    void ConnectToolCommands();
+    // "Transpose ...": the dialog preset to the current event's channel.
+    void mTransposeClick();
+    // "Text search ...": the one search window, opened when none is.
+    void mTextSearchClick();
+    QAction* mTranspose = nullptr;
+    QAction* mTextSearch = nullptr;
+    QAction* mSearchAgain = nullptr;  // F3
     QAction* mInstruments = nullptr;
 
     // Menus.

@@ -3,13 +3,20 @@
 // and the note check's findings.
 #include "app/UFMessage.h"
 #include "app/UMain.h"
+#include "app/UFTextSearch.h"
+#include "app/UFTranspose.h"
+#include "ui/DialogService.h"
+#include "ui/RadioGroup.h"
 #include "model/MidiEvent.h"
 #include "services/FastIni.h"
 #include "services/Func.h"
 #include "services/Lang.h"
 #include "ui/EventGridModel.h"
 
+#include <QAction>
+#include <QLineEdit>
 #include <QLabel>
+#include <QSpinBox>
 #include <QTableView>
 
 #include <algorithm>
@@ -113,4 +120,46 @@ std::vector<NOTE_FINDING> TMain::CheckNoteEvents() const
             findings.push_back({row, event->Data1, LangText(430, "Note Off event without Note On")});
     }
     return findings;
+}
+
+void TMain::ConnectToolCommands()
+{
+    ConnectCommand(mTranspose, &TMain::mTransposeClick);
+    ConnectCommand(mTextSearch, &TMain::mTextSearchClick);
+    // F3 searches again from anywhere in the window while it is active.
+    mSearchAgain = new QAction(this);
+    mSearchAgain->setShortcut(QKeySequence(Qt::Key_F3));
+    addAction(mSearchAgain);
+    // The search window passes its keys' short-cuts to this window, so with
+    // a text in it, F3 searches with that text.
+    connect(mSearchAgain, &QAction::triggered, this, [this] {
+        if (FormTextSearch && !FormTextSearch->EditText->text().isEmpty())
+            FormTextSearch->ButtonSearchClick();
+        else if (IsMainActive())
+            FindTextNext();
+    });
+}
+
+void TMain::mTransposeClick()
+{
+    const MIDI_EVENT* event = StyleEvents->Get(CurrentRow());
+    if (!event)
+        return;
+    TFormTranspose form(this);
+    form.RadioGroupChan->SetItemIndex(event->Status < 0xF0 ? event->Status & 0x0F : 0);
+    FormTranspose = &form;
+    const bool confirmed = Dialogs().ExecModal(form) == mrOk;
+    FormTranspose = nullptr;
+    if (confirmed)
+        TransposeNotes(form.Channel(), form.AllSections(), form.UpDown->value());
+}
+
+void TMain::mTextSearchClick()
+{
+    if (!IsMainActive())
+        return;
+    if (!FormTextSearch)
+        new TFormTextSearch(this, [this] { FindTextNext(); });
+    FormTextSearch->show();
+    FormTextSearch->raise();
 }

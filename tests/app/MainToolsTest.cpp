@@ -5,7 +5,10 @@
 #include "../events/EventDialogTestSupport.h"
 
 #include "app/UFMessage.h"
+#include "app/UFTextSearch.h"
+#include "app/UFTranspose.h"
 #include "app/UMain.h"
+#include "ui/RadioGroup.h"
 #include "model/MidiEvent.h"
 #include "services/FastIni.h"
 #include "services/Func.h"
@@ -13,6 +16,12 @@
 
 #include <QApplication>
 #include <QLabel>
+#include <QTableView>
+#include <QLineEdit>
+#include <QPointer>
+#include <QPushButton>
+#include <QTest>
+#include <QToolButton>
 
 namespace {
 
@@ -175,4 +184,62 @@ TEST_F(MainToolsTest, ControllerMarksAddToTheMarksThere)
     window->MarkControllerEvents(7);
     for (int row = 0; row < 5; ++row)
         EXPECT_EQ(window->GridModel->Mark(row), row <= 2) << row;
+}
+
+TEST_F(MainToolsTest, TransposeDialogStartsOnTheCurrentChannelAndItsOctaveButtonsStep12)
+{
+    Open(Bytes{0x00, 0x93, 60, 100, 0x10, 0x83, 60, 0});
+    window->SetEventGridRow(1);
+    int preset = -1;
+    dialogs.Then([&](QDialog& d) {
+        auto& form = dynamic_cast<TFormTranspose&>(d);
+        preset = form.RadioGroupChan->ItemIndex();
+        form.ButtonUp->click();
+        form.ButtonUp->click();
+        form.ButtonUp->click();  // kept to 24
+        form.ButtonDown->click();
+        form.done(1);
+        return form.result();
+    });
+    window->mTranspose->trigger();
+    EXPECT_EQ(preset, 3);
+    EXPECT_EQ(Note(0), 72);
+    EXPECT_EQ(Note(1), 72);
+
+    dialogs.ThenResult(2);  // Cancel moves nothing
+    window->mTranspose->trigger();
+    EXPECT_EQ(Note(0), 72);
+}
+
+TEST_F(MainToolsTest, SearchWindowSearchesOnEnterAndF3AndClosesOnEscape)
+{
+    Open(Marker("SFF2") + Bytes{0x00, 0xC0, 1} + Marker("Main A") + Bytes{0x00, 0xC0, 2});
+    window->SetEventGridRow(0);
+    window->mTextSearch->trigger();
+    ASSERT_NE(FormTextSearch, nullptr);
+    QPointer<TFormTextSearch> search = FormTextSearch;
+    search->EditText->setText("MAIN a");
+    QTest::keyClick(search->EditText, Qt::Key_Return);
+    EXPECT_EQ(window->CurrentRow(), 2);
+    EXPECT_EQ(SettingsIni->ReadString("Search", "Text", ""), "MAIN a");
+
+    search->EditText->setText("sff2");
+    QTest::keyClick(search->EditText, Qt::Key_F3);
+    EXPECT_EQ(window->CurrentRow(), 0);
+
+    // An empty text does not search.
+    search->EditText->clear();
+    window->SetEventGridRow(0);
+    search->ButtonSearch->click();
+    EXPECT_EQ(window->CurrentRow(), 0);
+
+    QTest::keyClick(search->EditText, Qt::Key_Escape);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(search.isNull());
+    EXPECT_EQ(FormTextSearch, nullptr);
+
+    // Without the window, F3 in the main window searches with the stored text.
+    SettingsIni->WriteString("Search", "Text", "main A");
+    QTest::keyClick(window->EventGrid, Qt::Key_F3);
+    EXPECT_EQ(window->CurrentRow(), 2);
 }
