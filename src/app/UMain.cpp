@@ -230,7 +230,8 @@ void TMain::BuildMenus()
     mSelEvents = AddCommand(select, 22, "Events ...", QKeySequence("Ctrl+E"));
     mSelSection = AddCommand(select, 23, "Section");
     mSelAll = AddCommand(select, 24, "All");
-    select->addAction("Control Change ...")->setEnabled(false);
+    mControlChange = select->addAction("Control Change ...");
+    mControlChange->setEnabled(false);
     QMenu* unselect = mUnselectMenu = mEdit->addMenu(Text(10, "Unselect"));
     mUnselSection = AddCommand(unselect, 23, "Section", QKeySequence("Ctrl+Alt+S"));
     mUnselAll = AddCommand(unselect, 24, "All", QKeySequence("Ctrl+Alt+A"));

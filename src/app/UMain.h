@@ -394,6 +394,10 @@ public:
     QAction* mTranspose = nullptr;
     QAction* mTextSearch = nullptr;
     QAction* mSearchAgain = nullptr;  // F3
+    // "Select > Control Change ...": marks the control changes of the
+    // controllers checked in the controllers dialog.
+    void mControlChangeClick();
+    QAction* mControlChange = nullptr;
     QAction* mInstruments = nullptr;
 
     // Menus.

@@ -3,6 +3,7 @@
 // and the note check's findings.
 #include "app/UFMessage.h"
 #include "app/UMain.h"
+#include "app/UFControllers.h"
 #include "app/UFTextSearch.h"
 #include "app/UFTranspose.h"
 #include "ui/DialogService.h"
@@ -125,6 +126,7 @@ std::vector<NOTE_FINDING> TMain::CheckNoteEvents() const
 void TMain::ConnectToolCommands()
 {
     ConnectCommand(mTranspose, &TMain::mTransposeClick);
+    ConnectCommand(mControlChange, &TMain::mControlChangeClick);
     ConnectCommand(mTextSearch, &TMain::mTextSearchClick);
     // F3 searches again from anywhere in the window while it is active.
     mSearchAgain = new QAction(this);
@@ -162,4 +164,17 @@ void TMain::mTextSearchClick()
         new TFormTextSearch(this, [this] { FindTextNext(); });
     FormTextSearch->show();
     FormTextSearch->raise();
+}
+
+void TMain::mControlChangeClick()
+{
+    TFormControllers form(this);
+    FormControllers = &form;
+    const bool confirmed = Dialogs().ExecModal(form) == mrOk;
+    FormControllers = nullptr;
+    if (!confirmed)
+        return;
+    for (int controller : form.CheckedControllers())
+        MarkControllerEvents(controller);
+    ShowMarkCount();
 }

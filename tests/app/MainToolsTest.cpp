@@ -5,6 +5,7 @@
 #include "../events/EventDialogTestSupport.h"
 
 #include "app/UFMessage.h"
+#include "app/UFControllers.h"
 #include "app/UFTextSearch.h"
 #include "app/UFTranspose.h"
 #include "app/UMain.h"
@@ -15,13 +16,17 @@
 #include "ui/EventGridModel.h"
 
 #include <QApplication>
+#include <filesystem>
 #include <QLabel>
 #include <QTableView>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QPointer>
 #include <QPushButton>
 #include <QTest>
 #include <QToolButton>
+
+namespace fs = std::filesystem;
 
 namespace {
 
@@ -242,4 +247,40 @@ TEST_F(MainToolsTest, SearchWindowSearchesOnEnterAndF3AndClosesOnEscape)
     SettingsIni->WriteString("Search", "Text", "main A");
     QTest::keyClick(window->EventGrid, Qt::Key_F3);
     EXPECT_EQ(window->CurrentRow(), 2);
+}
+
+TEST_F(MainToolsTest, UncheckedControllerIsStoredAsZeroAndItsEventsStayUnmarked)
+{
+    const std::string ini = "[Controllers]\n7=7 Volume\n10=10 Pan\n";
+    testpaths::writeFile(fs::path(DataFolder) / "Control.ini", Bytes(ini.begin(), ini.end()));
+    Open(Bytes{0x00, 0xB0, 7, 100, 0x00, 0xB1, 10, 64, 0x00, 0xB2, 7, 90});
+    QStringList names;
+    dialogs.Then([&](QDialog& d) {
+        auto& form = dynamic_cast<TFormControllers&>(d);
+        for (int i = 0; i < form.CheckListBox1->count(); ++i)
+            names << form.CheckListBox1->item(i)->text();
+        form.CheckListBox1->item(1)->setCheckState(Qt::Unchecked);
+        form.done(1);
+        return form.result();
+    });
+    window->mControlChange->trigger();
+    EXPECT_EQ(names, (QStringList{"7 Volume", "10 Pan"}));
+    EXPECT_TRUE(window->GridModel->Mark(0));
+    EXPECT_FALSE(window->GridModel->Mark(1));
+    EXPECT_TRUE(window->GridModel->Mark(2));
+    EXPECT_EQ(SettingsIni->ReadString("SelControllers", "10", ""), "0");
+    EXPECT_EQ(SettingsIni->ReadString("SelControllers", "7", "none"), "none");
+
+    // The next time the unchecked controller shows unchecked; Cancel marks nothing.
+    window->GridModel->SetAllMarks(false);
+    Qt::CheckState pan = Qt::Checked;
+    dialogs.Then([&](QDialog& d) {
+        auto& form = dynamic_cast<TFormControllers&>(d);
+        pan = form.CheckListBox1->item(1)->checkState();
+        form.done(2);
+        return form.result();
+    });
+    window->mControlChange->trigger();
+    EXPECT_EQ(pan, Qt::Unchecked);
+    EXPECT_FALSE(window->GridModel->Mark(0));
 }
