@@ -252,7 +252,7 @@ void TMain::BuildMenus()
     mMoveUp = AddCommand(mEdit, 20, "Move &Up");
     mMoveDown = AddCommand(mEdit, 21, "Move D&own");
     mEdit->addSeparator();
-    AddCommand(mEdit, 427, "Check Note Events ...");
+    mCheckNoteEvents = AddCommand(mEdit, 427, "Check Note Events ...");
     mReplaceNoteOn = AddCommand(mEdit, 728, "Replace Note On events with zero velocity by Note Off events");
     pmSaveSelectedFile = AddCommand(mEdit, 685, "Save selected to file", {}, true);
     pmInsertfromfile = AddCommand(mEdit, 686, "Insert from file", {}, true);

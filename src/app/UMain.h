@@ -398,6 +398,10 @@ public:
     // controllers checked in the controllers dialog.
     void mControlChangeClick();
     QAction* mControlChange = nullptr;
+    // "Check Note Events ...": the findings in the notes-check window, or a
+    // message that there are none.
+    void mCheckNoteEventsClick();
+    QAction* mCheckNoteEvents = nullptr;
     QAction* mInstruments = nullptr;
 
     // Menus.

@@ -4,6 +4,7 @@
 #include "app/UFMessage.h"
 #include "app/UMain.h"
 #include "app/UFControllers.h"
+#include "app/UFNotesCheck.h"
 #include "app/UFTextSearch.h"
 #include "app/UFTranspose.h"
 #include "ui/DialogService.h"
@@ -127,6 +128,7 @@ void TMain::ConnectToolCommands()
 {
     ConnectCommand(mTranspose, &TMain::mTransposeClick);
     ConnectCommand(mControlChange, &TMain::mControlChangeClick);
+    ConnectCommand(mCheckNoteEvents, &TMain::mCheckNoteEventsClick);
     ConnectCommand(mTextSearch, &TMain::mTextSearchClick);
     // F3 searches again from anywhere in the window while it is active.
     mSearchAgain = new QAction(this);
@@ -177,4 +179,21 @@ void TMain::mControlChangeClick()
     for (int controller : form.CheckedControllers())
         MarkControllerEvents(controller);
     ShowMarkCount();
+}
+
+void TMain::mCheckNoteEventsClick()
+{
+    if (GridModel->RowCount() <= 1)
+        return;
+    const std::vector<NOTE_FINDING> findings = CheckNoteEvents();
+    if (findings.empty()) {
+        ShowInfoMessage(this, LangText(428, "Midi Notes problems are not found ..."), "OK");
+        return;
+    }
+    if (FormNotesCheck)
+        delete FormNotesCheck;
+    auto* window = new TFormNotesCheck(
+        this, [this](int row) { SetEventGridRow(row); }, [this](int row) { return DeleteEventAtRow(row); });
+    window->SetFindings(findings);
+    window->show();
 }

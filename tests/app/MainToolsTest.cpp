@@ -6,6 +6,7 @@
 
 #include "app/UFMessage.h"
 #include "app/UFControllers.h"
+#include "app/UFNotesCheck.h"
 #include "app/UFTextSearch.h"
 #include "app/UFTranspose.h"
 #include "app/UMain.h"
@@ -21,6 +22,8 @@
 #include <QTableView>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QTreeWidget>
+#include <set>
 #include <QPointer>
 #include <QPushButton>
 #include <QTest>
@@ -283,4 +286,73 @@ TEST_F(MainToolsTest, UncheckedControllerIsStoredAsZeroAndItsEventsStayUnmarked)
     window->mControlChange->trigger();
     EXPECT_EQ(pan, Qt::Unchecked);
     EXPECT_FALSE(window->GridModel->Mark(0));
+}
+
+TEST_F(MainToolsTest, NotesCheckWindowListsFindingsAndDeletesFromTheLastUp)
+{
+    Open(Bytes{0x00, 0x90, 60, 100, 0x10, 0x90, 60, 0, 0x00, 0x91, 62, 100, 0x10, 0x91, 62, 0});
+    window->mCheckNoteEvents->trigger();
+    ASSERT_NE(FormNotesCheck, nullptr);
+    QPointer<TFormNotesCheck> check = FormNotesCheck;
+    ASSERT_EQ(check->ListView1->topLevelItemCount(), 4);
+    EXPECT_EQ(check->ListView1->topLevelItem(2)->text(1), "3");
+    EXPECT_EQ(check->ListView1->topLevelItem(2)->text(3), "Note On event without Note Off");
+    check->close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+
+    // After the replacement the check finds nothing and says so.
+    std::vector<std::string> messages;
+    for (int i = 0; i < 2; ++i)
+        dialogs.Then([&](QDialog& d) {
+            messages.push_back(dynamic_cast<TMessageForm&>(d).Panel->text().toStdString());
+            return 1;
+        });
+    window->mReplaceNoteOnClick();
+    window->mCheckNoteEvents->trigger();
+    EXPECT_EQ(FormNotesCheck, nullptr);
+    ASSERT_EQ(messages.size(), 2u);
+    EXPECT_EQ(messages[1], "Midi Notes problems are not found ...");
+}
+
+TEST_F(MainToolsTest, NotesCheckDeletionStopsAtTheFirstRefusal)
+{
+    std::vector<int> asked;
+    std::set<int> refused;
+    auto* check = new TFormNotesCheck(window.get(), {}, [&](int row) {
+        asked.push_back(row);
+        return !refused.count(row);
+    });
+    QPointer<TFormNotesCheck> guard = check;
+    check->SetFindings({{4, 60, "a"}, {10, 61, "b"}, {12, 62, "c"}});
+    refused = {4};
+    dialogs.ThenResult(1);  // "Yes"
+    check->ButtonDelete->click();
+    EXPECT_EQ(asked, (std::vector<int>{12, 10, 4}));
+    ASSERT_FALSE(guard.isNull());  // stays open with the refused finding
+    EXPECT_EQ(check->ListView1->topLevelItemCount(), 1);
+
+    refused.clear();
+    dialogs.ThenResult(1);
+    check->ButtonDelete->click();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(guard.isNull());
+    EXPECT_EQ(asked.back(), 4);
+}
+
+TEST_F(MainToolsTest, NotesCheckDeletionOfAProtectedNoteStopsWithItsMessage)
+{
+    Open(Bytes{0x00, 0x90, 60, 100, 0x00, 0xC0, 1});
+    window->mCheckNoteEvents->trigger();
+    ASSERT_NE(FormNotesCheck, nullptr);
+    std::string message;
+    dialogs.ThenResult(1);
+    dialogs.Then([&](QDialog& d) {
+        message = dynamic_cast<TMessageForm&>(d).Panel->text().toStdString();
+        return 1;
+    });
+    FormNotesCheck->ButtonDelete->click();
+    EXPECT_EQ(message, "Deleting notes is prohibited in the program settings");
+    EXPECT_NE(FormNotesCheck, nullptr);
+    EXPECT_EQ(window->StyleEvents->Count(), 3);
+    FormNotesCheck->close();
 }
