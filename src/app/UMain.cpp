@@ -228,22 +228,23 @@ void TMain::BuildMenus()
     mEdit = bar->addMenu(Text(8, "&Edit"));
     mEditMIDI = AddCommand(mEdit, 569, "Edit MIDI in external DAW");
     QMenu* select = mSelectMenu = mEdit->addMenu(Text(9, "Select"));
-    AddCommand(select, 22, "Events ...", QKeySequence("Ctrl+E"));
+    mSelEvents = AddCommand(select, 22, "Events ...", QKeySequence("Ctrl+E"));
     mSelSection = AddCommand(select, 23, "Section");
     mSelAll = AddCommand(select, 24, "All");
-    select->addAction("Control Change ...")->setEnabled(false);
+    mControlChange = select->addAction("Control Change ...");
+    mControlChange->setEnabled(false);
     QMenu* unselect = mUnselectMenu = mEdit->addMenu(Text(10, "Unselect"));
     mUnselSection = AddCommand(unselect, 23, "Section", QKeySequence("Ctrl+Alt+S"));
     mUnselAll = AddCommand(unselect, 24, "All", QKeySequence("Ctrl+Alt+A"));
-    AddCommand(mEdit, 436, "Text search ...", QKeySequence("Ctrl+F"));
+    mTextSearch = AddCommand(mEdit, 436, "Text search ...", QKeySequence("Ctrl+F"));
     mEdit->addSeparator();
     mInsertEvent = AddCommand(mEdit, 11, "&Insert new MIDI Event ...");
     mEditEvent = AddCommand(mEdit, 12, "&Edit Event ...");
     mEditTick = AddCommand(mEdit, 13, "Edit &Tick+ ...");
     mEditChannel = AddCommand(mEdit, 14, "Edit &Channel ...");
-    AddCommand(mEdit, 15, "Tr&anspose ...");
+    mTranspose = AddCommand(mEdit, 15, "Tr&anspose ...");
     mRemoveBank = AddCommand(mEdit, 34, "Remove Bank Events (GM only)", QKeySequence("F8"));
-    AddCommand(mEdit, 617, "Remove disabled SysEx");
+    mRemoveDisabledSysex = AddCommand(mEdit, 617, "Remove disabled SysEx");
     mEdit->addSeparator();
     mCut = AddCommand(mEdit, 16, "C&ut");
     mCopy = AddCommand(mEdit, 17, "C&opy");
@@ -252,10 +253,10 @@ void TMain::BuildMenus()
     mMoveUp = AddCommand(mEdit, 20, "Move &Up");
     mMoveDown = AddCommand(mEdit, 21, "Move D&own");
     mEdit->addSeparator();
-    AddCommand(mEdit, 427, "Check Note Events ...");
-    AddCommand(mEdit, 728, "Replace Note On events with zero velocity by Note Off events");
-    AddCommand(mEdit, 685, "Save selected to file", {}, true);
-    AddCommand(mEdit, 686, "Insert from file", {}, true);
+    mCheckNoteEvents = AddCommand(mEdit, 427, "Check Note Events ...");
+    mReplaceNoteOn = AddCommand(mEdit, 728, "Replace Note On events with zero velocity by Note Off events");
+    pmSaveSelectedFile = AddCommand(mEdit, 685, "Save selected to file", {}, true);
+    pmInsertfromfile = AddCommand(mEdit, 686, "Insert from file", {}, true);
 
     mView = bar->addMenu(Text(25, "&View"));
     mBrevanto = AddCommand(mView, 26, "Brevanto", QKeySequence("F9"));
@@ -264,8 +265,8 @@ void TMain::BuildMenus()
     mXGEffects = AddCommand(mView, 618, "XG Effects", QKeySequence("F5"), true);
     ConnectCommand(mXGEffects, &TMain::mXGEffectsClick);
     AddCommand(mView, 619, "SysEx messages", QKeySequence("F6"), true);
-    AddCommand(mView, 28, "&Instruments ...", QKeySequence("F7"));
-    AddCommand(mView, 29, "&Player ...", QKeySequence("Ctrl+P"));
+    mInstruments = AddCommand(mView, 28, "&Instruments ...", QKeySequence("F7"));
+    mPlayer = AddCommand(mView, 29, "&Player ...", QKeySequence("Ctrl+P"));
 
     mCreate = bar->addMenu(Text(31, "&Create"));
     mCreateCASM = AddCommand(mCreate, 32, "Create CASM &section", QKeySequence("F4"));
@@ -292,7 +293,7 @@ void TMain::BuildMenus()
     // The event grid's pop-up menu.
     GridPopup = new QMenu(this);
     pmSelectUnselect = AddCommand(GridPopup, 189, "Select/Unselect", QKeySequence("Ins"));
-    AddCommand(GridPopup, 197, "Select Events ...");
+    pmSelEvents = AddCommand(GridPopup, 197, "Select Events ...");
     pmSelSect = AddCommand(GridPopup, 198, "Select section");
     pmSelectAll = AddCommand(GridPopup, 199, "Select all");
     pmUnSelSect = AddCommand(GridPopup, 193, "Unselect section");
@@ -542,6 +543,9 @@ void TMain::BuildGrid()
             [this](const QPoint& at) { GridPopup->popup(EventGrid->viewport()->mapToGlobal(at)); });
     ConnectGrid();
     ConnectEditCommands();
+    ConnectBulkCommands();
+    ConnectWindowCommands();
+    ConnectToolCommands();
 
     auto* central = new QWidget;
     central->setObjectName("CentralArea");

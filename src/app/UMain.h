@@ -76,6 +76,13 @@ struct STYLE_COMMAND_STATE {
 };
 
 
+// A finding of the note check: the event's row, its note and what is wrong.
+struct NOTE_FINDING {
+    int Row;
+    uint8_t Note;
+    std::string Text;
+};
+
 class TMain : public QMainWindow, public TXgOwner {
     Q_OBJECT
 public:
@@ -362,6 +369,63 @@ public:
     QAction* pmMoveDown;
     QAction* mFindNoteOff;
     QAction* mFindNoteOn;
+
+    // --- Commands over many events at once (UMainBulk.cpp).
+    void ConnectBulkCommands();
+    void pmSelEventsClick();
+    void mRemoveBankClick();
+    void mReplaceNoteOnClick();
+    void mRemoveDisabledSysexClick();
+    void pmSaveSelectedFileClick();
+    void pmInsertfromfileClick();
+    void pmDeleteNonStyleMarkersClick();
+    QAction* mSelEvents = nullptr;
+    QAction* pmSelEvents = nullptr;
+    QAction* mRemoveDisabledSysex = nullptr;
+    QAction* mReplaceNoteOn = nullptr;
+    QAction* pmSaveSelectedFile = nullptr;
+    QAction* pmInsertfromfile = nullptr;
+    QAction* pmDeleteNonStyleMarkers = nullptr;
+    QMenu* MarkersPopup = nullptr;
+    // --- The section player and the instruments window (UMainPlayer.cpp).
+    void ConnectWindowCommands();
+    void mPlayerClick();
+    void mInstrumentsClick();
+    // The player's notice "No section to play...".
+    void ShowNoSectionNotice();
+    QAction* mPlayer = nullptr;
+    // --- What the tool windows ask of the grid (UMainTools.cpp).
+    // Marks every control change of the controller; marks set stay.
+    void MarkControllerEvents(int controller);
+    // Deletes the row's event and rebuilds the grid; false when there is
+    // none or it is a note while deleting notes is off (said in a message).
+    bool DeleteEventAtRow(int row);
+    // The next row after the current one (round from the top) with a cell
+    // holding the stored search text, case ignored; true when one was found.
+    bool FindTextNext();
+    // Moves the notes of the channel (0..15) by amount semitones, kept to
+    // 0..127, from the current section's start or everywhere; shows and
+    // returns the number of notes.
+    int TransposeNotes(int channel, bool allSections, int amount);
+    // Note Ons without their Note Off and Note Offs without their Note On.
+    std::vector<NOTE_FINDING> CheckNoteEvents() const;
+    void ConnectToolCommands();
+    // "Transpose ...": the dialog preset to the current event's channel.
+    void mTransposeClick();
+    // "Text search ...": the one search window, opened when none is.
+    void mTextSearchClick();
+    QAction* mTranspose = nullptr;
+    QAction* mTextSearch = nullptr;
+    QAction* mSearchAgain = nullptr;  // F3
+    // "Select > Control Change ...": marks the control changes of the
+    // controllers checked in the controllers dialog.
+    void mControlChangeClick();
+    QAction* mControlChange = nullptr;
+    // "Check Note Events ...": the findings in the notes-check window, or a
+    // message that there are none.
+    void mCheckNoteEventsClick();
+    QAction* mCheckNoteEvents = nullptr;
+    QAction* mInstruments = nullptr;
 
     // Menus.
     QMenu* mFile;

@@ -47,7 +47,7 @@ constexpr bool kCasmEditorsBuilt = true;     // F9, " CASM", " CASM 2"
 constexpr bool kCasmHexViewBuilt = true;     // View > CASM Hex data
 constexpr bool kCasmCreationBuilt = true;    // Create > Create CASM section
 constexpr bool kSffConversionBuilt = true;   // Create > Convert SFF1 > SFF2 and back
-constexpr bool kRemoveBankBuilt = false;     // Edit > Remove Bank Events
+constexpr bool kRemoveBankBuilt = true;      // Edit > Remove Bank Events
 
 const QStringList& OpenFilters()
 {
@@ -263,4 +263,7 @@ void TMain::ApplyStyleCommands()
     mCASMHex->setEnabled(kCasmHexViewBuilt && state.CasmHex);
     mCreateCASM->setEnabled(kCasmCreationBuilt && state.CreateCasm);
     mRemoveBank->setEnabled(kRemoveBankBuilt && state.RemoveBank);
+    // The player and the instruments window work on a MIDI part read.
+    mPlayer->setEnabled(state.RemoveBank);
+    mInstruments->setEnabled(state.RemoveBank);
 }

@@ -1,0 +1,37 @@
+#pragma once
+// "Text search": a text looked for in every cell of the main grid, from the
+// row after the current one; stays on top, Esc closes, Enter and F3 search.
+#include <QWidget>
+
+#include <functional>
+
+class QLineEdit;
+class QPushButton;
+
+class TFormTextSearch : public QWidget {
+    Q_OBJECT
+public:
+    // search: runs the search over the grid with the stored text.
+    TFormTextSearch(QWidget* owner, std::function<void()> search);
+    ~TFormTextSearch() override;
+
+    QLineEdit* EditText;
+    QPushButton* ButtonSearch;
+
+    // Stores a non-empty text as [Search] "Text" and searches.
+    void ButtonSearchClick();
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    // The window sees the keys before its controls: true when it took one.
+    bool TakeKey(int key);
+    void StoreText();
+    std::function<void()> search_;
+};
+
+extern TFormTextSearch* FormTextSearch;
