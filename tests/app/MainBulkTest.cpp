@@ -12,6 +12,8 @@
 #include "events/UFSelect.h"
 #include "model/MidiEvent.h"
 #include "ui/EventGridModel.h"
+
+#include <fstream>
 #include "ui/RadioGroup.h"
 
 #include <QApplication>
@@ -345,4 +347,29 @@ TEST_F(MainBulkTest, InstrumentsWindowGetsTheSectionChoiceOfTheMarkers)
     window->mInstruments->trigger();
     EXPECT_EQ(choices, (QStringList{"SFF2", "Main A"}));
     EXPECT_EQ(chosen, 0);
+}
+
+TEST_F(MainBulkTest, RemoveDisabledSysExTakesOnlyEventsOfADisabledTemplateAndAsksFirst)
+{
+    std::ofstream(temp / "xgsys.ini", std::ios::binary)
+        << "[0]\r\nDATA=7D,01,F7\r\nNAME=Off\r\nENABLE=0\r\n[1]\r\nDATA=7D,02,F7\r\nNAME=On\r\n";
+    window->OnXgReload(0);
+    OpenEvents(WithEnd({
+        0x00, 0xF0, 0x03, 0x7D, 0x01, 0xF7,  // disabled template
+        0x00, 0xF0, 0x03, 0x7D, 0x02, 0xF7,  // enabled template
+        0x00, 0xF0, 0x03, 0x7D, 0x03, 0xF7,  // no template
+    }));
+    ASSERT_EQ(window->StyleEvents->Count(), 4);
+    ASSERT_TRUE(window->GridModel->IsDisabledSysEx(0));
+
+    dialogs.ThenResult(2);  // No keeps everything
+    window->mRemoveDisabledSysex->trigger();
+    EXPECT_EQ(window->StyleEvents->Count(), 4);
+
+    dialogs.ThenResult(1);
+    window->mRemoveDisabledSysex->trigger();
+    ASSERT_EQ(window->StyleEvents->Count(), 3);
+    EXPECT_FALSE(window->GridModel->IsDisabledSysEx(0));
+    EXPECT_EQ(window->GridModel->RowCount(), 3);
+    EXPECT_TRUE(dialogs.answers.empty());
 }
