@@ -7,6 +7,7 @@
 #include "ui/SmallDialog.h"
 #include "ui/WindowSettings.h"
 
+#include <QKeyEvent>
 #include <QCloseEvent>
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -94,4 +95,13 @@ void TFormNotesCheck::closeEvent(QCloseEvent* event)
     if (FormNotesCheck == this)
         FormNotesCheck = nullptr;
     QWidget::closeEvent(event);
+}
+
+void TFormNotesCheck::keyPressEvent(QKeyEvent* event)
+{
+    if (event->key() == Qt::Key_Escape) {
+        close();
+        return;
+    }
+    QWidget::keyPressEvent(event);
 }

@@ -297,7 +297,8 @@ TEST_F(MainToolsTest, NotesCheckWindowListsFindingsAndDeletesFromTheLastUp)
     ASSERT_EQ(check->ListView1->topLevelItemCount(), 4);
     EXPECT_EQ(check->ListView1->topLevelItem(2)->text(1), "3");
     EXPECT_EQ(check->ListView1->topLevelItem(2)->text(3), "Note On event without Note Off");
-    check->close();
+    QTest::keyClick(check.data(), Qt::Key_Escape);
+    EXPECT_FALSE(check->isVisible()) << "Escape closes the window";
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 
     // After the replacement the check finds nothing and says so.
