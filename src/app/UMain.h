@@ -304,6 +304,8 @@ public:
 
     // --- Editing the grid's events (UMainEdit.cpp).
     void ConnectEditCommands();
+    // Enables the editing commands and buttons that the loaded events allow.
+    void EnableEventCommands();
     void EditCurrentEvent();
     void pmEditClick();
     void pmEditTickClick();

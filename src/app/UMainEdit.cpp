@@ -68,14 +68,28 @@ void TMain::ConnectEditCommands()
         addAction(action);
     pmDelete->setShortcutContext(Qt::WidgetShortcut);
 
-    for (QPushButton* button : {EditButton, InsertButton, DeleteButton, UpButton, DownButton, NextButton})
-        button->setEnabled(true);
     connect(EditButton, &QPushButton::clicked, this, &TMain::pmEditClick);
     connect(InsertButton, &QPushButton::clicked, this, &TMain::pmInsertClick);
     connect(DeleteButton, &QPushButton::clicked, this, &TMain::pmDeleteClick);
     connect(UpButton, &QPushButton::clicked, this, &TMain::pmMoveUpClick);
     connect(DownButton, &QPushButton::clicked, this, &TMain::pmMoveDownClick);
     connect(NextButton, &QPushButton::clicked, this, &TMain::ButtonNextClick);
+    EnableEventCommands();
+}
+
+void TMain::EnableEventCommands()
+{
+    // Editing needs events: the value dialogs and Insert act from the second
+    // row on, the others on any event. Without a style nothing is enabled.
+    const int count = StyleEvents->Count();
+    for (QAction* action : {mEditEvent, mEditTick, mEditChannel, mInsertEvent})
+        action->setEnabled(count >= 2);
+    for (QAction* action : {mCut, mCopy, mDelete, mMoveUp, mMoveDown})
+        action->setEnabled(count > 0);
+    for (QPushButton* button : {EditButton, InsertButton})
+        button->setEnabled(count >= 2);
+    for (QPushButton* button : {DeleteButton, UpButton, DownButton, NextButton})
+        button->setEnabled(count > 0);
 }
 
 void TMain::ConnectCommand(QAction* action, void (TMain::*handler)())

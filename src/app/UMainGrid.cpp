@@ -129,6 +129,7 @@ bool TMain::GridEventFilter(QObject* watched, QEvent* event)
 
 void TMain::RefreshEventGrid()
 {
+    EnableEventCommands();
     if (StyleEvents->Count() == 0) {
         ClearEventRow(0);
         return;

@@ -26,6 +26,7 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QListWidget>
+#include <QPushButton>
 #include <QMenu>
 #include <QScreen>
 #include <QTableView>
@@ -500,4 +501,24 @@ TEST_F(AppTest, OtherLayersSeeTheMainWindowsOptionsThroughItsAccessObject)
     window.reset();
     EXPECT_FALSE(WindowSettings().Gradient()) << "a closed main window leaves the defaults";
     EXPECT_EQ(CasmHost().StyleMarkerParts().Bits, 0u);
+}
+
+TEST_F(AppTest, EditingCommandsWaitForEvents)
+{
+    auto window = StartMain(PathArgs());
+    for (QPushButton* button : {window->EditButton, window->InsertButton, window->DeleteButton, window->UpButton,
+                                window->DownButton, window->NextButton})
+        EXPECT_FALSE(button->isEnabled()) << button->text().toStdString() << ": no style, nothing to edit";
+    EXPECT_FALSE(window->mDelete->isEnabled());
+
+    smftest::AddShort(*window->StyleEvents, 0x90, 60, 100, 0);
+    window->RefreshEventGrid();
+    EXPECT_TRUE(window->DeleteButton->isEnabled());
+    EXPECT_FALSE(window->InsertButton->isEnabled()) << "the value dialogs and Insert act from the second row on";
+
+    smftest::AddShort(*window->StyleEvents, 0x80, 60, 0, 10);
+    window->RefreshEventGrid();
+    EXPECT_TRUE(window->InsertButton->isEnabled());
+    EXPECT_TRUE(window->mEditEvent->isEnabled());
+    window->close();
 }
