@@ -1,0 +1,91 @@
+#pragma once
+// What the tests of the effect definition editor's pieces share: a window
+// standing in for the editor that holds the parameter area, the tree and
+// the reader, keeps the selected type and counts the Modified raises.
+#include "services/Xg.h"
+#include "xg/EffectEditorHost.h"
+#include "xg/EffectParams.h"
+#include "xg/EffectRead.h"
+#include "xg/EffectTree.h"
+
+#include <QHBoxLayout>
+#include <QListWidget>
+#include <QWidget>
+#include <functional>
+#include <string>
+#include <vector>
+
+class TTestEffectEditor : public QWidget, public TEffectEditorHost {
+public:
+    explicit TTestEffectEditor(XGEFFECT* effect)
+    {
+        auto* layout = new QHBoxLayout(this);
+        ListBoxTypeNames = new QListWidget;
+        Params = new TEffectParamArea(this, *this);
+        Tree = new TEffectTree(this, *this, *Params);
+        layout->addWidget(Tree);
+        layout->addWidget(ListBoxTypeNames);
+        layout->addWidget(Params);
+        Reader = std::make_unique<TEffectReader>(this, *this, *Params);
+        Tree->InstallDragAndDrop(ListBoxTypeNames);
+        Effect = effect;
+        Tree->BuildTree(effect);
+        Params->SetEffect(effect);
+        ShowEffect();
+    }
+
+    XGEFFECT* Effect = nullptr;
+    QListWidget* ListBoxTypeNames = nullptr;
+    TEffectParamArea* Params = nullptr;
+    TEffectTree* Tree = nullptr;
+    std::unique_ptr<TEffectReader> Reader;
+    int modifiedCount = 0;
+    int typeClicks = 0;
+    std::function<bool(std::string&)> selectTable;
+    std::string checkCaption;
+    std::vector<std::string> checkLines;
+
+    void SetModified() override { ++modifiedCount; }
+    int SelectedType() const override { return ListBoxTypeNames->currentRow(); }
+    void SetSelectedType(int index) override { ListBoxTypeNames->setCurrentRow(index); }
+    void TypeClick() override
+    {
+        ++typeClicks;
+        Params->ResetDeviceValues();
+        Params->FillTypeParams();
+        Params->ClearParamFields();
+    }
+    void ShowEffect() override
+    {
+        ListBoxTypeNames->clear();
+        for (int t = 0; t < Effect->Types.Count(); ++t)
+            ListBoxTypeNames->addItem(QString::fromStdString(Effect->Types.Get(t)->Name));
+    }
+    bool SelectTable(QWidget*, std::string& name) override { return selectTable && selectTable(name); }
+    void ShowCheckLines(QWidget*, const std::string& caption, const std::vector<std::string>& lines) override
+    {
+        checkCaption = caption;
+        checkLines = lines;
+    }
+
+    void ChooseType(int index)
+    {
+        SetSelectedType(index);
+        TypeClick();
+    }
+    void ChooseRow(int row, bool common = false)
+    {
+        Params->SetCommonPage(common);
+        Params->SelectRow(common ? TEffectParamArea::plCommon : TEffectParamArea::plType, row);
+        common ? Params->ListViewCommonClick() : Params->ListView1Click();
+    }
+    // The names of the rows of a list.
+    std::vector<std::string> RowNames(bool common = false) const
+    {
+        std::vector<std::string> names;
+        const auto list = common ? TEffectParamArea::plCommon : TEffectParamArea::plType;
+        for (int row = 0; row < Params->RowCount(list); ++row)
+            names.push_back(Params->RowParam(list, row)->Name);
+        return names;
+    }
+};
