@@ -8,6 +8,7 @@
 #include "xg/EffectRead.h"
 #include "xg/EffectTree.h"
 
+#include <QAction>
 #include <QHBoxLayout>
 #include <QListWidget>
 #include <QWidget>
@@ -27,6 +28,7 @@ public:
         layout->addWidget(ListBoxTypeNames);
         layout->addWidget(Params);
         Reader = std::make_unique<TEffectReader>(this, *this, *Params);
+        pmReadPSR = Reader->NewReadAction(ListBoxTypeNames);
         Tree->InstallDragAndDrop(ListBoxTypeNames);
         Effect = effect;
         Tree->BuildTree(effect);
@@ -39,6 +41,7 @@ public:
     TEffectParamArea* Params = nullptr;
     TEffectTree* Tree = nullptr;
     std::unique_ptr<TEffectReader> Reader;
+    QAction* pmReadPSR = nullptr;
     int modifiedCount = 0;
     int typeClicks = 0;
     std::function<bool(std::string&)> selectTable;

@@ -4,6 +4,7 @@
 #include "TestPaths.h"
 #include "WindowTestSupport.h"
 #include "XgTestSupport.h"
+#include "services/FastIni.h"
 #include "services/Func.h"
 #include "services/XgTables.h"
 
@@ -275,6 +276,25 @@ TEST_F(EffectParams, SelectTableRefillsTheChoiceAndFindsTheTableByName)
     EXPECT_EQ(param->Def, 64);
     XgTables.Close();
     DataFolder = savedFolder;
+}
+
+TEST_F(EffectParams, TheTickAndTheColumnWidthsAreKeptInTheSettings)
+{
+    testpaths::TempDir folder;
+    {
+        TFastIniFile ini((folder / "Brevanto.ini").string());
+        area_->pmAutoAddres->setChecked(true);
+        area_->ListView1->setColumnWidth(TEffectParamArea::colName, 222);
+        area_->SaveSettings(ini);
+        EXPECT_EQ(ini.ReadInteger("EFFECTEDITOR", "AutoAddres", 0), 1);
+        EXPECT_EQ(ini.ReadInteger("EffectEditor_ListView", "ListView1_col3", 0), 222);
+    }
+    TFastIniFile ini((folder / "Brevanto.ini").string());
+    TTestEffectEditor other(reverb_);
+    EXPECT_FALSE(other.Params->pmAutoAddres->isChecked());
+    other.Params->LoadSettings(ini);
+    EXPECT_TRUE(other.Params->pmAutoAddres->isChecked());
+    EXPECT_EQ(other.Params->ListView1->columnWidth(TEffectParamArea::colName), 222);
 }
 
 TEST_F(EffectParams, EachListHasItsOwnF5)

@@ -12,7 +12,10 @@
 #include "services/MidiOut.h"
 #include "services/XgReadBack.h"
 
+#include <QApplication>
 #include <QDeadlineTimer>
+#include <QListWidget>
+#include <QTest>
 #include <QTreeWidget>
 #include <gtest/gtest.h>
 
@@ -34,7 +37,7 @@ protected:
     void SetUp() override
     {
         SetMidiBackend(MakeSystemMidiBackend(MidiSystem::Jack));
-        if (!instrument_.Ok()) {
+        if (!instrument_->Ok()) {
             if (JackRequired())
                 FAIL() << "no JACK server to test on";
             GTEST_SKIP() << "no JACK server running";
@@ -43,8 +46,8 @@ protected:
         int in = -1;
         QDeadlineTimer deadline(5000);
         while ((out < 0 || in < 0) && !deadline.hasExpired()) {
-            out = IndexOf(GetMidiBackend().OutputNames(), instrument_.InputName());
-            in = IndexOf(GetMidiBackend().InputNames(), instrument_.OutputName());
+            out = IndexOf(GetMidiBackend().OutputNames(), instrument_->InputName());
+            in = IndexOf(GetMidiBackend().InputNames(), instrument_->OutputName());
             std::this_thread::yield();
         }
         ASSERT_GE(out, 0);
@@ -71,7 +74,23 @@ protected:
         SetTickCountSource(nullptr);
         MidiIn.SetActive(false);
         MidiOut.SetActive(false);
+        RemoveInstrument();
         SetMidiBackend(nullptr);
+    }
+    // The instrument leaves the graph before the next test looks its ports
+    // up by number, so no port of it is left to shift the numbers.
+    void RemoveInstrument()
+    {
+        if (!instrument_->Ok())
+            return;
+        const std::string output = instrument_->OutputName();
+        const std::string input = instrument_->InputName();
+        instrument_.reset();
+        QDeadlineTimer deadline(5000);
+        while ((IndexOf(GetMidiBackend().InputNames(), output) >= 0 ||
+                IndexOf(GetMidiBackend().OutputNames(), input) >= 0) &&
+               !deadline.hasExpired())
+            std::this_thread::yield();
     }
     // Reverb at 02 01 00: "Hall 1" (0100) with one parameter and "Plate"
     // (0300, which the instrument does not reset) with Time (min 1, def
@@ -96,8 +115,8 @@ protected:
         AddTestParam(plate->Params, 0x04, "Depth", 0, 127, 10, "MSBLSB", 3);
         AddTestParam(reverb_->CommonParams, 0x0C, "Return", 0, 127, 64);
         AddTestParam(reverb_->CommonParams, 0x0D, "Pan", 1, 127, 64);
-        instrument_.SetMemory(At(0x02), {0x00});
-        instrument_.SetMemory(At(0x04), {0x02, 0x2C});  // 300
+        instrument_->SetMemory(At(0x02), {0x00});
+        instrument_->SetMemory(At(0x04), {0x02, 0x2C});  // 300
     }
     // Hands the answers in until the read ends.
     bool RunRead()
@@ -124,7 +143,7 @@ protected:
         return (common ? area_->ListViewCommon : area_->ListView1)->topLevelItem(row)->text(TEffectParamArea::colDevice);
     }
 
-    FakeXgInstrument instrument_;
+    std::unique_ptr<FakeXgInstrument> instrument_ = std::make_unique<FakeXgInstrument>();
     uint32_t now_ = 10000;
     TRecordingSettings settings_;
     XGEFFECT* reverb_ = nullptr;
@@ -135,12 +154,15 @@ protected:
 
 TEST_F(EffectReadPorts, TheTypeThenItsParametersThenTheCommonOnesAreRead)
 {
+    editor_->show();
+    QApplication::setActiveWindow(editor_.get());
     editor_->ChooseType(1);
-    editor_->Reader->pmReadPSRClick();
+    editor_->ListBoxTypeNames->setFocus();
+    QTest::keyClick(editor_->ListBoxTypeNames, Qt::Key_F4);
     ASSERT_TRUE(RunRead());
-    EXPECT_EQ(instrument_.Memory(At(0x00)), (Bytes{0x03, 0x00}));
+    EXPECT_EQ(instrument_->Memory(At(0x00)), (Bytes{0x03, 0x00}));
     EXPECT_EQ(answered_, (Addresses{At(0x00), At(0x02), At(0x03), At(0x04), At(0x0C), At(0x0D)}));
-    EXPECT_EQ(instrument_.Requests(), 6);
+    EXPECT_EQ(instrument_->Requests(), 6);
     EXPECT_EQ(DeviceCell(0), "0 (<Min) (!=Def)");
     EXPECT_EQ(DeviceCell(2), "300 (>Max) (!=Def)");
     EXPECT_EQ(DeviceCell(0, true), "64");
@@ -169,7 +191,7 @@ TEST_F(EffectReadPorts, ATypeTheEffectDoesNotDefineEndsTheRead)
     reverb_->GetType(1)->Value = 0x0305;  // the instrument's 0300 is no longer one of ours
     ASSERT_TRUE(RunRead());
     EXPECT_EQ(settings_.errors, (std::vector<std::string>{"Error: Effect type 0300 is not found !"}));
-    EXPECT_EQ(instrument_.Requests(), 1);
+    EXPECT_EQ(instrument_->Requests(), 1);
     EXPECT_FALSE(MidiIn.IsOpen());
 }
 
@@ -190,7 +212,7 @@ TEST_F(EffectReadPorts, AnAnswerOfAnotherTypeSelectsAndReadsThatType)
 
 TEST_F(EffectReadPorts, AnUnansweredParameterShowsADashAndTheReadGoesOn)
 {
-    instrument_.Silence(At(0x03));
+    instrument_->Silence(At(0x03));
     editor_->ChooseType(1);
     editor_->Reader->pmReadPSRClick();
     QDeadlineTimer deadline(20000);
@@ -198,7 +220,7 @@ TEST_F(EffectReadPorts, AnUnansweredParameterShowsADashAndTheReadGoesOn)
     while (reader.Reading() && !deadline.hasExpired()) {
         if (reader.Reader.Queue().Count() > 0) {
             reader.Reader.TimerStep();
-        } else if (instrument_.Requests() >= 3 && reader.ReadIndex() == 1) {
+        } else if (instrument_->Requests() >= 3 && reader.ReadIndex() == 1) {
             now_ += kXgReplyTimeoutMs;
             reader.Reader.TimerStep();
         }
@@ -212,11 +234,16 @@ TEST_F(EffectReadPorts, AnUnansweredParameterShowsADashAndTheReadGoesOn)
 
 TEST_F(EffectReadPorts, WithoutASelectedTypeNothingIsSent)
 {
+    editor_->show();
+    QApplication::setActiveWindow(editor_.get());
+    // The list takes a current row when it gains the focus: none after that.
+    editor_->ListBoxTypeNames->setFocus();
     editor_->ChooseType(-1);
-    editor_->Reader->pmReadPSRClick();
+    ASSERT_EQ(editor_->SelectedType(), -1);
+    QTest::keyClick(editor_->ListBoxTypeNames, Qt::Key_F4);
     EXPECT_FALSE(editor_->Reader->Reading());
     EXPECT_FALSE(MidiOut.IsOpen());
-    EXPECT_EQ(instrument_.Requests(), 0);
+    EXPECT_EQ(instrument_->Requests(), 0);
 }
 
 TEST_F(EffectReadPorts, ClosingTheEditorStopsARunningRead)
