@@ -670,6 +670,8 @@ void TMain::FormResize()
 
 bool TMain::eventFilter(QObject* watched, QEvent* event)
 {
+    if (event->type() == QEvent::KeyPress && PreviewSearchKey(watched, static_cast<QKeyEvent*>(event)))
+        return true;
     if (GridEventFilter(watched, event))
         return true;
     if (watched == Header && event->type() == QEvent::Resize)

@@ -20,6 +20,7 @@
 #include <vector>
 
 class QAction;
+class QKeyEvent;
 class QComboBox;
 class QHeaderView;
 class QLabel;
@@ -530,6 +531,9 @@ protected:
     void dragEnterEvent(QDragEnterEvent* event) override;
     void dropEvent(QDropEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
+    // With the text search window open, the window's Esc closes it and its
+    // Enter searches; true when the key was used up.
+    bool PreviewSearchKey(QObject* watched, QKeyEvent* event);
 
 private:
     // A text of the window that follows the language: how to set it, its
