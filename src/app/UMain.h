@@ -244,6 +244,15 @@ public:
     // The style structure window is open: the add-on chunks are then
     // written from the loaded lists it edits, else from "#casmadd.dat".
     bool IsStyleStructOpen() const;
+
+    // --- The style structure window (UMainStruct.cpp).
+    // View > "Style structure" and the "Structure" button: the one window,
+    // made when there is none, shown in front.
+    void mStyleStructClick();
+    // Refills an open style structure window from the loaded style.
+    void RefreshStyleStruct();
+    void ConnectStyleStructCommands();
+    QAction* mStyleStruct = nullptr;
     QAction* mImport;
     std::string SaveDialogFileName;  // the name the save dialog holds
 

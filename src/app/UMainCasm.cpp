@@ -212,4 +212,5 @@ void TMain::WatchExternalMidi()
             StatusPanels[3]->setText(QString::fromStdString(LangText(93, "CASM Len:") + " " + std::to_string(CasmLength)));
     }
     RefreshEventGrid();
+    RefreshStyleStruct();
 }

@@ -3,6 +3,7 @@
 #include "app/UFExport.h"
 #include "app/UFImport.h"
 #include "app/UFMessage.h"
+#include "app/UFStyleStruct.h"
 #include "app/UMain.h"
 #include "model/AddData.h"
 #include "model/Fnr.h"
@@ -107,8 +108,7 @@ bool TMain::CommitStyleFile(const TStyleFileBuilder& out)
 
 bool TMain::IsStyleStructOpen() const
 {
-    auto* window = findChild<QWidget*>("FormStyleStruct", Qt::FindDirectChildrenOnly);
-    return window && window->isVisible();
+    return FormStyleStruct != nullptr;
 }
 
 void TMain::mSaveasClick()
@@ -249,6 +249,7 @@ void TMain::mImportClick()
         if (!WriteFileReplacing(add, addData.Bytes, &reason))
             ShowErrorMessage(this, SaveFailedText(add, reason), LangText(366, "Error"));
     }
+    RefreshStyleStruct();
     ShowInfoMessage(this, LangText(119, "Files are imported. Use File/Save to store a new style"),
                     LangText(118, "Message"));
 }
