@@ -3,7 +3,6 @@
 #include "app/UFExport.h"
 #include "app/UFImport.h"
 #include "app/UFMessage.h"
-#include "app/UFStyleStruct.h"
 #include "app/UMain.h"
 #include "model/AddData.h"
 #include "model/Fnr.h"
@@ -108,7 +107,8 @@ bool TMain::CommitStyleFile(const TStyleFileBuilder& out)
 
 bool TMain::IsStyleStructOpen() const
 {
-    return FormStyleStruct != nullptr;
+    auto* window = findChild<QWidget*>("FormStyleStruct", Qt::FindDirectChildrenOnly);
+    return window && window->isVisible();
 }
 
 void TMain::mSaveasClick()

@@ -19,7 +19,7 @@ protected:
     {
         AppTest::SetUp();
         FNRP* first = records.Add();
-        first->Tempo = 461538;  // 130 BPM, not 60000000 / 130 exactly
+        first->Tempo = 461500;  // 130 BPM, not 60000000 / 130 exactly
         first->SetTimeSig(3, 4);
         first->SongTitle = "First";
         first->Genre = "Pop";
@@ -54,7 +54,7 @@ TEST_F(MdbEditorTest, ClickingThroughKeepsEveryRecordAsStored)
     Click(0);
     Click(1);
     editor->StoreFields();
-    EXPECT_EQ(editor->Records.Get(0)->Tempo, 461538u);
+    EXPECT_EQ(editor->Records.Get(0)->Tempo, 461500u);
     EXPECT_EQ(editor->Records.Get(1)->TimeSig, records.Get(1)->TimeSig);
 
     // What was typed is stored into the record it was typed for.
@@ -97,7 +97,7 @@ TEST_F(MdbEditorTest, AddCopiesTheStoredValuesAndStoresWhatWasTyped)
     const FNRP* added = editor->Records.Get(2);
     EXPECT_EQ(added->SongTitle, "New song title");
     EXPECT_EQ(added->Genre, "Pop");
-    EXPECT_EQ(added->Tempo, 461538u);
+    EXPECT_EQ(added->Tempo, 461500u);
     EXPECT_EQ(editor->Records.Get(0)->Genre, "Typed");
     EXPECT_EQ(editor->BoundIndex(), 2);
     EXPECT_EQ(editor->EditTitle->text(), "New song title");
@@ -128,7 +128,7 @@ TEST_F(MdbEditorTest, ClickOnTheEmptyPartShowsTheDefaultsWithoutChangingARecord)
     EXPECT_EQ(Numbers(), (std::vector<int>{4, 4, 100}));
     Click(1);
     EXPECT_EQ(editor->EditTitle->text(), "Second");
-    EXPECT_EQ(editor->Records.Get(0)->Tempo, 461538u);
+    EXPECT_EQ(editor->Records.Get(0)->Tempo, 461500u);
     editor->ButtonCancel->click();
     EXPECT_EQ(editor->result(), mrCancel);
 }

@@ -316,6 +316,13 @@ TEST_F(StyleStructTest, OtsTrackEditedInTheEventListEditor)
     });
     view.ButtonEditOTSClick();
     EXPECT_EQ(OtsTrackList.Get(0)->Data(), kept);
+
+    // A track left unedited keeps its bytes as stored, running status included.
+    const Bytes running = {0x00, 0x91, 0x40, 0x64, 0x10, 0x41, 0x64, 0x00, 0xFF, 0x2F, 0x00};
+    OtsTrackList.Get(0)->SetData(running.data(), running.size());
+    dialogs.ThenResult(mrOk);
+    view.ButtonEditOTSClick();
+    EXPECT_EQ(OtsTrackList.Get(0)->Data(), running);
 }
 
 // Every OTS track through the event list editor and every MDB record
