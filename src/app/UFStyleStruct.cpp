@@ -608,27 +608,27 @@ void TFormStyleStruct::pmExportTrackClick()
     ReportExport(this, ExportOtsTrackFile(*track, main_->StyleEvents->Division, path, &reason), path, reason);
 }
 
-void TFormStyleStruct::pmAddTrackClick()
+void TFormStyleStruct::ImportTrack(int index)
 {
     std::string path;
     if (!AskOpenFile(this, kTrackFile, path))
         return;
-    const PartImport state = ImportOtsTrackFile(-1, path);
+    const PartImport state = ImportOtsTrackFile(index, path);
     ReportImport(this, state, path);
     if (state == PartImport::Taken)
         FillOtsList();
 }
 
+void TFormStyleStruct::pmAddTrackClick()
+{
+    ImportTrack(-1);
+}
+
 void TFormStyleStruct::pmReplaceTrackClick()
 {
     const int row = SelectedOtsRow();
-    std::string path;
-    if (!OtsTrackList.Get(row) || !AskOpenFile(this, kTrackFile, path))
-        return;
-    const PartImport state = ImportOtsTrackFile(row, path);
-    ReportImport(this, state, path);
-    if (state == PartImport::Taken)
-        FillOtsList();
+    if (OtsTrackList.Get(row))
+        ImportTrack(row);
 }
 
 void TFormStyleStruct::pmDeleteTrackClick()
@@ -788,25 +788,16 @@ void TFormStyleStruct::Timer1Timer()
 
 void TFormStyleStruct::TakeExternalEdit(const std::string& path, int track)
 {
+    // A file gone or locked leaves the style as it was.
     std::vector<uint8_t> bytes;
-    if (!ReadWholeFile(path, bytes)) {
-        // Gone or locked: the style stays as it was.
-        ShowErrorMessage(this, UnableToOpenText(path), LangText(366, "Error"));
-        return;
-    }
-    std::error_code ignored;
-    std::filesystem::remove(path, ignored);
-    if (bytes.empty())
+    if (!main_->ReadBackExternalFile(path, bytes) || bytes.empty())
         return;
     if (track < 0) {
-        TMemStream stream(std::move(bytes));
-        const int code = main_->ReadMidiPart(stream);
-        main_->StyleCommands.CreateCasm = code == SMF_OK;
-        main_->ApplyStyleCommands();
-        main_->RefreshEventGrid();
-    } else if (OtsTrackList.Get(track)) {
-        ReportImport(this, TakeOtsTrackBytes(track, bytes), path);
+        main_->TakeExternalMidi(std::move(bytes));  // refills this window too
+        return;
     }
+    if (OtsTrackList.Get(track))
+        ReportImport(this, TakeOtsTrackBytes(track, bytes), path);
     UpdateView();
 }
 

@@ -132,6 +132,8 @@ private:
     void ShowMhLabel();
     // Starts the external edit of the file (track -1: the MIDI part).
     void StartExternalEdit(const std::string& path, int track);
+    // A Standard MIDI File's track as a new track (index -1) or into the track.
+    void ImportTrack(int index);
     // Reads the watched file back into the style.
     void TakeExternalEdit(const std::string& path, int track);
     // The text of a size, a blank and "bytes".

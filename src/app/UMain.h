@@ -220,6 +220,11 @@ public:
     // Edit > "Edit MIDI in external DAW", and its watch on Timer1.
     void mEditMIDIClick();
     void WatchExternalMidi();
+    // The file an outside program edited, read whole and then deleted;
+    // false, with the message shown, when it cannot be read.
+    bool ReadBackExternalFile(const std::string& path, std::vector<uint8_t>& bytes);
+    // An edited MIDI part read back into the style, and every view refilled.
+    void TakeExternalMidi(std::vector<uint8_t> bytes);
     static std::string ExternalMidiPath();
     static int64_t MidiFileStamp(const std::string& path);
     int64_t ExternalMidiStamp = -1;

@@ -421,6 +421,41 @@ TEST_F(StyleStructTest, ExternalTrackEditIsReadBackOnceAndEndsTheWatch)
     EXPECT_EQ(OtsTrackList.Get(0)->Data(), edited);
 }
 
+TEST_F(StyleStructTest, CasmEditOpensTheFramesEditorUnlessThereIsNothingToEdit)
+{
+    Open(Cat({Midi(), CtabCasm()}));
+    TFormStyleStruct& view = ShowStruct();
+    std::vector<std::string> shown;
+    window->ModalWindowRunner = [&](QWidget& editor) { shown.push_back(editor.objectName().toStdString()); };
+    view.ButtonEditCASMClick();
+    QCoreApplication::processEvents();  // the editor's posted work runs while the main window is there
+    EXPECT_EQ(shown, std::vector<std::string>{"FormBrevanto2"});
+    CasmList.Clear();
+    view.ButtonEditCASMClick();
+    EXPECT_EQ(shown.size(), 1u);
+}
+
+TEST_F(StyleStructTest, ExternalMidiEditIsReadBackIntoTheStyle)
+{
+    Open(Cat({Midi(), CtabCasm()}));
+    TFormStyleStruct& view = ShowStruct();
+    TRecordingOpener opener;
+    view.ButtonEditMidiClick();
+    const fs::path mid = temp / "style.mid";
+    ASSERT_EQ(opener.urls.size(), 1u);
+    EXPECT_EQ(opener.urls[0].toLocalFile().toStdString(), mid.string());
+    const Bytes edited = MidiFile({Marker("SFF1"), Marker("Main B"), {0x00, 0x90, 0x3C, 0x64}});
+    testpaths::writeFile(mid, edited);
+    fs::last_write_time(mid, fs::last_write_time(mid) + std::chrono::seconds(5));
+    view.Timer1Timer();
+    EXPECT_EQ(FormExtEditWait, nullptr);
+    EXPECT_FALSE(fs::exists(mid));
+    EXPECT_EQ(window->StyleEvents->TrackLength, edited.size() - 22);
+    EXPECT_EQ(GetStyleParts().Bits, 1u << 6);  // Main B
+    EXPECT_EQ(view.FrameStyleParts->Boxes[6]->palette().color(QPalette::Window), QColor(255, 255, 0));
+    EXPECT_TRUE(window->mCreateCASM->isEnabled());
+}
+
 TEST_F(StyleStructTest, ExternalMidiEditOfAVanishedFileChangesNothing)
 {
     Open(Cat({Midi(), CtabCasm()}));
