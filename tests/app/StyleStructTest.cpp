@@ -26,6 +26,7 @@
 
 #include <QAction>
 #include <QCoreApplication>
+#include <QHeaderView>
 #include <QLabel>
 #include <QListWidget>
 #include <QPushButton>
@@ -512,6 +513,28 @@ TEST_F(StyleStructTest, MdbEditorCancelKeepsTheStyleRecords)
     EXPECT_EQ(FormMdbEditor, nullptr);
     ASSERT_EQ(FnrpList.Count(), 1);
     EXPECT_EQ(FnrpList.Get(0)->SongTitle, "Song");
+}
+
+TEST_F(StyleStructTest, MdbEditorKeepsItsColumnWidths)
+{
+    Open(Cat({Midi(), CtabCasm(), AddOns()}));
+    TFormStyleStruct& view = ShowStruct();
+    dialogs.Then([](QDialog& dialog) {
+        auto& editor = static_cast<TFormMdbEditor&>(dialog);
+        editor.show();
+        editor.ListView->header()->resizeSection(3, 222);
+        editor.ButtonOK->click();
+        return int(mrOk);
+    });
+    view.ButtonEditMDBClick();
+    EXPECT_EQ(SettingsIni->ReadInteger("FormMdbEditor", "ListView1_col4", 0), 222);
+    dialogs.Then([](QDialog& dialog) {
+        auto& editor = static_cast<TFormMdbEditor&>(dialog);
+        editor.show();
+        EXPECT_EQ(editor.ListView->header()->sectionSize(3), 222);
+        return int(mrCancel);
+    });
+    view.ButtonEditMDBClick();
 }
 
 TEST_F(StyleStructTest, WindowIsReopenedAtStartWhenItWasOpenAtExit)
