@@ -1,5 +1,8 @@
 #include "xg/XgWindows.h"
 #include "xg/UFXg.h"
+#include "xg/UFSysExMsg.h"
+#include "xg/UFViewDefault.h"
+#include "services/Xg.h"
 
 #include <QComboBox>
 
@@ -55,4 +58,90 @@ void TXgEffectsWindows::OpenXgEffects(TEventListOwner& owner)
     // there is none.
     if (!FormXg)
         CreateXgWindow(owner.OwnerWindow());
+}
+
+// ------------------------------------------------------ SysEx message window
+
+namespace {
+
+// Closes a window that frees itself, and frees it now: it must not outlive
+// the model it shows.
+template <typename Window>
+void CloseNow(Window*& global)
+{
+    Window* window = global;
+    if (!window)
+        return;
+    window->close();
+    delete window;
+    global = nullptr;
+}
+
+TFormSysExMsg* CreateSysExWindow(QWidget* owner)
+{
+    FormSysExMsg = new TFormSysExMsg(owner);
+    FormSysExMsg->show();
+    return FormSysExMsg;
+}
+
+}  // namespace
+
+TFormSysExMsg* OpenSysExMessagesFor(QWidget* owner)
+{
+    CloseSysExWindow();
+    return CreateSysExWindow(owner);
+}
+
+TFormSysExMsg* ShowSysExWindow(QWidget* owner)
+{
+    if (!FormSysExMsg)
+        return CreateSysExWindow(owner);
+    FormSysExMsg->show();
+    FormSysExMsg->raise();
+    return FormSysExMsg;
+}
+
+void CloseSysExWindow()
+{
+    CloseNow(FormSysExMsg);
+}
+
+void CloseXgModelViews()
+{
+    CloseSysExWindow();
+    CloseNow(FormViewDefault);
+}
+
+bool ShowInSysExWindow(QWidget* owner, const uint8_t* body, uint32_t length)
+{
+    if (const SYSEX_MSG* message = XgData.SysExMessages.FindMatch(body, length)) {
+        const int index = XgData.SysExMessages.IndexOf(message);
+        if (index >= 0) {
+            ShowSysExWindow(owner)->ShowSysExMsg(index);
+            return true;
+        }
+    }
+    if (const XGMEMORY_ITEM* item = XgData.MemoryItems.FindByAddress(body, length)) {
+        const int index = XgData.MemoryItems.IndexOf(item);
+        if (index >= 0) {
+            ShowSysExWindow(owner)->ShowXgMemoryItem(index);
+            return true;
+        }
+    }
+    return false;
+}
+
+void TXgEffectsWindows::ShowSysExMsg(TEventListOwner& owner, int templateIndex)
+{
+    ShowSysExWindow(owner.OwnerWindow())->ShowSysExMsg(templateIndex);
+}
+
+void TXgEffectsWindows::ShowXgMemoryItem(TEventListOwner& owner, int itemIndex)
+{
+    ShowSysExWindow(owner.OwnerWindow())->ShowXgMemoryItem(itemIndex);
+}
+
+void TXgEffectsWindows::OpenSysExMessages(TEventListOwner& owner)
+{
+    OpenSysExMessagesFor(owner.OwnerWindow());
 }

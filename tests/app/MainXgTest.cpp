@@ -189,7 +189,7 @@ TEST_F(EditorXgTest, XgEffectsCommandOpensTheEditorsWindowWhichInsertsBeforeItsC
 {
     OpenEditor({kGmOn, kXgOn});
     ASSERT_TRUE(editor->mXG->isEnabled());
-    EXPECT_FALSE(editor->mSysEx->isEnabled()) << "no SysEx message window yet";
+    EXPECT_TRUE(editor->mSysEx->isEnabled()) << "the SysEx message window is in the program";
     editor->SetGridRow(1);
     editor->mXG->trigger();
     ASSERT_NE(FormXg, nullptr);
