@@ -1,5 +1,6 @@
 #include "SysExMsgTestSupport.h"
 #include "model/HexFunc.h"
+#include "services/FastIni.h"
 #include "xg/UFSysExEdit.h"
 #include "xg/UFSysExMsg.h"
 #include "xg/UFViewDefault.h"
@@ -352,6 +353,34 @@ TEST_F(SysExWindow, NoToBothQuestionsKeepsTheMemoryEditsAndReadsTheCatalogueBack
     delete form_;
     Open();
     EXPECT_EQ(form_->StatusText(1), "XG memory: 1");
+}
+
+TEST_F(SysExWindow, TheChoicesAndColumnsComeBackInTheNextWindow)
+{
+    OpenSettings("Brevanto.ini");
+    delete form_;
+    Open();
+    form_->ComboBoxDevice->setCurrentIndex(5);
+    form_->ComboBoxMidiChan->setCurrentIndex(9);
+    form_->ComboBoxNoteSysex->setCurrentIndex(61);
+    form_->ComboBoxPanelPart->setCurrentIndex(3);
+    form_->ComboBoxController->setCurrentIndex(1);
+    form_->ListViewSysEx->setColumnWidth(1, 123);
+    QTest::keyClick(form_, Qt::Key_Escape);
+    EXPECT_FALSE(form_->isVisible());
+    EXPECT_EQ(SettingsIni->ReadInteger("SYSEXMSG", "DEVICE", -1), 5);
+    EXPECT_EQ(SettingsIni->ReadInteger("SysExMsg_LVSysEx", "ListViewSysEx_col2", -1), 123);
+    delete form_;
+    Open();
+    EXPECT_EQ(form_->ComboBoxDevice->currentIndex(), 5);
+    EXPECT_EQ(form_->ComboBoxMidiChan->currentIndex(), 9);
+    EXPECT_EQ(form_->ComboBoxNoteSysex->currentIndex(), 61);
+    EXPECT_EQ(form_->ComboBoxPanelPart->currentIndex(), 3);
+    EXPECT_EQ(form_->ComboBoxController->currentIndex(), 1);
+    EXPECT_EQ(form_->ListViewSysEx->columnWidth(1), 123);
+    delete form_;
+    form_ = nullptr;
+    CloseSettings();
 }
 
 // ------------------------------------------------------------ openers

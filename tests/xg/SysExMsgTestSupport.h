@@ -16,14 +16,6 @@
 #include <string>
 #include <vector>
 
-class TReloadRecorder : public TXgHost {
-public:
-    TReloadRecorder() { SetXgHost(this); }
-    ~TReloadRecorder() override { SetXgHost(nullptr); }
-    void PostXgReload(bool reopen) override { reloads.push_back(reopen); }
-    std::vector<bool> reloads;
-};
-
 // Points the data folder at a scratch folder (and the program's folder at
 // another, empty one) while it lives.
 class TXgDataFolders {
