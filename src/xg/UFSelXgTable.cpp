@@ -228,3 +228,31 @@ bool TFormSelXgTable::eventFilter(QObject* watched, QEvent* event)
         ButtonOK->move((Panel1->width() - ButtonOK->width()) / 2, ButtonOK->y());
     return handled;
 }
+
+namespace {
+
+int RunTableList(TFormSelXgTable& dialog)
+{
+    FormSelXgTable = &dialog;
+    const int result = Dialogs().ExecModal(dialog);
+    FormSelXgTable = nullptr;
+    return result;
+}
+
+}  // namespace
+
+bool ChooseXgTable(QWidget* owner, const std::string& currentKind, int& index)
+{
+    TFormSelXgTable dialog(owner, false);
+    dialog.SelectTable(currentKind);
+    if (RunTableList(dialog) != mrOk)
+        return false;
+    index = dialog.SelectedIndex;
+    return true;
+}
+
+void ManageXgTables(QWidget* owner)
+{
+    TFormSelXgTable dialog(owner, true);
+    RunTableList(dialog);
+}

@@ -61,3 +61,9 @@ private:
 
 // The dialog while it is shown.
 extern TFormSelXgTable* FormSelXgTable;
+
+// The table list for a parameter editor, preset to the current data kind:
+// true after OK, with index the chosen row of the table names (-1 none).
+bool ChooseXgTable(QWidget* owner, const std::string& currentKind, int& index);
+// The table list as manager: create, edit, delete and restore tables.
+void ManageXgTables(QWidget* owner);

@@ -1,6 +1,7 @@
 #include "xg/UFViewDefault.h"
 
 #include "services/Xg.h"
+#include "xg/CloseWindowNow.h"
 #include "ui/FormPersist.h"
 #include "ui/WindowSettings.h"
 
@@ -284,4 +285,17 @@ void TFormViewDefault::keyPressEvent(QKeyEvent* event)
         return;
     }
     QMainWindow::keyPressEvent(event);
+}
+
+void CloseDefaultsViewer()
+{
+    CloseWindowNow(FormViewDefault);
+}
+
+TFormViewDefault* OpenDefaultsViewer(QWidget* owner, XGEFFECT* effect)
+{
+    CloseDefaultsViewer();
+    FormViewDefault = new TFormViewDefault(owner, effect);
+    FormViewDefault->show();
+    return FormViewDefault;
 }

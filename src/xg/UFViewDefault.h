@@ -3,9 +3,8 @@
 // default values of its parameters 1 to 16, and on a click the details of
 // one parameter. It only reads the effect.
 //
-// Use: close an open viewer (FormViewDefault), then
-// FormViewDefault = new TFormViewDefault(owner, effect); FormViewDefault->show().
-// The window frees itself when closed and clears FormViewDefault.
+// Use: OpenDefaultsViewer(owner, effect). The window frees itself when
+// closed and clears FormViewDefault.
 #include <QMainWindow>
 
 class QLabel;
@@ -73,3 +72,9 @@ private:
 
 // The viewer while it exists.
 extern TFormViewDefault* FormViewDefault;
+
+// "View default ...": an open viewer is closed, then a new one shows the
+// effect (not owned; it must outlive the window).
+TFormViewDefault* OpenDefaultsViewer(QWidget* owner, XGEFFECT* effect);
+// Closes the viewer now, when there is one.
+void CloseDefaultsViewer();

@@ -1,4 +1,5 @@
 #include "xg/XgWindows.h"
+#include "xg/CloseWindowNow.h"
 #include "xg/UFXg.h"
 #include "xg/UFSysExMsg.h"
 #include "xg/UFViewDefault.h"
@@ -64,19 +65,6 @@ void TXgEffectsWindows::OpenXgEffects(TEventListOwner& owner)
 
 namespace {
 
-// Closes a window that frees itself, and frees it now: it must not outlive
-// the model it shows.
-template <typename Window>
-void CloseNow(Window*& global)
-{
-    Window* window = global;
-    if (!window)
-        return;
-    window->close();
-    delete window;
-    global = nullptr;
-}
-
 TFormSysExMsg* CreateSysExWindow(QWidget* owner)
 {
     FormSysExMsg = new TFormSysExMsg(owner);
@@ -103,13 +91,13 @@ TFormSysExMsg* ShowSysExWindow(QWidget* owner)
 
 void CloseSysExWindow()
 {
-    CloseNow(FormSysExMsg);
+    CloseWindowNow(FormSysExMsg);
 }
 
 void CloseXgModelViews()
 {
     CloseSysExWindow();
-    CloseNow(FormViewDefault);
+    CloseDefaultsViewer();
 }
 
 bool ShowInSysExWindow(QWidget* owner, const uint8_t* body, uint32_t length)

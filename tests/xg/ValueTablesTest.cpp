@@ -149,4 +149,22 @@ TEST_F(ValueTables, RestoreReadsTheShippedTablesAgain)
     EXPECT_EQ(Rows(dialog.ListBox1), (QStringList{"TABLESHIPPED - "}));
 }
 
+TEST_F(ValueTables, AParameterEditorGetsTheRowOfTheChosenTable)
+{
+    dialogs_.Then([](QDialog& dialog) {
+        auto& list = dynamic_cast<TFormSelXgTable&>(dialog);
+        EXPECT_EQ(FormSelXgTable, &list);
+        EXPECT_EQ(list.ListBox1->currentRow(), 1);
+        list.ListBox1->setCurrentRow(0);
+        return PressOk<TFormSelXgTable>(dialog);
+    });
+    int index = -5;
+    EXPECT_TRUE(ChooseXgTable(nullptr, "TABLEPAN", index));
+    EXPECT_EQ(index, 0);
+    dialogs_.ThenResult(2);
+    EXPECT_FALSE(ChooseXgTable(nullptr, "TABLEPAN", index));
+    EXPECT_EQ(index, 0);
+    EXPECT_EQ(FormSelXgTable, nullptr);
+}
+
 }  // namespace

@@ -109,4 +109,15 @@ TEST_F(ViewDefault, MovingOverAParameterNamesIt)
     EXPECT_EQ(form_->StatusText(0), "");
 }
 
+TEST_F(ViewDefault, OpeningTheViewerAgainReplacesTheOpenOne)
+{
+    TFormViewDefault* first = OpenDefaultsViewer(nullptr, reverb_);
+    ASSERT_EQ(FormViewDefault, first);
+    TFormViewDefault* second = OpenDefaultsViewer(nullptr, reverb_);
+    EXPECT_EQ(FormViewDefault, second);
+    QTest::keyClick(second, Qt::Key_Escape);
+    EXPECT_EQ(FormViewDefault, nullptr);
+    CloseDefaultsViewer();
+}
+
 }  // namespace
