@@ -266,7 +266,8 @@ void TMain::BuildMenus()
     mStyleStruct = AddCommand(mView, 565, "Style structure ...", QKeySequence("Ctrl+S"));
     mXGEffects = AddCommand(mView, 618, "XG Effects", QKeySequence("F5"), true);
     ConnectCommand(mXGEffects, &TMain::mXGEffectsClick);
-    AddCommand(mView, 619, "SysEx messages", QKeySequence("F6"), true);
+    mSysEx = AddCommand(mView, 619, "SysEx messages", QKeySequence("F6"), true);
+    ConnectCommand(mSysEx, &TMain::mSysExClick);
     mInstruments = AddCommand(mView, 28, "&Instruments ...", QKeySequence("F7"));
     mPlayer = AddCommand(mView, 29, "&Player ...", QKeySequence("Ctrl+P"));
 
@@ -658,6 +659,8 @@ void TMain::FormClose()
     SaveSettings();
     EnsureKeys();
     CloseXgWindow();
+    // Its questions run now, while the settings and the model are there.
+    CloseSysExWindow();
     XgData.Close();
     MidiControllers.Unload();
     CloseSettings();
@@ -757,6 +760,12 @@ void TMain::OnCasmSaved()
 
 void TMain::OnXgReload(int lParam)
 {
+    // A window closed while the main window closed may still post a reload.
+    if (closed_)
+        return;
+    // The SysEx message window (after its questions) and the defaults viewer
+    // point into the model that the reload replaces.
+    CloseXgModelViews();
     // The XG effects window shows the model's objects: it goes before the
     // reload and comes back on the new model.
     const bool hadXgWindow = FormXg != nullptr;

@@ -354,6 +354,9 @@ public:
     // "XG Effects ...": the XG effects window of this window.
     void mXGEffectsClick();
     QAction* mXGEffects = nullptr;
+    // "SysEx messages ...": a new SysEx message window of this window.
+    void mSysExClick();
+    QAction* mSysEx = nullptr;
     // Enter, Delete and keypad "+" on the grid; true when the key was taken.
     bool EditKeyDown(int key, Qt::KeyboardModifiers modifiers);
     // A double click on column 2 or a later one.
