@@ -66,7 +66,7 @@ bool TFormBrevanto::SaveCasmFile(const std::string& path)
 {
     TCurrentFolderGuard folder;
     CasmSaveList.Clear();
-    const bool saved = CollectRows() && WriteInOrder(path);
+    const bool saved = CollectRows(this) && WriteInOrder(path);
     CasmSaveList.Clear();
     if (!saved)
         return false;
@@ -77,16 +77,16 @@ bool TFormBrevanto::SaveCasmFile(const std::string& path)
     return true;
 }
 
-bool TFormBrevanto::CollectRows()
+bool TFormBrevanto::CollectRows(QWidget* owner)
 {
     for (const auto& row : CtabRows) {
         const std::string section = row->Section();
         if (!CasmSaveList.AddCtab(section, row->Bytes, uint8_t(row->Length()))) {
-            WindowSettings().ShowErrorMessage(this, LangText(116, "Unable to save..."), LangText(118, "Message"));
+            WindowSettings().ShowErrorMessage(owner, LangText(116, "Unable to save..."), LangText(118, "Message"));
             return false;
         }
         if (!CasmSaveList.SetCntt(section, row->Bytes[ctSrc], row->Bytes[ctCnttPresent], row->Bytes[ctCnttValue])) {
-            WindowSettings().ShowErrorMessage(this, LangText(116, "Unable to save..."), LangText(366, "Error"));
+            WindowSettings().ShowErrorMessage(owner, LangText(116, "Unable to save..."), LangText(366, "Error"));
             return false;
         }
     }
