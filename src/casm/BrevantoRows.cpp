@@ -85,6 +85,13 @@ void TFormBrevanto::RemoveRows(const std::vector<CTAB*>& rows)
     mUndo->setEnabled(true);
 }
 
+void TFormBrevanto::FillGridQuietly()
+{
+    quietMove_ = true;
+    FillGrid();
+    quietMove_ = false;
+}
+
 void TFormBrevanto::InsertRow(int index, std::unique_ptr<CTAB> row)
 {
     row->Bytes[ctModified] = 1;
@@ -125,7 +132,7 @@ void TFormBrevanto::CopyRows(bool cut)
         return;
     if (cut)
         RemoveRows(rows);
-    FillGrid();
+    FillGridQuietly();
     ShowMarkedCount();
 }
 
@@ -147,7 +154,7 @@ void TFormBrevanto::PasteRows()
         row->SetColor(GetSectionColor(row->Section(), colors));
         InsertRow(at + n, std::move(row));
     }
-    FillGrid();
+    FillGridQuietly();
     ShowMarkedCount();
 }
 
@@ -163,7 +170,9 @@ void TFormBrevanto::DeleteRows()
         rows.push_back(CurrentRow());
     }
     RemoveRows(rows);
+    quietMove_ = true;
     RefreshAll();
+    quietMove_ = false;
 }
 
 // ---------------------------------------------------------------- row files
@@ -218,7 +227,7 @@ void TFormBrevanto::LoadCtabClick()
         return;
     }
     InsertRow(at, std::move(row));
-    FillGrid();
+    FillGridQuietly();
 }
 
 // ---------------------------------------------------------------- byte editor and check

@@ -282,7 +282,8 @@ void TFormBrevanto::BuildMenus()
     NewCommand(edit, "mCopy", Lang(17, "&Copy"), [this] { CopyRows(false); }, QKeySequence("Ctrl+C"));
     mPaste = NewCommand(edit, "mPaste", Lang(18, "&Paste"), [this] { PasteRows(); }, QKeySequence("Ctrl+V"));
     mPaste->setEnabled(false);
-    NewCommand(edit, "mDelete", Lang(19, "&Delete"), [this] { DeleteRows(); }, Qt::Key_Delete);
+    // Del is a grid key (Shift+Del cuts there); the menu only names it.
+    NewCommand(edit, "mDelete", Lang(19, "&Delete") + "\tDel", [this] { DeleteRows(); });
     NewCommand(edit, "mDeleteCnttdata", Lang(375, "Delete all Cntt data"), [this] { DeleteAllCntt(); }, Qt::Key_F8);
     NewCommand(edit, "mSrc2Dst", Lang(134, "Src to Dst table ..."), [this] { SrcToDstTable(); });
     NewCommand(edit, "mBinary", Lang(135, "C&ASM byte editor"), [this] { BinaryEditClick(); }, QKeySequence("Ctrl+B"));
@@ -756,7 +757,9 @@ void TFormBrevanto::StringGrid1Click()
         return;
     SetStatusText0("Ctab Len:" + QString::number(row->Length()));
     ShowPanel(*row);
-    if (IsCtrlDown()) {
+    if (quietMove_) {
+        // A command moved the row; the keys held for the command mark nothing.
+    } else if (IsCtrlDown()) {
         ToggleMark(gridRow);
     } else if (IsShiftDown() && lastClickedRow_ > 0) {
         const auto [from, to] = std::minmax(lastClickedRow_, gridRow);
@@ -805,9 +808,10 @@ bool TFormBrevanto::GridKey(QKeyEvent* event)
         ShowMarkedCount();
         return true;
     case Qt::Key_Delete:
-        if (!shift)
-            return false;
-        CopyRows(true);
+        if (shift)
+            CopyRows(true);
+        else
+            DeleteRows();
         return true;
     case Qt::Key_Return:
     case Qt::Key_Enter:

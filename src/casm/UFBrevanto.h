@@ -303,6 +303,10 @@ private:
     bool showYamaha_ = true;
     bool updatingPanel_ = false;
     bool closing_ = false;
+    bool quietMove_ = false;  // FillGridQuietly runs: the click handler marks nothing
+    // FillGrid for a command started by keys: the current row it moves
+    // is no Ctrl or Shift click.
+    void FillGridQuietly();
 };
 
 extern TFormBrevanto* FormBrevanto;

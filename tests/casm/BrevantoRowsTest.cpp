@@ -268,3 +268,24 @@ TEST_F(BrevantoRowsTest, CheckCasmListsRowsOnTheFirstEightDestinationChannels)
     EXPECT_EQ(lines, QStringList{"WARNING: PSR do not use channel 1 in section Main A"});
     EXPECT_EQ(FormCheckCasm, nullptr);
 }
+
+TEST_F(BrevantoRowsTest, GridKeysCutCopyAndPaste)
+{
+    TFormBrevanto& w = Open(EightRowCasm());
+    w.SetCurrentGridRow(2);
+    QTest::keyClick(w.StringGrid1, Qt::Key_Insert, Qt::ControlModifier);
+    EXPECT_NE(ReadText(w.ClipboardPath()).find("Name=Bass    "), std::string::npos);
+    EXPECT_EQ(w.CtabRows.size(), 8u);
+    QTest::keyClick(w.StringGrid1, Qt::Key_Insert, Qt::ShiftModifier);
+    ASSERT_EQ(w.CtabRows.size(), 9u);
+    EXPECT_EQ(w.CtabRows[1]->Name(), "Bass    ");
+    EXPECT_TRUE(w.CtabRows[1]->Modified());
+    QTest::keyClick(w.StringGrid1, Qt::Key_Plus, Qt::KeypadModifier);
+    EXPECT_EQ(w.CtabRows.size(), 10u);
+    // The keys held for a paste mark no rows as the current row moves.
+    EXPECT_EQ(w.MarkedCount(), 0);
+    w.SetCurrentGridRow(1);
+    QTest::keyClick(w.StringGrid1, Qt::Key_Delete, Qt::ShiftModifier);
+    EXPECT_EQ(w.CtabRows.size(), 9u);
+    EXPECT_NE(ReadText(w.ClipboardPath()).find("Name=Rhythm  "), std::string::npos);
+}

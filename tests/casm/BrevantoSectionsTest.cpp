@@ -6,6 +6,7 @@
 #include "casm/UFCasmConstructor.h"
 #include "casm/UFReplSect.h"
 
+#include <QInputDialog>
 #include <QMessageBox>
 
 using namespace casmtest;
@@ -241,4 +242,35 @@ TEST_F(BrevantoSectionsTest, ConstructorColoursSectionsByContentAndCopiesOrDelet
     EXPECT_EQ(FormCasmConstructor, nullptr);
     EXPECT_EQ(w.ListSections->count(), 2);
     EXPECT_TRUE(w.mUndo->isEnabled());
+}
+
+TEST_F(BrevantoSectionsTest, SectionPopupRenamesTheCurrentAndTheMarkedRows)
+{
+    TFormBrevanto& w = Open(EightRowCasm());
+    Select({2, 3});
+    Click(TFormBrevanto::ColSrc, 2);
+    DoubleClick(TFormBrevanto::ColSection, 2);
+    Choose(w.SectionMenu, 16);  // "Main D"
+    EXPECT_EQ(RowSections(), (std::vector<std::string>{"Main A", "Main D", "Main D", "Main A", "Main B", "Main B",
+                                                       "Main B", "Main B"}));
+    EXPECT_EQ(Byte(ctModified), (std::vector<int>{0, 1, 1, 0, 0, 0, 0, 0}));
+    // The list is refilled only by the whole-section commands.
+    EXPECT_EQ(w.ListSections->count(), 2);
+
+    auto enterNew = [&](const QString& typed) {
+        dialogs.Then([typed](QDialog& d) {
+            auto& input = static_cast<QInputDialog&>(d);
+            EXPECT_EQ(input.labelText(), "Enter new...");
+            input.setTextValue(typed);
+            return 1;
+        });
+        DoubleClick(TFormBrevanto::ColSection, 2);
+        Choose(w.SectionMenu, 100);
+    };
+    enterNew("");
+    EXPECT_EQ(w.CtabRows[1]->Section(), "Main D");
+    enterNew(QString(40, 'n'));
+    EXPECT_EQ(w.CtabRows[1]->Section(), std::string(31, 'n'));
+    EXPECT_EQ(w.CtabRows[2]->Section(), std::string(31, 'n'));
+    EXPECT_EQ(w.CtabRows[3]->Section(), "Main A");
 }
