@@ -2,6 +2,7 @@
 // through the clipboard file "CasmCopy.ini" in the data folder, deleting
 // rows, ".Ctab" row files, the byte editor, and the channel check.
 #include "casm/ShownAs.h"
+#include "casm/ChosenFile.h"
 #include "casm/UFBrevanto.h"
 #include "casm/UFEdBin.h"
 #include "model/CtabRowFiles.h"
@@ -24,16 +25,6 @@ namespace {
 
 const char* const kClipboardFile = "CasmCopy.ini";
 const char* const kRowFileFilter = "Ctab section for Yamaha style (*.Ctab)";
-
-std::string WithRowFileExtension(const QString& fileName)
-{
-    return (QFileInfo(fileName).suffix().isEmpty() ? fileName + ".Ctab" : fileName).toStdString();
-}
-
-std::string FolderOf(const std::string& fileName)
-{
-    return QFileInfo(QString::fromStdString(fileName)).absolutePath().toStdString();
-}
 
 bool FileExists(const std::string& path)
 {
@@ -189,7 +180,7 @@ void TFormBrevanto::SaveCtabClick()
     request.AskOverwrite = true;
     if (!Dialogs().SaveFile(this, request))
         return;
-    const std::string fileName = WithRowFileExtension(request.FileName);
+    const std::string fileName = WithDefaultExtension(request.FileName, "Ctab");
     SaveDialog2Folder = FolderOf(fileName);
     if (!WriteCtabRowFile(fileName, *current)) {
         WindowSettings().ShowErrorMessage(this, LangText(100, "Unable to create the file") + "\n" + fileName,

@@ -2,6 +2,7 @@
 // dialog, writing the working file or another one, reading another CASM
 // file in place of the working file, and the question on closing.
 #include "casm/ShownAs.h"
+#include "casm/ChosenFile.h"
 #include "casm/UFBrevanto.h"
 #include "casm/UFCasmOrder.h"
 #include "model/ChunkIO.h"
@@ -32,16 +33,6 @@ public:
 private:
     QString folder_;
 };
-
-std::string WithCsmExtension(const QString& fileName)
-{
-    return (QFileInfo(fileName).suffix().isEmpty() ? fileName + ".csm" : fileName).toStdString();
-}
-
-std::string FolderOf(const std::string& fileName)
-{
-    return QFileInfo(QString::fromStdString(fileName)).absolutePath().toStdString();
-}
 
 TFileDialogRequest CasmFileRequest(const char* title, const std::string& folder)
 {
@@ -125,7 +116,7 @@ void TFormBrevanto::SaveAsClick()
     request.AskOverwrite = true;
     if (!Dialogs().SaveFile(this, request))
         return;
-    const std::string fileName = WithCsmExtension(request.FileName);
+    const std::string fileName = WithDefaultExtension(request.FileName, "csm");
     SaveDialogFolder = FolderOf(fileName);
     if (SaveCasmFile(fileName))
         WindowSettings().ShowInfoMessage(this, LangText(174, "The CASM data is saved to file...") + "\n" + fileName,
@@ -138,7 +129,7 @@ void TFormBrevanto::OpenClick()
     request.MustExist = true;
     if (!Dialogs().OpenFile(this, request))
         return;
-    const std::string chosen = WithCsmExtension(request.FileName);
+    const std::string chosen = WithDefaultExtension(request.FileName, "csm");
     OpenDialogFolder = FolderOf(chosen);
     if (SameFile(chosen, path_)) {
         LoadCasmFile(path_);

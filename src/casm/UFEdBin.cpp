@@ -1,6 +1,7 @@
 #include "casm/UFEdBin.h"
 
 #include "casm/ShownAs.h"
+#include "casm/ChosenFile.h"
 #include "casm/UFLoadOptions.h"
 #include "model/ChunkIO.h"
 #include "model/CtabRowFiles.h"
@@ -66,11 +67,6 @@ void StoreNameCell(CTAB& row, const QString& text)
         const ushort c = i < text.size() ? text[i].unicode() : ' ';
         row.Bytes[ctName + i] = c < 0x20 || c >= 0x80 ? ' ' : uint8_t(c);
     }
-}
-
-std::string WithCtabExtension(const QString& fileName)
-{
-    return (QFileInfo(fileName).suffix().isEmpty() ? fileName + ".ctab" : fileName).toStdString();
 }
 
 }  // namespace
@@ -238,7 +234,7 @@ void TFormEdBin::SaveAsClick()
     if (!Dialogs().SaveFile(this, request))
         return;
     ReadGrid();
-    const std::string fileName = WithCtabExtension(request.FileName);
+    const std::string fileName = WithDefaultExtension(request.FileName, "ctab");
     // A store that was never loaded: the file is replaced whole, keeping no
     // key of an older file.
     TFastIniFile ini(fileName, true);
