@@ -289,3 +289,14 @@ TEST_F(BrevantoRowsTest, GridKeysCutCopyAndPaste)
     EXPECT_EQ(w.CtabRows.size(), 9u);
     EXPECT_NE(ReadText(w.ClipboardPath()).find("Name=Rhythm  "), std::string::npos);
 }
+
+TEST_F(BrevantoRowsTest, AFailedRowFileSaveIsReported)
+{
+    Open(EightRowCasm());
+    dialogs.fileNames = {(temp / "missing" / "row.Ctab").string()};
+    std::string text, title;
+    ThenMessage(text, title);
+    Action("mSaveCtab")->trigger();
+    EXPECT_EQ(title, "Error");
+    EXPECT_NE(text.find("row.Ctab"), std::string::npos);
+}

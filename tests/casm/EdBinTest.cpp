@@ -272,3 +272,18 @@ TEST_F(EdBinTest, TableEditorTakesTheEditedRowOnlyWhenItChanged)
     w.findChild<QAction*>("mBinary")->trigger();
     EXPECT_EQ(w.CtabRows[1]->Bytes[ctNtt], 3);
 }
+
+TEST_F(EdBinTest, AFailedSaveIsReported)
+{
+    auto e = Editor(Record(27));
+    dialogs.fileNames = {(temp / "missing" / "x.ctab").string()};
+    std::string text, title;
+    dialogs.Then([&](QDialog& d) {
+        text = static_cast<QMessageBox&>(d).text().toStdString();
+        title = d.windowTitle().toStdString();
+        return 1;
+    });
+    e->mSaveas->trigger();
+    EXPECT_EQ(title, "Error");
+    EXPECT_NE(text.find("x.ctab"), std::string::npos);
+}
