@@ -3,9 +3,10 @@
 #include "services/TextFunc.h"
 #include "services/Xg.h"
 #include "ui/DialogService.h"
+#include "ui/DisplayText.h"
+#include "ui/UFCheckCasm.h"
 #include "ui/Opener.h"
 #include "ui/WindowSettings.h"
-#include "xg/EffectEditorHost.h"
 
 #include <QFileInfo>
 #include <QSaveFile>
@@ -237,12 +238,14 @@ bool WriteEffectCsv(const XGEFFECT& effect, int layout, const std::string& path)
     return file.commit();
 }
 
-void RunEffectCheck(QWidget* owner, const XGEFFECT& effect, TEffectEditorHost& host)
+void RunEffectCheck(QWidget* owner, const XGEFFECT& effect)
 {
-    std::vector<std::string> lines = CheckEffectLines(effect);
-    if (lines.empty())
-        lines.push_back(LangText(185, "No warnings..."));
-    host.ShowCheckLines(owner, "Check " + effect.Name, lines);
+    QStringList lines;
+    for (const std::string& line : CheckEffectLines(effect))
+        lines.append(DisplayText(line));
+    if (lines.isEmpty())
+        lines.append(QString::fromStdString(LangText(185, "No warnings...")));
+    ShowCheckLines(owner, DisplayText("Check " + effect.Name), lines);
 }
 
 void ExportEffectCsv(QWidget* owner, const XGEFFECT& effect, int layout)

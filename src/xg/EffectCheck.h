@@ -8,7 +8,6 @@
 #include <vector>
 
 class QWidget;
-class TEffectEditorHost;
 class XGEFFECT;
 struct TYPE_PARAM;
 
@@ -27,9 +26,9 @@ std::string EffectCsvText(const XGEFFECT& effect, int layout);
 // write leaves an old file whole; false when it failed.
 bool WriteEffectCsv(const XGEFFECT& effect, int layout, const std::string& path);
 
-// "Check effect ...": the lines (or "No warnings...") go to the host's
+// "Check effect ...": the lines (or "No warnings...") in the modal check
 // result window, captioned "Check " and the effect's name.
-void RunEffectCheck(QWidget* owner, const XGEFFECT& effect, TEffectEditorHost& host);
+void RunEffectCheck(QWidget* owner, const XGEFFECT& effect);
 // "Export to Excel": asks for the file, writes it, reports a failure, and
 // offers to open the written file.
 void ExportEffectCsv(QWidget* owner, const XGEFFECT& effect, int layout);

@@ -5,7 +5,6 @@
 // modified flag and the dialogs that live in other windows. The editor
 // implements it; tests give their own.
 #include <string>
-#include <vector>
 
 class QWidget;
 
@@ -28,6 +27,4 @@ public:
     // OK with the chosen table's name in tableName. Tables may have been
     // created, deleted or restored meanwhile.
     virtual bool SelectTable(QWidget* owner, std::string& tableName) = 0;
-    // Shows the lines of the definition check in the result window.
-    virtual void ShowCheckLines(QWidget* owner, const std::string& caption, const std::vector<std::string>& lines) = 0;
 };

@@ -4,9 +4,10 @@
 #include "XgTestSupport.h"
 #include "services/Xg.h"
 #include "xg/EffectCheck.h"
-#include "xg/EffectEditorHost.h"
+#include "ui/UFCheckCasm.h"
 
 #include <QFile>
+#include <QListWidget>
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -102,35 +103,30 @@ TEST(EffectCheck, EdgeCasesGiveExactlyTheirLines)
     }
 }
 
-// The result window gets "No warnings..." when nothing is wrong.
-class RecordingHost : public TEffectEditorHost {
-public:
-    void SetModified() override {}
-    int SelectedType() const override { return -1; }
-    void SetSelectedType(int) override {}
-    void TypeClick() override {}
-    void ShowEffect() override {}
-    bool SelectTable(QWidget*, std::string&) override { return false; }
-    void ShowCheckLines(QWidget*, const std::string& caption, const Lines& lines) override
-    {
-        shownCaption = caption;
-        shown = lines;
-    }
-    std::string shownCaption;
-    Lines shown;
-};
+// The check window, read while it is shown.
+std::pair<std::string, Lines> ShownCheck(const XGEFFECT& effect)
+{
+    TScriptedDialogs dialogs;
+    std::pair<std::string, Lines> shown;
+    dialogs.Then([&shown](QDialog& dialog) {
+        auto& check = static_cast<TFormCheckCasm&>(dialog);
+        shown.first = check.windowTitle().toStdString();
+        for (int i = 0; i < check.ListBox1->count(); ++i)
+            shown.second.push_back(check.ListBox1->item(i)->text().toStdString());
+        return 1;
+    });
+    RunEffectCheck(nullptr, effect);
+    return shown;
+}
 
 TEST(EffectCheck, TheResultWindowIsCaptionedWithTheEffectAndSaysWhenAllIsWell)
 {
-    RecordingHost host;
     SoundEffect sound;
-    RunEffectCheck(nullptr, sound.effect, host);
-    EXPECT_EQ(host.shownCaption, "Check Reverb");
-    EXPECT_EQ(host.shown, Lines{"No warnings..."});
+    EXPECT_EQ(ShownCheck(sound.effect), std::make_pair(std::string("Check Reverb"), Lines{"No warnings..."}));
     sound.effect.H = sound.effect.M = 0;
     sound.time->H = sound.time->M = 0;
-    RunEffectCheck(nullptr, sound.effect, host);
-    EXPECT_EQ(host.shown, Lines{"ERROR: Missing effect XG addres: 00 00 00"});
+    EXPECT_EQ(ShownCheck(sound.effect).second, Lines{"ERROR: Missing effect XG addres: 00 00 00"});
+    EXPECT_EQ(FormCheckCasm, nullptr);
 }
 
 // Two types: "Delay LCR" with one parameter in tenths of a millisecond, and

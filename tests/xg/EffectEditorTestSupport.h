@@ -45,8 +45,6 @@ public:
     int modifiedCount = 0;
     int typeClicks = 0;
     std::function<bool(std::string&)> selectTable;
-    std::string checkCaption;
-    std::vector<std::string> checkLines;
 
     void SetModified() override { ++modifiedCount; }
     int SelectedType() const override { return ListBoxTypeNames->currentRow(); }
@@ -65,11 +63,6 @@ public:
             ListBoxTypeNames->addItem(QString::fromStdString(Effect->Types.Get(t)->Name));
     }
     bool SelectTable(QWidget*, std::string& name) override { return selectTable && selectTable(name); }
-    void ShowCheckLines(QWidget*, const std::string& caption, const std::vector<std::string>& lines) override
-    {
-        checkCaption = caption;
-        checkLines = lines;
-    }
 
     void ChooseType(int index)
     {
