@@ -4,9 +4,6 @@
 // holds them: the selected effect type, the type list's own steps, the
 // modified flag and the dialogs that live in other windows. The editor
 // implements it; tests give their own.
-#include <string>
-
-class QWidget;
 
 class TEffectEditorHost {
 public:
@@ -23,8 +20,4 @@ public:
     virtual void TypeClick() = 0;
     // Refills the type list (and the "Default" choice) after the types changed.
     virtual void ShowEffect() = 0;
-    // Lets the user pick a value table starting at the named one; true on
-    // OK with the chosen table's name in tableName. Tables may have been
-    // created, deleted or restored meanwhile.
-    virtual bool SelectTable(QWidget* owner, std::string& tableName) = 0;
 };

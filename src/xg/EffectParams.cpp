@@ -10,7 +10,9 @@
 #include "ui/FormPersist.h"
 #include "ui/WindowSettings.h"
 #include "xg/EffectCheck.h"
+#include "ui/DialogService.h"
 #include "xg/EffectEditorHost.h"
+#include "xg/UFSelXgTable.h"
 
 #include <QAction>
 #include <QComboBox>
@@ -76,6 +78,22 @@ int SelectedRowOf(const QTreeWidget* list)
         if (list->topLevelItem(row)->isSelected())
             return row;
     return -1;
+}
+
+// The table list preset to the named table; true after OK with the chosen
+// table's name in name.
+bool ChooseTableName(QWidget* owner, std::string& name)
+{
+    TFormSelXgTable dialog(owner, false);
+    dialog.SelectTable(name);
+    FormSelXgTable = &dialog;
+    const int result = Dialogs().ExecModal(dialog);
+    FormSelXgTable = nullptr;
+    const int index = dialog.SelectedIndex;
+    if (result != mrOk || index < 0 || size_t(index) >= dialog.TableNames.size())
+        return false;
+    name = dialog.TableNames[size_t(index)];
+    return true;
 }
 
 }  // namespace
@@ -668,7 +686,7 @@ void TEffectParamArea::ComboBoxDataClick()
 void TEffectParamArea::pmSelTableClick()
 {
     std::string name = ComboBoxData->currentText().toStdString();
-    if (!host_.SelectTable(this, name))
+    if (!ChooseTableName(window(), name))
         return;
     // The table dialog may have created, deleted or restored tables: the
     // choice is filled again and the chosen table found by its name.

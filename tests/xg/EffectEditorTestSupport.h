@@ -44,7 +44,6 @@ public:
     QAction* pmReadPSR = nullptr;
     int modifiedCount = 0;
     int typeClicks = 0;
-    std::function<bool(std::string&)> selectTable;
 
     void SetModified() override { ++modifiedCount; }
     int SelectedType() const override { return ListBoxTypeNames->currentRow(); }
@@ -62,7 +61,6 @@ public:
         for (int t = 0; t < Effect->Types.Count(); ++t)
             ListBoxTypeNames->addItem(QString::fromStdString(Effect->Types.Get(t)->Name));
     }
-    bool SelectTable(QWidget*, std::string& name) override { return selectTable && selectTable(name); }
 
     void ChooseType(int index)
     {

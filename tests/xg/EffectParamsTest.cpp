@@ -7,11 +7,13 @@
 #include "services/FastIni.h"
 #include "services/Func.h"
 #include "services/XgTables.h"
+#include "xg/UFSelXgTable.h"
 
 #include <QAction>
 #include <QApplication>
 #include <QComboBox>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QTabWidget>
 #include <QTest>
 #include <QTreeWidget>
@@ -255,18 +257,24 @@ TEST_F(EffectParams, SelectTableRefillsTheChoiceAndFindsTheTableByName)
     ASSERT_TRUE(XgTables.Open());
     area_->FillDataKinds();
     editor_->ChooseType(1);
+    Param(1, 0)->DataKind = "TABLE_OLD";
     editor_->ChooseRow(0);
+    TScriptedDialogs dialogs;
     std::string offered;
-    editor_->selectTable = [&offered](std::string& name) {
-        offered = name;
-        // The dialog created a table before the old one was chosen from.
+    dialogs.Then([&offered](QDialog& dialog) {
+        auto& tables = static_cast<TFormSelXgTable&>(dialog);
+        const int row = tables.ListBox1->currentRow();
+        offered = row >= 0 ? tables.TableNames[size_t(row)] : std::string();
+        // A table made while the list is open is the one chosen.
         XgTables.SetLines("TABLE_NEW", {"2=Low", "9=High"});
         XgTables.SetUnit("TABLE_NEW", "dB");
-        name = "TABLE_NEW";
-        return true;
-    };
+        tables.FillTables();
+        tables.SelectTable("TABLE_NEW");
+        tables.done(1);
+        return 1;
+    });
     area_->pmSelTableClick();
-    EXPECT_EQ(offered, "LSB");
+    EXPECT_EQ(offered, "TABLE_OLD");
     EXPECT_EQ(area_->ComboBoxData->currentText(), "TABLE_NEW");
     const TYPE_PARAM* param = Param(1, 0);
     EXPECT_EQ(param->DataKind, "TABLE_NEW");
