@@ -87,6 +87,15 @@ void CloseXgEffectsWindow(const QWidget& editor)
         delete window;
 }
 
+// The bytes take the edited text; false when it is the text they show.
+bool StoreEditedText(std::string& bytes, const QString& text)
+{
+    if (text == DisplayText(bytes))
+        return false;
+    bytes = StoredTextBytes(text, bytes);
+    return true;
+}
+
 } // namespace
 
 // ------------------------------------------------------------ construction
@@ -471,13 +480,8 @@ QString TFormEffectEditor::StatusText(int panel) const
 
 void TFormEffectEditor::EditEffectNameChange()
 {
-    if (Updating || !Effect)
-        return;
-    const QString text = EditEffectName->text();
-    if (text == DisplayText(Effect->Name))
-        return;
-    Effect->Name = StoredTextBytes(text, Effect->Name);
-    SetModified();
+    if (!Updating && Effect && StoreEditedText(Effect->Name, EditEffectName->text()))
+        SetModified();
 }
 
 void TFormEffectEditor::ChangeAddressByte(QLineEdit& edit, int byte)
@@ -706,24 +710,27 @@ void TFormEffectEditor::ListBoxTypeNamesClick()
     ShowParamsCount();
 }
 
+XGEFFECT_TYPE* TFormEffectEditor::TypeEditedIn(const QWidget& field) const
+{
+    // Only the user's typing counts: the field has the focus.
+    XGEFFECT_TYPE* type = SelectedTypeItem();
+    return !Updating && type && field.hasFocus() ? type : nullptr;
+}
+
 void TFormEffectEditor::EditTypeNameChange()
 {
-    XGEFFECT_TYPE* type = SelectedTypeItem();
-    if (Updating || !type || !EditTypeName->hasFocus())
+    XGEFFECT_TYPE* type = TypeEditedIn(*EditTypeName);
+    if (!type || !StoreEditedText(type->Name, EditTypeName->text()))
         return;
-    const QString text = EditTypeName->text();
-    if (text == DisplayText(type->Name))
-        return;
-    type->Name = StoredTextBytes(text, type->Name);
     SetModified();
-    ListBoxTypeNames->item(SelectedType())->setText(text);
+    ListBoxTypeNames->item(SelectedType())->setText(EditTypeName->text());
     FillDefaultTypeCombo();
 }
 
 void TFormEffectEditor::EditTypeValueHLChange()
 {
-    XGEFFECT_TYPE* type = SelectedTypeItem();
-    if (Updating || !type || !EditTypeValueHL->hasFocus())
+    XGEFFECT_TYPE* type = TypeEditedIn(*EditTypeValueHL);
+    if (!type)
         return;
     const std::string text = EditTypeValueHL->text().toStdString();
     if (text == type->ValueText())
@@ -735,14 +742,9 @@ void TFormEffectEditor::EditTypeValueHLChange()
 
 void TFormEffectEditor::MemoTypeHintChange()
 {
-    XGEFFECT_TYPE* type = SelectedTypeItem();
-    if (Updating || !type || !MemoTypeHint->hasFocus())
-        return;
-    const QString text = MemoTypeHint->toPlainText();
-    if (text == DisplayText(type->Hint))
-        return;
-    type->Hint = StoredTextBytes(text, type->Hint);
-    SetModified();
+    XGEFFECT_TYPE* type = TypeEditedIn(*MemoTypeHint);
+    if (type && StoreEditedText(type->Hint, MemoTypeHint->toPlainText()))
+        SetModified();
 }
 
 void TFormEffectEditor::PopupMenuTypesPopup()

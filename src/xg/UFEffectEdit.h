@@ -188,6 +188,7 @@ private:
     void ChangeAddressByte(QLineEdit& edit, int byte);
     void ChangeEffectAddress(int byte);
     void ClearTypeParamsWhileUpdating();
+    XGEFFECT_TYPE* TypeEditedIn(const QWidget& field) const;
     void ShowCountsInStatus();
     bool ConfirmDelete();
 

@@ -31,14 +31,6 @@ namespace {
 
 namespace fs = std::filesystem;
 
-class TReloadRecorder : public TXgHost {
-public:
-    TReloadRecorder() { SetXgHost(this); }
-    ~TReloadRecorder() override { SetXgHost(nullptr); }
-    void PostXgReload(bool reopen) override { reloads.push_back(reopen); }
-    std::vector<bool> reloads;
-};
-
 // Window options that answer the yes/no and text questions from a script
 // and record every question and error box.
 class TScriptedSettings : public TRecordingSettings {

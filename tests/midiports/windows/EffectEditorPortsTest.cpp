@@ -31,12 +31,7 @@ protected:
                 FAIL() << "no JACK server to test on";
             GTEST_SKIP() << "no JACK server running";
         }
-        int out = -1;
-        QDeadlineTimer deadline(5000);
-        while (out < 0 && !deadline.hasExpired()) {
-            out = IndexOf(GetMidiBackend().OutputNames(), instrument_.InputName());
-            std::this_thread::yield();
-        }
+        const int out = IndexOnceListed([] { return GetMidiBackend().OutputNames(); }, instrument_.InputName());
         ASSERT_GE(out, 0);
         MidiOut.SetDevice(out);
     }
