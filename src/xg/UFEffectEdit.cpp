@@ -854,6 +854,11 @@ void TFormEffectEditor::SetParamArea(TEffectParamArea* area)
 
 // ------------------------------------------------------------ opening
 
+std::string DefaultValueText(const TYPE_PARAM& param)
+{
+    return param.ValueText(uint16_t(param.Def));
+}
+
 TFormEffectEditor* ShowEffectEditor(QWidget* owner, XGEFFECT* effect)
 {
     if (!FormEffectEditor) {

@@ -26,6 +26,7 @@ class QTimer;
 class QTreeView;
 class QTreeWidget;
 class XGEFFECT;
+struct TYPE_PARAM;
 struct XGEFFECT_TYPE;
 
 // What the parameter area of the editor (the type and common parameter
@@ -199,6 +200,10 @@ private:
 
 // The editor while it exists.
 extern TFormEffectEditor* FormEffectEditor;
+
+// The display text of a parameter's default value, the default taken as a
+// 16-bit value, as the lists, the export and the XG windows show it.
+std::string DefaultValueText(const TYPE_PARAM& param);
 
 // Creates the editor for the effect when none exists (owner: the main
 // window, else the given one) and shows it; an existing editor is shown on
