@@ -1,6 +1,10 @@
 #include "xg/UFEffectEdit.h"
 #include "xg/EffectNames.h"
+#include "xg/CloseWindowNow.h"
+#include "xg/UFSelXgTable.h"
+#include "xg/UFViewDefault.h"
 #include "xg/UFXg.h"
+#include "xg/XgAsk.h"
 #include "model/HexFunc.h"
 #include "services/FastIni.h"
 #include "services/Func.h"
@@ -81,10 +85,10 @@ void CloseXgEffectsWindow(const QWidget& editor)
 {
     if (!FormXg)
         return;
-    TFormXg* window = FormXg;
-    window->close();
-    if (!window->isAncestorOf(&editor))
-        delete window;
+    if (FormXg->isAncestorOf(&editor))
+        FormXg->close();  // it takes the editor along later
+    else
+        CloseWindowNow(FormXg);
 }
 
 // The bytes take the edited text; false when it is the text they show.
@@ -259,16 +263,14 @@ void TFormEffectEditor::BuildMenus()
 
     QMenu* action = menuBar()->addMenu(Text(33, "Action"));
     mCheckEffect = action->addAction(Text(654, "Check effect") + "  ...");
-    mViewDefault = action->addAction(Text(655, "View default") + "  ...");
+    mViewDefault = action->addAction(Text(655, "View default") + "  ...", this, &TFormEffectEditor::mViewDefaultClick);
     mChangeAdrM = action->addAction(Text(656, "Change Adr.M in effect") + "  ...", this,
                                     &TFormEffectEditor::mChangeAdrMClick);
     mChangeAdrH = action->addAction(Text(704, "Change Adr.H in effect") + "  ...", this,
                                     &TFormEffectEditor::mChangeAdrHClick);
-    mEditTables = action->addAction(Text(707, "Edit XG tables") + "  ...");
-    // The export, the check, the defaults viewer and the table editor are
-    // not in the program yet.
-    for (QAction* later : {mExportTypes, mExportParams, mParamsDef, mParamsDefRev, mCheckEffect, mViewDefault,
-                           mEditTables})
+    mEditTables = action->addAction(Text(707, "Edit XG tables") + "  ...", this, &TFormEffectEditor::mEditTablesClick);
+    // The export and the check are not in the program yet.
+    for (QAction* later : {mExportTypes, mExportParams, mParamsDef, mParamsDefRev, mCheckEffect})
         later->setEnabled(false);
     mToExcel->setEnabled(false);
 }
@@ -332,13 +334,7 @@ void TFormEffectEditor::FormCreate()
 void TFormEffectEditor::ShowLoadingNotice()
 {
     delete FormMess;
-    auto* notice = new TFormMess(EditorOwner(parentWidget()));
-    FormMess = notice;
-    // Should its owner take it along first, the global must not outlive it.
-    QObject::connect(notice, &QObject::destroyed, [notice] {
-        if (FormMess == notice)
-            FormMess = nullptr;
-    });
+    FormMess = new TFormMess(EditorOwner(parentWidget()));
     FormMess->setWindowTitle("Brevanto");
     FormMess->Label->setText(Text(502, "Please wait! Loading ..."));
     // Its own closing on the seventh tick is never reached: the editor
@@ -514,8 +510,7 @@ bool TFormEffectEditor::WriteEffect(const std::string& path)
 {
     if (SaveEffectFile(*Effect, path))
         return true;
-    WindowSettings().ShowErrorMessage(this, LangText(116, "Unable to save...") + "\n" + path,
-                                      LangText(366, "Error"));
+    ShowUnableToSave(this, path);
     return false;
 }
 
@@ -524,9 +519,7 @@ bool TFormEffectEditor::WriteMemoryFile()
     // A new effect's entry in [EFFECTS] lives in the store until written.
     if (XgData.SaveMemoryFile())
         return true;
-    WindowSettings().ShowErrorMessage(this, LangText(116, "Unable to save...") + "\n" + DataFolder +
-                                                XG::kMemoryFileName,
-                                      LangText(366, "Error"));
+    ShowUnableToSave(this, DataFolder + XG::kMemoryFileName);
     return false;
 }
 
@@ -649,6 +642,19 @@ void TFormEffectEditor::mSendGMClick()
 {
     const uint8_t gmOn[] = {0xF0, 0x7E, 0x7F, 0x09, 0x01, 0xF7};
     SendSysEx(gmOn, sizeof gmOn);
+}
+
+// ------------------------------------------------------------ other actions
+
+void TFormEffectEditor::mViewDefaultClick()
+{
+    if (Effect)
+        OpenDefaultsViewer(this, Effect);
+}
+
+void TFormEffectEditor::mEditTablesClick()
+{
+    ManageXgTables(this);
 }
 
 // ------------------------------------------------------------ types
@@ -791,17 +797,10 @@ void TFormEffectEditor::pmTypeCloneClick()
     SetModified();
 }
 
-bool TFormEffectEditor::ConfirmDelete()
-{
-    TWindowSettings& settings = WindowSettings();
-    return !settings.DelConfirm() ||
-           settings.YesNoDialog(this, LangText(684, "Really delete the selected ?"), LangText(110, "Confirmation"));
-}
-
 void TFormEffectEditor::pmTypeDeleteClick()
 {
     const XGEFFECT_TYPE* type = SelectedTypeItem();
-    if (!type || !ConfirmDelete())
+    if (!type || !AskDelete(this))
         return;
     const int selected = SelectedType();
     ClearTypeParamsWhileUpdating();
@@ -874,10 +873,6 @@ TFormEffectEditor* ShowEffectEditor(QWidget* owner, XGEFFECT* effect)
 
 void CloseEffectEditor()
 {
-    if (!FormEffectEditor)
-        return;
-    TFormEffectEditor* editor = FormEffectEditor;
-    editor->close();
-    // It frees itself later; it must not outlive the model it points into.
-    delete editor;
+    // It must not outlive the model it points into.
+    CloseWindowNow(FormEffectEditor);
 }

@@ -138,6 +138,10 @@ public:
     void mDrumSetupResetClick();
     void mSendGMClick();
 
+    // ---- Action
+    void mViewDefaultClick();
+    void mEditTablesClick();
+
     // ---- Types
     int SelectedType() const;
     void SelectType(int index);  // selects the row (none for -1) and runs the type click
@@ -191,7 +195,6 @@ private:
     void ClearTypeParamsWhileUpdating();
     XGEFFECT_TYPE* TypeEditedIn(const QWidget& field) const;
     void ShowCountsInStatus();
-    bool ConfirmDelete();
 
     TEffectParamArea* paramArea_ = nullptr;
     int typeColumns_ = 1;

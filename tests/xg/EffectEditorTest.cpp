@@ -8,6 +8,8 @@
 #include "services/FastIni.h"
 #include "services/Func.h"
 #include "xg/UFEffectEdit.h"
+#include "xg/UFSelXgTable.h"
+#include "xg/UFViewDefault.h"
 #include "xg/UFXg.h"
 #include "xg/UFrEffect.h"
 #include "ui/UFMess.h"
@@ -337,13 +339,34 @@ TEST_F(EffectEditor, XgDeviceMenuIsThereAndTheLaterCommandsAreDisabled)
     Open();
     for (QAction* action : {editor_->mXGSystemOn, editor_->mAllParameterReset, editor_->mDrumSetupReset,
                             editor_->mSendGM, editor_->mSave, editor_->mSaveAs, editor_->mChangeAdrH,
-                            editor_->mChangeAdrM})
+                            editor_->mChangeAdrM, editor_->mViewDefault, editor_->mEditTables})
         EXPECT_TRUE(action->isEnabled()) << action->text().toStdString();
-    for (QAction* action : {editor_->mCheckEffect, editor_->mViewDefault, editor_->mEditTables, editor_->pmReadPSR,
-                            editor_->mExportTypes})
+    for (QAction* action : {editor_->mCheckEffect, editor_->pmReadPSR, editor_->mExportTypes})
         EXPECT_FALSE(action->isEnabled()) << action->text().toStdString();
     EXPECT_EQ(editor_->mSendGM->text(), "Send General MIDI System On");
     EXPECT_EQ(editor_->mChangeAdrH->text(), "Change Adr.H in effect  ...");
+}
+
+TEST_F(EffectEditor, ViewDefaultShowsTheEffectAndEditTablesRunsTheTableManager)
+{
+    Open();
+    editor_->mViewDefault->trigger();
+    ASSERT_NE(FormViewDefault, nullptr);
+    EXPECT_EQ(FormViewDefault->Effect, effect_);
+    TFormViewDefault* first = FormViewDefault;
+    editor_->mViewDefault->trigger();
+    EXPECT_NE(FormViewDefault, nullptr);
+    EXPECT_NE(FormViewDefault, first);
+    bool managerMode = false;
+    dialogs_.Then([&](QDialog& dialog) {
+        managerMode = static_cast<TFormSelXgTable&>(dialog).ManagerMode;
+        EXPECT_EQ(FormSelXgTable, &dialog);
+        return int(mrCancel);
+    });
+    editor_->mEditTables->trigger();
+    EXPECT_TRUE(managerMode);
+    EXPECT_EQ(FormSelXgTable, nullptr);
+    CloseDefaultsViewer();
 }
 
 // ------------------------------------------------------------ types

@@ -80,15 +80,6 @@ public:
     void DeleteXgParamEvents(int device, uint32_t address) override { List.DeleteXgParamsAt(uint8_t(device), address); }
 };
 
-// Records the reloads the XG windows ask the main window for.
-class TReloadRecorder : public TXgHost {
-public:
-    TReloadRecorder() { SetXgHost(this); }
-    ~TReloadRecorder() override { SetXgHost(nullptr); }
-    void PostXgReload(bool reopen) override { reloads.push_back(reopen); }
-    std::vector<bool> reloads;
-};
-
 class TRecordingSettings : public TWindowSettings {
 public:
     TRecordingSettings() { SetWindowSettings(this); }
