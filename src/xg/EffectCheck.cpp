@@ -7,6 +7,8 @@
 #include "ui/UFCheckCasm.h"
 #include "ui/Opener.h"
 #include "ui/WindowSettings.h"
+#include "xg/UFEffectEdit.h"
+#include "xg/XgAsk.h"
 
 #include <QFileInfo>
 #include <QSaveFile>
@@ -136,7 +138,7 @@ std::string TypesCsv(const XGEFFECT& effect)
 std::string ParamLine(const TYPE_PARAM& p)
 {
     return ";;" + Field(p.Number) + Field(p.Name) + Field(p.AddressText()) +
-           Field(p.ValueText(uint16_t(p.Min)) + "..." + p.ValueText(uint16_t(p.Max))) + Field(ParamDefaultText(p)) +
+           Field(p.ValueText(uint16_t(p.Min)) + "..." + p.ValueText(uint16_t(p.Max))) + Field(DefaultValueText(p)) +
            Field(std::to_string(p.Min) + "..." + std::to_string(p.Max)) + Field(p.Def) + Field(p.DataKind) +
            Field(p.Add) + Field(p.Mul) + Field(p.Div) + kLineEnd;
 }
@@ -186,11 +188,6 @@ std::string DefaultsByNumberCsv(const XGEFFECT& effect)
 }
 
 }  // namespace
-
-std::string ParamDefaultText(const TYPE_PARAM& param)
-{
-    return param.ValueText(uint16_t(param.Def));
-}
 
 std::vector<std::string> CheckEffectLines(const XGEFFECT& effect)
 {
@@ -259,8 +256,7 @@ void ExportEffectCsv(QWidget* owner, const XGEFFECT& effect, int layout)
         fileName += ".csv";
     const std::string path = fileName.toStdString();
     if (!WriteEffectCsv(effect, layout, path)) {
-        WindowSettings().ShowErrorMessage(owner, LangText(116, "Unable to save...") + "\n" + path,
-                                          LangText(366, "Error"));
+        ShowUnableToSave(owner, path);
         return;
     }
     if (WindowSettings().YesNoDialog(owner, "Do you want to open the saved file ?", path))

@@ -9,13 +9,8 @@
 
 class QWidget;
 class XGEFFECT;
-struct TYPE_PARAM;
 
 enum EffectCsvLayout { csvTypes = 0, csvParams = 1, csvDefaults = 2, csvDefaultsByNumber = 3 };
-
-// How a parameter's default value is shown: its value text of the default
-// taken as a 16-bit value.
-std::string ParamDefaultText(const TYPE_PARAM& param);
 
 // Every mistake of the definition, in the order the check finds them;
 // empty when there is none.

@@ -1,15 +1,13 @@
 #include "xg/EffectParams.h"
 #include "model/HexFunc.h"
-#include "services/FastIni.h"
 #include "services/Func.h"
 #include "services/Lang.h"
 #include "services/Xg.h"
 #include "services/XgTables.h"
 #include "services/XgText.h"
 #include "ui/DisplayText.h"
-#include "ui/FormPersist.h"
 #include "ui/WindowSettings.h"
-#include "xg/EffectCheck.h"
+#include "xg/XgAsk.h"
 #include "ui/DialogService.h"
 #include "xg/EffectEditorHost.h"
 #include "xg/UFSelXgTable.h"
@@ -27,6 +25,8 @@
 #include <QMenu>
 #include <QPainter>
 #include <QPixmap>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QTabWidget>
 #include <QTreeWidget>
 #include <QVBoxLayout>
@@ -35,7 +35,6 @@
 namespace {
 
 constexpr const char* kTagProperty = "Tag";
-constexpr const char* kSection = "EFFECTEDITOR";
 
 QIcon DrawTag(const QColor& color)
 {
@@ -121,15 +120,8 @@ int InsertParamCopies(TYPE_PARAM_LIST& target, const TYPE_PARAM_LIST& source, in
     return at;
 }
 
-bool ConfirmEffectDelete(QWidget* owner)
-{
-    TWindowSettings& settings = WindowSettings();
-    if (!settings.DelConfirm())
-        return true;
-    return settings.YesNoDialog(owner, LangText(684, "Really delete the selected ?"), LangText(110, "Confirmation"));
-}
-
-TEffectParamArea::TEffectParamArea(QWidget* parent, TEffectEditorHost& host) : QWidget(parent), host_(host)
+TEffectParamPanel::TEffectParamPanel(QWidget* parent, TEffectEditorHost& host, DEVICE_VALUE_TABLES& deviceValues)
+    : QWidget(parent), host_(host), deviceValues_(deviceValues)
 {
     setObjectName("PanelParams");
     ResetDeviceValues();
@@ -138,9 +130,37 @@ TEffectParamArea::TEffectParamArea(QWidget* parent, TEffectEditorHost& host) : Q
     FillDataKinds();
 }
 
-TEffectParamArea::~TEffectParamArea() = default;
+TEffectParamPanel::~TEffectParamPanel() = default;
 
-QTreeWidget* TEffectParamArea::NewList(const char* name)
+void TEffectParamPanel::ShowTypeParams(XGEFFECT_TYPE*)
+{
+    // The type click forgets every value read; only the type list is
+    // refilled, the common one shows its values until it is refilled.
+    ResetDeviceValues();
+    FillTypeParams();
+    ClearParamFields();
+}
+
+void TEffectParamPanel::ClearTypeParams()
+{
+    const bool wasUpdating = Updating;
+    Updating = true;
+    lastTypeRow_ = nullptr;
+    ListView1->clear();
+    Updating = wasUpdating;
+}
+
+QTreeView* TEffectParamPanel::TypeParamList()
+{
+    return ListView1;
+}
+
+QTreeView* TEffectParamPanel::CommonParamList()
+{
+    return ListViewCommon;
+}
+
+QTreeWidget* TEffectParamPanel::NewList(const char* name)
 {
     auto* list = new QTreeWidget;
     list->setObjectName(name);
@@ -162,7 +182,7 @@ QTreeWidget* TEffectParamArea::NewList(const char* name)
     return list;
 }
 
-QLineEdit* TEffectParamArea::AddField(QGridLayout* grid, int row, int column, int tag, const std::string& label,
+QLineEdit* TEffectParamPanel::AddField(QGridLayout* grid, int row, int column, int tag, const std::string& label,
                                       const char* name)
 {
     auto* edit = new QLineEdit;
@@ -174,7 +194,7 @@ QLineEdit* TEffectParamArea::AddField(QGridLayout* grid, int row, int column, in
     return edit;
 }
 
-void TEffectParamArea::BuildControls()
+void TEffectParamPanel::BuildControls()
 {
     auto* layout = new QHBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
@@ -222,7 +242,15 @@ void TEffectParamArea::BuildControls()
     groupLayout->addWidget(LabelParameterRepresentation);
     grid->addWidget(GroupBoxRepresentation, 12, 0, 1, 4);
     grid->setRowStretch(13, 1);
-    layout->addWidget(PanelParamData);
+    // The fields scroll when the types panel above takes most of the height.
+    auto* scroll = new QScrollArea;
+    scroll->setObjectName("ScrollParamData");
+    scroll->setWidgetResizable(true);
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    scroll->setWidget(PanelParamData);
+    scroll->setMinimumWidth(PanelParamData->sizeHint().width() + scroll->verticalScrollBar()->sizeHint().width());
+    layout->addWidget(scroll);
 
     connect(ListView1, &QTreeWidget::itemClicked, this, [this] { ListView1Click(); });
     connect(ListViewCommon, &QTreeWidget::itemClicked, this, [this] { ListViewCommonClick(); });
@@ -230,7 +258,7 @@ void TEffectParamArea::BuildControls()
     connect(ListViewCommon, &QTreeWidget::currentItemChanged, this, [this] { ListViewCommonChange(); });
 }
 
-void TEffectParamArea::BuildMenus()
+void TEffectParamPanel::BuildMenus()
 {
     auto text = [](int number, const char* english) { return QString::fromStdString(LangText(number, english)); };
     PopupMenuParams = new QMenu(this);
@@ -283,7 +311,7 @@ void TEffectParamArea::BuildMenus()
             [this](const QPoint& at) { PopupMenuData->popup(ComboBoxData->mapToGlobal(at)); });
 }
 
-void TEffectParamArea::FillDataKinds()
+void TEffectParamPanel::FillDataKinds()
 {
     const QString current = ComboBoxData->currentText();
     const bool wasUpdating = Updating;
@@ -299,7 +327,7 @@ void TEffectParamArea::FillDataKinds()
     Updating = wasUpdating;
 }
 
-void TEffectParamArea::SetEffect(XGEFFECT* effect)
+void TEffectParamPanel::SetEffect(XGEFFECT* effect)
 {
     Effect = effect;
     ResetDeviceValues();
@@ -308,37 +336,21 @@ void TEffectParamArea::SetEffect(XGEFFECT* effect)
     FillCommonParams();
 }
 
-void TEffectParamArea::LoadSettings(TFastIniFile& ini)
-{
-    pmAutoAddres->setChecked(ini.ReadInteger(kSection, "AutoAddres", 0) != 0);
-    if (ini.SectionExists("EffectEditor_ListView"))
-        LoadListViewColumns(ini, "EffectEditor_ListView", *ListView1);
-    if (ini.SectionExists("EffectEditor_ListViewCommon"))
-        LoadListViewColumns(ini, "EffectEditor_ListViewCommon", *ListViewCommon);
-}
-
-void TEffectParamArea::SaveSettings(TFastIniFile& ini) const
-{
-    SaveListViewColumns(ini, "EffectEditor_ListView", *ListView1);
-    SaveListViewColumns(ini, "EffectEditor_ListViewCommon", *ListViewCommon);
-    ini.WriteInteger(kSection, "AutoAddres", pmAutoAddres->isChecked() ? 1 : 0);
-}
-
 // ------------------------------------------------------------ lists
 
-TYPE_PARAM_LIST* TEffectParamArea::TypeParams() const
+TYPE_PARAM_LIST* TEffectParamPanel::TypeParams() const
 {
     return Effect ? Effect->GetTypeParams(host_.SelectedType()) : nullptr;
 }
 
-TYPE_PARAM_LIST* TEffectParamArea::ParamsOf(ParamList list) const
+TYPE_PARAM_LIST* TEffectParamPanel::ParamsOf(ParamList list) const
 {
     if (list == plCommon)
         return Effect ? &Effect->CommonParams : nullptr;
     return TypeParams();
 }
 
-std::string TEffectParamArea::DeviceText(const TYPE_PARAM& param, uint16_t value)
+std::string TEffectParamPanel::DeviceText(const TYPE_PARAM& param, uint16_t value)
 {
     if (value == TYPE_PARAM::kNoValue)
         return {};
@@ -352,7 +364,7 @@ std::string TEffectParamArea::DeviceText(const TYPE_PARAM& param, uint16_t value
     return text;
 }
 
-void TEffectParamArea::WriteRow(QTreeWidgetItem* item, const TYPE_PARAM& param)
+void TEffectParamPanel::WriteRow(QTreeWidgetItem* item, const TYPE_PARAM& param)
 {
     item->setText(colNumber, QString::fromStdString(param.NumberText()));
     item->setIcon(colNumber, ParamTagIcon(param.Number));
@@ -368,7 +380,7 @@ void TEffectParamArea::WriteRow(QTreeWidgetItem* item, const TYPE_PARAM& param)
     item->setText(colMul, QString::number(param.Mul));
 }
 
-void TEffectParamArea::AddRow(QTreeWidget* list, TYPE_PARAM* param, uint16_t deviceValue)
+void TEffectParamPanel::AddRow(QTreeWidget* list, TYPE_PARAM* param, uint16_t deviceValue)
 {
     auto* item = new QTreeWidgetItem;
     item->setData(0, Qt::UserRole, QVariant::fromValue(reinterpret_cast<quintptr>(param)));
@@ -380,7 +392,7 @@ void TEffectParamArea::AddRow(QTreeWidget* list, TYPE_PARAM* param, uint16_t dev
     list->addTopLevelItem(item);
 }
 
-void TEffectParamArea::FillRows(ParamList list)
+void TEffectParamPanel::FillRows(ParamList list)
 {
     QTreeWidget* view = ListOf(list);
     const bool wasUpdating = Updating;
@@ -393,24 +405,24 @@ void TEffectParamArea::FillRows(ParamList list)
     Updating = wasUpdating;
 }
 
-void TEffectParamArea::FillTypeParams()
+void TEffectParamPanel::FillTypeParams()
 {
     FillRows(plType);
 }
 
-void TEffectParamArea::FillCommonParams()
+void TEffectParamPanel::FillCommonParams()
 {
     deviceValues_[plCommon].fill(TYPE_PARAM::kNoValue);
     FillRows(plCommon);
 }
 
-void TEffectParamArea::ResetDeviceValues()
+void TEffectParamPanel::ResetDeviceValues()
 {
     for (auto& table : deviceValues_)
         table.fill(TYPE_PARAM::kNoValue);
 }
 
-void TEffectParamArea::ClearParamFields()
+void TEffectParamPanel::ClearParamFields()
 {
     const bool wasUpdating = Updating;
     Updating = true;
@@ -423,39 +435,39 @@ void TEffectParamArea::ClearParamFields()
     Updating = wasUpdating;
 }
 
-int TEffectParamArea::SelectedTypeParam() const
+int TEffectParamPanel::SelectedTypeParam() const
 {
     return SelectedRowOf(ListView1);
 }
 
-int TEffectParamArea::SelectedCommonParam() const
+int TEffectParamPanel::SelectedCommonParam() const
 {
     return SelectedRowOf(ListViewCommon);
 }
 
-bool TEffectParamArea::IsCommonPage() const
+bool TEffectParamPanel::IsCommonPage() const
 {
     return PageControl1->currentIndex() == 1;
 }
 
-void TEffectParamArea::SetCommonPage(bool common)
+void TEffectParamPanel::SetCommonPage(bool common)
 {
     PageControl1->setCurrentIndex(common ? 1 : 0);
 }
 
-TYPE_PARAM* TEffectParamArea::RowParam(ParamList list, int row) const
+TYPE_PARAM* TEffectParamPanel::RowParam(ParamList list, int row) const
 {
     if (row < 0 || row >= ListOf(list)->topLevelItemCount())
         return nullptr;
     return ParamOfItem(ListOf(list)->topLevelItem(row));
 }
 
-int TEffectParamArea::RowCount(ParamList list) const
+int TEffectParamPanel::RowCount(ParamList list) const
 {
     return ListOf(list)->topLevelItemCount();
 }
 
-void TEffectParamArea::SelectRow(ParamList list, int row)
+void TEffectParamPanel::SelectRow(ParamList list, int row)
 {
     QTreeWidget* view = ListOf(list);
     view->clearSelection();
@@ -465,20 +477,20 @@ void TEffectParamArea::SelectRow(ParamList list, int row)
         item->setSelected(true);
 }
 
-uint16_t TEffectParamArea::DeviceValue(ParamList list, int row) const
+uint16_t TEffectParamPanel::DeviceValue(ParamList list, int row) const
 {
     if (row < 0 || row >= kTableSize)
         return TYPE_PARAM::kNoValue;
     return deviceValues_[size_t(list)][size_t(row)];
 }
 
-void TEffectParamArea::SetDeviceValue(ParamList list, int row, uint16_t value)
+void TEffectParamPanel::SetDeviceValue(ParamList list, int row, uint16_t value)
 {
     if (row >= 0 && row < kTableSize)
         deviceValues_[size_t(list)][size_t(row)] = value;
 }
 
-void TEffectParamArea::StoreDeviceValue(ParamList list, int row, uint16_t value)
+void TEffectParamPanel::StoreDeviceValue(ParamList list, int row, uint16_t value)
 {
     // A row past the table keeps no value, so it shows none either.
     if (row < 0 || row >= kTableSize)
@@ -492,7 +504,7 @@ void TEffectParamArea::StoreDeviceValue(ParamList list, int row, uint16_t value)
     item->setText(colDevice, QString::fromStdString(text));
 }
 
-void TEffectParamArea::RefreshDeviceCell(ParamList list, int row)
+void TEffectParamPanel::RefreshDeviceCell(ParamList list, int row)
 {
     const uint16_t value = DeviceValue(list, row);
     QTreeWidgetItem* item = ListOf(list)->topLevelItem(row);
@@ -503,7 +515,7 @@ void TEffectParamArea::RefreshDeviceCell(ParamList list, int row)
 
 // ------------------------------------------------------------ selection and fields
 
-void TEffectParamArea::ShowParam(ParamList list)
+void TEffectParamPanel::ShowParam(ParamList list)
 {
     ClearParamFields();
     const int row = list == plCommon ? SelectedCommonParam() : SelectedTypeParam();
@@ -525,28 +537,28 @@ void TEffectParamArea::ShowParam(ParamList list)
     EditParamAdd->setText(QString::number(param->Add));
     EditParamDiv->setText(QString::number(param->Div));
     EditParamMul->setText(QString::number(param->Mul));
-    LabelParameterRepresentation->setText(DisplayText(ParamDefaultText(*param)));
+    LabelParameterRepresentation->setText(DisplayText(DefaultValueText(*param)));
     Updating = false;
 }
 
-void TEffectParamArea::ShowAddressFields(const TYPE_PARAM& param)
+void TEffectParamPanel::ShowAddressFields(const TYPE_PARAM& param)
 {
     EditParaXgAdrH->setText(QString::fromStdString(xgtext::Hex2(param.H)));
     EditParaXgAdrM->setText(QString::fromStdString(xgtext::Hex2(param.M)));
     EditParaXgAdrL->setText(QString::fromStdString(xgtext::Hex2(param.L)));
 }
 
-void TEffectParamArea::ListView1Click()
+void TEffectParamPanel::ListView1Click()
 {
     ShowParam(plType);
 }
 
-void TEffectParamArea::ListViewCommonClick()
+void TEffectParamPanel::ListViewCommonClick()
 {
     ShowParam(plCommon);
 }
 
-void TEffectParamArea::ListView1Change()
+void TEffectParamPanel::ListView1Change()
 {
     if (Updating || ListView1->currentItem() == lastTypeRow_)
         return;
@@ -554,7 +566,7 @@ void TEffectParamArea::ListView1Change()
     ListView1Click();
 }
 
-void TEffectParamArea::ListViewCommonChange()
+void TEffectParamPanel::ListViewCommonChange()
 {
     if (Updating || ListViewCommon->currentItem() == lastCommonRow_)
         return;
@@ -562,7 +574,7 @@ void TEffectParamArea::ListViewCommonChange()
     ListViewCommonClick();
 }
 
-TYPE_PARAM* TEffectParamArea::ActiveParam(int* row) const
+TYPE_PARAM* TEffectParamPanel::ActiveParam(int* row) const
 {
     const ParamList list = ActiveList();
     if (list == plType && host_.SelectedType() < 0)
@@ -573,7 +585,7 @@ TYPE_PARAM* TEffectParamArea::ActiveParam(int* row) const
     return RowParam(list, selected);
 }
 
-void TEffectParamArea::EditParamChange(QLineEdit* edit)
+void TEffectParamPanel::EditParamChange(QLineEdit* edit)
 {
     if (Updating || !edit)
         return;
@@ -583,10 +595,10 @@ void TEffectParamArea::EditParamChange(QLineEdit* edit)
         return;
     QTreeWidgetItem* item = ActiveList() == plCommon ? ListViewCommon->topLevelItem(row) : ListView1->topLevelItem(row);
     ApplyField(*param, TagOf(edit), edit->text().toStdString(), item, row);
-    LabelParameterRepresentation->setText(QString::fromStdString(ParamDefaultText(*param)));
+    LabelParameterRepresentation->setText(QString::fromStdString(DefaultValueText(*param)));
 }
 
-bool TEffectParamArea::ApplyAddressByte(TYPE_PARAM& param, int tag, const std::string& text, QTreeWidgetItem* item)
+bool TEffectParamPanel::ApplyAddressByte(TYPE_PARAM& param, int tag, const std::string& text, QTreeWidgetItem* item)
 {
     const uint8_t value = uint8_t(std::min<uint32_t>(HexToInt(text), 255));
     uint8_t& byte = tag == tagH ? param.H : tag == tagM ? param.M : param.L;
@@ -597,7 +609,7 @@ bool TEffectParamArea::ApplyAddressByte(TYPE_PARAM& param, int tag, const std::s
     return true;
 }
 
-void TEffectParamArea::ApplyField(TYPE_PARAM& param, int tag, const std::string& text, QTreeWidgetItem* item,
+void TEffectParamPanel::ApplyField(TYPE_PARAM& param, int tag, const std::string& text, QTreeWidgetItem* item,
                                   int row)
 {
     const int v = TextToInt(text);
@@ -653,7 +665,7 @@ void TEffectParamArea::ApplyField(TYPE_PARAM& param, int tag, const std::string&
     host_.SetModified();
 }
 
-void TEffectParamArea::SetDataKind(TYPE_PARAM& param, const std::string& kind, QTreeWidgetItem* item)
+void TEffectParamPanel::SetDataKind(TYPE_PARAM& param, const std::string& kind, QTreeWidgetItem* item)
 {
     param.DataKind = kind;
     if (param.IsTable()) {
@@ -666,10 +678,10 @@ void TEffectParamArea::SetDataKind(TYPE_PARAM& param, const std::string& kind, Q
     if (item)
         WriteRow(item, param);
     host_.SetModified();
-    LabelParameterRepresentation->setText(QString::fromStdString(ParamDefaultText(param)));
+    LabelParameterRepresentation->setText(QString::fromStdString(DefaultValueText(param)));
 }
 
-void TEffectParamArea::ComboBoxDataClick()
+void TEffectParamPanel::ComboBoxDataClick()
 {
     if (Updating)
         return;
@@ -683,7 +695,7 @@ void TEffectParamArea::ComboBoxDataClick()
     SetDataKind(*param, kind, ListOf(ActiveList())->topLevelItem(row));
 }
 
-void TEffectParamArea::pmSelTableClick()
+void TEffectParamPanel::pmSelTableClick()
 {
     std::string name = ComboBoxData->currentText().toStdString();
     if (!ChooseTableName(window(), name))
@@ -703,7 +715,7 @@ void TEffectParamArea::pmSelTableClick()
 
 // ------------------------------------------------------------ commands
 
-void TEffectParamArea::RefillAndSelect(ParamList list, int row)
+void TEffectParamPanel::RefillAndSelect(ParamList list, int row)
 {
     if (list == plType)
         host_.TypeClick();
@@ -713,7 +725,7 @@ void TEffectParamArea::RefillAndSelect(ParamList list, int row)
     ShowParam(list);
 }
 
-void TEffectParamArea::CreateParam(ParamList list)
+void TEffectParamPanel::CreateParam(ParamList list)
 {
     TYPE_PARAM_LIST* params = ParamsOf(list);
     if (!params)
@@ -724,24 +736,24 @@ void TEffectParamArea::CreateParam(ParamList list)
     host_.SetModified();
 }
 
-void TEffectParamArea::pmParamNewClick()
+void TEffectParamPanel::pmParamNewClick()
 {
     if (!IsCommonPage())
         CreateParam(plType);
 }
 
-void TEffectParamArea::pmParamNewCommonClick()
+void TEffectParamPanel::pmParamNewCommonClick()
 {
     if (IsCommonPage())
         CreateParam(plCommon);
 }
 
-void TEffectParamArea::DeleteParams(ParamList list)
+void TEffectParamPanel::DeleteParams(ParamList list)
 {
     QTreeWidget* view = ListOf(list);
     const int a = SelectedRowOf(view);
     TYPE_PARAM_LIST* params = ParamsOf(list);
-    if (a < 0 || !params || !ConfirmEffectDelete(window()))
+    if (a < 0 || !params || !AskDelete(window()))
         return;
     bool deleted = false;
     for (int row = view->topLevelItemCount() - 1; row >= 0; --row) {
@@ -765,17 +777,17 @@ void TEffectParamArea::DeleteParams(ParamList list)
     host_.SetModified();
 }
 
-void TEffectParamArea::pmParamDeleteClick()
+void TEffectParamPanel::pmParamDeleteClick()
 {
     DeleteParams(plType);
 }
 
-void TEffectParamArea::pmDelCommonClick()
+void TEffectParamPanel::pmDelCommonClick()
 {
     DeleteParams(plCommon);
 }
 
-void TEffectParamArea::CopyParams(ParamList list)
+void TEffectParamPanel::CopyParams(ParamList list)
 {
     QTreeWidget* view = ListOf(list);
     ParamClipboard.Clear();
@@ -785,17 +797,17 @@ void TEffectParamArea::CopyParams(ParamList list)
                 ParamClipboard.Add()->Assign(*param);
 }
 
-void TEffectParamArea::pmCopyClick()
+void TEffectParamPanel::pmCopyClick()
 {
     CopyParams(plType);
 }
 
-void TEffectParamArea::pmCopyCommonClick()
+void TEffectParamPanel::pmCopyCommonClick()
 {
     CopyParams(plCommon);
 }
 
-void TEffectParamArea::PasteParams(ParamList list)
+void TEffectParamPanel::PasteParams(ParamList list)
 {
     TYPE_PARAM_LIST* params = ParamsOf(list);
     if (!params || ParamClipboard.Count() == 0)
@@ -805,29 +817,29 @@ void TEffectParamArea::PasteParams(ParamList list)
     host_.SetModified();
 }
 
-void TEffectParamArea::pmPasteClick()
+void TEffectParamPanel::pmPasteClick()
 {
     if (!IsCommonPage())
         PasteParams(plType);
 }
 
-void TEffectParamArea::pmPasteCommonClick()
+void TEffectParamPanel::pmPasteCommonClick()
 {
     if (IsCommonPage())
         PasteParams(plCommon);
 }
 
-void TEffectParamArea::pmSelAllClick()
+void TEffectParamPanel::pmSelAllClick()
 {
     ListView1->selectAll();
 }
 
-void TEffectParamArea::pmSelAllCommonClick()
+void TEffectParamPanel::pmSelAllCommonClick()
 {
     ListViewCommon->selectAll();
 }
 
-void TEffectParamArea::PopupFor(ParamList list)
+void TEffectParamPanel::PopupFor(ParamList list)
 {
     QTreeWidget* view = ListOf(list);
     const int row = SelectedRowOf(view);
@@ -845,17 +857,17 @@ void TEffectParamArea::PopupFor(ParamList list)
     }
 }
 
-void TEffectParamArea::PopupMenuParamsPopup()
+void TEffectParamPanel::PopupMenuParamsPopup()
 {
     PopupFor(plType);
 }
 
-void TEffectParamArea::PopupMenuCommonPopup()
+void TEffectParamPanel::PopupMenuCommonPopup()
 {
     PopupFor(plCommon);
 }
 
-void TEffectParamArea::pmCopyXGadrClick()
+void TEffectParamPanel::pmCopyXGadrClick()
 {
     AddressClipboard.fill(XG_ADDRESS_ENTRY());
     const TYPE_PARAM_LIST* params = TypeParams();
@@ -869,7 +881,7 @@ void TEffectParamArea::pmCopyXGadrClick()
     }
 }
 
-void TEffectParamArea::pmPasteXGadrClick()
+void TEffectParamPanel::pmPasteXGadrClick()
 {
     TYPE_PARAM_LIST* params = TypeParams();
     if (!params)
@@ -897,12 +909,12 @@ void TEffectParamArea::pmPasteXGadrClick()
     host_.SetModified();
 }
 
-void TEffectParamArea::pmAutoAddresClick()
+void TEffectParamPanel::pmAutoAddresClick()
 {
     // The action's tick is the setting; it toggles by itself.
 }
 
-bool TEffectParamArea::AutoAddress(int typeIndex, int row)
+bool TEffectParamPanel::AutoAddress(int typeIndex, int row)
 {
     if (!pmAutoAddres->isChecked() || !Effect || typeIndex < 0 || row < 0)
         return false;
@@ -927,7 +939,7 @@ bool TEffectParamArea::AutoAddress(int typeIndex, int row)
     return true;
 }
 
-void TEffectParamArea::CopyDeviceToDefault(ParamList list)
+void TEffectParamPanel::CopyDeviceToDefault(ParamList list)
 {
     if (ActiveList() != list)
         return;
@@ -938,17 +950,17 @@ void TEffectParamArea::CopyDeviceToDefault(ParamList list)
     EditParamDef->setText(QString::number(value));
 }
 
-void TEffectParamArea::pmCopyPSRtoDefaultClick()
+void TEffectParamPanel::pmCopyPSRtoDefaultClick()
 {
     CopyDeviceToDefault(plType);
 }
 
-void TEffectParamArea::pmCopyPSRtoDefaultCommonClick()
+void TEffectParamPanel::pmCopyPSRtoDefaultCommonClick()
 {
     CopyDeviceToDefault(plCommon);
 }
 
-bool TEffectParamArea::ListView1Key(int key, Qt::KeyboardModifiers modifiers)
+bool TEffectParamPanel::ListView1Key(int key, Qt::KeyboardModifiers modifiers)
 {
     if (modifiers & Qt::ControlModifier) {
         switch (key) {
@@ -982,7 +994,7 @@ bool TEffectParamArea::ListView1Key(int key, Qt::KeyboardModifiers modifiers)
     return false;
 }
 
-bool TEffectParamArea::eventFilter(QObject* watched, QEvent* event)
+bool TEffectParamPanel::eventFilter(QObject* watched, QEvent* event)
 {
     if (watched == ListView1 && event->type() == QEvent::KeyPress) {
         auto* key = static_cast<QKeyEvent*>(event);

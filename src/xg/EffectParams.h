@@ -7,6 +7,7 @@
 // parameters the address their effect's types share, and shows the values
 // read back from the instrument beside the definitions.
 #include "services/XgParam.h"
+#include "xg/UFEffectEdit.h"
 #include <QWidget>
 #include <array>
 #include <cstdint>
@@ -21,9 +22,9 @@ class QLineEdit;
 class QMenu;
 class QTabWidget;
 class QTreeWidget;
+class QTreeView;
 class QTreeWidgetItem;
 class TEffectEditorHost;
-class TFastIniFile;
 class XGEFFECT;
 
 // One entry of the address clipboard: a parameter's number and address.
@@ -40,10 +41,11 @@ QIcon ParamTagIcon(int number);
 // the first at index at and each next one after it; all appended when at is
 // negative. Returns the index after the last copy (-1 when appended).
 int InsertParamCopies(TYPE_PARAM_LIST& target, const TYPE_PARAM_LIST& source, int at);
-// The program's delete question ("DelConfirm" off: no question); true = go on.
-bool ConfirmEffectDelete(QWidget* owner);
+// The values read back from the instrument: one table per list, one entry
+// per row (0xFFFF: none); the editor owns them.
+using DEVICE_VALUE_TABLES = std::array<std::array<uint16_t, 128>, 2>;
 
-class TEffectParamArea : public QWidget {
+class TEffectParamPanel : public QWidget, public TEffectParamArea {
 public:
     // The two lists; index of DeviceValues.
     enum ParamList { plType = 0, plCommon = 1 };
@@ -54,8 +56,8 @@ public:
            tagDef = 6, tagAdd = 7, tagDiv = 8, tagMul = 9 };
     static constexpr int kTableSize = 128;
 
-    TEffectParamArea(QWidget* parent, TEffectEditorHost& host);
-    ~TEffectParamArea() override;
+    TEffectParamPanel(QWidget* parent, TEffectEditorHost& host, DEVICE_VALUE_TABLES& deviceValues);
+    ~TEffectParamPanel() override;
 
     XGEFFECT* Effect = nullptr;  // not owned
     bool Updating = false;
@@ -108,14 +110,18 @@ public:
     // current text is kept when it still exists.
     void FillDataKinds();
     void SetEffect(XGEFFECT* effect);
-    // "EFFECTEDITOR"/"AutoAddres" and the column widths of both lists.
-    void LoadSettings(TFastIniFile& ini);
-    void SaveSettings(TFastIniFile& ini) const;
+
+    // What the editor asks of its parameter area.
+    void ShowTypeParams(XGEFFECT_TYPE* type) override;
+    void ClearParamFields() override;
+    void ClearTypeParams() override;
+    void ShowCommonParams() override { FillCommonParams(); }
+    QTreeView* TypeParamList() override;
+    QTreeView* CommonParamList() override;
 
     void FillTypeParams();
     // Forgets the common device values, then refills the common list.
     void FillCommonParams();
-    void ClearParamFields();
     void ResetDeviceValues();
     int SelectedTypeParam() const;
     int SelectedCommonParam() const;
@@ -203,7 +209,7 @@ private:
     void SetDataKind(TYPE_PARAM& param, const std::string& kind, QTreeWidgetItem* item);
 
     TEffectEditorHost& host_;
-    std::array<std::array<uint16_t, kTableSize>, 2> deviceValues_{};
+    DEVICE_VALUE_TABLES& deviceValues_;
     // The rows the change handlers last filled the fields for.
     QTreeWidgetItem* lastTypeRow_ = nullptr;
     QTreeWidgetItem* lastCommonRow_ = nullptr;

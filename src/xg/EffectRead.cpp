@@ -10,7 +10,7 @@
 #include <QAction>
 #include <QTreeWidget>
 
-TEffectReader::TEffectReader(QWidget* owner, TEffectEditorHost& host, TEffectParamArea& params)
+TEffectReader::TEffectReader(QWidget* owner, TEffectEditorHost& host, TEffectParamPanel& params)
     : owner_(owner), host_(host), params_(params)
 {
     Reader.Device = 0;
@@ -54,7 +54,7 @@ void TEffectReader::pmReadPSRClick()
     params_.ResetDeviceValues();
     for (QTreeWidget* list : {params_.ListView1, params_.ListViewCommon})
         for (int row = 0; row < list->topLevelItemCount(); ++row)
-            list->topLevelItem(row)->setText(TEffectParamArea::colDevice, QString());
+            list->topLevelItem(row)->setText(TEffectParamPanel::colDevice, QString());
     bool sent = false;
     SendTypeChange(typeIndex, sent);
     if (!sent)
@@ -64,15 +64,13 @@ void TEffectReader::pmReadPSRClick()
         ShowError(TXgReader::StartErrorText(started));
 }
 
-QAction* TEffectReader::NewReadAction(QWidget* typeList)
+void TEffectReader::AttachReadAction(QAction* action, QWidget* typeList)
 {
-    auto* action = new QAction(QString::fromStdString(LangText(634, "Set as current in PSR and read")), typeList);
-    action->setObjectName("pmReadPSR");
+    action->setEnabled(true);
     action->setShortcut(QKeySequence(Qt::Key_F4));
     action->setShortcutContext(Qt::WidgetShortcut);
     typeList->addAction(action);
     QObject::connect(action, &QAction::triggered, typeList, [this] { pmReadPSRClick(); });
-    return action;
 }
 
 void TEffectReader::StopRead()
@@ -163,11 +161,11 @@ void TEffectReader::StoreDeviceValue(uint16_t value)
     if (state.Phase == rsCommonParams) {
         const TYPE_PARAM* param = effect->CommonParams.FindByAddress(address);
         if (param)
-            params_.StoreDeviceValue(TEffectParamArea::plCommon, effect->CommonParams.IndexOf(param), value);
+            params_.StoreDeviceValue(TEffectParamPanel::plCommon, effect->CommonParams.IndexOf(param), value);
         return;
     }
     const int typeIndex = host_.SelectedType();
     const TYPE_PARAM* param = effect->FindTypeParamByAddress(typeIndex, address);
     if (param)
-        params_.StoreDeviceValue(TEffectParamArea::plType, effect->GetTypeParams(typeIndex)->IndexOf(param), value);
+        params_.StoreDeviceValue(TEffectParamPanel::plType, effect->GetTypeParams(typeIndex)->IndexOf(param), value);
 }

@@ -11,7 +11,7 @@
 class QAction;
 class QWidget;
 class TEffectEditorHost;
-class TEffectParamArea;
+class TEffectParamPanel;
 class XGEFFECT;
 struct TYPE_PARAM;
 
@@ -20,7 +20,7 @@ public:
     // Phases of a read.
     enum { rsIdle = 0, rsType = 1, rsTypeParams = 2, rsCommonParams = 3 };
 
-    TEffectReader(QWidget* owner, TEffectEditorHost& host, TEffectParamArea& params);
+    TEffectReader(QWidget* owner, TEffectEditorHost& host, TEffectParamPanel& params);
     // A running read is stopped before its queue and timer go.
     ~TEffectReader();
     TEffectReader(const TEffectReader&) = delete;
@@ -32,10 +32,10 @@ public:
     // Sends the selected type to the instrument and starts reading; nothing
     // without a selected type.
     void pmReadPSRClick();
-    // "Set as current in PSR and read" with F4, a key of the type list's
-    // own (the parameter lists have keys of theirs); the window puts it in
-    // the type list's popup menu.
-    QAction* NewReadAction(QWidget* typeList);
+    // Makes the window's "Set as current in PSR and read" start the read,
+    // with F4 as a key of the type list's own (the parameter lists have
+    // keys of theirs).
+    void AttachReadAction(QAction* action, QWidget* typeList);
     void StopRead();
     bool Reading() const { return Reader.Reading(); }
     int ReadState() const { return Reader.ReadState.Phase; }
@@ -53,5 +53,5 @@ private:
 
     QWidget* owner_;
     TEffectEditorHost& host_;
-    TEffectParamArea& params_;
+    TEffectParamPanel& params_;
 };

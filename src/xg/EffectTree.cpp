@@ -49,7 +49,7 @@ QIcon DrawIcon(bool effect)
 
 }  // namespace
 
-TEffectTree::TEffectTree(QWidget* parent, TEffectEditorHost& host, TEffectParamArea& params)
+TEffectTree::TEffectTree(QWidget* parent, TEffectEditorHost& host, TEffectParamPanel& params)
     : QTreeWidget(parent), host_(host), params_(params)
 {
     setObjectName("TreeView1");
@@ -159,7 +159,7 @@ const TYPE_PARAM* TEffectTree::NodeParam(uint32_t number) const
 
 void TEffectTree::SelectParamRow(bool common, int row)
 {
-    const TEffectParamArea::ParamList list = common ? TEffectParamArea::plCommon : TEffectParamArea::plType;
+    const TEffectParamPanel::ParamList list = common ? TEffectParamPanel::plCommon : TEffectParamPanel::plType;
     if (row < 0)
         row = params_.RowCount(list) - 1;
     params_.SelectRow(list, row);
@@ -279,7 +279,7 @@ void TEffectTree::DropTypeParamOnTree()
     list->Delete(DragIndex);
     host_.TypeClick();
     const int row = DragIndex - 1;
-    params_.SelectRow(TEffectParamArea::plType, row);
+    params_.SelectRow(TEffectParamPanel::plType, row);
     params_.ListView1Click();
     host_.SetModified();
 }

@@ -14,7 +14,7 @@ class QListWidget;
 class QMenu;
 class QMimeData;
 class TEffectEditorHost;
-class TEffectParamArea;
+class TEffectParamPanel;
 class XGEFFECT;
 struct TYPE_PARAM;
 struct XGEFFECT_TYPE;
@@ -26,7 +26,7 @@ public:
     static constexpr const char* kMimeType = "application/x-brevanto-effect-drag";
     static constexpr uint32_t kNone = 0xFF;  // marker byte of a node number
 
-    TEffectTree(QWidget* parent, TEffectEditorHost& host, TEffectParamArea& params);
+    TEffectTree(QWidget* parent, TEffectEditorHost& host, TEffectParamPanel& params);
 
     XGEFFECT* Effect = nullptr;  // the edited effect; not in the tree
     int DragIndex = -1;          // the row or type under the mouse when a drag began
@@ -95,7 +95,7 @@ private:
     void AcceptDrag(QDragMoveEvent* event, DragSource target) const;
 
     TEffectEditorHost& host_;
-    TEffectParamArea& params_;
+    TEffectParamPanel& params_;
     QListWidget* typeList_ = nullptr;
     QPoint pressPoint_;
     DragSource pressSource_ = dsTree;

@@ -1,4 +1,5 @@
 #include "xg/UFEffectEdit.h"
+#include "xg/EffectEditorParts.h"
 #include "xg/EffectNames.h"
 #include "xg/CloseWindowNow.h"
 #include "xg/UFSelXgTable.h"
@@ -117,6 +118,8 @@ TFormEffectEditor::TFormEffectEditor(QWidget* owner, XGEFFECT* effect)
     ApplyHints();
     ClearDeviceValues();
     FormCreate();
+    if (Effect)
+        AttachEffectEditorParts(*this);
 }
 
 TFormEffectEditor::~TFormEffectEditor()

@@ -1,5 +1,6 @@
 // The definition check and the four CSV layouts of an effect block.
 #include "TestPaths.h"
+#include "EffectEditorTestSupport.h"
 #include "WindowTestSupport.h"
 #include "XgTestSupport.h"
 #include "services/Xg.h"
@@ -197,16 +198,6 @@ TEST(EffectCsv, AHintWithALineBreakBreaksTheTypeLine)
     csv.effect.Types.Get(0)->Hint = "one\r\ntwo";
     EXPECT_NE(EffectCsvText(csv.effect, csvTypes).find("0;Delay LCR;0500;one\r\ntwo;1;\r\n"), std::string::npos);
 }
-
-// Answers the save dialog with a path of the test's own.
-struct SaveAsDialogs : TScriptedDialogs {
-    std::string path;
-    bool SaveFile(QWidget*, TFileDialogRequest& request) override
-    {
-        request.FileName = QString::fromStdString(path);
-        return true;
-    }
-};
 
 struct AnsweringSettings : TRecordingSettings {
     bool YesNoDialog(QWidget*, const std::string& text, const std::string& title) override

@@ -334,15 +334,14 @@ TEST_F(EffectEditor, SaveAlsoWritesTheUnsavedListOfEffectFiles)
     EXPECT_FALSE(XgData.MemoryStore()->Modified);
 }
 
-TEST_F(EffectEditor, XgDeviceMenuIsThereAndTheLaterCommandsAreDisabled)
+TEST_F(EffectEditor, XgDeviceMenuIsThereAndEveryCommandIsEnabled)
 {
     Open();
     for (QAction* action : {editor_->mXGSystemOn, editor_->mAllParameterReset, editor_->mDrumSetupReset,
                             editor_->mSendGM, editor_->mSave, editor_->mSaveAs, editor_->mChangeAdrH,
-                            editor_->mChangeAdrM, editor_->mViewDefault, editor_->mEditTables})
+                            editor_->mChangeAdrM, editor_->mViewDefault, editor_->mEditTables,
+                            editor_->mCheckEffect, editor_->pmReadPSR, editor_->mExportTypes})
         EXPECT_TRUE(action->isEnabled()) << action->text().toStdString();
-    for (QAction* action : {editor_->mCheckEffect, editor_->pmReadPSR, editor_->mExportTypes})
-        EXPECT_FALSE(action->isEnabled()) << action->text().toStdString();
     EXPECT_EQ(editor_->mSendGM->text(), "Send General MIDI System On");
     EXPECT_EQ(editor_->mChangeAdrH->text(), "Change Adr.H in effect  ...");
 }

@@ -52,7 +52,7 @@ protected:
     TRecordingSettings settings_;
     XGEFFECT* reverb_ = nullptr;
     std::unique_ptr<TTestEffectEditor> editor_;
-    TEffectParamArea* area_ = nullptr;
+    TEffectParamPanel* area_ = nullptr;
 };
 
 TEST_F(EffectParams, FieldsStoreTheirValuesWithinTheLimits)
@@ -67,7 +67,7 @@ TEST_F(EffectParams, FieldsStoreTheirValuesWithinTheLimits)
     EXPECT_EQ(lsb->Max, 127);
     Type(area_->EditParamDiv, "");
     EXPECT_EQ(lsb->Div, 1);
-    EXPECT_EQ(area_->ListView1->topLevelItem(0)->text(TEffectParamArea::colDiv), "1");
+    EXPECT_EQ(area_->ListView1->topLevelItem(0)->text(TEffectParamPanel::colDiv), "1");
     Type(area_->EditParamMul, "0");
     EXPECT_EQ(lsb->Mul, 1);
     Type(area_->EditParamAdd, "150");
@@ -76,7 +76,7 @@ TEST_F(EffectParams, FieldsStoreTheirValuesWithinTheLimits)
     EXPECT_EQ(lsb->Number, -31);
     Type(area_->EditParamNumber, "40");
     EXPECT_EQ(lsb->Number, 31);
-    EXPECT_EQ(area_->ListView1->topLevelItem(0)->text(TEffectParamArea::colNumber), "31");
+    EXPECT_EQ(area_->ListView1->topLevelItem(0)->text(TEffectParamPanel::colNumber), "31");
 
     // The default follows min, then max: with min above max it is max.
     Type(area_->EditParamMin, "10");
@@ -95,7 +95,7 @@ TEST_F(EffectParams, FieldsStoreTheirValuesWithinTheLimits)
     EXPECT_EQ(msblsb->Min, 200);
     Type(area_->EditParamMax, "20000");
     EXPECT_EQ(msblsb->Max, 16383);
-    EXPECT_EQ(area_->ListView1->topLevelItem(1)->text(TEffectParamArea::colMax), "16383");
+    EXPECT_EQ(area_->ListView1->topLevelItem(1)->text(TEffectParamPanel::colMax), "16383");
     EXPECT_GT(editor_->modifiedCount, 0);
 }
 
@@ -108,7 +108,7 @@ TEST_F(EffectParams, AnAddressByteTypedAgainChangesNothing)
     EXPECT_EQ(editor_->modifiedCount, before);
     Type(area_->EditParaXgAdrL, "1F");
     EXPECT_EQ(Param(1, 0)->L, 0x1F);
-    EXPECT_EQ(area_->ListView1->topLevelItem(0)->text(TEffectParamArea::colAdr), "02 01 1F");
+    EXPECT_EQ(area_->ListView1->topLevelItem(0)->text(TEffectParamPanel::colAdr), "02 01 1F");
     EXPECT_GT(editor_->modifiedCount, before);
 }
 
@@ -156,7 +156,7 @@ TEST_F(EffectParams, CreateAndDeleteWorkOnTheActivePageOnly)
     EXPECT_EQ(area_->SelectedTypeParam(), 0);
 
     area_->SetCommonPage(true);
-    area_->SelectRow(TEffectParamArea::plCommon, -1);
+    area_->SelectRow(TEffectParamPanel::plCommon, -1);
     area_->pmParamNewCommonClick();
     EXPECT_EQ(editor_->RowNames(true), (Names{"Return", "Parameter"}));
     EXPECT_EQ(area_->SelectedCommonParam(), 1);
@@ -193,7 +193,7 @@ TEST_F(AutoAddress, ANumberTakesTheAddressItsTypesShare)
     Type(area_->EditParamNumber, "2");
     EXPECT_EQ(Target()->AddressText(), "02 01 44");
     EXPECT_EQ(area_->EditParaXgAdrL->text(), "44");
-    EXPECT_EQ(area_->ListView1->topLevelItem(0)->text(TEffectParamArea::colAdr), "02 01 44");
+    EXPECT_EQ(area_->ListView1->topLevelItem(0)->text(TEffectParamPanel::colAdr), "02 01 44");
     Type(area_->EditParamNumber, "-3");
     EXPECT_EQ(Target()->AddressText(), "02 01 50");
     Type(area_->EditParamNumber, "-4");  // nothing shared: the address stays
@@ -222,11 +222,11 @@ TEST_F(EffectParams, TheAddressClipboardCopiesAtMost128AndPastesByNumber)
     EXPECT_EQ(area_->AddressClipboard[127].Number, 127 % 32);
 
     // Rows past the table get no device value and show none.
-    area_->StoreDeviceValue(TEffectParamArea::plType, 129, 5);
-    EXPECT_EQ(area_->DeviceValue(TEffectParamArea::plType, 129), TYPE_PARAM::kNoValue);
-    EXPECT_EQ(area_->ListView1->topLevelItem(129)->text(TEffectParamArea::colDevice), "");
-    area_->StoreDeviceValue(TEffectParamArea::plType, 127, 5);
-    EXPECT_EQ(area_->ListView1->topLevelItem(127)->text(TEffectParamArea::colDevice), "5 (!=Def)");
+    area_->StoreDeviceValue(TEffectParamPanel::plType, 129, 5);
+    EXPECT_EQ(area_->DeviceValue(TEffectParamPanel::plType, 129), TYPE_PARAM::kNoValue);
+    EXPECT_EQ(area_->ListView1->topLevelItem(129)->text(TEffectParamPanel::colDevice), "");
+    area_->StoreDeviceValue(TEffectParamPanel::plType, 127, 5);
+    EXPECT_EQ(area_->ListView1->topLevelItem(127)->text(TEffectParamPanel::colDevice), "5 (!=Def)");
 
     // Room 1's parameter numbered 1 takes the last entry numbered 1.
     editor_->ChooseType(2);
@@ -286,25 +286,6 @@ TEST_F(EffectParams, SelectTableRefillsTheChoiceAndFindsTheTableByName)
     DataFolder = savedFolder;
 }
 
-TEST_F(EffectParams, TheTickAndTheColumnWidthsAreKeptInTheSettings)
-{
-    testpaths::TempDir folder;
-    {
-        TFastIniFile ini((folder / "Brevanto.ini").string());
-        area_->pmAutoAddres->setChecked(true);
-        area_->ListView1->setColumnWidth(TEffectParamArea::colName, 222);
-        area_->SaveSettings(ini);
-        EXPECT_EQ(ini.ReadInteger("EFFECTEDITOR", "AutoAddres", 0), 1);
-        EXPECT_EQ(ini.ReadInteger("EffectEditor_ListView", "ListView1_col3", 0), 222);
-    }
-    TFastIniFile ini((folder / "Brevanto.ini").string());
-    TTestEffectEditor other(reverb_);
-    EXPECT_FALSE(other.Params->pmAutoAddres->isChecked());
-    other.Params->LoadSettings(ini);
-    EXPECT_TRUE(other.Params->pmAutoAddres->isChecked());
-    EXPECT_EQ(other.Params->ListView1->columnWidth(TEffectParamArea::colName), 222);
-}
-
 TEST_F(EffectParams, EachListHasItsOwnF5)
 {
     editor_->ChooseType(1);
@@ -314,8 +295,8 @@ TEST_F(EffectParams, EachListHasItsOwnF5)
     EXPECT_TRUE(area_->ListViewCommon->actions().contains(area_->pmCopyPSRtoDefaultCommon));
     EXPECT_FALSE(area_->ListView1->actions().contains(area_->pmCopyPSRtoDefaultCommon));
 
-    area_->SetDeviceValue(TEffectParamArea::plCommon, 0, 100);
-    area_->SetDeviceValue(TEffectParamArea::plType, 0, 30);
+    area_->SetDeviceValue(TEffectParamPanel::plCommon, 0, 100);
+    area_->SetDeviceValue(TEffectParamPanel::plType, 0, 30);
     editor_->ChooseRow(0, true);
     QApplication::setActiveWindow(editor_.get());
     area_->ListViewCommon->setFocus();

@@ -140,7 +140,7 @@ protected:
     }
     QString DeviceCell(int row, bool common = false) const
     {
-        return (common ? area_->ListViewCommon : area_->ListView1)->topLevelItem(row)->text(TEffectParamArea::colDevice);
+        return (common ? area_->ListViewCommon : area_->ListView1)->topLevelItem(row)->text(TEffectParamPanel::colDevice);
     }
 
     std::unique_ptr<FakeXgInstrument> instrument_ = std::make_unique<FakeXgInstrument>();
@@ -148,7 +148,7 @@ protected:
     TRecordingSettings settings_;
     XGEFFECT* reverb_ = nullptr;
     std::unique_ptr<TTestEffectEditor> editor_;
-    TEffectParamArea* area_ = nullptr;
+    TEffectParamPanel* area_ = nullptr;
     Addresses answered_;
 };
 
