@@ -8,6 +8,8 @@
 #include "services/MidiBackend.h"
 #include "services/MidiIn.h"
 #include "services/MidiOut.h"
+#include "services/ReadPsr.h"
+#include "services/XgReadBack.h"
 #include "ui/UFCheckCasm.h"
 #include "xg/EffectCheck.h"
 #include "xg/EffectEditorParts.h"
@@ -153,19 +155,43 @@ TEST_F(EditorParts, CheckAndExportRunFromTheEditorsMenus)
     EXPECT_EQ(settings_.questions, Names{"Do you want to open the saved file ?"});
 }
 
-TEST_F(EditorParts, ClosingTheEditorStopsARunningRead)
+// Reading on the in-process MIDI system, with the clock in the test's hand.
+class EditorPartsRead : public EditorParts {
+protected:
+    void SetUp() override
+    {
+        auto fake = std::make_unique<FakeMidiBackend>();
+        backend_ = fake.get();
+        SetMidiBackend(std::move(fake));
+        MidiIn.SetDevice(0);
+        MidiOut.SetDevice(0);
+        SetTickCountSource([this] { return now_; });
+        EditorParts::SetUp();
+    }
+    void TearDown() override
+    {
+        EditorParts::TearDown();
+        SetTickCountSource(nullptr);
+        SetMidiBackend(nullptr);
+    }
+    void PressF4()
+    {
+        editor_->ListBoxTypeNames->setFocus();
+        QTest::keyClick(editor_->ListBoxTypeNames, Qt::Key_F4);
+    }
+    FakeMidiBackend* backend_ = nullptr;
+    uint32_t now_ = 5000;
+};
+
+TEST_F(EditorPartsRead, ClosingTheEditorStopsARunningRead)
 {
-    auto fake = std::make_unique<FakeMidiBackend>();
-    FakeMidiBackend* backend = fake.get();
-    SetMidiBackend(std::move(fake));
-    MidiIn.SetDevice(0);
-    MidiOut.SetDevice(0);
     editor_->SelectType(1);
-    editor_->ListBoxTypeNames->setFocus();
-    QTest::keyClick(editor_->ListBoxTypeNames, Qt::Key_F4);
+    PressF4();
     ASSERT_TRUE(parts_->Reader->Reading());
     EXPECT_EQ(MidiIn.Queue(), &parts_->Reader->Reader.Queue());
-    EXPECT_EQ(backend->Sent().size(), 2u);  // the type change and the first request
+    const std::vector<std::vector<uint8_t>> sent = {{0xF0, 0x43, 0x10, 0x4C, 0x02, 0x01, 0x00, 0x01, 0x00, 0xF7},
+                                                    {0xF0, 0x43, 0x30, 0x4C, 0x02, 0x01, 0x00, 0xF7}};
+    EXPECT_EQ(backend_->Sent(), sent);
 
     editor_->close();
     EXPECT_FALSE(parts_->Reader->Reading());
@@ -173,7 +199,28 @@ TEST_F(EditorParts, ClosingTheEditorStopsARunningRead)
     EXPECT_FALSE(MidiIn.IsOpen());
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     editor_ = nullptr;
-    SetMidiBackend(nullptr);
+}
+
+TEST_F(EditorPartsRead, AnOutputThatDoesNotOpenOrATypeNotAnsweredEndsWithItsBox)
+{
+    editor_->SelectType(1);
+    backend_->SetOpenResult(MIDI_ERROR);
+    PressF4();
+    EXPECT_FALSE(parts_->Reader->Reading());
+    EXPECT_TRUE(backend_->Sent().empty());
+    EXPECT_EQ(settings_.errors, Names{"Error: Unable open MIDI OUT device:\nFake MIDI Out"});
+
+    backend_->SetOpenResult(MIDI_OK);
+    PressF4();
+    ASSERT_TRUE(parts_->Reader->Reading());
+    now_ += kXgReplyTimeoutMs - 1;
+    parts_->Reader->Reader.TimerStep();
+    EXPECT_TRUE(parts_->Reader->Reading());
+    now_ += 1;
+    parts_->Reader->Reader.TimerStep();
+    EXPECT_FALSE(parts_->Reader->Reading());
+    EXPECT_EQ(settings_.errors.back(), "Error: Unable read PSR ...");
+    EXPECT_FALSE(MidiOut.IsOpen());
 }
 
 }  // namespace
