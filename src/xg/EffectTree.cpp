@@ -286,8 +286,13 @@ void TEffectTree::DropTypeParamOnTree()
 
 void TEffectTree::DropTypeOnTree()
 {
-    if (!Effect || DragIndex < 0 || !Effect->GetType(DragIndex))
+    const XGEFFECT_TYPE* type = Effect ? Effect->GetType(DragIndex) : nullptr;
+    if (!type)
         return;
+    // The event grids name parameters through the current type: it must not
+    // point at the type that goes.
+    if (Effect->CurrentType == type)
+        Effect->CurrentType = nullptr;
     Effect->Types.Delete(DragIndex);
     host_.ShowEffect();
     SelectTypeAndClick(DragIndex - 1);

@@ -166,9 +166,11 @@ TEST_F(EffectTree, DraggingInsideTheListsReorders)
     EXPECT_EQ(TypeNames(), (Names{"Echo", "Delay"}));
     EXPECT_EQ(editor_->SelectedType(), 1);
 
+    variation_->CurrentType = variation_->GetType(1);
     tree_->DragIndex = 1;
     tree_->Drop(TEffectTree::dsTree, TEffectTree::dsTypeList, -1);
     EXPECT_EQ(TypeNames(), (Names{"Echo"}));
+    EXPECT_EQ(variation_->CurrentType, nullptr);
     EXPECT_EQ(editor_->SelectedType(), 0);
 }
 
