@@ -165,6 +165,30 @@ std::vector<int> ColumnsOfField(int tag)
     }
 }
 
+// The edits below the data kind: the member, its tag, its label (text
+// number 0: not translated) and hint.
+struct EditLayout {
+    QLineEdit* TXgMemoryPage::*edit;
+    int tag;
+    int textNumber;
+    const char* label;
+    const char* hint;
+};
+
+const EditLayout kValueEdits[] = {
+    {&TXgMemoryPage::EditParamUnit, xfUnit, 667, "Unit", "XG Memory Parameter unit"},
+    {&TXgMemoryPage::EditParamMin, xfMin, 627, "Minimum", "XG Memory Parameter minimal value"},
+    {&TXgMemoryPage::EditParamMax, xfMax, 628, "Maximum", "XG Memory Parameter maximal value"},
+    {&TXgMemoryPage::EditParamDef, xfDef, 629, "Default", "XG Memory Parameter value after XG SYSTEM ON"},
+    {&TXgMemoryPage::EditParamAdd, xfAdd, 668, "Add",
+     "The added value for the visual representation of the parameter"},
+    {&TXgMemoryPage::EditParamDiv, xfDiv, 669, "Div",
+     "The division coefficient for the visual representation of the parameter"},
+    {&TXgMemoryPage::EditParamMul, xfMul, 670, "Mul", "Multiplier for visual representation of the parameter"},
+    {&TXgMemoryPage::EditParamValue, xfValue, 0, "Value", "The value of the memory parameter"},
+    {&TXgMemoryPage::EditParamValuePsr, xfPsr, 0, "PSR", "The value of the memory parameter in PSR"},
+};
+
 bool IsTextField(int tag)
 {
     return tag == xfType || tag == xfName || tag == xfUnit;
@@ -280,25 +304,12 @@ void TXgMemoryPage::BuildEditor()
     ComboBoxData->setContextMenuPolicy(Qt::CustomContextMenu);
     connect(ComboBoxData, &QComboBox::activated, this, [this](int index) { ComboBoxDataClick(index); });
     addRow(Text(630, "Data"), ComboBoxData);
-    EditParamUnit = AddEdit(xfUnit, "XG Memory Parameter unit");
-    addRow(Text(667, "Unit"), EditParamUnit);
-    EditParamMin = AddEdit(xfMin, "XG Memory Parameter minimal value");
-    addRow(Text(627, "Minimum"), EditParamMin);
-    EditParamMax = AddEdit(xfMax, "XG Memory Parameter maximal value");
-    addRow(Text(628, "Maximum"), EditParamMax);
-    EditParamDef = AddEdit(xfDef, "XG Memory Parameter value after XG SYSTEM ON");
-    addRow(Text(629, "Default"), EditParamDef);
-    EditParamAdd = AddEdit(xfAdd, "The added value for the visual representation of the parameter");
-    addRow(Text(668, "Add"), EditParamAdd);
-    EditParamDiv = AddEdit(xfDiv, "The division coefficient for the visual representation of the parameter");
-    addRow(Text(669, "Div"), EditParamDiv);
-    EditParamMul = AddEdit(xfMul, "Multiplier for visual representation of the parameter");
-    addRow(Text(670, "Mul"), EditParamMul);
-    EditParamValue = AddEdit(xfValue, "The value of the memory parameter");
-    addRow("Value", EditParamValue);
-    EditParamValuePsr = AddEdit(xfPsr, "The value of the memory parameter in PSR");
+    for (const EditLayout& layout : kValueEdits) {
+        QLineEdit* edit = AddEdit(layout.tag, layout.hint);
+        this->*layout.edit = edit;
+        addRow(layout.textNumber ? Text(layout.textNumber, layout.label) : QString(layout.label), edit);
+    }
     EditParamValuePsr->setReadOnly(true);
-    addRow("PSR", EditParamValuePsr);
 
     auto* representation = new QGroupBox(Text(671, "Parameter representation"), PanelParamData);
     representation->setObjectName("GroupBoxRepresentation");
