@@ -7,6 +7,7 @@
 #include "services/MidiBackend.h"
 #include "services/MidiIn.h"
 #include "services/MidiOut.h"
+#include "services/FastIni.h"
 #include "services/XgTables.h"
 #include "ui/Keyboard.h"
 #include "xg/XgMemoryFields.h"
@@ -395,6 +396,34 @@ TEST_F(XgMemoryPage, CommandsAreEnabledOnlyWithSomethingToWorkOn)
     EXPECT_TRUE(page_->pmXgMemDelete->isEnabled());
     EXPECT_TRUE(page_->pmPaste->isEnabled());
     EXPECT_FALSE(page_->pmCopyPSRtoDefault->isEnabled());  // nothing read yet
+}
+
+TEST_F(XgMemoryPage, ListChoicesAndSettings)
+{
+    ASSERT_EQ(page_->ListView1->columnCount(), TXgMemoryPage::colCount);
+    EXPECT_EQ(page_->ListView1->headerItem()->text(TXgMemoryPage::colAdr), "Adr");
+    EXPECT_EQ(page_->ListView1->headerItem()->text(TXgMemoryPage::colPsr), "PSR");
+    EXPECT_EQ(page_->CellText(6, TXgMemoryPage::colRow), "6");
+    EXPECT_EQ(page_->CellText(6, TXgMemoryPage::colAdr), "08 00 06");
+    ASSERT_EQ(page_->ComboBoxNote->count(), 79);
+    EXPECT_EQ(page_->ComboBoxNote->itemText(60 - TXgMemoryPage::kFirstNote).trimmed(), "60 - C3");
+    ASSERT_EQ(page_->ComboBoxPart->count(), 64);
+    EXPECT_EQ(page_->ComboBoxPart->itemText(63), "Part 63");
+    EXPECT_EQ(page_->ComboBoxData->count(), 4);  // LSB, MSBLSB and the two tables
+    EXPECT_EQ(page_->ComboBoxData->itemText(2), "TABLE_A");
+
+    TFastIniFile ini((folders_.data / "settings.ini").string(), true);
+    page_->ComboBoxNote->setCurrentIndex(47);
+    page_->ComboBoxPart->setCurrentIndex(9);
+    page_->SaveSettings(ini, "SYSEXMSG", "SysExMsg_ListView");
+    EXPECT_EQ(ini.ReadInteger("SYSEXMSG", "Note", -1), 47);
+    EXPECT_EQ(ini.ReadInteger("SYSEXMSG", "Part", -1), 9);
+    EXPECT_EQ(ini.ReadInteger("SysExMsg_ListView", "ListView1_col2", -1), 140);
+    TTestMemoryHost otherHost;
+    TXgMemoryPage other(otherHost);
+    other.LoadSettings(ini, "SYSEXMSG", "SysExMsg_ListView");
+    EXPECT_EQ(other.ChosenNote(), 60);
+    EXPECT_EQ(other.ChosenPart(), 9);
 }
 
 // Writing and reading on the in-process MIDI system.
