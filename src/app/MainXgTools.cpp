@@ -10,14 +10,18 @@
 
 bool TMainXgTools::ShowSysExInTool(QWidget* owner, MIDI_EVENT_LIST& list, int row)
 {
-    // Only XG parameter changes of a grid whose window takes XG messages go
-    // to the XG effects window; the catalogue and the XG memory items belong
-    // to the SysEx message window, which is not in the program yet.
+    // Only a grid whose window takes XG messages shows them in the XG
+    // windows: a template of the catalogue or an XG memory item in the SysEx
+    // message window, else an XG parameter change in the XG effects window.
     const MIDI_EVENT* event = list.Get(row);
     if (!dynamic_cast<TXgOwner*>(owner) || !event || event->Status != 0xF0)
         return false;
     uint8_t body[256];
     const uint32_t length = event->GetSysExData(body, sizeof body);
+    if (length == 0)
+        return false;
+    if (ShowInSysExWindow(owner, body, length))
+        return true;
     if (length < 6 || !IsXgParamChange(body, length))
         return false;
     const int device = body[1] & 0x0F;

@@ -2,6 +2,7 @@
 
 #include "app/UFAbout.h"
 #include "app/UFMessage.h"
+#include "app/UFStyleStruct.h"
 #include "app/UFUpgrade.h"
 #include "events/EventEditCommands.h"
 #include "services/CakeIns.h"
@@ -158,6 +159,7 @@ TMain::TMain(const std::vector<std::string>& args, QWidget* parent) : QMainWindo
     connect(Timer1, &QTimer::timeout, this, &TMain::Timer1Tick);
     Timer1->start();
     ConnectCasmCommands();
+    ConnectStyleStructCommands();
     qApp->installEventFilter(this);  // the hint switch acts on the window's tool tips
 
     SkinManager.SetSkinDir(GetExeFolder() + "Skins/");
@@ -261,10 +263,11 @@ void TMain::BuildMenus()
     mView = bar->addMenu(Text(25, "&View"));
     mBrevanto = AddCommand(mView, 26, "Brevanto", QKeySequence("F9"));
     mCASMHex = AddCommand(mView, 27, "CASM &Hex data");
-    AddCommand(mView, 565, "Style structure ...", QKeySequence("Ctrl+S"));
+    mStyleStruct = AddCommand(mView, 565, "Style structure ...", QKeySequence("Ctrl+S"));
     mXGEffects = AddCommand(mView, 618, "XG Effects", QKeySequence("F5"), true);
     ConnectCommand(mXGEffects, &TMain::mXGEffectsClick);
-    AddCommand(mView, 619, "SysEx messages", QKeySequence("F6"), true);
+    mSysEx = AddCommand(mView, 619, "SysEx messages", QKeySequence("F6"), true);
+    ConnectCommand(mSysEx, &TMain::mSysExClick);
     mInstruments = AddCommand(mView, 28, "&Instruments ...", QKeySequence("F7"));
     mPlayer = AddCommand(mView, 29, "&Player ...", QKeySequence("Ctrl+P"));
 
@@ -630,6 +633,8 @@ void TMain::FormShow()
         UpdateCountdown = 10;
     SetHintsShown(SettingsIni->ReadBool("SETUP", "ShowHints", true));
     ApplyGridColors();
+    if (SettingsIni->ReadBool("Main", "StyleStruct", false))
+        mStyleStructClick();
 }
 
 void TMain::closeEvent(QCloseEvent* event)
@@ -645,13 +650,17 @@ void TMain::FormClose()
 {
     if (!SettingsIni)
         return;
-    // The style structure window is not in the program yet, so it was not open.
-    SettingsIni->WriteBool("Main", "StyleStruct", false);
+    // The structure window is reopened at the next start when it is open now.
+    SettingsIni->WriteBool("Main", "StyleStruct", FormStyleStruct != nullptr);
+    if (FormStyleStruct)
+        FormStyleStruct->close();
     SettingsIni->WriteBool("Main", "FontScale", FontScale);
     SaveSkinSettings();
     SaveSettings();
     EnsureKeys();
     CloseXgWindow();
+    // Its questions run now, while the settings and the model are there.
+    CloseSysExWindow();
     XgData.Close();
     MidiControllers.Unload();
     CloseSettings();
@@ -670,6 +679,8 @@ void TMain::FormResize()
 
 bool TMain::eventFilter(QObject* watched, QEvent* event)
 {
+    if (event->type() == QEvent::KeyPress && PreviewSearchKey(watched, static_cast<QKeyEvent*>(event)))
+        return true;
     if (GridEventFilter(watched, event))
         return true;
     if (watched == Header && event->type() == QEvent::Resize)
@@ -744,11 +755,17 @@ void TMain::ApplyStoredColumns()
 
 void TMain::OnCasmSaved()
 {
-    // Refreshes the style structure window, which is not in the program yet.
+    RefreshStyleStruct();
 }
 
 void TMain::OnXgReload(int lParam)
 {
+    // A window closed while the main window closed may still post a reload.
+    if (closed_)
+        return;
+    // The SysEx message window (after its questions) and the defaults viewer
+    // point into the model that the reload replaces.
+    CloseXgModelViews();
     // The XG effects window shows the model's objects: it goes before the
     // reload and comes back on the new model.
     const bool hadXgWindow = FormXg != nullptr;

@@ -20,6 +20,7 @@
 #include <vector>
 
 class QAction;
+class QKeyEvent;
 class QComboBox;
 class QHeaderView;
 class QLabel;
@@ -220,6 +221,11 @@ public:
     // Edit > "Edit MIDI in external DAW", and its watch on Timer1.
     void mEditMIDIClick();
     void WatchExternalMidi();
+    // The file an outside program edited, read whole and then deleted;
+    // false, with the message shown, when it cannot be read.
+    bool ReadBackExternalFile(const std::string& path, std::vector<uint8_t>& bytes);
+    // An edited MIDI part read back into the style, and every view refilled.
+    void TakeExternalMidi(std::vector<uint8_t> bytes);
     static std::string ExternalMidiPath();
     static int64_t MidiFileStamp(const std::string& path);
     int64_t ExternalMidiStamp = -1;
@@ -244,6 +250,15 @@ public:
     // The style structure window is open: the add-on chunks are then
     // written from the loaded lists it edits, else from "#casmadd.dat".
     bool IsStyleStructOpen() const;
+
+    // --- The style structure window (UMainStruct.cpp).
+    // View > "Style structure" and the "Structure" button: the one window,
+    // made when there is none, shown in front.
+    void mStyleStructClick();
+    // Refills an open style structure window from the loaded style.
+    void RefreshStyleStruct();
+    void ConnectStyleStructCommands();
+    QAction* mStyleStruct = nullptr;
     QAction* mImport;
     std::string SaveDialogFileName;  // the name the save dialog holds
 
@@ -339,6 +354,9 @@ public:
     // "XG Effects ...": the XG effects window of this window.
     void mXGEffectsClick();
     QAction* mXGEffects = nullptr;
+    // "SysEx messages ...": a new SysEx message window of this window.
+    void mSysExClick();
+    QAction* mSysEx = nullptr;
     // Enter, Delete and keypad "+" on the grid; true when the key was taken.
     bool EditKeyDown(int key, Qt::KeyboardModifiers modifiers);
     // A double click on column 2 or a later one.
@@ -530,6 +548,9 @@ protected:
     void dragEnterEvent(QDragEnterEvent* event) override;
     void dropEvent(QDropEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
+    // With the text search window open, the window's Esc closes it and its
+    // Enter searches; true when the key was used up.
+    bool PreviewSearchKey(QObject* watched, QKeyEvent* event);
 
 private:
     // A text of the window that follows the language: how to set it, its

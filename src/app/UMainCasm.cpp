@@ -194,22 +194,33 @@ void TMain::WatchExternalMidi()
         return;
     delete FormExtEditWaitMain;  // clears both wait pointers
     std::vector<uint8_t> bytes;
+    if (ReadBackExternalFile(path, bytes) && !bytes.empty())
+        TakeExternalMidi(std::move(bytes));
+}
+
+bool TMain::ReadBackExternalFile(const std::string& path, std::vector<uint8_t>& bytes)
+{
     if (!ReadWholeFile(path, bytes)) {
-        // Removed by the other program: the MIDI part stays as it was.
+        // Removed by the other program: the style stays as it was.
         ShowErrorMessage(this, UnableToOpenText(path), LangText(366, "Error"));
-        return;
+        return false;
     }
     std::error_code error;
     std::filesystem::remove(path, error);
-    if (bytes.empty())
-        return;
+    return true;
+}
+
+void TMain::TakeExternalMidi(std::vector<uint8_t> bytes)
+{
     TMemStream stream(std::move(bytes));
     const int code = ReadMidiPart(stream);
-    mCreateCASM->setEnabled(code == 0);
+    StyleCommands.CreateCasm = code == 0;
+    ApplyStyleCommands();
     if (code == 0) {
         StatusPanels[3]->setText(QString::fromStdString(LangText(89, "OK...")));
         if (CasmLength != 0)
             StatusPanels[3]->setText(QString::fromStdString(LangText(93, "CASM Len:") + " " + std::to_string(CasmLength)));
     }
     RefreshEventGrid();
+    RefreshStyleStruct();
 }

@@ -126,6 +126,7 @@ void TMain::mCreateCASMClick()
     }
     if (ReloadCasmWindows)
         ReloadCasmWindows();
+    RefreshStyleStruct();
 }
 
 void TMain::PrepareConversion()

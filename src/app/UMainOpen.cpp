@@ -176,6 +176,7 @@ void TMain::OpenStyleFile()
     ApplyStyleCommands();
     if (code != SMF_OK) {
         // The previous style's CASM and add-on data stay as they were.
+        RefreshStyleStruct();
         return;
     }
 
@@ -223,6 +224,7 @@ void TMain::OpenStyleFile()
 
     SetMenusEnabled(true);
     EventGrid->viewport()->update();
+    RefreshStyleStruct();
 }
 
 bool TMain::LoadCasmFile(const std::string& path)

@@ -249,6 +249,7 @@ void TMain::mImportClick()
         if (!WriteFileReplacing(add, addData.Bytes, &reason))
             ShowErrorMessage(this, SaveFailedText(add, reason), LangText(366, "Error"));
     }
+    RefreshStyleStruct();
     ShowInfoMessage(this, LangText(119, "Files are imported. Use File/Save to store a new style"),
                     LangText(118, "Message"));
 }

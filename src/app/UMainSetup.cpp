@@ -1,6 +1,7 @@
 // The Setup command: the options dialog and what the main window does with
 // its result.
 #include "app/UFSetup.h"
+#include "app/UFStyleStruct.h"
 #include "app/UMain.h"
 #include "casm/UFBrevanto2.h"
 
@@ -32,10 +33,12 @@ void TMain::mSetupClick()
         if (setup->EventColorsChanged)
             EventGrid->viewport()->update();
         if (setup->LanguageChanged) {
-            // The style structure and CASM editing windows take the new
-            // texts here too once they are in the program.
+            // The CASM editing windows take the new texts here too once
+            // they are in the program.
             ApplyLanguage();
             LayoutColumns();
+            if (FormStyleStruct)
+                FormStyleStruct->ApplyLanguage();
         }
         const bool useSkin = setup->CheckBoxUseSkin->isChecked();
         SettingsIni->WriteBool(kSkin, "UseSkin", useSkin);
@@ -65,6 +68,8 @@ void TMain::mSetupClick()
 
 void TMain::RepaintCasmWindows()
 {
+    if (FormStyleStruct)
+        FormStyleStruct->RefreshStyleParts();
     if (FormBrevanto2)
         FormBrevanto2->RepaintMutes();
     // The mute widgets and part colours live in windows of other layers;

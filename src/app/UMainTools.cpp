@@ -16,6 +16,8 @@
 #include "ui/EventGridModel.h"
 
 #include <QAction>
+#include <QApplication>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QLabel>
 #include <QSpinBox>
@@ -166,6 +168,35 @@ void TMain::mTextSearchClick()
         new TFormTextSearch(this, [this] { FindTextNext(); });
     FormTextSearch->show();
     FormTextSearch->raise();
+}
+
+bool TMain::PreviewSearchKey(QObject* watched, QKeyEvent* event)
+{
+    if (!FormTextSearch)
+        return false;
+    auto* widget = qobject_cast<QWidget*>(watched);
+    if (!widget || widget->window() != this)
+        return false;
+    // A key not taken by its control travels up to the window: look at it
+    // once, where it is first delivered.
+    QWidget* focus = QApplication::focusWidget();
+    if (widget != (focus && focus->window() == this ? focus : this))
+        return false;
+    if (!IsMainActive())
+        return false;
+    switch (event->key()) {
+    case Qt::Key_Escape:
+        FormTextSearch->close();
+        return true;
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+        // The focused control still gets the Enter: in the grid the found
+        // row's edit follows.
+        FormTextSearch->ButtonSearchClick();
+        return false;
+    default:
+        return false;
+    }
 }
 
 void TMain::mControlChangeClick()

@@ -43,6 +43,11 @@ void TMain::mXGEffectsClick()
     ShowXgWindowFor(this);
 }
 
+void TMain::mSysExClick()
+{
+    OpenSysExMessagesFor(this);
+}
+
 void TMain::CloseXgWindow()
 {
     if (!FormXg)

@@ -300,12 +300,7 @@ void TFormBrevanto::RenameSelectedSections()
             row->Bytes[ctModified] = 1;
             mUndo->setEnabled(true);
         }
-    FillGrid();
-    ListSections->clear();
-    for (const auto& row : CtabRows)
-        if (ListSections->findItems(QString::fromStdString(row->Section()), Qt::MatchExactly).isEmpty())
-            ListSections->addItem(QString::fromStdString(row->Section()));
-    ShowMarkedCount();
+    RefreshAll();
     shownRow_ = -1;
     StringGrid1Click();
 }

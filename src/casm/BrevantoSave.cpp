@@ -2,6 +2,7 @@
 // dialog, writing the working file or another one, reading another CASM
 // file in place of the working file, and the question on closing.
 #include "casm/ShownAs.h"
+#include "casm/ChosenFile.h"
 #include "casm/UFBrevanto.h"
 #include "casm/UFCasmOrder.h"
 #include "model/ChunkIO.h"
@@ -33,16 +34,6 @@ private:
     QString folder_;
 };
 
-std::string WithCsmExtension(const QString& fileName)
-{
-    return (QFileInfo(fileName).suffix().isEmpty() ? fileName + ".csm" : fileName).toStdString();
-}
-
-std::string FolderOf(const std::string& fileName)
-{
-    return QFileInfo(QString::fromStdString(fileName)).absolutePath().toStdString();
-}
-
 TFileDialogRequest CasmFileRequest(const char* title, const std::string& folder)
 {
     TFileDialogRequest request;
@@ -66,7 +57,7 @@ bool TFormBrevanto::SaveCasmFile(const std::string& path)
 {
     TCurrentFolderGuard folder;
     CasmSaveList.Clear();
-    const bool saved = CollectRows() && WriteInOrder(path);
+    const bool saved = CollectRows(this) && WriteInOrder(path);
     CasmSaveList.Clear();
     if (!saved)
         return false;
@@ -77,16 +68,16 @@ bool TFormBrevanto::SaveCasmFile(const std::string& path)
     return true;
 }
 
-bool TFormBrevanto::CollectRows()
+bool TFormBrevanto::CollectRows(QWidget* owner)
 {
     for (const auto& row : CtabRows) {
         const std::string section = row->Section();
         if (!CasmSaveList.AddCtab(section, row->Bytes, uint8_t(row->Length()))) {
-            WindowSettings().ShowErrorMessage(this, LangText(116, "Unable to save..."), LangText(118, "Message"));
+            WindowSettings().ShowErrorMessage(owner, LangText(116, "Unable to save..."), LangText(118, "Message"));
             return false;
         }
         if (!CasmSaveList.SetCntt(section, row->Bytes[ctSrc], row->Bytes[ctCnttPresent], row->Bytes[ctCnttValue])) {
-            WindowSettings().ShowErrorMessage(this, LangText(116, "Unable to save..."), LangText(366, "Error"));
+            WindowSettings().ShowErrorMessage(owner, LangText(116, "Unable to save..."), LangText(366, "Error"));
             return false;
         }
     }
@@ -125,7 +116,7 @@ void TFormBrevanto::SaveAsClick()
     request.AskOverwrite = true;
     if (!Dialogs().SaveFile(this, request))
         return;
-    const std::string fileName = WithCsmExtension(request.FileName);
+    const std::string fileName = WithDefaultExtension(request.FileName, "csm");
     SaveDialogFolder = FolderOf(fileName);
     if (SaveCasmFile(fileName))
         WindowSettings().ShowInfoMessage(this, LangText(174, "The CASM data is saved to file...") + "\n" + fileName,
@@ -138,7 +129,7 @@ void TFormBrevanto::OpenClick()
     request.MustExist = true;
     if (!Dialogs().OpenFile(this, request))
         return;
-    const std::string chosen = WithCsmExtension(request.FileName);
+    const std::string chosen = WithDefaultExtension(request.FileName, "csm");
     OpenDialogFolder = FolderOf(chosen);
     if (SameFile(chosen, path_)) {
         LoadCasmFile(path_);

@@ -137,6 +137,7 @@ TFormBrevanto::TFormBrevanto(QWidget* owner, const std::string& path) : QMainWin
     }
     BuildMenus();
     BuildPopups();
+    BuildSectionCommands();
     ConnectPanel();
     ConnectBulkPanel();
     connect(StringGrid1->selectionModel(), &QItemSelectionModel::currentRowChanged, this, [this] {
@@ -272,25 +273,27 @@ void TFormBrevanto::BuildMenus()
     NewCommand(file, "mOpen", Lang(2, "&Open ..."), [this] { OpenClick(); }, Qt::Key_F3);
     NewCommand(file, "mSave", Lang(132, "&Save"), [this] { SaveClick(); }, Qt::Key_F2);
     NewCommand(file, "mSaveAs", Lang(3, "Save &as ..."), [this] { SaveAsClick(); });
-    item(file, Lang(133, "Check CASM ..."), Qt::Key_F10);
+    NewCommand(file, "mCheckCASM", Lang(133, "Check CASM ..."), [this] { CheckCasmClick(); }, Qt::Key_F10);
     connect(file->addAction(Lang(7, "&Exit")), &QAction::triggered, this, &QWidget::close);
 
     QMenu* edit = menuBar()->addMenu(Lang(8, "&Edit"));
     BuildSelectMenus(edit);
-    item(edit, Lang(16, "C&ut"), QKeySequence("Ctrl+X"));
-    item(edit, Lang(17, "&Copy"), QKeySequence("Ctrl+C"));
-    item(edit, Lang(18, "&Paste"), QKeySequence("Ctrl+V"));
-    item(edit, Lang(19, "&Delete"));
+    NewCommand(edit, "mCut", Lang(16, "C&ut"), [this] { CopyRows(true); }, QKeySequence("Ctrl+X"));
+    NewCommand(edit, "mCopy", Lang(17, "&Copy"), [this] { CopyRows(false); }, QKeySequence("Ctrl+C"));
+    mPaste = NewCommand(edit, "mPaste", Lang(18, "&Paste"), [this] { PasteRows(); }, QKeySequence("Ctrl+V"));
+    mPaste->setEnabled(false);
+    // Del is a grid key (Shift+Del cuts there); the menu only names it.
+    NewCommand(edit, "mDelete", Lang(19, "&Delete") + "\tDel", [this] { DeleteRows(); });
     NewCommand(edit, "mDeleteCnttdata", Lang(375, "Delete all Cntt data"), [this] { DeleteAllCntt(); }, Qt::Key_F8);
     NewCommand(edit, "mSrc2Dst", Lang(134, "Src to Dst table ..."), [this] { SrcToDstTable(); });
-    item(edit, Lang(135, "C&ASM byte editor"), QKeySequence("Ctrl+B"));
-    item(edit, Lang(136, "Save to Ctab file ..."));
-    item(edit, Lang(137, "Load from Ctab file ..."));
+    NewCommand(edit, "mBinary", Lang(135, "C&ASM byte editor"), [this] { BinaryEditClick(); }, QKeySequence("Ctrl+B"));
+    NewCommand(edit, "mSaveCtab", Lang(136, "Save to Ctab file ..."), [this] { SaveCtabClick(); });
+    NewCommand(edit, "mLoadCtab", Lang(137, "Load from Ctab file ..."), [this] { LoadCtabClick(); });
     NewCommand(edit, "mSetEditable", Lang(384, "Set CASM Editable"), [this] { SetAllReadOnly(0); },
                QKeySequence("Ctrl+E"));
     NewCommand(edit, "mSetReadOnly", Lang(385, "Set CASM Read Only"), [this] { SetAllReadOnly(1); },
                QKeySequence("Ctrl+Alt+E"));
-    item(edit, "CASM Constructor ...", Qt::Key_F12);
+    NewCommand(edit, "C1", "CASM Constructor ...", [this] { OpenCasmConstructor(); }, Qt::Key_F12);
 
     QMenu* view = menuBar()->addMenu(Lang(25, "&View"));
     auto* sortGroup = new QActionGroup(this);
@@ -327,11 +330,12 @@ void TFormBrevanto::BuildMenus()
     });
     BuildGridPopupMarks();
     GridPopup->addSeparator();
-    item(GridPopup, Lang(16, "C&ut"));
-    item(GridPopup, Lang(17, "&Copy"));
-    item(GridPopup, Lang(18, "&Paste"));
-    item(GridPopup, Lang(19, "&Delete"));
-    item(GridPopup, Lang(135, "C&ASM byte editor"));
+    NewCommand(GridPopup, "pmCut", Lang(16, "C&ut"), [this] { CopyRows(true); });
+    NewCommand(GridPopup, "pmCopy", Lang(17, "&Copy"), [this] { CopyRows(false); });
+    pmPaste = NewCommand(GridPopup, "pmPaste", Lang(18, "&Paste"), [this] { PasteRows(); });
+    pmPaste->setEnabled(false);
+    NewCommand(GridPopup, "pmDelete", Lang(19, "&Delete"), [this] { DeleteRows(); });
+    NewCommand(GridPopup, "mBinaryEdit", Lang(135, "C&ASM byte editor"), [this] { BinaryEditClick(); });
     GridPopup->addSeparator();
     mPanel = GridPopup->addAction(Lang(196, "Panel"));
     mPanel->setCheckable(true);
@@ -753,7 +757,9 @@ void TFormBrevanto::StringGrid1Click()
         return;
     SetStatusText0("Ctab Len:" + QString::number(row->Length()));
     ShowPanel(*row);
-    if (IsCtrlDown()) {
+    if (quietMove_) {
+        // A command moved the row; the keys held for the command mark nothing.
+    } else if (IsCtrlDown()) {
         ToggleMark(gridRow);
     } else if (IsShiftDown() && lastClickedRow_ > 0) {
         const auto [from, to] = std::minmax(lastClickedRow_, gridRow);
@@ -790,12 +796,31 @@ bool TFormBrevanto::GridKey(QKeyEvent* event)
         return true;
     }
     case Qt::Key_Insert:
+        if (shift)
+            PasteRows();
+        else if (event->modifiers().testFlag(Qt::ControlModifier))
+            CopyRows(false);
         if (shift || event->modifiers().testFlag(Qt::ControlModifier))
-            return false;
+            return true;
         ToggleMark(gridRow);
         if (gridRow < GridRowCount())
             SetCurrentGridRow(gridRow + 1);
         ShowMarkedCount();
+        return true;
+    case Qt::Key_Delete:
+        if (shift)
+            CopyRows(true);
+        else
+            DeleteRows();
+        return true;
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+        BinaryEditClick();
+        return true;
+    case Qt::Key_Plus:
+        if (!keypad)
+            return false;
+        PasteRows();
         return true;
     case Qt::Key_Minus:
         if (!keypad)
@@ -1290,6 +1315,7 @@ void TFormBrevanto::showEvent(QShowEvent* event)
     }
     LoadSettings();
     setGeometry(StoredBounds);
+    UpdatePaste();
     QFont font = statusBar()->font();
     statusBar()->setFont(StringGrid1->font());
     statusBar()->setFixedHeight(QFontMetrics(StringGrid1->font()).height() + 4);

@@ -145,6 +145,38 @@ public:
     void DeleteAllCntt();
     void ChooseGridFont();
 
+    // --- Whole sections: the sections list, its popup and the Constructor.
+    void ListSectionsClick(const QString& name);
+    void ScrollRowToTop(int gridRow);
+    // Each removal or copy enables Undo.
+    void DeleteSectionRows(const std::string& name);
+    void CopySection(const std::string& target, const std::string& source);
+    void DeleteSectionClick();
+    void ReplaceSectionClick();
+    void OpenCasmConstructor();
+    // The grid, the sections list refilled from the rows, the marked count.
+    void RefreshAll();
+    void RefillSectionList();
+    // The rows into CasmSaveList; false (after the error box, owned by
+    // owner) when the collector refuses a row.
+    bool CollectRows(QWidget* owner);
+
+    // --- The clipboard file, row files, the byte editor and the check.
+    std::string ClipboardPath() const;
+    void CopyRows(bool cut);
+    void PasteRows();
+    void DeleteRows();
+    int RowIndex(const CTAB* row) const;
+    void SaveCtabClick();
+    void LoadCtabClick();
+    void BinaryEditClick();
+    void CheckCasmClick();
+    // Paste is enabled while the clipboard file exists.
+    void UpdatePaste();
+    QMenu* PopupMenuReplace;
+    QAction* mPaste = nullptr;
+    QAction* pmPaste = nullptr;
+
     // --- Settings.
     void LoadSettings();
     void SaveSettings();
@@ -226,7 +258,6 @@ private:
     CtabLoadMessages LoadMessages();
     void ForgetRows();
     void ShowLoadedRows(CtabLoadData& data);
-    bool CollectRows();
     bool WriteInOrder(const std::string& path);
     bool ReplaceWorkingFile(const std::string& chosen);
     std::vector<CTAB*> RowsOf(RowSet set, const CTAB& current) const;
@@ -251,6 +282,12 @@ private:
     void EditLimit(int byte, void (TFormBrevanto::*setter)(CTAB*, int));
     bool GridKey(QKeyEvent* event);
     void FillSectionList();
+    void BuildSectionCommands();
+    void InsertRow(int index, std::unique_ptr<CTAB> row);
+    // The clipboard file's rows before index; false when there is none.
+    bool WriteClipboard(const std::vector<CTAB*>& rows);
+    std::vector<CTAB*> MarkedInGridOrder() const;
+    void RemoveRows(const std::vector<CTAB*>& rows);
     void RepaintRow(int gridRow);
     template <typename Value>
     void SetRowByte(CTAB* row, int byte, Value value);
@@ -266,6 +303,10 @@ private:
     bool showYamaha_ = true;
     bool updatingPanel_ = false;
     bool closing_ = false;
+    bool quietMove_ = false;  // FillGridQuietly runs: the click handler marks nothing
+    // FillGrid for a command started by keys: the current row it moves
+    // is no Ctrl or Shift click.
+    void FillGridQuietly();
 };
 
 extern TFormBrevanto* FormBrevanto;

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "model/CtabSections.h"
 #include "model/MidiEvent.h"
 #include "model/StyleParts.h"
 #include "model/VarLen.h"
@@ -17,13 +18,6 @@ constexpr uint8_t kNoteOn = 0x90;
 constexpr uint8_t kBankMsb = 0;
 constexpr uint8_t kBankLsb = 32;
 constexpr uint32_t kMaxXgBody = 256;
-
-// One of the 18 style-part names, compared exactly (letter case counts).
-bool IsStandardSection(const std::string& text)
-{
-    return std::any_of(std::begin(StylePartNames), std::end(StylePartNames),
-                       [&](const char* name) { return text == name; });
-}
 
 // The first marker of a style names its format; it opens no section.
 bool IsFormatMarker(const std::string& text)
@@ -187,7 +181,7 @@ void MIDI_EVENT_LIST::GetSectionChannelInfo(CHANNEL_INFO items[16], const std::s
         const MIDI_EVENT& e = *events_[static_cast<size_t>(i)];
         if (IsMarkerEvent(e)) {
             const std::string text = e.BodyText();
-            if (!IsFormatMarker(text) && IsStandardSection(text)) break;
+            if (!IsFormatMarker(text) && IsStandardSectionName(text)) break;
             continue;
         }
         const uint8_t ch = e.Channel();
@@ -255,7 +249,7 @@ int MIDI_EVENT_LIST::DeleteForeignMarkers()
         const MIDI_EVENT& e = *events_[static_cast<size_t>(i)];
         if (IsMarkerEvent(e)) {
             const std::string text = e.BodyText();
-            if (!IsFormatMarker(text) && !IsStandardSection(text)) {
+            if (!IsFormatMarker(text) && !IsStandardSectionName(text)) {
                 Delete(i);
                 ++deleted;
                 continue;

@@ -37,6 +37,12 @@ TFormMess::TFormMess(QWidget* owner)
     ApplyWindowScale(*this);
 }
 
+TFormMess::~TFormMess()
+{
+    if (FormMess == this)
+        FormMess = nullptr;
+}
+
 void TFormMess::TimerTick()
 {
     ++Counter;

@@ -11,6 +11,8 @@ class TFormMess : public QDialog {
     Q_OBJECT
 public:
     explicit TFormMess(QWidget* owner);
+    // A notice deleted with its owner leaves no dangling FormMess behind.
+    ~TFormMess() override;
 
     // One tick of the 100 ms timer.
     void TimerTick();

@@ -1,5 +1,9 @@
 #include "xg/XgWindows.h"
+#include "xg/CloseWindowNow.h"
 #include "xg/UFXg.h"
+#include "xg/UFSysExMsg.h"
+#include "xg/UFViewDefault.h"
+#include "services/Xg.h"
 
 #include <QComboBox>
 
@@ -55,4 +59,77 @@ void TXgEffectsWindows::OpenXgEffects(TEventListOwner& owner)
     // there is none.
     if (!FormXg)
         CreateXgWindow(owner.OwnerWindow());
+}
+
+// ------------------------------------------------------ SysEx message window
+
+namespace {
+
+TFormSysExMsg* CreateSysExWindow(QWidget* owner)
+{
+    FormSysExMsg = new TFormSysExMsg(owner);
+    FormSysExMsg->show();
+    return FormSysExMsg;
+}
+
+}  // namespace
+
+TFormSysExMsg* OpenSysExMessagesFor(QWidget* owner)
+{
+    CloseSysExWindow();
+    return CreateSysExWindow(owner);
+}
+
+TFormSysExMsg* ShowSysExWindow(QWidget* owner)
+{
+    if (!FormSysExMsg)
+        return CreateSysExWindow(owner);
+    FormSysExMsg->show();
+    FormSysExMsg->raise();
+    return FormSysExMsg;
+}
+
+void CloseSysExWindow()
+{
+    CloseWindowNow(FormSysExMsg);
+}
+
+void CloseXgModelViews()
+{
+    CloseSysExWindow();
+    CloseDefaultsViewer();
+}
+
+bool ShowInSysExWindow(QWidget* owner, const uint8_t* body, uint32_t length)
+{
+    if (const SYSEX_MSG* message = XgData.SysExMessages.FindMatch(body, length)) {
+        const int index = XgData.SysExMessages.IndexOf(message);
+        if (index >= 0) {
+            ShowSysExWindow(owner)->ShowSysExMsg(index);
+            return true;
+        }
+    }
+    if (const XGMEMORY_ITEM* item = XgData.MemoryItems.FindByAddress(body, length)) {
+        const int index = XgData.MemoryItems.IndexOf(item);
+        if (index >= 0) {
+            ShowSysExWindow(owner)->ShowXgMemoryItem(index);
+            return true;
+        }
+    }
+    return false;
+}
+
+void TXgEffectsWindows::ShowSysExMsg(TEventListOwner& owner, int templateIndex)
+{
+    ShowSysExWindow(owner.OwnerWindow())->ShowSysExMsg(templateIndex);
+}
+
+void TXgEffectsWindows::ShowXgMemoryItem(TEventListOwner& owner, int itemIndex)
+{
+    ShowSysExWindow(owner.OwnerWindow())->ShowXgMemoryItem(itemIndex);
+}
+
+void TXgEffectsWindows::OpenSysExMessages(TEventListOwner& owner)
+{
+    OpenSysExMessagesFor(owner.OwnerWindow());
 }

@@ -3,6 +3,7 @@
 // inserting a MIDI file, disabled SysEx and foreign markers.
 #include "AppTestSupport.h"
 #include "../events/EventDialogTestSupport.h"
+#include "../events/PlayerTestSupport.h"
 
 #include "app/UFMessage.h"
 #include "app/UFMess.h"
@@ -328,6 +329,61 @@ TEST_F(MainBulkTest, PlayerOffersOnlyRealSectionsOrSaysThereIsNone)
             EXPECT_EQ(startUpEvents, 0u);  // the notes lie inside "Main A"
         }
     }
+}
+
+// Every real style's first section, once through on a clock the test
+// moves: the player's output ends with All Notes Off on the 16 channels.
+// The small fixture style's "Main A" holds a lone Note Off, which leaves
+// nothing to play: the player stays idle and sends nothing.
+TEST_F(MainBulkTest, EachRealStylesFirstSectionPlaysToItsEnd)
+{
+    REQUIRE_STYLES();
+    playertest::TManualPlayClock clock;
+    FakeMidiBackend* fake = playertest::InstallFakeBackend();
+    struct Restore {
+        ~Restore() { playertest::RemoveFakeBackend(); }
+    } restore;
+    int played = 0;
+    for (const fs::path& style : testpaths::styleFiles()) {
+        SCOPED_TRACE(style.filename().string());
+        window->OpenDialogFileName = style.string();
+        window->OpenStyleFile();
+        ASSERT_TRUE(window->mPlayer->isEnabled());
+        fake->ClearSent();
+        std::string section;
+        bool started = false, ended = false;
+        dialogs.Then([&](QDialog& d) {
+            auto& player = dynamic_cast<TFormMMPlayer&>(d);
+            player.ChooseSection(0);
+            section = player.SectionName(0);
+            player.CheckBoxLoop->setChecked(false);
+            player.ButtonStartClick();
+            started = player.IsPlaying();
+            const auto stopped = [&] { return !player.Engine.Playing(); };
+            // A section lasts well under ten minutes at any tempo a style uses.
+            for (int second = 0; started && second < 600 && !stopped(); ++second)
+                if (!clock.Advance(1000, stopped))
+                    break;
+            QCoreApplication::processEvents();
+            ended = stopped() && !player.IsPlaying();
+            return 2;
+        });
+        window->mPlayer->trigger();
+        EXPECT_EQ(section, "Main A");
+        EXPECT_TRUE(ended);
+        const auto sent = fake->Sent();
+        if (style.filename() == "fixture_8ea6704.sty") {
+            EXPECT_FALSE(started);
+            EXPECT_TRUE(sent.empty());
+            continue;
+        }
+        ++played;
+        ASSERT_TRUE(started);
+        ASSERT_GE(sent.size(), 16u + 1u);
+        for (uint8_t channel = 0; channel < 16; ++channel)
+            EXPECT_EQ(sent[sent.size() - 16 + channel], (std::vector<uint8_t>{uint8_t(0xB0 | channel), 123, 0}));
+    }
+    EXPECT_GE(played, 5);
 }
 
 TEST_F(MainBulkTest, InstrumentsWindowGetsTheSectionChoiceOfTheMarkers)

@@ -252,6 +252,42 @@ TEST_F(MainToolsTest, SearchWindowSearchesOnEnterAndF3AndClosesOnEscape)
     EXPECT_EQ(window->CurrentRow(), 2);
 }
 
+// The main window sees its keys first: while the search window is open,
+// Enter in the grid searches with the window's text and then edits the
+// found row, and Esc closes the search window.
+TEST_F(MainToolsTest, MainWindowKeysReachTheOpenSearchWindow)
+{
+    Open(Marker("SFF2") + Bytes{0x00, 0xC0, 1} + Marker("Main A") + Bytes{0x00, 0xC0, 2});
+    window->SetEventGridRow(0);
+    window->mTextSearch->trigger();
+    ASSERT_NE(FormTextSearch, nullptr);
+    QPointer<TFormTextSearch> search = FormTextSearch;
+    search->EditText->setText("main A");
+    window->EventGrid->setFocus();
+    QApplication::setActiveWindow(window.get());
+
+    int editedRow = -1;
+    dialogs.Then([&](QDialog&) {
+        editedRow = window->CurrentRow();
+        return 2;
+    });
+    QTest::keyClick(window->EventGrid, Qt::Key_Return);
+    EXPECT_EQ(window->CurrentRow(), 2);
+    EXPECT_EQ(editedRow, 2) << "the grid's own Enter follows the search";
+    EXPECT_EQ(SettingsIni->ReadString("Search", "Text", ""), "main A");
+
+    QTest::keyClick(window->EventGrid, Qt::Key_Escape);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(search.isNull());
+    EXPECT_EQ(FormTextSearch, nullptr);
+
+    // Without the search window Esc and Enter are the grid's alone.
+    window->SetEventGridRow(0);
+    dialogs.ThenResult(2);
+    QTest::keyClick(window->EventGrid, Qt::Key_Return);
+    EXPECT_EQ(window->CurrentRow(), 0);
+}
+
 TEST_F(MainToolsTest, UncheckedControllerIsStoredAsZeroAndItsEventsStayUnmarked)
 {
     const std::string ini = "[Controllers]\n7=7 Volume\n10=10 Pan\n";

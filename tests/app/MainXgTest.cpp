@@ -11,6 +11,8 @@
 #include "ui/Keyboard.h"
 #include "ui/SysExToolHost.h"
 #include "ui/XgOwner.h"
+#include "xg/UFSysExMsg.h"
+#include "xg/UFViewDefault.h"
 #include "xg/UFXg.h"
 #include "xg/UFrEffect.h"
 
@@ -189,7 +191,7 @@ TEST_F(EditorXgTest, XgEffectsCommandOpensTheEditorsWindowWhichInsertsBeforeItsC
 {
     OpenEditor({kGmOn, kXgOn});
     ASSERT_TRUE(editor->mXG->isEnabled());
-    EXPECT_FALSE(editor->mSysEx->isEnabled()) << "no SysEx message window yet";
+    EXPECT_TRUE(editor->mSysEx->isEnabled()) << "the SysEx message window is in the program";
     editor->SetGridRow(1);
     editor->mXG->trigger();
     ASSERT_NE(FormXg, nullptr);
@@ -262,6 +264,65 @@ TEST_F(EditorXgTest, EditorTakesTheWindowOverFromTheMainWindow)
     editor->EditCurrentEvent();
     EXPECT_EQ(FormXg, editorsWindow);
     EXPECT_EQ(FormXg->ComboBoxDevice->currentIndex(), 5);
+}
+
+// The main window and the SysEx message window.
+class MainSysExTest : public MainXgTest {
+protected:
+    void TearDown() override
+    {
+        EXPECT_TRUE(dialogs.answers.empty());
+        MainXgTest::TearDown();
+        EXPECT_EQ(FormSysExMsg, nullptr);
+    }
+    TScriptedDialogs dialogs;
+};
+
+TEST_F(MainSysExTest, SysExMessagesOpensANewWindowAfterTheOpenOneAsked)
+{
+    ASSERT_TRUE(window->mSysEx->isEnabled());
+    window->mSysEx->trigger();
+    ASSERT_NE(FormSysExMsg, nullptr);
+    EXPECT_EQ(FormSysExMsg->Owner, window.get());
+    FormSysExMsg->CatalogueChanged = true;
+    dialogs.ThenResult(mrNo);
+    window->mSysEx->trigger();
+    ASSERT_NE(FormSysExMsg, nullptr);
+    EXPECT_FALSE(FormSysExMsg->CatalogueChanged);
+    EXPECT_EQ(dialogs.shown, (std::vector<std::string>{"FormYesNo"}));
+}
+
+TEST_F(MainSysExTest, ACataloguedEventOpensTheSysExWindowOnItsTemplate)
+{
+    const SYSEX_MSG* xgOn = XgData.SysExMessages.FindMatch(kXgOn.data(), kXgOn.size());
+    ASSERT_NE(xgOn, nullptr);
+    Insert(kGmOn, 0);
+    Insert(kXgOn, 1);
+    window->RefreshEventGrid();
+    window->SetEventGridRow(1);
+    window->EditCurrentEvent();
+    ASSERT_NE(FormSysExMsg, nullptr);
+    EXPECT_EQ(FormSysExMsg->SelectedCatalogueRow(), XgData.SysExMessages.IndexOf(xgOn));
+    EXPECT_EQ(FormXg, nullptr);
+}
+
+TEST_F(MainSysExTest, TheMainWindowsCloseAndTheReloadCloseTheWindowAfterItsQuestions)
+{
+    window->mSysEx->trigger();
+    FormSysExMsg->CatalogueChanged = true;
+    FormViewDefault = new TFormViewDefault(window.get(), XgData.Effects.Get(0));
+    FormViewDefault->show();
+    dialogs.ThenResult(mrNo);
+    window->OnXgReload(0);
+    EXPECT_EQ(FormSysExMsg, nullptr);
+    EXPECT_EQ(FormViewDefault, nullptr);
+
+    window->mSysEx->trigger();
+    FormSysExMsg->CatalogueChanged = true;
+    dialogs.ThenResult(mrNo);
+    window->close();
+    EXPECT_EQ(FormSysExMsg, nullptr);
+    EXPECT_EQ(dialogs.shown, (std::vector<std::string>{"FormYesNo", "FormYesNo"}));
 }
 
 }  // namespace

@@ -17,14 +17,6 @@ namespace {
 const char* const kEffectFile =
     "[TYPE]\r\nADR=02 01 00\r\nNAME=REVERB\r\nDEF=0\r\n[0]\r\nVALUE=0000\r\nNAME=NO EFFECT\r\n";
 
-class TReloadRecorder : public TXgHost {
-public:
-    TReloadRecorder() { SetXgHost(this); }
-    ~TReloadRecorder() override { SetXgHost(nullptr); }
-    void PostXgReload(bool reopen) override { reloads.push_back(reopen); }
-    std::vector<bool> reloads;
-};
-
 class EffManager : public ::testing::Test {
 protected:
     void SetUp() override

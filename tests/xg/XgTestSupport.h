@@ -90,3 +90,12 @@ public:
     }
     std::vector<std::string> errors;
 };
+
+// Records the reloads of the XG model that the XG windows ask for.
+class TReloadRecorder : public TXgHost {
+public:
+    TReloadRecorder() { SetXgHost(this); }
+    ~TReloadRecorder() override { SetXgHost(nullptr); }
+    void PostXgReload(bool reopen) override { reloads.push_back(reopen); }
+    std::vector<bool> reloads;
+};

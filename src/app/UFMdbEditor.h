@@ -1,0 +1,70 @@
+#pragma once
+// The MDB editor: a modal editor of the style's music-database records on a
+// copy of its own. The caller copies the records in with SetList and takes
+// Records back after OK; Cancel drops every change.
+//
+// The fields write into their record only what was changed in them, so
+// clicking through the records leaves each one as stored, byte for byte.
+#include "model/Fnr.h"
+#include "ui/SmallDialog.h"
+
+#include <QTreeWidget>
+
+class QAction;
+class QLineEdit;
+class QMenu;
+class QSpinBox;
+
+class TFormMdbEditor : public TSmallDialog {
+    Q_OBJECT
+public:
+    explicit TFormMdbEditor(QWidget* owner);
+
+    // Copies of the list's records; the first row is selected and shown.
+    void SetList(const FNRP_LIST& list);
+    // Stores what was changed in the fields into the bound record.
+    void StoreFields();
+    // Shows the selected record (or the defaults) after storing the fields.
+    void ListViewClick();
+    void AddClick();
+    void DeleteClick();
+    // The row the fields are bound to; -1 for none.
+    int BoundIndex() const { return bound_; }
+
+    void done(int result) override;
+
+    FNRP_LIST Records;
+    QTreeWidget* ListView;
+    QMenu* PopupMenu;
+    QAction* pmDelete;
+    QAction* pmAdd;
+    QLineEdit* EditTitle;
+    QLineEdit* EditGenre;
+    QLineEdit* EditKeyword1;
+    QLineEdit* EditKeyword2;
+    QSpinBox* EditNumerator;
+    QSpinBox* EditDenominator;
+    QSpinBox* EditBpm;
+
+protected:
+    void FormShow() override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    // The fields, in the order of the "changed" flags.
+    enum Field { Title, Genre, Keyword1, Keyword2, Numerator, Denominator, Bpm, FieldCount };
+    void BuildFields();
+    // Refills the list and selects the row when it exists.
+    void FillList(int row);
+    int SelectedRow() const;
+    void SelectRow(int row);
+    void ShowRecord(const FNRP* record);
+    void MarkChanged(Field field);
+
+    int bound_ = -1;
+    bool showing_ = false;  // the program, not the user, sets the fields
+    bool filling_ = false;  // the list is being refilled
+    bool changed_[FieldCount] = {};
+};
+
+extern TFormMdbEditor* FormMdbEditor;

@@ -1,0 +1,197 @@
+#include "model/CtabRowFiles.h"
+
+#include "model/ChunkIO.h"
+#include "model/HexFunc.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+
+const char* const kCtabTextSection = "Ctab";
+
+namespace {
+
+// The clipboard's keys of single bytes, in file order after "CasmLen",
+// "Section", "Track" and "Name"; with the value a missing key reads as.
+struct ByteKey {
+    const char* Key;
+    int Byte;
+    int Default;
+};
+
+constexpr ByteKey kClipboardTail[] = {
+    {"MidiChan", ctDst, 0},        {"ReadOnly", ctReadOnly, 0},      {"NoteMute1", 11, 15},
+    {"NoteMute0", 12, 255},        {"ChordMute4", 13, 3},            {"ChordMute3", 14, 255},
+    {"ChordMute2", 15, 255},       {"ChordMute1", 16, 255},          {"ChordMute0", 17, 255},
+    {"ChordRoot", ctChordRoot, 0}, {"ChordType", ctChordType, 0},    {"NTR", ctNtr, 0},
+    {"NTT", ctNtt, 0},             {"HighestKey", ctHighKey, 0},     {"LowLimit", ctLowLimit, 0},
+    {"HighLimit", ctHighLimit, 127}, {"RTR", ctRtr, 0},
+};
+
+// The 8 name bytes, cut at the first zero byte.
+std::string NameText(const CTAB& row)
+{
+    const char* name = reinterpret_cast<const char*>(row.Bytes + ctName);
+    return std::string(name, strnlen(name, kCtabNameLength));
+}
+
+// The first 8 characters, padded with blanks.
+void StoreName(CTAB& row, const std::string& text)
+{
+    row.SetName(text.substr(0, kCtabNameLength));
+}
+
+std::string Decimal(uint8_t value)
+{
+    return std::to_string(unsigned(value));
+}
+
+std::string UnknownKey(int byte)
+{
+    return "unkn" + std::to_string(byte);
+}
+
+// A whole decimal number (blanks around it and a sign allowed), else the default.
+int StrictNumber(const std::string& text, int defaultValue)
+{
+    const size_t first = text.find_first_not_of(" \t");
+    if (first == std::string::npos)
+        return defaultValue;
+    const size_t last = text.find_last_not_of(" \t");
+    const std::string number = text.substr(first, last - first + 1);
+    errno = 0;
+    char* end = nullptr;
+    const long long value = std::strtoll(number.c_str(), &end, 10);
+    if (end == number.c_str() || *end != 0 || errno == ERANGE)
+        return defaultValue;
+    return int(value & 0xFF);
+}
+
+}  // namespace
+
+bool IsTextContent(const std::vector<uint8_t>& bytes)
+{
+    return std::find(bytes.begin(), bytes.end(), uint8_t(0)) == bytes.end();
+}
+
+CtabRowFileResult ReadCtabRowFile(const std::string& path, CTAB& row)
+{
+    std::vector<uint8_t> bytes;
+    if (!ReadFileBytes(path, bytes))
+        return CtabRowFileResult::OpenError;
+    if (!bytes.empty() && IsTextContent(bytes))
+        return CtabRowFileResult::TextFile;
+    CTAB read;
+    std::copy_n(bytes.begin(), std::min(bytes.size(), kCtabRowSize), read.Bytes);
+    if (read.Length() < kCtabMinLength || read.Length() > kCtabMaxLength)
+        return CtabRowFileResult::BadLength;
+    read.Bytes[ctSection + kCtabSectionNameMax] = 0;
+    row = read;
+    return CtabRowFileResult::Ok;
+}
+
+bool WriteCtabRowFile(const std::string& path, const CTAB& row, std::string* reason)
+{
+    return WriteFileBytesReplacing(path, row.Bytes, kCtabRowSize, reason);
+}
+
+// ---------------------------------------------------------------- ".ctab"
+
+CtabKeyValues CtabTextKeys(const CTAB& row)
+{
+    const uint8_t* b = row.Bytes;
+    CtabKeyValues keys = {{"Len", Decimal(b[ctLength])}, {"Track", Decimal(b[ctSrc])}, {"Name", NameText(row)}};
+    for (const ByteKey& key : kClipboardTail)
+        keys.emplace_back(key.Key, Decimal(b[key.Byte]));
+    keys.emplace_back("SpecialFeatures", Decimal(b[26]));
+    for (int byte = 27; byte < std::min(row.Length(), kCtabMaxLength); ++byte)
+        keys.emplace_back(UnknownKey(byte), Decimal(b[byte]));
+    return keys;
+}
+
+void ReadCtabTextKeys(CTAB& row, const CtabLoadFields& fields, const CtabReadInt& readInt,
+                      const CtabReadString& readString)
+{
+    uint8_t* b = row.Bytes;
+    auto read = [&](bool wanted, const char* key, int byte) {
+        if (wanted)
+            b[byte] = uint8_t(readInt(key, b[byte]));
+    };
+    if (fields.SF)
+        b[ctLength] = uint8_t(std::clamp(int(uint8_t(readInt("Len", b[ctLength]))), kCtabMinLength, kCtabMaxLength));
+    read(fields.Track, "Track", ctSrc);
+    if (fields.Name)
+        StoreName(row, readString("Name", row.Name()));
+    read(fields.Chan, "MidiChan", ctDst);
+    read(fields.ReadOnly, "ReadOnly", ctReadOnly);
+    read(fields.NMute, "NoteMute1", 11);
+    read(fields.NMute, "NoteMute0", 12);
+    for (int i = 0; i < 5; ++i)
+        read(fields.CMute, ("ChordMute" + std::to_string(4 - i)).c_str(), 13 + i);
+    read(fields.CR, "ChordRoot", ctChordRoot);
+    read(fields.CT, "ChordType", ctChordType);
+    read(fields.NTR, "NTR", ctNtr);
+    read(fields.NTT, "NTT", ctNtt);
+    read(fields.HK, "HighestKey", ctHighKey);
+    read(fields.LL, "LowLimit", ctLowLimit);
+    read(fields.HL, "HighLimit", ctHighLimit);
+    read(fields.RTR, "RTR", ctRtr);
+    if (!fields.SF)
+        return;
+    read(true, "SpecialFeatures", 26);
+    for (int byte = 27; byte < std::min(row.Length(), kCtabMaxLength); ++byte)
+        read(true, UnknownKey(byte).c_str(), byte);
+}
+
+// ---------------------------------------------------------------- clipboard
+
+CtabKeyValues ClipboardKeys(const CTAB& row)
+{
+    const uint8_t* b = row.Bytes;
+    CtabKeyValues keys = {{"CasmLen", Decimal(b[ctLength])},
+                          {"Section", row.Section()},
+                          {"Track", Decimal(b[ctSrc])},
+                          {"Name", NameText(row)}};
+    for (const ByteKey& key : kClipboardTail)
+        keys.emplace_back(key.Key, Decimal(b[key.Byte]));
+    for (int byte = 26; byte <= 34; ++byte)
+        keys.emplace_back(UnknownKey(byte), Decimal(b[byte]));
+    return keys;
+}
+
+bool ReadClipboardKeys(CTAB& row, const CtabReadString& readString)
+{
+    auto number = [&](const char* key, int defaultValue) { return StrictNumber(readString(key, ""), defaultValue); };
+    const int length = number("CasmLen", 0);
+    if (length < kCtabMinLength || length > kCtabMaxLength)
+        return false;
+    const std::string section = readString("Section", "");
+    if (section.empty() || section.size() > size_t(kCtabSectionNameMax))
+        return false;
+    CTAB read;
+    read.Bytes[ctLength] = uint8_t(length);
+    read.SetSection(section);
+    read.Bytes[ctSrc] = uint8_t(number("Track", 0));
+    StoreName(read, readString("Name", ""));
+    for (const ByteKey& key : kClipboardTail)
+        read.Bytes[key.Byte] = uint8_t(number(key.Key, key.Default));
+    for (int byte = 26; byte <= 34; ++byte)
+        read.Bytes[byte] = uint8_t(number(UnknownKey(byte).c_str(), 0));
+    row = read;
+    return true;
+}
+
+// ---------------------------------------------------------------- byte editor cells
+
+uint8_t ParseByteText(const std::string& text, bool hex)
+{
+    if (!hex) {
+        // strtoll saturates where atoi would overflow; the low 8 bits stay defined.
+        return uint8_t(std::strtoll(text.c_str(), nullptr, 10) & 0xFF);
+    }
+    uint32_t value = 0;
+    for (char c : text)
+        value = value * 16 + HexCharToInt(c);
+    return uint8_t(value);
+}

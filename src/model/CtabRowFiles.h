@@ -1,0 +1,70 @@
+#pragma once
+// The files one row of the CASM table editor travels in:
+// - ".Ctab": the row's 82 bytes as they are;
+// - ".ctab": INI text, section "Ctab", one key per field of the channel table;
+// - the clipboard "CasmCopy.ini": INI text, one section per row.
+// Both INI forms are given here as keys and values; the caller's INI store
+// reads and writes the file. ".Ctab" and ".ctab" differ only in letter case,
+// so a file is told apart by its content: a row file holds zero bytes, INI
+// text none.
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "model/CtabRows.h"
+
+constexpr int kCtabMinLength = 27;
+constexpr int kCtabMaxLength = 35;
+
+// Keys and values in the order they are written.
+using CtabKeyValues = std::vector<std::pair<std::string, std::string>>;
+// An INI store's readers of one section: (key, default) -> value.
+using CtabReadInt = std::function<int(const std::string& key, int defaultValue)>;
+using CtabReadString = std::function<std::string(const std::string& key, const std::string& defaultValue)>;
+
+// True for text without a zero byte (an INI file), false for binary data.
+bool IsTextContent(const std::vector<uint8_t>& bytes);
+
+// --- ".Ctab" row files.
+enum class CtabRowFileResult {
+    Ok,
+    OpenError,   // cannot be opened or read
+    TextFile,    // INI text: a ".ctab" file
+    BadLength,   // byte 35 is no record length 27..35
+};
+// Fills row with the file's first 82 bytes (a shorter file leaves zeros).
+// Taken only when byte 35 is 27..35; byte 67 is then made 0 so the section
+// name ends inside its 32 bytes. On failure row is unchanged.
+CtabRowFileResult ReadCtabRowFile(const std::string& path, CTAB& row);
+// The row's 82 bytes through a temporary file renamed over path.
+bool WriteCtabRowFile(const std::string& path, const CTAB& row, std::string* reason = nullptr);
+
+// --- ".ctab" text files: section "Ctab".
+extern const char* const kCtabTextSection;
+// "Len", "Track", "Name", ..., "SpecialFeatures", "unkn27" .. "unkn" + (length - 1).
+CtabKeyValues CtabTextKeys(const CTAB& row);
+
+// Which groups of fields a ".ctab" load takes (all by default).
+struct CtabLoadFields {
+    bool SF = true;  // "Len", "SpecialFeatures", "unkn.."
+    bool Track = true, Name = true, Chan = true, ReadOnly = true, NMute = true, CMute = true;
+    bool CR = true, CT = true, NTR = true, NTT = true, HK = true, LL = true, HL = true, RTR = true;
+};
+// Reads the chosen fields, each with the row's byte as default, as their low
+// 8 bits; "Len" is clamped to 27..35.
+void ReadCtabTextKeys(CTAB& row, const CtabLoadFields& fields, const CtabReadInt& readInt,
+                      const CtabReadString& readString);
+
+// --- The clipboard file: section "0", "1", ... per row.
+CtabKeyValues ClipboardKeys(const CTAB& row);
+// A new row from one clipboard section read with the clipboard's defaults;
+// false when "CasmLen" is no record length 27..35 or "Section" is empty or
+// 32 characters or longer. readString gives the raw value or the default.
+bool ReadClipboardKeys(CTAB& row, const CtabReadString& readString);
+
+// The value of a cell of the byte editor: Dec as the C library reads a
+// decimal number (0 when there is none), Hex digit by digit (a character
+// that is no hex digit counts 0); the low 8 bits.
+uint8_t ParseByteText(const std::string& text, bool hex);

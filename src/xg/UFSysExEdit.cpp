@@ -1,0 +1,88 @@
+#include "xg/UFSysExEdit.h"
+
+#include "services/XgSysEx.h"
+#include "ui/DisplayText.h"
+#include "ui/WindowSettings.h"
+
+#include <QCheckBox>
+#include <QFormLayout>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+TFormSysExEdit* FormSysExEdit = nullptr;
+
+namespace {
+
+const char* const kSyntaxLines[] = {
+    "Use  'XX' to ignore byte",
+    "Use  'X' to ignore halfbyte",
+    "Use  'M' to insert MIDI channel number",
+    "Use  'v' to insert  Device number",
+    "Use  'NN' to insert Note Number",
+    "Use  'RR' to insert Controller Number",
+    "Use  'PP' to insert Panel Part",
+};
+
+QLineEdit* NewEdit(QWidget* parent, const char* name)
+{
+    auto* edit = new QLineEdit(parent);
+    edit->setObjectName(name);
+    return edit;
+}
+
+}  // namespace
+
+TFormSysExEdit::TFormSysExEdit(QWidget* owner) : TSmallDialog(owner, "FormSysExEdit")
+{
+    setWindowTitle("System Exclusive Event editor");
+    ButtonOK->setText("OK");
+    ButtonCancel->setText("Cancel");
+    auto* layout = new QVBoxLayout(Client);
+    auto* fields = new QFormLayout;
+    EditName = NewEdit(Client, "EditName");
+    EditSysEx = NewEdit(Client, "EditSysEx");
+    fields->addRow("Name", EditName);
+    fields->addRow("SysEx", EditSysEx);
+    layout->addLayout(fields);
+    auto* syntax = new QGroupBox(Client);
+    auto* syntaxLines = new QVBoxLayout(syntax);
+    for (const char* line : kSyntaxLines)
+        syntaxLines->addWidget(new QLabel(line, syntax));
+    layout->addWidget(syntax);
+    auto* hint = new QFormLayout;
+    EditHint = NewEdit(Client, "EditHint");
+    hint->addRow("Hint", EditHint);
+    layout->addLayout(hint);
+    CheckBoxDisabled = new QCheckBox("Disable (will be crossed out)", Client);
+    CheckBoxDisabled->setObjectName("CheckBoxDisabled");
+    CheckBoxDisabledOTS = new QCheckBox("Disable in OTS", Client);
+    CheckBoxDisabledOTS->setObjectName("CheckBoxDisabledOTS");
+    layout->addWidget(CheckBoxDisabled);
+    layout->addWidget(CheckBoxDisabledOTS);
+    resize(520, 380);
+    ApplyWindowScale(*this);
+}
+
+void TFormSysExEdit::LoadMessage(const SYSEX_MSG& message)
+{
+    loadedName_ = message.Name;
+    loadedHint_ = message.Hint;
+    EditName->setText(DisplayText(message.Name));
+    EditSysEx->setText(QString::fromStdString(message.ToText()));
+    EditHint->setText(DisplayText(message.Hint));
+    CheckBoxDisabled->setChecked(!message.Enabled);
+    CheckBoxDisabledOTS->setChecked(!message.EnabledInOts);
+}
+
+void TFormSysExEdit::StoreMessage(SYSEX_MSG& message) const
+{
+    // Texts keep the encoding of the file they came from.
+    message.Name = StoredTextBytes(EditName->text(), loadedName_);
+    message.Parse(EditSysEx->text().toStdString());
+    message.Hint = StoredTextBytes(EditHint->text(), loadedHint_);
+    message.Enabled = !CheckBoxDisabled->isChecked();
+    message.EnabledInOts = !CheckBoxDisabledOTS->isChecked();
+}

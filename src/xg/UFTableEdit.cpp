@@ -1,0 +1,89 @@
+#include "xg/UFTableEdit.h"
+
+#include "services/Func.h"
+#include "services/TextFunc.h"
+#include "services/XgTables.h"
+#include "ui/DialogService.h"
+#include "ui/WindowSettings.h"
+#include "xg/XgAsk.h"
+
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QVBoxLayout>
+
+TFormTableEdit* FormTableEdit = nullptr;
+
+namespace {
+
+QLineEdit* AddEditGroup(QWidget* parent, QVBoxLayout* column, QGroupBox*& group, const QString& caption)
+{
+    group = new QGroupBox(caption, parent);
+    auto* layout = new QVBoxLayout(group);
+    auto* edit = new QLineEdit(group);
+    layout->addWidget(edit);
+    column->addWidget(group);
+    return edit;
+}
+
+std::string Trimmed(const QLineEdit* edit)
+{
+    return TrimControls(edit->text().toStdString());
+}
+
+}  // namespace
+
+TFormTableEdit::TFormTableEdit(QWidget* owner, const std::string& tableName)
+    : TSmallDialog(owner, "FormTableEdit"), TableName(tableName)
+{
+    setWindowTitle(QString::fromStdString(tableName));
+    auto* layout = new QHBoxLayout(Client);
+    Memo1 = new QPlainTextEdit(Client);
+    Memo1->setObjectName("Memo1");
+    Memo1->setLineWrapMode(QPlainTextEdit::NoWrap);
+    layout->addWidget(Memo1, 1);
+    auto* column = new QVBoxLayout;
+    EditHint = AddEditGroup(Client, column, GroupBoxHint, LangQ(660, "Hint"));
+    EditUnit = AddEditGroup(Client, column, GroupBoxUnit, LangQ(709, "Unit"));
+    EditNotFound = AddEditGroup(Client, column, GroupBoxDefault, LangQ(658, "Default"));
+    column->addStretch(1);
+    layout->addLayout(column, 1);
+    resize(520, 360);
+    ApplyWindowScale(*this);
+
+    std::vector<std::string> lines;
+    if (XgTables.TableExists(tableName)) {
+        XgTables.GetLines(tableName, lines);
+        EditNotFound->setText(QString::fromStdString(XgTables.GetNotFound(tableName)));
+        EditHint->setText(QString::fromStdString(XgTables.GetHint(tableName)));
+        EditUnit->setText(QString::fromStdString(XgTables.GetUnit(tableName)));
+    } else {
+        lines = {"0=Value0", "1=Value1"};
+    }
+    QStringList memo;
+    for (const std::string& line : lines)
+        memo << QString::fromStdString(line);
+    Memo1->setPlainText(memo.join('\n'));
+}
+
+void TFormTableEdit::ButtonOKClick()
+{
+    XgTables.SetHint(TableName, Trimmed(EditHint));
+    XgTables.SetUnit(TableName, Trimmed(EditUnit));
+    XgTables.SetNotFound(TableName, Trimmed(EditNotFound));
+    std::vector<std::string> lines;
+    for (const QString& line : Memo1->toPlainText().split('\n'))
+        lines.push_back(line.toStdString());
+    XgTables.SetLines(TableName, lines);
+    // A table the user confirmed must not silently stay unwritten.
+    if (XgTables.IsOpen() && !XgTables.Save())
+        ShowUnableToSave(this, DataFolder + XGTABLES::kFileName);
+}
+
+void TFormTableEdit::done(int result)
+{
+    if (result == mrOk)
+        ButtonOKClick();
+    TSmallDialog::done(result);
+}

@@ -1,0 +1,194 @@
+// The files a table editor row travels in: ".Ctab" row files, ".ctab" text
+// keys, the clipboard keys and the byte editor's cell values.
+#include <gtest/gtest.h>
+
+#include <cstring>
+
+#include "TestPaths.h"
+#include "model/ChunkIO.h"
+#include "model/CtabRowFiles.h"
+
+#include <map>
+
+namespace {
+
+CTAB SampleRow(int length)
+{
+    CTAB row;
+    InitCtabRecord(row);
+    row.Bytes[ctLength] = uint8_t(length);
+    row.Bytes[ctSrc] = 9;
+    row.SetName("Bass");
+    row.Bytes[ctDst] = 10;
+    row.Bytes[ctChordRoot] = 5;
+    row.Bytes[26] = 1;
+    for (int byte = 27; byte < length; ++byte)
+        row.Bytes[byte] = uint8_t(byte + 100);
+    row.SetSection("Main A");
+    row.Bytes[ctSelected] = 1;
+    row.Bytes[ctModified] = 1;
+    row.Bytes[ctCnttPresent] = 1;
+    row.Bytes[ctCnttValue] = 130;
+    row.SetColor(0x123456);
+    return row;
+}
+
+std::vector<std::string> KeysOf(const CtabKeyValues& values)
+{
+    std::vector<std::string> keys;
+    for (const auto& value : values)
+        keys.push_back(value.first);
+    return keys;
+}
+
+// An INI section as a map the readers look into.
+struct Section {
+    std::map<std::string, std::string> values;
+    CtabReadString String()
+    {
+        return [this](const std::string& key, const std::string& defaultValue) {
+            auto found = values.find(key);
+            return found == values.end() ? defaultValue : found->second;
+        };
+    }
+    CtabReadInt Int()
+    {
+        return [this](const std::string& key, int defaultValue) {
+            auto found = values.find(key);
+            return found == values.end() ? defaultValue : std::atoi(found->second.c_str());
+        };
+    }
+};
+
+}  // namespace
+
+TEST(CtabRowFilesTest, RowFileRoundTripAndRefusals)
+{
+    testpaths::TempDir temp;
+    const std::string path = (temp / "row.Ctab").string();
+    const CTAB saved = SampleRow(31);
+    ASSERT_TRUE(WriteCtabRowFile(path, saved));
+    CTAB read;
+    ASSERT_EQ(ReadCtabRowFile(path, read), CtabRowFileResult::Ok);
+    EXPECT_EQ(0, std::memcmp(read.Bytes, saved.Bytes, kCtabRowSize));
+
+    struct Case {
+        const char* name;
+        std::vector<uint8_t> content;
+        CtabRowFileResult result;
+    } cases[] = {
+        {"length 200", [&] { CTAB r = saved; r.Bytes[ctLength] = 200; return std::vector<uint8_t>(r.Bytes, r.Bytes + 82); }(),
+         CtabRowFileResult::BadLength},
+        {"short file", std::vector<uint8_t>(saved.Bytes, saved.Bytes + 20), CtabRowFileResult::BadLength},
+        {"text file", [] { std::string t = "[Ctab]\r\nLen=27\r\n"; return std::vector<uint8_t>(t.begin(), t.end()); }(),
+         CtabRowFileResult::TextFile},
+    };
+    for (const Case& c : cases) {
+        ASSERT_TRUE(WriteFileBytesReplacing(path, c.content));
+        CTAB untouched = SampleRow(27);
+        EXPECT_EQ(ReadCtabRowFile(path, untouched), c.result) << c.name;
+        EXPECT_EQ(0, std::memcmp(untouched.Bytes, SampleRow(27).Bytes, kCtabRowSize)) << c.name;
+    }
+    EXPECT_EQ(ReadCtabRowFile((temp / "none.Ctab").string(), read), CtabRowFileResult::OpenError);
+
+    // A section name without its zero byte is ended inside its 32 bytes.
+    CTAB unended = saved;
+    std::memset(unended.Bytes + ctSection, 'x', 33);
+    ASSERT_TRUE(WriteCtabRowFile(path, unended));
+    ASSERT_EQ(ReadCtabRowFile(path, read), CtabRowFileResult::Ok);
+    EXPECT_EQ(read.Section(), std::string(31, 'x'));
+    EXPECT_EQ(read.Bytes[67], 0);
+    EXPECT_EQ(read.Bytes[68], 'x');
+}
+
+TEST(CtabRowFilesTest, TextKeysFollowTheRecordLength)
+{
+    const CtabKeyValues short27 = CtabTextKeys(SampleRow(27));
+    EXPECT_EQ(KeysOf(short27),
+              (std::vector<std::string>{"Len", "Track", "Name", "MidiChan", "ReadOnly", "NoteMute1", "NoteMute0",
+                                        "ChordMute4", "ChordMute3", "ChordMute2", "ChordMute1", "ChordMute0",
+                                        "ChordRoot", "ChordType", "NTR", "NTT", "HighestKey", "LowLimit",
+                                        "HighLimit", "RTR", "SpecialFeatures"}));
+    EXPECT_EQ(short27[2].second, "Bass    ");
+    const CtabKeyValues long35 = CtabTextKeys(SampleRow(35));
+    ASSERT_EQ(long35.size(), short27.size() + 8);
+    EXPECT_EQ(long35[21], (std::pair<std::string, std::string>{"unkn27", "127"}));
+    EXPECT_EQ(long35.back(), (std::pair<std::string, std::string>{"unkn34", "134"}));
+}
+
+TEST(CtabRowFilesTest, TextKeysReadTheChosenFields)
+{
+    Section file;
+    file.values = {{"Len", "40"}, {"Track", "3"}, {"Name", "Strings12"}, {"ChordRoot", "300"},
+                   {"SpecialFeatures", "2"}, {"unkn27", "7"}, {"unkn34", "9"}};
+    CTAB row = SampleRow(27);
+    ReadCtabTextKeys(row, CtabLoadFields{}, file.Int(), file.String());
+    EXPECT_EQ(row.Length(), 35);
+    EXPECT_EQ(row.Bytes[ctSrc], 3);
+    EXPECT_EQ(row.Name(), "Strings1");
+    EXPECT_EQ(row.Bytes[ctChordRoot], 44);
+    EXPECT_EQ(row.Bytes[26], 2);
+    EXPECT_EQ(row.Bytes[27], 7);
+    EXPECT_EQ(row.Bytes[34], 9);
+    EXPECT_EQ(row.Bytes[ctDst], 10);  // a missing key keeps the byte
+
+    file.values = {{"Len", "10"}};
+    ReadCtabTextKeys(row, CtabLoadFields{}, file.Int(), file.String());
+    EXPECT_EQ(row.Length(), 27);
+
+    // Without "SF" neither the length nor the special bytes are read.
+    CtabLoadFields noSpecial;
+    noSpecial.SF = false;
+    noSpecial.Name = false;
+    file.values = {{"Len", "31"}, {"SpecialFeatures", "9"}, {"unkn27", "1"}, {"Name", "Other"}};
+    CTAB kept = SampleRow(27);
+    ReadCtabTextKeys(kept, noSpecial, file.Int(), file.String());
+    EXPECT_EQ(0, std::memcmp(kept.Bytes, SampleRow(27).Bytes, kCtabRowSize));
+}
+
+TEST(CtabRowFilesTest, ClipboardKeysRoundTripAndStopRules)
+{
+    CTAB row = SampleRow(31);
+    row.Bytes[ctChordType] = 19;
+    Section file;
+    for (const auto& [key, value] : ClipboardKeys(row))
+        file.values[key] = value;
+    EXPECT_EQ(file.values.size(), 30u);
+    CTAB pasted;
+    ASSERT_TRUE(ReadClipboardKeys(pasted, file.String()));
+    EXPECT_EQ(0, std::memcmp(pasted.Bytes, row.Bytes, 36));
+    EXPECT_EQ(pasted.Section(), "Main A");
+    EXPECT_FALSE(pasted.Selected());
+    EXPECT_EQ(pasted.Bytes[ctCnttPresent], 0);
+    EXPECT_EQ(pasted.Color(), 0u);
+
+    // Missing keys and words read as the defaults.
+    Section sparse;
+    sparse.values = {{"CasmLen", "27"}, {"Section", "Main B"}, {"Name", "ab"}, {"NTT", "abc"}};
+    ASSERT_TRUE(ReadClipboardKeys(pasted, sparse.String()));
+    EXPECT_EQ(pasted.Name(), "ab      ");
+    EXPECT_EQ(pasted.Bytes[11], 15);
+    EXPECT_EQ(pasted.Bytes[12], 255);
+    EXPECT_EQ(pasted.Bytes[13], 3);
+    EXPECT_EQ(pasted.Bytes[ctHighLimit], 127);
+    EXPECT_EQ(pasted.Bytes[ctNtt], 0);
+
+    for (auto [key, value] : std::vector<std::pair<std::string, std::string>>{
+             {"CasmLen", "36"}, {"CasmLen", "26"}, {"Section", ""}, {"Section", std::string(32, 's')}}) {
+        Section bad = sparse;
+        bad.values[key] = value;
+        EXPECT_FALSE(ReadClipboardKeys(pasted, bad.String())) << key << "=" << value;
+    }
+}
+
+TEST(CtabRowFilesTest, ByteEditorCellValues)
+{
+    struct Case {
+        const char* text;
+        bool hex;
+        int value;
+    } cases[] = {{"300", false, 44}, {"-1", false, 255}, {"abc", false, 0}, {" 12x", false, 12},
+                 {"1G", true, 16},   {"", true, 0},      {"ff", true, 255}, {"", false, 0}};
+    for (const Case& c : cases)
+        EXPECT_EQ(ParseByteText(c.text, c.hex), c.value) << c.text;
+}

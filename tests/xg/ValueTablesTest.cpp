@@ -1,0 +1,170 @@
+#include "SysExMsgTestSupport.h"
+#include "services/XgTables.h"
+#include "xg/UFSelXgTable.h"
+#include "xg/UFTableEdit.h"
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPlainTextEdit>
+#include <gtest/gtest.h>
+
+namespace {
+
+const char* const kTables =
+    "[TABLEONOFF]\r\nHINT=switch\r\nUNIT=\r\n0=Off\r\n1=On\r\n"
+    "[TABLEPAN]\r\nHINT=pan\r\nUNIT=deg\r\nNOTFOUND=centre\r\n0=L63\r\n127=R63\r\n";
+
+class ValueTables : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        folders_.Write("xgtables.ini", kTables);
+        ASSERT_TRUE(XgTables.Open());
+    }
+    void TearDown() override { XgTables.Close(); }
+    static QStringList Rows(const QListWidget* list)
+    {
+        QStringList rows;
+        for (int row = 0; row < list->count(); ++row)
+            rows << list->item(row)->text();
+        return rows;
+    }
+    static int SelectedRow(const QListWidget* list)
+    {
+        const QList<QListWidgetItem*> selected = list->selectedItems();
+        return selected.isEmpty() ? -1 : list->row(selected.first());
+    }
+
+    TXgDataFolders folders_;
+    TScriptedDialogs dialogs_;
+    TRecordingSettings settings_;
+};
+
+TEST_F(ValueTables, CreateRefusesNamesThatAreNoTableNamesSilently)
+{
+    TFormSelXgTable dialog(nullptr, true);
+    for (const char* name : {"TABLE", "table1", "X1", "  TABLE  "}) {
+        dialogs_.Then(AnswerText(name));
+        dialog.pmCreateClick();
+        EXPECT_TRUE(dialogs_.answers.empty()) << name;
+    }
+    EXPECT_EQ(dialogs_.shown.size(), 4u);
+    EXPECT_TRUE(settings_.errors.empty());
+    EXPECT_EQ(dialog.TableNames, (std::vector<std::string>{"TABLEONOFF", "TABLEPAN"}));
+}
+
+TEST_F(ValueTables, ANameDifferingOnlyInLetterCaseIsAnExistingTable)
+{
+    TFormSelXgTable dialog(nullptr, true);
+    dialogs_.Then(AnswerText("TABLEonoff"));
+    dialog.pmCreateClick();
+    EXPECT_EQ(settings_.errors, (std::vector<std::string>{"Error: Table already exists: TABLEonoff"}));
+}
+
+TEST_F(ValueTables, ANewTableConfirmedUnchangedIsWrittenWithTwoValues)
+{
+    TFormSelXgTable dialog(nullptr, true);
+    dialogs_.Then(AnswerText(" TABLENEW "));
+    dialogs_.Then([](QDialog& editor) {
+        auto& form = dynamic_cast<TFormTableEdit&>(editor);
+        EXPECT_EQ(form.Memo1->toPlainText(), "0=Value0\n1=Value1");
+        EXPECT_EQ(form.windowTitle(), "TABLENEW");
+        return PressOk<TFormTableEdit>(editor);
+    });
+    dialog.pmCreateClick();
+    const std::string file = folders_.Read("xgtables.ini");
+    EXPECT_NE(file.find("[TABLENEW]\r\nHINT=\r\nUNIT=\r\nNOTFOUND=\r\n0=Value0\r\n1=Value1\r\n"), std::string::npos)
+        << file;
+    EXPECT_EQ(Rows(dialog.ListBox1).last(), "TABLENEW - ");
+    EXPECT_EQ(SelectedRow(dialog.ListBox1), 2);
+    EXPECT_EQ(Rows(dialog.ListBoxTable), (QStringList{"0=Value0", "1=Value1"}));
+}
+
+TEST_F(ValueTables, ANewTableCancelledLeavesTheTablesAsTheyWere)
+{
+    TFormSelXgTable dialog(nullptr, true);
+    dialogs_.Then(AnswerText("TABLENEW"));
+    dialogs_.ThenResult(2);
+    dialog.pmCreateClick();
+    EXPECT_FALSE(XgTables.TableExists("TABLENEW"));
+    EXPECT_EQ(folders_.Read("xgtables.ini"), kTables);
+    EXPECT_EQ(SelectedRow(dialog.ListBox1), 1);
+}
+
+TEST_F(ValueTables, EditingStoresTheTrimmedFieldsAndTheLines)
+{
+    TFormSelXgTable dialog(nullptr, true);
+    dialog.SelectTable("TABLEPAN");
+    EXPECT_EQ(dialog.LabelUnit->text(), "Unit: deg");
+    EXPECT_EQ(dialog.LabelNotFound->text(), "Default: centre");
+    dialogs_.Then([](QDialog& editor) {
+        auto& form = dynamic_cast<TFormTableEdit&>(editor);
+        EXPECT_EQ(form.EditNotFound->text(), "centre");
+        form.EditHint->setText("  panorama ");
+        form.Memo1->setPlainText("0=Left\n64 = Centre\nnot a line\n127=");
+        return PressOk<TFormTableEdit>(editor);
+    });
+    dialog.pmEditClick();
+    EXPECT_EQ(XgTables.GetHint("TABLEPAN"), "panorama");
+    EXPECT_EQ(Rows(dialog.ListBoxTable), (QStringList{"0=Left", "64=Centre"}));
+    EXPECT_EQ(SelectedRow(dialog.ListBox1), 1);
+    EXPECT_NE(folders_.Read("xgtables.ini").find("64=Centre"), std::string::npos);
+}
+
+TEST_F(ValueTables, DeletingTheFirstTableLeavesNoRowSelected)
+{
+    TFormSelXgTable dialog(nullptr, true);
+    dialog.SelectTable("TABLEONOFF");
+    dialogs_.ThenResult(1);
+    dialog.pmDelClick();
+    EXPECT_EQ(dialog.TableNames, (std::vector<std::string>{"TABLEPAN"}));
+    EXPECT_EQ(SelectedRow(dialog.ListBox1), -1);
+    EXPECT_EQ(folders_.Read("xgtables.ini").find("TABLEONOFF"), std::string::npos);
+}
+
+TEST_F(ValueTables, ChoosingModeHasNoPopupAndOkWithoutARowGivesMinusOne)
+{
+    TFormSelXgTable dialog(nullptr, false);
+    EXPECT_EQ(dialog.PopupMenu1, nullptr);
+    EXPECT_EQ(dialog.ListBox1->contextMenuPolicy(), Qt::NoContextMenu);
+    EXPECT_EQ(dialog.windowTitle(), "Select Xg Table");
+    dialog.done(1);
+    EXPECT_EQ(dialog.SelectedIndex, -1);
+
+    TFormSelXgTable chooser(nullptr, false);
+    chooser.SelectTable("TABLEPAN");
+    chooser.done(1);
+    EXPECT_EQ(chooser.SelectedIndex, 1);
+}
+
+TEST_F(ValueTables, RestoreReadsTheShippedTablesAgain)
+{
+    testpaths::writeText(folders_.program / "xgtables.ini", "[TABLESHIPPED]\r\n0=A\r\n");
+    TFormSelXgTable dialog(nullptr, true);
+    EXPECT_EQ(dialog.windowTitle(), "XG Tables");
+    dialogs_.ThenResult(1);
+    dialog.pmRestoreClick();
+    EXPECT_EQ(dialog.TableNames, (std::vector<std::string>{"TABLESHIPPED"}));
+    EXPECT_EQ(Rows(dialog.ListBox1), (QStringList{"TABLESHIPPED - "}));
+}
+
+TEST_F(ValueTables, AParameterEditorGetsTheRowOfTheChosenTable)
+{
+    dialogs_.Then([](QDialog& dialog) {
+        auto& list = dynamic_cast<TFormSelXgTable&>(dialog);
+        EXPECT_EQ(FormSelXgTable, &list);
+        EXPECT_EQ(list.ListBox1->currentRow(), 1);
+        list.ListBox1->setCurrentRow(0);
+        return PressOk<TFormSelXgTable>(dialog);
+    });
+    int index = -5;
+    EXPECT_TRUE(ChooseXgTable(nullptr, "TABLEPAN", index));
+    EXPECT_EQ(index, 0);
+    dialogs_.ThenResult(2);
+    EXPECT_FALSE(ChooseXgTable(nullptr, "TABLEPAN", index));
+    EXPECT_EQ(index, 0);
+    EXPECT_EQ(FormSelXgTable, nullptr);
+}
+
+}  // namespace
