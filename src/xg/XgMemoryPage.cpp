@@ -199,7 +199,7 @@ bool IsTextField(int tag)
 TXgMemoryPage::TXgMemoryPage(TXgMemoryPageHost& host, QWidget* parent)
     : QWidget(parent), Host(host), Items(XgData.MemoryItems)
 {
-    setObjectName("TabSheetXgMemory");
+    setObjectName("XgMemoryPage");
     BuildControls();
     BuildMenus();
     Reader.OnValue = [this](uint16_t value) { OnReadValue(value); };
