@@ -275,8 +275,10 @@ void TXgMemoryPage::BuildEditor()
     PanelParamData->setObjectName("PanelParamData");
     auto* grid = new QGridLayout(PanelParamData);
     int row = 0;
-    auto addRow = [&](const QString& label, QWidget* field) {
-        grid->addWidget(new QLabel(label, PanelParamData), row, 0);
+    auto addRow = [&](const QString& text, QWidget* field) {
+        auto* label = new QLabel(text, PanelParamData);
+        label->setBuddy(field);
+        grid->addWidget(label, row, 0);
         grid->addWidget(field, row++, 1);
     };
     EditParamType = AddEdit(xfType, "XG memory type text");
@@ -546,9 +548,17 @@ void TXgMemoryPage::ClearEditor()
     LabelParameterRepresentation->clear();
     TrackBar1->hide();
     ComboBox1->hide();
-    ComboBoxNote->hide();
-    ComboBoxPart->hide();
+    ShowChoice(ComboBoxNote, false);
+    ShowChoice(ComboBoxPart, false);
     Filling = false;
+}
+
+void TXgMemoryPage::ShowChoice(QComboBox* choice, bool shown)
+{
+    choice->setVisible(shown);
+    for (QLabel* label : PanelParamData->findChildren<QLabel*>())
+        if (label->buddy() == choice)
+            label->setVisible(shown);
 }
 
 void TXgMemoryPage::ListView1Click()
@@ -589,9 +599,9 @@ void TXgMemoryPage::ShowPlaceholderChoices()
         if (!item)
             return;
         if (item->M == TYPE_PARAM::kNotePlaceholder)
-            ComboBoxNote->show();
+            ShowChoice(ComboBoxNote, true);
         if (item->M == TYPE_PARAM::kPartPlaceholder)
-            ComboBoxPart->show();
+            ShowChoice(ComboBoxPart, true);
     }
 }
 

@@ -175,6 +175,8 @@ private:
     void ShowValue(int row, const XGMEMORY_ITEM& item);
     void ShowRepresentation(const XGMEMORY_ITEM* item);
     void ShowPlaceholderChoices();
+    // The note or part choice with its label.
+    void ShowChoice(QComboBox* choice, bool shown);
     // Deletes the items of the rows, last to first; the number deleted.
     int DeleteRows(const std::vector<int>& rows);
     void CopyRows(const std::vector<int>& rows, XGMEMORY_ITEM_LIST& into) const;

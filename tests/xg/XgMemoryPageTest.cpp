@@ -175,6 +175,11 @@ TEST_F(XgMemoryPage, PnTypedIntoMShowsInTheMiddleOfTheAddress)
     Select({2});
     EXPECT_FALSE(page_->ComboBoxPart->isHidden());
     EXPECT_TRUE(page_->ComboBoxNote->isHidden());
+    for (const QLabel* label : page_->PanelParamData->findChildren<QLabel*>()) {
+        if (label->buddy() == page_->ComboBoxPart || label->buddy() == page_->ComboBoxNote) {
+            EXPECT_EQ(label->isHidden(), label->buddy()->isHidden()) << label->text().toStdString();
+        }
+    }
 }
 
 TEST_F(XgMemoryPage, ChoosingATableTakesItsRangeAndClampsDefaultAndValue)
