@@ -71,3 +71,8 @@ void TMainXgTools::PostXgReload(bool reopen)
     if (Main)
         Main->PostXgReload(reopen ? 1 : 0);
 }
+
+QWidget* TMainXgTools::MainWindow() const
+{
+    return Main;
+}

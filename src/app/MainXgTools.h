@@ -11,4 +11,5 @@ public:
     bool ShowSysExInTool(QWidget* owner, MIDI_EVENT_LIST& list, int row) override;
     void ShowXgParamValues(QWidget* owner, MIDI_EVENT_LIST& list, int device, XGEFFECT* block) override;
     void PostXgReload(bool reopen) override;
+    QWidget* MainWindow() const override;
 };

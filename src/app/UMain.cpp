@@ -28,6 +28,7 @@
 #include <QDragEnterEvent>
 #include <QDropEvent>
 #include "ui/SysExToolHost.h"
+#include "xg/UFEffectEdit.h"
 #include "xg/UFXg.h"
 
 #include <QHBoxLayout>
@@ -770,6 +771,9 @@ void TMain::OnXgReload(int lParam)
     // reload and comes back on the new model.
     const bool hadXgWindow = FormXg != nullptr;
     CloseXgWindow();
+    // So is the effect definition editor: it edits an effect of the old
+    // model in place, and may save it first.
+    CloseEffectEditor();
     LoadXgModel();
     // The grid keeps the SysEx names it worked out; they follow the new model.
     RefreshEventGrid();

@@ -4,6 +4,7 @@
 // event list editor implements it. A window that does not is no owner: the
 // XG windows then insert and delete nothing.
 #include <cstdint>
+class QWidget;
 class XGEFFECT;
 
 class TXgOwner {
@@ -29,6 +30,9 @@ class TXgHost {
 public:
     virtual ~TXgHost() = default;
     virtual void PostXgReload(bool /*reopen*/) {}
+    // The main window, which owns the XG windows that outlive the XG
+    // effects window (the effect definition editor); null when none.
+    virtual QWidget* MainWindow() const { return nullptr; }
 };
 
 // The installed implementation, else one that does nothing.

@@ -1,12 +1,16 @@
 #include "xg/UFXg.h"
+#include "xg/EffectNames.h"
+#include "xg/UFEffectEdit.h"
 #include "xg/UFEffManager.h"
 #include "xg/UFrEffect.h"
+#include "services/DataFiles.h"
 #include "services/FastIni.h"
 #include "services/Func.h"
 #include "services/Lang.h"
 #include "services/MidiIn.h"
 #include "services/MidiOut.h"
 #include "services/Xg.h"
+#include "services/TextFunc.h"
 #include "ui/DialogService.h"
 #include "ui/FormPersist.h"
 #include "ui/Keyboard.h"
@@ -65,10 +69,7 @@ void TFormXg::BuildControls()
     setWindowTitle(Text(620, "XG standard"));
     QMenu* file = menuBar()->addMenu(Text(1, "File"));
     mEffManager = file->addAction(Text(631, "Effects manager") + " ...", this, &TFormXg::mEffManagerClick);
-    mCreateEffect = file->addAction(Text(632, "Create a new effect") + " ...");
-    // Creating an effect opens the effect definition editor, not in the
-    // program yet.
-    mCreateEffect->setEnabled(false);
+    mCreateEffect = file->addAction(Text(632, "Create a new effect") + " ...", this, &TFormXg::mCreateEffectClick);
     mExit = file->addAction(Text(7, "Exit"), this, &QWidget::close);
 
     auto* central = new QWidget(this);
@@ -349,6 +350,39 @@ void TFormXg::mEffManagerClick()
         return;
     }
     XgHost().PostXgReload(false);
+}
+
+// ------------------------------------------------------------ new effect
+
+void TFormXg::mCreateEffectClick()
+{
+    std::string name = "effect";
+    if (!WindowSettings().InputText(this, LangText(657, "Name"), LangText(695, "Enter new effect name"), name))
+        return;
+    name = TrimControls(name);
+    if (name.empty())
+        return;
+    // The name becomes a file name in the data folder, and nowhere else.
+    if (!IsSafeEffectName(name)) {
+        ShowError("\"" + name + "\": the name of an effect may not hold \"/\", \"\\\", \"..\" or control "
+                  "characters; it names the effect's file in the data folder.");
+        return;
+    }
+    const std::string fileName = name + ".ini";
+    if (!FindDataFile(fileName).empty()) {
+        ShowError(LangText(696, "File") + " " + fileName + " " + LangText(697, "already exists") + " ...");
+        return;
+    }
+    XGEFFECT* effect = XgData.Effects.Add();
+    effect->Name = name;
+    effect->FilePath = DataFolder + fileName;
+    XGEFFECT_TYPE* none = effect->Types.Add();
+    none->Name = "No Effect";
+    none->Value = 0x0000;
+    // Written with the effect file by the editor's Save or its close.
+    XgData.AddEffectFile(fileName);
+    // The new effect gets its tab when the model is reloaded.
+    ShowEffectEditor(Owner ? Owner : this, effect);
 }
 
 // ------------------------------------------------------------ lifecycle

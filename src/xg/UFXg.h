@@ -60,6 +60,7 @@ public:
     void ButtonInsertMidiClick();
     void ButtonRemoveMidiClick();
     void mEffManagerClick();
+    void mCreateEffectClick();
     void StopRead();
 
 protected:

@@ -1,5 +1,6 @@
 #include "xg/UFrEffect.h"
 #include "xg/UFXg.h"
+#include "xg/UFEffectEdit.h"
 #include "services/FastIni.h"
 #include "services/Func.h"
 #include "services/Lang.h"
@@ -165,9 +166,7 @@ void TFrameEffect::BuildMenus()
             [this](const QPoint& at) { PopupMenuParam->popup(ListView1->viewport()->mapToGlobal(at)); });
 
     PopupMenuEffectNames = new QMenu(this);
-    pmEffectEdit = PopupMenuEffectNames->addAction(QString());
-    // The effect definition editor is not in the program yet.
-    pmEffectEdit->setEnabled(false);
+    pmEffectEdit = PopupMenuEffectNames->addAction(QString(), this, &TFrameEffect::pmEffectEditClick);
     pmExportEffect = PopupMenuEffectNames->addAction(QString(), this, &TFrameEffect::pmExportEffectClick);
     pmSetInPsr = PopupMenuEffectNames->addAction(QString(), this, &TFrameEffect::pmSetInPsrClick);
     pmSetInPsr->setShortcut(QKeySequence("F4"));
@@ -599,6 +598,17 @@ void TFrameEffect::pmXGSystemOnClick()
 void TFrameEffect::pmAllParameterResetClick()
 {
     SendXgParam(0, 0x00, 0x00, 0x7F, 0x00);
+}
+
+void TFrameEffect::pmEffectEditClick()
+{
+    if (!Effect)
+        return;
+    // The editor's saves go to the data folder, whichever folder the file
+    // was read from. An open editor stays on its own effect.
+    Effect->FilePath = DataFolder + QFileInfo(Utf8(Effect->FilePath)).fileName().toStdString();
+    TFormXg* window = Window();
+    ShowEffectEditor(window ? window->Owner : nullptr, Effect);
 }
 
 void TFrameEffect::pmExportEffectClick()

@@ -104,6 +104,7 @@ public:
     void pmReadEffectFromPsrClick();
     void pmXGSystemOnClick();
     void pmAllParameterResetClick();
+    void pmEffectEditClick();
     void pmExportEffectClick();
     // Keeps an existing file as its ".bak", then writes the definition.
     bool SaveEffectFile(const std::string& path);

@@ -84,6 +84,12 @@ public:
         const auto found = memory_.find(address);
         return found == memory_.end() ? Bytes() : found->second;
     }
+    // Every message that arrived, in order, whatever it was.
+    std::vector<Bytes> Received() const
+    {
+        std::lock_guard<std::mutex> guard(lock_);
+        return received_;
+    }
     int Requests() const
     {
         std::lock_guard<std::mutex> guard(lock_);
@@ -210,8 +216,10 @@ private:
         const uint32_t count = jack_midi_get_event_count(inBuffer);
         for (uint32_t i = 0; i < count; ++i) {
             jack_midi_event_t event;
-            if (jack_midi_event_get(&event, inBuffer, i) == 0)
-                self->Handle(event.buffer, event.size, outBuffer, event.time);
+            if (jack_midi_event_get(&event, inBuffer, i) != 0)
+                continue;
+            self->received_.emplace_back(event.buffer, event.buffer + event.size);
+            self->Handle(event.buffer, event.size, outBuffer, event.time);
         }
         return 0;
     }
@@ -226,4 +234,5 @@ private:
     uint8_t answerDevice_ = 0;
     bool realTime_ = false;
     int requests_ = 0;
+    std::vector<Bytes> received_;
 };

@@ -197,10 +197,10 @@ TEST_F(XgWindow, KnobHintsFollowTheWindowsHintSwitch)
     EXPECT_TRUE(frame_->Knobs.Get(0)->toolTip().isEmpty());
 }
 
-TEST_F(XgWindow, CommandsOfTheEffectDefinitionEditorStayDisabled)
+TEST_F(XgWindow, CommandsOfTheEffectDefinitionEditorAreEnabled)
 {
-    EXPECT_FALSE(form_->mCreateEffect->isEnabled());
-    EXPECT_FALSE(frame_->pmEffectEdit->isEnabled());
+    EXPECT_TRUE(form_->mCreateEffect->isEnabled());
+    EXPECT_TRUE(frame_->pmEffectEdit->isEnabled());
     EXPECT_TRUE(form_->mEffManager->isEnabled());
 }
 

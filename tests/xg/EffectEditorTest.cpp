@@ -1,0 +1,595 @@
+// The effect definition editor on an effect loaded from a data folder of the
+// test's own: its layout settings, the header fields, saving and closing,
+// the type list and its commands, and the XG effects window's two commands
+// that open it.
+#include "TestPaths.h"
+#include "WindowTestSupport.h"
+#include "XgTestSupport.h"
+#include "services/FastIni.h"
+#include "services/Func.h"
+#include "xg/UFEffectEdit.h"
+#include "xg/UFSelXgTable.h"
+#include "xg/UFViewDefault.h"
+#include "xg/UFXg.h"
+#include "xg/UFrEffect.h"
+#include "ui/UFMess.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QComboBox>
+#include <QCoreApplication>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPlainTextEdit>
+#include <QPointer>
+#include <QTabWidget>
+#include <QTest>
+#include <filesystem>
+#include <fstream>
+#include <gtest/gtest.h>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// Window options that answer the yes/no and text questions from a script
+// and record every question and error box.
+class TScriptedSettings : public TRecordingSettings {
+public:
+    bool YesNoDialog(QWidget*, const std::string& text, const std::string& title) override
+    {
+        questions.push_back(title + ": " + text);
+        if (yesNo.empty()) {
+            ADD_FAILURE() << "unexpected question " << text;
+            return false;
+        }
+        const bool answer = yesNo.front();
+        yesNo.pop_front();
+        return answer;
+    }
+    bool InputText(QWidget*, const std::string& caption, const std::string& prompt, std::string& text) override
+    {
+        inputs.push_back(caption + ": " + prompt + " [" + text + "]");
+        if (answers.empty()) {
+            ADD_FAILURE() << "unexpected text question " << prompt;
+            return false;
+        }
+        const std::string answer = answers.front();
+        answers.pop_front();
+        if (answer == "\x1b")  // Cancel
+            return false;
+        text = answer;
+        return true;
+    }
+    std::deque<bool> yesNo;
+    std::deque<std::string> answers;
+    std::vector<std::string> questions;
+    std::vector<std::string> inputs;
+};
+
+class TSaveAs : public TScriptedDialogs {
+public:
+    bool SaveFile(QWidget*, TFileDialogRequest& request) override
+    {
+        proposed = request.FileName.toStdString();
+        request.FileName = QString::fromStdString(chosen);
+        return !chosen.empty();
+    }
+    std::string chosen;
+    std::string proposed;
+};
+
+std::string Read(const fs::path& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+void Write(const fs::path& path, const std::string& text)
+{
+    std::ofstream(path, std::ios::binary) << text;
+}
+
+void FreeDeferred()
+{
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
+class EffectEditor : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        savedDataFolder_ = DataFolder;
+        DataFolder = data_.folderText();
+        SetExeFolderOverride(program_.folderText());
+        settingsStore_ = std::make_unique<TFastIniFile>((data_ / "Brevanto.ini").string());
+        SettingsIni = settingsStore_.get();
+        // The test reverb as a definition file of the data folder.
+        BuildTestReverb()->SaveToFile((data_ / "rev.ini").string());
+        Write(data_ / "xgmemory.ini", "[EFFECTS]\r\n0=rev.ini\r\n[XGMEMORY]\r\n");
+        XgData.Load();
+        effect_ = XgData.Effects.Get(0);
+        ASSERT_NE(effect_, nullptr);
+        effect_->FilePath = DataFolder + "rev.ini";
+    }
+    void TearDown() override
+    {
+        delete editor_.data();
+        delete xg_.data();
+        FreeDeferred();
+        EXPECT_EQ(FormEffectEditor, nullptr);
+        XgData.Close();
+        SettingsIni = nullptr;
+        settingsStore_->Modified = false;
+        DataFolder = savedDataFolder_;
+        SetExeFolderOverride("");
+    }
+    TFormEffectEditor* Open()
+    {
+        editor_ = ShowEffectEditor(&owner_, effect_);
+        editor_->activateWindow();
+        QApplication::setActiveWindow(editor_);
+        return editor_;
+    }
+    void OpenXgWindow()
+    {
+        xg_ = new TFormXg(&owner_);
+        xg_->CreateEffectPages();
+        xg_->show();
+        FormXg = xg_;
+    }
+    void Close()
+    {
+        editor_->close();
+        FreeDeferred();
+    }
+    // Types as the user does, key by key, after emptying the field.
+    static void TypeInto(QLineEdit* edit, const QString& text)
+    {
+        edit->setFocus();
+        edit->selectAll();
+        QTest::keyClick(edit, Qt::Key_Delete);
+        QTest::keyClicks(edit, text);
+    }
+    QStringList TypeNames() const
+    {
+        QStringList names;
+        for (int i = 0; i < editor_->ListBoxTypeNames->count(); ++i)
+            names << editor_->ListBoxTypeNames->item(i)->text();
+        return names;
+    }
+
+    testpaths::TempDir data_;
+    testpaths::TempDir program_;
+    std::string savedDataFolder_;
+    std::unique_ptr<TFastIniFile> settingsStore_;
+    TSaveAs dialogs_;
+    TScriptedSettings settings_;
+    TReloadRecorder host_;
+    TTestXgOwner owner_;
+    XGEFFECT* effect_ = nullptr;
+    QPointer<TFormEffectEditor> editor_;
+    QPointer<TFormXg> xg_;
+};
+
+TEST_F(EffectEditor, OpensOnItsEffectAndFreesTheLoadingNotice)
+{
+    Open();
+    EXPECT_EQ(editor_->windowTitle(), "XG Effect Editor");
+    EXPECT_EQ(editor_->EditEffectName->text(), "Reverb");
+    EXPECT_EQ(editor_->EditEffectAdrH->text(), "02");
+    EXPECT_EQ(editor_->EditEffectAdrM->text(), "01");
+    EXPECT_EQ(editor_->EditEffectAdrL->text(), "00");
+    EXPECT_EQ(TypeNames(), (QStringList{"No Effect", "Hall 1", "Room 1"}));
+    EXPECT_EQ(editor_->ComboBoxDefault->count(), 3);
+    EXPECT_EQ(editor_->StatusText(0), "Effect types: 3");
+    EXPECT_EQ(editor_->StatusText(2).toStdString(), DataFolder + "rev.ini");
+    EXPECT_FALSE(editor_->Modified);
+    // The notice stands until the queued call after the show.
+    ASSERT_NE(FormMess, nullptr);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(FormMess, nullptr);
+    // A second opener shows the same editor on its own effect.
+    EXPECT_EQ(ShowEffectEditor(&owner_, XgData.Effects.Get(0)), editor_.data());
+}
+
+TEST_F(EffectEditor, StoredTypePanelHeightIsKeptBetween100And500)
+{
+    const struct {
+        int stored;
+        int shown;
+    } cases[] = {{50, 100}, {900, 500}, {230, 230}};
+    for (const auto& c : cases) {
+        SettingsIni->WriteInteger("EFFECTEDITOR", "Height", 800);
+        SettingsIni->WriteInteger("EFFECTEDITOR", "PanelType", c.stored);
+        Open();
+        QCoreApplication::processEvents();
+        EXPECT_EQ(editor_->PanelTypesHeight(), c.shown) << c.stored;
+        Close();
+        EXPECT_EQ(SettingsIni->ReadInteger("EFFECTEDITOR", "PanelType", 0), c.shown);
+    }
+}
+
+TEST_F(EffectEditor, HeaderFieldsEditTheEffectInPlace)
+{
+    Open();
+    TypeInto(editor_->EditEffectAdrH, "1FF");
+    EXPECT_EQ(effect_->H, 0xFF);
+    EXPECT_TRUE(editor_->Modified);
+    TypeInto(editor_->EditEffectAdrL, "zz");
+    EXPECT_EQ(effect_->L, 0x00);
+    TypeInto(editor_->EditEffectName, "Big Reverb");
+    EXPECT_EQ(effect_->Name, "Big Reverb");
+    editor_->ComboBoxDefault->setCurrentIndex(2);
+    EXPECT_EQ(effect_->DefaultType, 2);
+}
+
+TEST_F(EffectEditor, WithNoTypesTheListHasOneColumn)
+{
+    Open();
+    EXPECT_GT(editor_->TypeColumnCount(), 1);
+    effect_->Types.Clear();
+    editor_->ShowEffect();
+    EXPECT_EQ(editor_->TypeColumnCount(), 1);
+    EXPECT_EQ(editor_->StatusText(0), "Effect types: 0");
+}
+
+TEST_F(EffectEditor, SaveWithoutAChangeWritesTheFileAndItsBackupAndTheClosePostsNothing)
+{
+    Write(data_ / "rev.ini", "old file\r\n");
+    Open();
+    EXPECT_TRUE(editor_->mSaveClick());
+    EXPECT_EQ(Read(data_ / "rev.bak"), "old file\r\n");
+    EXPECT_NE(Read(data_ / "rev.ini").find("NAME=Reverb"), std::string::npos);
+    Close();
+    EXPECT_TRUE(host_.reloads.empty());
+    EXPECT_TRUE(settings_.questions.empty());
+}
+
+TEST_F(EffectEditor, SaveAfterAChangeMakesTheCloseAskForAReload)
+{
+    Open();
+    TypeInto(editor_->EditEffectName, "Hall Reverb");
+    EXPECT_TRUE(editor_->mSaveClick());
+    EXPECT_FALSE(editor_->Modified);
+    EXPECT_TRUE(editor_->Saved);
+    Close();
+    EXPECT_EQ(host_.reloads, (std::vector<bool>{true}));
+    EXPECT_TRUE(settings_.questions.empty());
+}
+
+TEST_F(EffectEditor, SaveAsWritesElsewhereAndKeepsTheCloseQuestion)
+{
+    Open();
+    TypeInto(editor_->EditEffectName, "Copy");
+    dialogs_.chosen = (data_ / "copy.ini").string();
+    editor_->mSaveAs->trigger();
+    EXPECT_EQ(dialogs_.proposed, DataFolder + "rev.ini");
+    EXPECT_NE(Read(data_ / "copy.ini").find("NAME=Copy"), std::string::npos);
+    EXPECT_EQ(Read(data_ / "rev.ini").find("NAME=Copy"), std::string::npos);
+    EXPECT_EQ(effect_->FilePath, DataFolder + "rev.ini");
+    EXPECT_TRUE(editor_->Modified);
+    EXPECT_FALSE(editor_->Saved);
+    settings_.yesNo = {false};
+    Close();
+    ASSERT_EQ(settings_.questions.size(), 1u);
+    EXPECT_EQ(settings_.questions[0], "Attention...: Effect is changed ...\nDo you want to save changes?");
+    EXPECT_TRUE(host_.reloads.empty());
+}
+
+TEST_F(EffectEditor, NoToTheCloseQuestionClosesTheXgWindowAndPostsNothing)
+{
+    OpenXgWindow();
+    Open();
+    TypeInto(editor_->EditEffectName, "Changed");
+    settings_.yesNo = {false};
+    Close();
+    EXPECT_EQ(settings_.questions.size(), 1u);
+    EXPECT_TRUE(xg_.isNull());
+    EXPECT_EQ(FormXg, nullptr);
+    EXPECT_TRUE(host_.reloads.empty());
+    EXPECT_EQ(Read(data_ / "rev.ini").find("Changed"), std::string::npos);
+    // The edit stays in the model until it is reloaded.
+    EXPECT_EQ(effect_->Name, "Changed");
+}
+
+TEST_F(EffectEditor, YesToTheCloseQuestionWritesTheFileAndAsksForAReload)
+{
+    Write(data_ / "rev.ini", "old file\r\n");
+    Open();
+    TypeInto(editor_->EditEffectName, "Changed");
+    settings_.yesNo = {true};
+    Close();
+    EXPECT_EQ(Read(data_ / "rev.bak"), "old file\r\n");
+    EXPECT_NE(Read(data_ / "rev.ini").find("NAME=Changed"), std::string::npos);
+    EXPECT_EQ(host_.reloads, (std::vector<bool>{true}));
+}
+
+TEST_F(EffectEditor, AFailedSaveIsReportedAndKeepsTheEdits)
+{
+    // A data folder that cannot be written to, whoever runs the test.
+    Write(data_ / "blocked", "a file, not a folder");
+    effect_->FilePath = (data_ / "blocked" / "rev.ini").string();
+    Open();
+    TypeInto(editor_->EditEffectName, "Changed");
+    EXPECT_FALSE(editor_->mSaveClick());
+    ASSERT_EQ(settings_.errors.size(), 1u);
+    EXPECT_NE(settings_.errors[0].find(effect_->FilePath), std::string::npos) << settings_.errors[0];
+    EXPECT_TRUE(editor_->Modified);
+    EXPECT_FALSE(editor_->Saved);
+    // Nor does a failed write at the close ask for a reload.
+    settings_.yesNo = {true};
+    Close();
+    EXPECT_EQ(settings_.errors.size(), 2u);
+    EXPECT_TRUE(host_.reloads.empty());
+}
+
+TEST_F(EffectEditor, SaveAlsoWritesTheUnsavedListOfEffectFiles)
+{
+    XgData.AddEffectFile("new.ini");
+    Open();
+    EXPECT_TRUE(editor_->mSaveClick());
+    EXPECT_NE(Read(data_ / "xgmemory.ini").find("1=new.ini"), std::string::npos);
+    EXPECT_FALSE(XgData.MemoryStore()->Modified);
+}
+
+TEST_F(EffectEditor, XgDeviceMenuIsThereAndTheLaterCommandsAreDisabled)
+{
+    Open();
+    for (QAction* action : {editor_->mXGSystemOn, editor_->mAllParameterReset, editor_->mDrumSetupReset,
+                            editor_->mSendGM, editor_->mSave, editor_->mSaveAs, editor_->mChangeAdrH,
+                            editor_->mChangeAdrM, editor_->mViewDefault, editor_->mEditTables})
+        EXPECT_TRUE(action->isEnabled()) << action->text().toStdString();
+    for (QAction* action : {editor_->mCheckEffect, editor_->pmReadPSR, editor_->mExportTypes})
+        EXPECT_FALSE(action->isEnabled()) << action->text().toStdString();
+    EXPECT_EQ(editor_->mSendGM->text(), "Send General MIDI System On");
+    EXPECT_EQ(editor_->mChangeAdrH->text(), "Change Adr.H in effect  ...");
+}
+
+TEST_F(EffectEditor, ViewDefaultShowsTheEffectAndEditTablesRunsTheTableManager)
+{
+    Open();
+    editor_->mViewDefault->trigger();
+    ASSERT_NE(FormViewDefault, nullptr);
+    EXPECT_EQ(FormViewDefault->Effect, effect_);
+    TFormViewDefault* first = FormViewDefault;
+    editor_->mViewDefault->trigger();
+    EXPECT_NE(FormViewDefault, nullptr);
+    EXPECT_NE(FormViewDefault, first);
+    bool managerMode = false;
+    dialogs_.Then([&](QDialog& dialog) {
+        managerMode = static_cast<TFormSelXgTable&>(dialog).ManagerMode;
+        EXPECT_EQ(FormSelXgTable, &dialog);
+        return int(mrCancel);
+    });
+    editor_->mEditTables->trigger();
+    EXPECT_TRUE(managerMode);
+    EXPECT_EQ(FormSelXgTable, nullptr);
+    CloseDefaultsViewer();
+}
+
+// ------------------------------------------------------------ types
+
+TEST_F(EffectEditor, ChoosingATypeFillsItsFieldsAndTheParameterCount)
+{
+    Open();
+    editor_->SelectType(1);
+    EXPECT_EQ(editor_->EditTypeName->text(), "Hall 1");
+    EXPECT_EQ(editor_->EditTypeValueHL->text(), "0100");
+    EXPECT_EQ(editor_->MemoTypeHint->toPlainText(), "concert hall");
+    EXPECT_EQ(editor_->StatusText(1), "Parameters count: 2");
+    EXPECT_FALSE(editor_->Modified);
+}
+
+TEST_F(EffectEditor, TypeNameEditsShowInTheListAndTheDefaultCombo)
+{
+    Open();
+    editor_->SelectType(2);
+    TypeInto(editor_->EditTypeName, "Room 2");
+    EXPECT_EQ(effect_->Types.Get(2)->Name, "Room 2");
+    EXPECT_EQ(editor_->ListBoxTypeNames->item(2)->text(), "Room 2");
+    EXPECT_EQ(editor_->ComboBoxDefault->itemText(2), "Room 2");
+    EXPECT_TRUE(editor_->Modified);
+}
+
+TEST_F(EffectEditor, TypeValueTextsShortOrNotHex)
+{
+    Open();
+    editor_->SelectType(1);
+    TypeInto(editor_->EditTypeValueHL, "7");
+    EXPECT_EQ(effect_->Types.Get(1)->Value, 0x0100);
+    EXPECT_TRUE(editor_->Modified);
+    TypeInto(editor_->EditTypeValueHL, "01Z0");
+    EXPECT_EQ(effect_->Types.Get(1)->Value, 0x0000);
+    TypeInto(editor_->EditTypeValueHL, "4a01");
+    EXPECT_EQ(effect_->Types.Get(1)->Value, 0x4A01);
+}
+
+TEST_F(EffectEditor, TypeFieldsFilledByCodeChangeNothing)
+{
+    Open();
+    editor_->EditTypeName->setText("not typed");
+    editor_->SelectType(1);
+    editor_->EditTypeName->clearFocus();
+    editor_->EditTypeName->setText("not typed");
+    EXPECT_EQ(effect_->Types.Get(1)->Name, "Hall 1");
+    EXPECT_FALSE(editor_->Modified);
+}
+
+TEST_F(EffectEditor, CreateInsertsBeforeTheSelectionOrAppendsAnEmptyType)
+{
+    Open();
+    editor_->pmTypeNewClick();
+    EXPECT_EQ(TypeNames(), (QStringList{"No Effect", "Hall 1", "Room 1", ""}));
+    EXPECT_EQ(editor_->SelectedType(), 3);
+    editor_->SelectType(1);
+    QTest::keyClick(editor_->ListBoxTypeNames, Qt::Key_Insert);
+    EXPECT_EQ(TypeNames(), (QStringList{"No Effect", "NEW TYPE", "Hall 1", "Room 1", ""}));
+    EXPECT_EQ(editor_->SelectedType(), 1);
+    EXPECT_EQ(editor_->EditTypeValueHL->text(), "0000");
+    EXPECT_TRUE(editor_->Modified);
+}
+
+TEST_F(EffectEditor, CloneCopiesTheTypeAfterItUnderTheNextName)
+{
+    effect_->Types.Get(0)->Name = "Chorus 9";
+    Open();
+    editor_->SelectType(1);
+    editor_->pmTypeCloneClick();
+    EXPECT_EQ(TypeNames(), (QStringList{"Chorus 9", "Hall 1", "Hall 2", "Room 1"}));
+    EXPECT_EQ(editor_->SelectedType(), 2);
+    const XGEFFECT_TYPE* clone = effect_->Types.Get(2);
+    EXPECT_EQ(clone->Value, 0x0100);
+    EXPECT_EQ(clone->Hint, "concert hall");
+    ASSERT_EQ(clone->Params.Count(), 2);
+    EXPECT_NE(clone->Params.Get(0), effect_->Types.Get(1)->Params.Get(0));
+    EXPECT_EQ(clone->Params.Get(1)->Name, "Diffusion");
+    editor_->SelectType(0);
+    editor_->pmTypeCloneClick();
+    EXPECT_EQ(editor_->ListBoxTypeNames->item(1)->text(), "Chorus 10");
+    editor_->SelectType(4);
+    editor_->pmTypeCloneClick();
+    EXPECT_EQ(TypeNames().back(), "Room 2");
+    EXPECT_EQ(editor_->SelectedType(), 5);
+}
+
+TEST_F(EffectEditor, DeletingAsksAndSelectsTheNextOrTheNewLast)
+{
+    Open();
+    editor_->SelectType(2);
+    settings_.yesNo = {false};
+    QTest::keyClick(editor_->ListBoxTypeNames, Qt::Key_Delete);
+    EXPECT_EQ(effect_->Types.Count(), 3);
+    EXPECT_FALSE(editor_->Modified);
+    effect_->CurrentType = effect_->Types.Get(2);
+    settings_.yesNo = {true};
+    editor_->pmTypeDeleteClick();
+    EXPECT_EQ(TypeNames(), (QStringList{"No Effect", "Hall 1"}));
+    EXPECT_EQ(editor_->SelectedType(), 1);
+    EXPECT_EQ(editor_->EditTypeName->text(), "Hall 1");
+    EXPECT_EQ(effect_->CurrentType, nullptr);
+    EXPECT_TRUE(editor_->Modified);
+    settings_.yesNo = {true, true};
+    editor_->SelectType(0);
+    editor_->pmTypeDeleteClick();
+    editor_->pmTypeDeleteClick();
+    EXPECT_EQ(effect_->Types.Count(), 0);
+    EXPECT_EQ(editor_->SelectedType(), -1);
+    EXPECT_EQ(editor_->StatusText(1), "");
+}
+
+TEST_F(EffectEditor, ThePopupOffersCloneAndDeleteOnlyWithASelectedType)
+{
+    Open();
+    editor_->PopupMenuTypesPopup();
+    EXPECT_FALSE(editor_->pmTypeClone->isEnabled());
+    EXPECT_FALSE(editor_->pmTypeDelete->isEnabled());
+    EXPECT_TRUE(editor_->pmTypeNew->isEnabled());
+    editor_->SelectType(0);
+    editor_->PopupMenuTypesPopup();
+    EXPECT_TRUE(editor_->pmTypeClone->isEnabled());
+    EXPECT_TRUE(editor_->pmTypeDelete->isEnabled());
+}
+
+TEST_F(EffectEditor, ChangeAdrHMovesTheEffectAndEveryParameterOnce)
+{
+    Open();
+    editor_->SelectType(1);
+    settings_.answers = {"03"};
+    editor_->mChangeAdrH->trigger();
+    EXPECT_EQ(settings_.inputs.back(), "XG address: Enter new H hex value [02]");
+    EXPECT_EQ(effect_->H, 0x03);
+    EXPECT_EQ(editor_->EditEffectAdrH->text(), "03");
+    for (int t = 0; t < effect_->Types.Count(); ++t)
+        for (int p = 0; p < effect_->Types.Get(t)->Params.Count(); ++p)
+            EXPECT_EQ(effect_->Types.Get(t)->Params.Get(p)->H, 0x03);
+    EXPECT_EQ(effect_->CommonParams.Get(0)->H, 0x03);
+    EXPECT_EQ(effect_->CommonParams.Get(0)->M, 0x01);
+    EXPECT_EQ(effect_->CommonParams.Get(0)->L, 0x0C);
+    EXPECT_TRUE(editor_->Modified);
+    EXPECT_EQ(editor_->SelectedType(), 1);
+
+    // The same byte again changes nothing, Modified included.
+    editor_->Modified = false;
+    settings_.answers = {"03", "\x1b"};
+    editor_->mChangeAdrHClick();
+    editor_->mChangeAdrMClick();
+    EXPECT_FALSE(editor_->Modified);
+    settings_.answers = {"7"};
+    editor_->mChangeAdrMClick();
+    EXPECT_EQ(effect_->M, 0x07);
+    EXPECT_EQ(effect_->Types.Get(2)->Params.Get(0)->M, 0x07);
+    EXPECT_EQ(effect_->Types.Get(2)->Params.Get(0)->L, 0x02);
+}
+
+// ------------------------------------------------------------ the XG effects window's commands
+
+TEST_F(EffectEditor, EditEffectOpensTheEditorWithItsFileInTheDataFolder)
+{
+    OpenXgWindow();
+    effect_->FilePath = program_.folderText() + "rev.ini";
+    TFrameEffect* frame = xg_->ActiveFrame();
+    ASSERT_NE(frame, nullptr);
+    ASSERT_TRUE(frame->pmEffectEdit->isEnabled());
+    frame->pmEffectEdit->trigger();
+    editor_ = FormEffectEditor;
+    ASSERT_FALSE(editor_.isNull());
+    EXPECT_EQ(editor_->Effect, effect_);
+    EXPECT_EQ(effect_->FilePath, DataFolder + "rev.ini");
+    EXPECT_TRUE(editor_->isVisible());
+}
+
+TEST_F(EffectEditor, CreatingANewEffectAddsItToTheListAndWritesNothingUntilSave)
+{
+    OpenXgWindow();
+    ASSERT_TRUE(xg_->mCreateEffect->isEnabled());
+    settings_.answers = {" x "};
+    xg_->mCreateEffect->trigger();
+    EXPECT_EQ(settings_.inputs.back(), "Name: Enter new effect name [effect]");
+    ASSERT_EQ(XgData.Effects.Count(), 2);
+    XGEFFECT* created = XgData.Effects.Get(1);
+    EXPECT_EQ(created->Name, "x");
+    EXPECT_EQ(created->FilePath, DataFolder + "x.ini");
+    ASSERT_EQ(created->Types.Count(), 1);
+    EXPECT_EQ(created->Types.Get(0)->Name, "No Effect");
+    EXPECT_TRUE(XgData.HasEffectFile("x.ini"));
+    EXPECT_FALSE(fs::exists(data_ / "x.ini"));
+    EXPECT_EQ(Read(data_ / "xgmemory.ini").find("x.ini"), std::string::npos);
+    editor_ = FormEffectEditor;
+    ASSERT_FALSE(editor_.isNull());
+    EXPECT_EQ(editor_->Effect, created);
+    EXPECT_EQ(xg_->PageControl1->count(), 1);
+
+    TypeInto(editor_->EditEffectAdrH, "03");
+    editor_->mSaveClick();
+    Close();
+    EXPECT_EQ(host_.reloads, (std::vector<bool>{true}));
+    EXPECT_TRUE(fs::exists(data_ / "x.ini"));
+    // What the main window does on that request.
+    XgData.Load();
+    OpenXgWindow();
+    QStringList tabs;
+    for (int i = 0; i < xg_->PageControl1->count(); ++i)
+        tabs << xg_->PageControl1->tabText(i);
+    EXPECT_EQ(tabs, (QStringList{"Reverb", "x"}));
+}
+
+TEST_F(EffectEditor, NewEffectNamesThatLeaveTheDataFolderOrExistAreRefused)
+{
+    OpenXgWindow();
+    Write(program_ / "taken.ini", "[TYPE]\r\n");
+    settings_.answers = {"../x", "a/b", "taken", "   ", "\x1b"};
+    for (int i = 0; i < 5; ++i)
+        xg_->mCreateEffectClick();
+    EXPECT_EQ(XgData.Effects.Count(), 1);
+    EXPECT_FALSE(XgData.HasEffectFile("x.ini"));
+    EXPECT_FALSE(XgData.MemoryStore()->Modified);
+    EXPECT_EQ(FormEffectEditor, nullptr);
+    ASSERT_EQ(settings_.errors.size(), 3u);
+    EXPECT_NE(settings_.errors[0].find("../x"), std::string::npos);
+    EXPECT_NE(settings_.errors[1].find("a/b"), std::string::npos);
+    EXPECT_EQ(settings_.errors[2], "Error: File taken.ini already exists ...");
+}
+
+} // namespace
