@@ -1,4 +1,5 @@
 #include "casm/UFBrevanto2.h"
+#include "casm/ChosenFile.h"
 
 #include "casm/CasmDialog.h"
 #include "casm/UFAssign2.h"
@@ -39,11 +40,6 @@ namespace {
 const char* const kSection = "Brevanto";
 const char* const kFileFilter = "Yamaha CASM section (*.csm)";
 constexpr int kWheelStep = 32;
-
-std::string FolderOf(const std::string& path)
-{
-    return std::filesystem::path(path).parent_path().string();
-}
 
 // The open and save dialogs of ".csm" files.
 TFileDialogRequest CasmFileRequest(const char* title, const std::string& folder, bool open)

@@ -38,21 +38,12 @@ bool ShowXgParamChange(TEventListOwner& owner, const uint8_t* body, uint32_t len
 // goes to the SysEx message window.
 bool ShowInSysExWindow(TEventListOwner& owner, const uint8_t* body, uint32_t length, TXgWindowsHost& host)
 {
-    if (const SYSEX_MSG* message = XgData.SysExMessages.FindMatch(body, length)) {
-        const int index = XgData.SysExMessages.IndexOf(message);
-        if (index >= 0) {
-            host.ShowSysExMsg(owner, index);
-            return true;
-        }
-    }
-    if (const XGMEMORY_ITEM* item = XgData.MemoryItems.FindByAddress(body, length)) {
-        const int index = XgData.MemoryItems.IndexOf(item);
-        if (index >= 0) {
-            host.ShowXgMemoryItem(owner, index);
-            return true;
-        }
-    }
-    return false;
+    const XG::SysExWindowItem item = XgData.FindSysExWindowItem(body, length);
+    if (item.kind == XG::SysExWindowItem::Template)
+        host.ShowSysExMsg(owner, item.index);
+    else if (item.kind == XG::SysExWindowItem::MemoryItem)
+        host.ShowXgMemoryItem(owner, item.index);
+    return item.kind != XG::SysExWindowItem::None;
 }
 
 }  // namespace

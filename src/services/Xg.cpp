@@ -229,3 +229,18 @@ void InstallXgLookup()
 {
     SetXgLookup(&modelLookup);
 }
+
+XG::SysExWindowItem XG::FindSysExWindowItem(const uint8_t* body, size_t length) const
+{
+    if (const SYSEX_MSG* message = SysExMessages.FindMatch(body, length)) {
+        const int index = SysExMessages.IndexOf(message);
+        if (index >= 0)
+            return {SysExWindowItem::Template, index};
+    }
+    if (const XGMEMORY_ITEM* item = MemoryItems.FindByAddress(body, length)) {
+        const int index = MemoryItems.IndexOf(item);
+        if (index >= 0)
+            return {SysExWindowItem::MemoryItem, index};
+    }
+    return {};
+}

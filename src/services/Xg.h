@@ -61,6 +61,15 @@ public:
     bool AddEffectFile(const std::string& path);
     XGEFFECT* FindEffectByAddress(uint32_t packed) const { return Effects.FindByAddress(packed); }
 
+    // What the SysEx message window shows for a SysEx body: the first
+    // catalogue template that matches, else the XG memory item of its
+    // address, else nothing.
+    struct SysExWindowItem {
+        enum Kind { None, Template, MemoryItem } kind = None;
+        int index = -1;
+    };
+    SysExWindowItem FindSysExWindowItem(const uint8_t* body, size_t length) const;
+
     // --- Texts of SysEx events. Bodies too short for the bytes a text needs
     // give the empty text, never a read past their end.
     // XG system messages (XG System On, Master Volume, ...).

@@ -1,4 +1,5 @@
 #include "xg/UFSysExMsg.h"
+#include "xg/XgMemoryTab.h"
 
 #include "model/HexFunc.h"
 #include "model/NoteFunc.h"
@@ -87,6 +88,7 @@ TFormSysExMsg::TFormSysExMsg(QWidget* owner) : QMainWindow(owner, Qt::Window), O
     setAttribute(Qt::WA_DeleteOnClose);
     OwnerHooks = dynamic_cast<TXgOwner*>(owner);
     BuildControls();
+    InstallXgMemoryPage(*this);
     resize(900, 560);
     ApplyWindowScale(*this);
     PageControl1->setCurrentWidget(TabSheetSysEx);

@@ -102,21 +102,12 @@ void CloseXgModelViews()
 
 bool ShowInSysExWindow(QWidget* owner, const uint8_t* body, uint32_t length)
 {
-    if (const SYSEX_MSG* message = XgData.SysExMessages.FindMatch(body, length)) {
-        const int index = XgData.SysExMessages.IndexOf(message);
-        if (index >= 0) {
-            ShowSysExWindow(owner)->ShowSysExMsg(index);
-            return true;
-        }
-    }
-    if (const XGMEMORY_ITEM* item = XgData.MemoryItems.FindByAddress(body, length)) {
-        const int index = XgData.MemoryItems.IndexOf(item);
-        if (index >= 0) {
-            ShowSysExWindow(owner)->ShowXgMemoryItem(index);
-            return true;
-        }
-    }
-    return false;
+    const XG::SysExWindowItem item = XgData.FindSysExWindowItem(body, length);
+    if (item.kind == XG::SysExWindowItem::Template)
+        ShowSysExWindow(owner)->ShowSysExMsg(item.index);
+    else if (item.kind == XG::SysExWindowItem::MemoryItem)
+        ShowSysExWindow(owner)->ShowXgMemoryItem(item.index);
+    return item.kind != XG::SysExWindowItem::None;
 }
 
 void TXgEffectsWindows::ShowSysExMsg(TEventListOwner& owner, int templateIndex)

@@ -134,8 +134,8 @@ TEST_F(SysExWindow, ChoicesShowOnlyForThePlaceholdersOfTheSelectedMessage)
     EXPECT_FALSE(form_->ComboBoxPanelPart->isVisible());
     EXPECT_FALSE(form_->ComboBoxController->isVisible());
     EXPECT_TRUE(form_->ButtonInsertMidi->isEnabled());
-    // Removing works on the XG memory page, which has nothing to remove yet.
-    EXPECT_FALSE(form_->ButtonRemoveMidi->isEnabled());
+    // Removing works on the rows of the XG memory page.
+    EXPECT_TRUE(form_->ButtonRemoveMidi->isEnabled());
     Select(-1);
     EXPECT_FALSE(form_->ComboBoxDevice->isVisible());
     EXPECT_FALSE(form_->ButtonInsertMidi->isEnabled());
