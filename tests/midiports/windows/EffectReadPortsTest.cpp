@@ -217,10 +217,15 @@ TEST_F(EffectReadPorts, AnUnansweredParameterShowsADashAndTheReadGoesOn)
     editor_->Reader->pmReadPSRClick();
     QDeadlineTimer deadline(20000);
     TEffectReader& reader = *editor_->Reader;
+    // The third request (type, parameter 1, parameter 2) is the silenced
+    // one: the reader sends one request at a time, so once the instrument
+    // has it no answer is on its way, and time runs past its limit once.
+    bool timedOut = false;
     while (reader.Reading() && !deadline.hasExpired()) {
         if (reader.Reader.Queue().Count() > 0) {
             reader.Reader.TimerStep();
-        } else if (instrument_->Requests() >= 3 && reader.ReadIndex() == 1) {
+        } else if (!timedOut && instrument_->Requests() >= 3 && reader.ReadIndex() == 1) {
+            timedOut = true;
             now_ += kXgReplyTimeoutMs;
             reader.Reader.TimerStep();
         }
