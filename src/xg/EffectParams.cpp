@@ -9,6 +9,7 @@
 #include "ui/WindowSettings.h"
 #include "xg/XgAsk.h"
 #include "ui/DialogService.h"
+#include "xg/EffectDeletes.h"
 #include "xg/EffectEditorHost.h"
 #include "xg/UFSelXgTable.h"
 
@@ -761,7 +762,7 @@ void TEffectParamPanel::DeleteParams(ParamList list)
             continue;
         if (row >= params->Count())
             break;
-        params->Delete(row);
+        DeleteEffectParam(*Effect, *params, row);
         deleted = true;
     }
     if (!deleted)

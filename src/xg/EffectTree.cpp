@@ -5,6 +5,7 @@
 #include "services/Xg.h"
 #include "ui/DisplayText.h"
 #include "ui/WindowSettings.h"
+#include "xg/EffectDeletes.h"
 #include "xg/EffectEditorHost.h"
 #include "xg/EffectParams.h"
 
@@ -276,7 +277,7 @@ void TEffectTree::DropTypeParamOnTree()
     TYPE_PARAM_LIST* list = Effect->GetTypeParams(host_.SelectedType());
     if (!list || !list->Get(DragIndex))
         return;
-    list->Delete(DragIndex);
+    DeleteEffectParam(*Effect, *list, DragIndex);
     host_.TypeClick();
     const int row = DragIndex - 1;
     params_.SelectRow(TEffectParamPanel::plType, row);
@@ -289,11 +290,7 @@ void TEffectTree::DropTypeOnTree()
     const XGEFFECT_TYPE* type = Effect ? Effect->GetType(DragIndex) : nullptr;
     if (!type)
         return;
-    // The event grids name parameters through the current type: it must not
-    // point at the type that goes.
-    if (Effect->CurrentType == type)
-        Effect->CurrentType = nullptr;
-    Effect->Types.Delete(DragIndex);
+    DeleteEffectType(*Effect, DragIndex);
     host_.ShowEffect();
     SelectTypeAndClick(DragIndex - 1);
     host_.SetModified();

@@ -1,4 +1,5 @@
 #include "xg/UFEffectEdit.h"
+#include "xg/EffectDeletes.h"
 #include "xg/EffectEditorParts.h"
 #include "xg/EffectNames.h"
 #include "xg/CloseWindowNow.h"
@@ -807,11 +808,7 @@ void TFormEffectEditor::pmTypeDeleteClick()
         return;
     const int selected = SelectedType();
     ClearTypeParamsWhileUpdating();
-    // The event grids name parameters through the current type: it must not
-    // point at the type that goes.
-    if (Effect->CurrentType == type)
-        Effect->CurrentType = nullptr;
-    Effect->Types.Delete(selected);
+    DeleteEffectType(*Effect, selected);
     ShowEffect();
     const int count = Effect->Types.Count();
     if (count > 0)

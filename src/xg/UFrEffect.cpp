@@ -297,6 +297,20 @@ void TFrameEffect::SelectType(XGEFFECT_TYPE* type)
     ListBoxTypeNamesClick();
 }
 
+XGEFFECT_TYPE* TFrameEffect::ShownType() const
+{
+    return Effect ? Effect->GetType(TypeIndex()) : nullptr;
+}
+
+void TFrameEffect::ReloadEffect(XGEFFECT_TYPE* shown)
+{
+    if (TFormXg* window = Window(); window && window->ReadFrame == this)
+        window->StopRead();
+    Knobs.Clear();
+    SetEffect(Effect);
+    SelectType(shown);
+}
+
 // ------------------------------------------------------------ table
 
 QTreeWidgetItem* TFrameEffect::AddRow(TYPE_PARAM* param, bool ofType)

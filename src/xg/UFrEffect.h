@@ -76,6 +76,12 @@ public:
     void LoadLayout();
     void SaveLayout();
     void SelectType(XGEFFECT_TYPE* type);
+    // The type whose parameters are shown; null when none.
+    XGEFFECT_TYPE* ShownType() const;
+    // Types or parameters of the effect were deleted elsewhere: stops a read
+    // of this frame, drops rows and knobs and fills the frame again showing
+    // the given type (null: none).
+    void ReloadEffect(XGEFFECT_TYPE* shown);
     void SetParamValue(TYPE_PARAM* param, uint16_t value);
     void ShowDeviceValue(uint8_t h, uint8_t m, uint8_t l, int row, uint16_t value);
 

@@ -7,6 +7,7 @@
 #include "XgTestSupport.h"
 #include "services/FastIni.h"
 #include "services/Func.h"
+#include "xg/EffectDeletes.h"
 #include "xg/UFEffectEdit.h"
 #include "xg/UFSelXgTable.h"
 #include "xg/UFViewDefault.h"
@@ -25,6 +26,7 @@
 #include <QPointer>
 #include <QTabWidget>
 #include <QTest>
+#include <QTreeWidget>
 #include <filesystem>
 #include <fstream>
 #include <gtest/gtest.h>
@@ -476,6 +478,44 @@ TEST_F(EffectEditor, DeletingAsksAndSelectsTheNextOrTheNewLast)
     EXPECT_EQ(effect_->Types.Count(), 0);
     EXPECT_EQ(editor_->SelectedType(), -1);
     EXPECT_EQ(editor_->StatusText(1), "");
+}
+
+// The XG effects window may show the effect the editor deletes from: its
+// frame is filled again, so no row or knob keeps a deleted parameter.
+TEST_F(EffectEditor, DeletionsRefillTheXgWindowsFrameOfTheEffect)
+{
+    OpenXgWindow();
+    TFrameEffect* frame = effect_->Frame;
+    ASSERT_NE(frame, nullptr);
+    const auto rowParams = [&] {
+        std::vector<void*> params;
+        for (int row = 0; row < frame->ListView1->topLevelItemCount(); ++row)
+            params.push_back(frame->ListView1->topLevelItem(row)->data(0, Qt::UserRole).value<void*>());
+        return params;
+    };
+    XGEFFECT_TYPE* hall = effect_->Types.Get(1);
+    XGEFFECT_TYPE* room = effect_->Types.Get(2);
+    frame->SelectType(hall);
+    ASSERT_EQ(frame->ListView1->topLevelItemCount(), 3) << "two of the type and the common one";
+
+    DeleteEffectParam(*effect_, hall->Params, 0);
+    EXPECT_EQ(frame->ShownType(), hall);
+    EXPECT_EQ(rowParams(), (std::vector<void*>{hall->Params.Get(0), effect_->CommonParams.Get(0)}));
+    EXPECT_EQ(frame->Knobs.Count(), 2);
+
+    // A type before the shown one goes: the same type stays shown.
+    frame->SelectType(room);
+    DeleteEffectType(*effect_, 1);
+    EXPECT_EQ(frame->ShownType(), room);
+    EXPECT_EQ(frame->ListBoxTypeNames->count(), 2);
+
+    // The shown type goes: nothing of it stays.
+    effect_->CurrentType = room;
+    DeleteEffectType(*effect_, 1);
+    EXPECT_EQ(frame->ShownType(), nullptr);
+    EXPECT_EQ(frame->ListView1->topLevelItemCount(), 0);
+    EXPECT_EQ(frame->Knobs.Count(), 0);
+    EXPECT_EQ(effect_->CurrentType, nullptr);
 }
 
 TEST_F(EffectEditor, ThePopupOffersCloneAndDeleteOnlyWithASelectedType)
