@@ -40,15 +40,6 @@ std::string FolderOf(const std::string& fileName)
     return folder.empty() || folder.back() == '/' ? folder : folder + "/";
 }
 
-// Commands whose windows are not in the program yet: the open works out
-// when they would apply (StyleCommands), and they are enabled from that once
-// they carry it out.
-constexpr bool kCasmEditorsBuilt = true;     // F9, " CASM", " CASM 2"
-constexpr bool kCasmHexViewBuilt = true;     // View > CASM Hex data
-constexpr bool kCasmCreationBuilt = true;    // Create > Create CASM section
-constexpr bool kSffConversionBuilt = true;   // Create > Convert SFF1 > SFF2 and back
-constexpr bool kRemoveBankBuilt = true;      // Edit > Remove Bank Events
-
 const QStringList& OpenFilters()
 {
     static const QStringList filters = {
@@ -257,14 +248,14 @@ void TMain::ApplyStyleCommands()
     mSaveas->setEnabled(state.MidiPartRead);
     // An export writes the MIDI part and the CASM: both must be there.
     mExport->setEnabled(state.MidiPartRead && state.Casm.Edit);
-    mBrevanto->setEnabled(kCasmEditorsBuilt && state.Casm.Edit);
-    CasmButton->setEnabled(kCasmEditorsBuilt && state.Casm.Casm);
-    Casm2Button->setEnabled(kCasmEditorsBuilt && state.Casm.Casm2);
-    mSFF1toSFF2->setEnabled(kSffConversionBuilt && state.Casm.Sff1ToSff2);
-    mSFF2toSFF1->setEnabled(kSffConversionBuilt && state.Casm.Sff2ToSff1);
-    mCASMHex->setEnabled(kCasmHexViewBuilt && state.CasmHex);
-    mCreateCASM->setEnabled(kCasmCreationBuilt && state.CreateCasm);
-    mRemoveBank->setEnabled(kRemoveBankBuilt && state.RemoveBank);
+    mBrevanto->setEnabled(state.Casm.Edit);
+    CasmButton->setEnabled(state.Casm.Casm);
+    Casm2Button->setEnabled(state.Casm.Casm2);
+    mSFF1toSFF2->setEnabled(state.Casm.Sff1ToSff2);
+    mSFF2toSFF1->setEnabled(state.Casm.Sff2ToSff1);
+    mCASMHex->setEnabled(state.CasmHex);
+    mCreateCASM->setEnabled(state.CreateCasm);
+    mRemoveBank->setEnabled(state.RemoveBank);
     // The player and the instruments window work on a MIDI part read.
     mPlayer->setEnabled(state.RemoveBank);
     mInstruments->setEnabled(state.RemoveBank);
