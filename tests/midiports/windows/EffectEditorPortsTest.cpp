@@ -3,6 +3,7 @@
 #include "../../xg/FakeXgInstrument.h"
 #include "../../xg/XgTestSupport.h"
 #include "../JackSink.h"
+#include "InstrumentPorts.h"
 #include "WindowTestSupport.h"
 
 #include "services/MidiBackend.h"
@@ -31,9 +32,7 @@ protected:
                 FAIL() << "no JACK server to test on";
             GTEST_SKIP() << "no JACK server running";
         }
-        const int out = IndexOnceListed([] { return GetMidiBackend().OutputNames(); }, instrument_.InputName());
-        ASSERT_GE(out, 0);
-        MidiOut.SetDevice(out);
+        ASSERT_TRUE(UseInstrumentPorts(instrument_, InstrumentWiring::OutputOnly));
     }
     void TearDown() override
     {

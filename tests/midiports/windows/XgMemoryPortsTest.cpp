@@ -3,6 +3,7 @@
 #include "../../xg/FakeXgInstrument.h"
 #include "../../xg/XgMemoryTestSupport.h"
 #include "../JackSink.h"
+#include "InstrumentPorts.h"
 #include "WindowTestSupport.h"
 
 #include "services/MidiBackend.h"
@@ -32,18 +33,7 @@ protected:
                 FAIL() << "no JACK server to test on";
             GTEST_SKIP() << "no JACK server running";
         }
-        int out = -1;
-        int in = -1;
-        QDeadlineTimer deadline(5000);
-        while ((out < 0 || in < 0) && !deadline.hasExpired()) {
-            out = IndexOf(GetMidiBackend().OutputNames(), instrument_.InputName());
-            in = IndexOf(GetMidiBackend().InputNames(), instrument_.OutputName());
-            std::this_thread::yield();
-        }
-        ASSERT_GE(out, 0);
-        ASSERT_GE(in, 0);
-        MidiOut.SetDevice(out);
-        MidiIn.SetDevice(in);
+        ASSERT_TRUE(UseInstrumentPorts(instrument_));
         SetTickCountSource([this] { return now_; });
         XgData.Close();
         // Rows 0..6: master volume, transpose, then part 0's parameters 01..05.

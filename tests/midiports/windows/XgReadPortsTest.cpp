@@ -3,6 +3,7 @@
 #include "../../xg/FakeXgInstrument.h"
 #include "../../xg/XgTestSupport.h"
 #include "../JackSink.h"
+#include "InstrumentPorts.h"
 #include "WindowTestSupport.h"
 
 #include "TestPaths.h"
@@ -36,19 +37,7 @@ protected:
                 FAIL() << "no JACK server to test on";
             GTEST_SKIP() << "no JACK server running";
         }
-        // The instrument's ports reach the graph a moment after it opened.
-        int out = -1;
-        int in = -1;
-        QDeadlineTimer deadline(5000);
-        while ((out < 0 || in < 0) && !deadline.hasExpired()) {
-            out = IndexOf(GetMidiBackend().OutputNames(), instrument_.InputName());
-            in = IndexOf(GetMidiBackend().InputNames(), instrument_.OutputName());
-            std::this_thread::yield();
-        }
-        ASSERT_GE(out, 0);
-        ASSERT_GE(in, 0);
-        MidiOut.SetDevice(out);
-        MidiIn.SetDevice(in);
+        ASSERT_TRUE(UseInstrumentPorts(instrument_));
         SetTickCountSource([this] { return now_; });
     }
     void TearDown() override
