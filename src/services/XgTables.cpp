@@ -151,3 +151,12 @@ void XGTABLES::DeleteTable(const std::string& name)
     if (store_)
         store_->EraseSection(name);
 }
+
+std::vector<std::string> XGTABLES::DataKinds() const
+{
+    std::vector<std::string> kinds = {"LSB", "MSBLSB"};
+    std::vector<std::string> tables;
+    GetTableNames(tables);
+    kinds.insert(kinds.end(), tables.begin(), tables.end());
+    return kinds;
+}

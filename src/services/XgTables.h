@@ -34,6 +34,9 @@ public:
     bool TableExists(const std::string& name) const;
     // Every table name in file order.
     void GetTableNames(std::vector<std::string>& names) const;
+    // The data kinds a parameter can have: "LSB", "MSBLSB", then every
+    // value table by name in file order.
+    std::vector<std::string> DataKinds() const;
     // Every table as name, " - " and its hint.
     void GetTableList(std::vector<std::string>& lines) const;
 

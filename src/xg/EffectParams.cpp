@@ -82,19 +82,6 @@ int SelectedRowOf(const QTreeWidget* list)
 
 // The table list preset to the named table; true after OK with the chosen
 // table's name in name.
-bool ChooseTableName(QWidget* owner, std::string& name)
-{
-    TFormSelXgTable dialog(owner, false);
-    dialog.SelectTable(name);
-    FormSelXgTable = &dialog;
-    const int result = Dialogs().ExecModal(dialog);
-    FormSelXgTable = nullptr;
-    const int index = dialog.SelectedIndex;
-    if (result != mrOk || index < 0 || size_t(index) >= dialog.TableNames.size())
-        return false;
-    name = dialog.TableNames[size_t(index)];
-    return true;
-}
 
 }  // namespace
 
@@ -318,12 +305,8 @@ void TEffectParamPanel::FillDataKinds()
     const bool wasUpdating = Updating;
     Updating = true;
     ComboBoxData->clear();
-    std::vector<std::string> names;
-    XgTables.GetTableNames(names);
-    ComboBoxData->addItem("LSB");
-    ComboBoxData->addItem("MSBLSB");
-    for (const std::string& name : names)
-        ComboBoxData->addItem(QString::fromStdString(name));
+    for (const std::string& kind : XgTables.DataKinds())
+        ComboBoxData->addItem(QString::fromStdString(kind));
     ComboBoxData->setCurrentIndex(ComboBoxData->findText(current, Qt::MatchFixedString | Qt::MatchCaseSensitive));
     Updating = wasUpdating;
 }
@@ -698,8 +681,8 @@ void TEffectParamPanel::ComboBoxDataClick()
 
 void TEffectParamPanel::pmSelTableClick()
 {
-    std::string name = ComboBoxData->currentText().toStdString();
-    if (!ChooseTableName(window(), name))
+    std::string name;
+    if (!ChooseXgTable(window(), ComboBoxData->currentText().toStdString(), name) || name.empty())
         return;
     // The table dialog may have created, deleted or restored tables: the
     // choice is filled again and the chosen table found by its name.

@@ -241,13 +241,14 @@ int RunTableList(TFormSelXgTable& dialog)
 
 }  // namespace
 
-bool ChooseXgTable(QWidget* owner, const std::string& currentKind, int& index)
+bool ChooseXgTable(QWidget* owner, const std::string& currentKind, std::string& chosenName)
 {
     TFormSelXgTable dialog(owner, false);
     dialog.SelectTable(currentKind);
     if (RunTableList(dialog) != mrOk)
         return false;
-    index = dialog.SelectedIndex;
+    const int index = dialog.SelectedIndex;
+    chosenName = index >= 0 && index < int(dialog.TableNames.size()) ? dialog.TableNames[size_t(index)] : std::string();
     return true;
 }
 

@@ -63,7 +63,9 @@ private:
 extern TFormSelXgTable* FormSelXgTable;
 
 // The table list for a parameter editor, preset to the current data kind:
-// true after OK, with index the chosen row of the table names (-1 none).
-bool ChooseXgTable(QWidget* owner, const std::string& currentKind, int& index);
+// true after OK, with the name of the chosen table as the list holds it
+// after the dialog, which may have created, deleted or restored tables
+// (empty when no row was chosen).
+bool ChooseXgTable(QWidget* owner, const std::string& currentKind, std::string& chosenName);
 // The table list as manager: create, edit, delete and restore tables.
 void ManageXgTables(QWidget* owner);

@@ -399,10 +399,7 @@ void TXgMemoryPage::Changed()
 
 void TXgMemoryPage::FillDataKinds()
 {
-    dataKinds_ = {"LSB", "MSBLSB"};
-    std::vector<std::string> tables;
-    XgTables.GetTableNames(tables);
-    dataKinds_.insert(dataKinds_.end(), tables.begin(), tables.end());
+    dataKinds_ = XgTables.DataKinds();
     const bool filling = Filling;
     Filling = true;
     ComboBoxData->clear();

@@ -43,14 +43,7 @@ public:
     }
     bool SelectXgTable(const std::string& current, std::string& chosen) override
     {
-        int index = -1;
-        if (!ChooseXgTable(&form_, current, index))
-            return false;
-        // The names as they are after the dialog, which may have changed them.
-        std::vector<std::string> names;
-        XgTables.GetTableNames(names);
-        chosen = index >= 0 && index < int(names.size()) ? names[size_t(index)] : std::string();
-        return true;
+        return ChooseXgTable(&form_, current, chosen);
     }
 
     TXgMemoryPage* Page = nullptr;

@@ -149,7 +149,7 @@ TEST_F(ValueTables, RestoreReadsTheShippedTablesAgain)
     EXPECT_EQ(Rows(dialog.ListBox1), (QStringList{"TABLESHIPPED - "}));
 }
 
-TEST_F(ValueTables, AParameterEditorGetsTheRowOfTheChosenTable)
+TEST_F(ValueTables, AParameterEditorGetsTheNameOfTheChosenTable)
 {
     dialogs_.Then([](QDialog& dialog) {
         auto& list = dynamic_cast<TFormSelXgTable&>(dialog);
@@ -158,12 +158,12 @@ TEST_F(ValueTables, AParameterEditorGetsTheRowOfTheChosenTable)
         list.ListBox1->setCurrentRow(0);
         return PressOk<TFormSelXgTable>(dialog);
     });
-    int index = -5;
-    EXPECT_TRUE(ChooseXgTable(nullptr, "TABLEPAN", index));
-    EXPECT_EQ(index, 0);
+    std::string chosen = "none";
+    EXPECT_TRUE(ChooseXgTable(nullptr, "TABLEPAN", chosen));
+    EXPECT_EQ(chosen, "TABLEONOFF");
     dialogs_.ThenResult(2);
-    EXPECT_FALSE(ChooseXgTable(nullptr, "TABLEPAN", index));
-    EXPECT_EQ(index, 0);
+    EXPECT_FALSE(ChooseXgTable(nullptr, "TABLEPAN", chosen));
+    EXPECT_EQ(chosen, "TABLEONOFF");
     EXPECT_EQ(FormSelXgTable, nullptr);
 }
 
