@@ -361,8 +361,8 @@ TEST_F(MainBulkTest, EachRealStylesFirstSectionPlaysToItsEnd)
             started = player.IsPlaying();
             const auto stopped = [&] { return !player.Engine.Playing(); };
             // A section lasts well under ten minutes at any tempo a style uses.
-            for (int second = 0; started && second < 600 && !stopped(); ++second)
-                if (!clock.Advance(1000, stopped))
+            for (int step = 0; started && step < 60 && !stopped(); ++step)
+                if (!clock.Advance(10000, stopped))
                     break;
             QCoreApplication::processEvents();
             ended = stopped() && !player.IsPlaying();

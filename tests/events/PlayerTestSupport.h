@@ -47,14 +47,19 @@ public:
         return reached && !stop.stop_requested();
     }
 
-    // Waits until the thread waits beyond now, or done() holds.
+    // Waits until the thread waits beyond now, or done() holds. A thread
+    // that ends its run tells the clock nothing, so done() is looked at
+    // again every few milliseconds.
     bool Settle(const std::function<bool()>& done)
     {
         std::unique_lock<std::mutex> guard(lock_);
+        const auto settled = [&] { return (waitingFor_ && *waitingFor_ > now_) || done(); };
         // The limit only ends a test whose thread never comes back.
-        return changed_.wait_for(guard, std::chrono::seconds(20), [&] {
-            return (waitingFor_ && *waitingFor_ > now_) || done();
-        });
+        const auto limit = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+        while (!changed_.wait_for(guard, std::chrono::milliseconds(5), settled))
+            if (std::chrono::steady_clock::now() >= limit)
+                return false;
+        return true;
     }
 
     // First lets a thread that has just started catch up, so that its
