@@ -686,11 +686,10 @@ bool TMain::eventFilter(QObject* watched, QEvent* event)
         return true;
     if (watched == Header && event->type() == QEvent::Resize)
         FormResize();
-    if (event->type() == QEvent::ToolTip && !hintsShown_) {
-        auto* widget = qobject_cast<QWidget*>(watched);
-        if (widget && widget->window() == this)
-            return true;
-    }
+    // "Show hints" is the program's: with it off no window shows tool tips,
+    // the tool windows of the other layers included.
+    if (event->type() == QEvent::ToolTip && !hintsShown_ && qobject_cast<QWidget*>(watched))
+        return true;
     return QMainWindow::eventFilter(watched, event);
 }
 

@@ -318,12 +318,18 @@ TEST_F(AppTest, HintsSwitchedOffSwallowTheWindowsToolTips)
         }
     } watch;
     window->MarkersList->installEventFilter(&watch);
+    // A tool window of its own (as the SysEx messages window is) too.
+    QWidget toolWindow;
+    QPushButton toolButton(&toolWindow);
+    toolButton.installEventFilter(&watch);
     QHelpEvent tip(QEvent::ToolTip, QPoint(1, 1), QPoint(1, 1));
     QCoreApplication::sendEvent(window->MarkersList, &tip);
+    QCoreApplication::sendEvent(&toolButton, &tip);
     EXPECT_EQ(watch.tips, 0);
     window->SetHintsShown(true);
     QCoreApplication::sendEvent(window->MarkersList, &tip);
-    EXPECT_EQ(watch.tips, 1);
+    QCoreApplication::sendEvent(&toolButton, &tip);
+    EXPECT_EQ(watch.tips, 2);
     window->close();
 }
 
