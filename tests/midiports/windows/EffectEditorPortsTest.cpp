@@ -22,17 +22,13 @@ namespace {
 
 using Bytes = std::vector<uint8_t>;
 
-class EffectEditorPorts : public ::testing::Test {
+class EffectEditorPorts : public InstrumentPortsTest {
 protected:
     void SetUp() override
     {
-        SetMidiBackend(MakeSystemMidiBackend(MidiSystem::Jack));
-        if (!instrument_.Ok()) {
-            if (JackRequired())
-                FAIL() << "no JACK server to test on";
-            GTEST_SKIP() << "no JACK server running";
-        }
-        ASSERT_TRUE(UseInstrumentPorts(instrument_, InstrumentWiring::OutputOnly));
+        SetUpPorts(instrument_, InstrumentWiring::OutputOnly);
+        if (!PortsReady())
+            return;
     }
     void TearDown() override
     {

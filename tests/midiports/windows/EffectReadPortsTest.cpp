@@ -33,17 +33,13 @@ uint32_t At(uint8_t l)
     return FakeXgInstrument::Address(0x02, 0x01, l);
 }
 
-class EffectReadPorts : public ::testing::Test {
+class EffectReadPorts : public InstrumentPortsTest {
 protected:
     void SetUp() override
     {
-        SetMidiBackend(MakeSystemMidiBackend(MidiSystem::Jack));
-        if (!instrument_->Ok()) {
-            if (JackRequired())
-                FAIL() << "no JACK server to test on";
-            GTEST_SKIP() << "no JACK server running";
-        }
-        ASSERT_TRUE(UseInstrumentPorts(*instrument_));
+        SetUpPorts(*instrument_);
+        if (!PortsReady())
+            return;
         SetTickCountSource([this] { return now_; });
         BuildEffect();
         editor_ = std::make_unique<TTestEffectEditor>(reverb_);

@@ -9,6 +9,8 @@
 #include "services/MidiIn.h"
 #include "services/MidiOut.h"
 
+#include <gtest/gtest.h>
+
 enum class InstrumentWiring { OutputOnly, OutputAndInput };
 
 // False when a port never showed; then no device was chosen.
@@ -27,3 +29,29 @@ inline bool UseInstrumentPorts(const FakeXgInstrument& instrument,
     MidiOut.SetDevice(out);
     return true;
 }
+
+// A test on the private JACK server against a fake XG instrument. A derived
+// SetUp calls SetUpPorts first and goes on only while PortsReady(): without
+// a JACK server the test is skipped, or fails where the server is required.
+class InstrumentPortsTest : public ::testing::Test {
+protected:
+    void SetUpPorts(const FakeXgInstrument& instrument,
+                    InstrumentWiring wiring = InstrumentWiring::OutputAndInput)
+    {
+        SetMidiBackend(MakeSystemMidiBackend(MidiSystem::Jack));
+        if (!instrument.Ok()) {
+            if (JackRequired())
+                FAIL() << "no JACK server to test on";
+            GTEST_SKIP() << "no JACK server running";
+        }
+        ASSERT_TRUE(UseInstrumentPorts(instrument, wiring));
+    }
+    bool PortsReady() const { return !IsSkipped() && !HasFatalFailure(); }
+    // Our ports closed and the system's backend given back.
+    static void ClosePorts()
+    {
+        MidiIn.SetActive(false);
+        MidiOut.SetActive(false);
+        SetMidiBackend(nullptr);
+    }
+};

@@ -23,17 +23,13 @@ namespace {
 
 using Bytes = std::vector<uint8_t>;
 
-class XgMemoryPorts : public ::testing::Test {
+class XgMemoryPorts : public InstrumentPortsTest {
 protected:
     void SetUp() override
     {
-        SetMidiBackend(MakeSystemMidiBackend(MidiSystem::Jack));
-        if (!instrument_.Ok()) {
-            if (JackRequired())
-                FAIL() << "no JACK server to test on";
-            GTEST_SKIP() << "no JACK server running";
-        }
-        ASSERT_TRUE(UseInstrumentPorts(instrument_));
+        SetUpPorts(instrument_);
+        if (!PortsReady())
+            return;
         SetTickCountSource([this] { return now_; });
         XgData.Close();
         // Rows 0..6: master volume, transpose, then part 0's parameters 01..05.
@@ -50,9 +46,7 @@ protected:
         page_.reset();
         XgData.Close();
         SetTickCountSource(nullptr);
-        MidiIn.SetActive(false);
-        MidiOut.SetActive(false);
-        SetMidiBackend(nullptr);
+        ClosePorts();
     }
     void Select(std::initializer_list<int> rows)
     {

@@ -27,25 +27,19 @@ namespace {
 
 using Bytes = std::vector<uint8_t>;
 
-class XgReadPorts : public ::testing::Test {
+class XgReadPorts : public InstrumentPortsTest {
 protected:
     void SetUp() override
     {
-        SetMidiBackend(MakeSystemMidiBackend(MidiSystem::Jack));
-        if (!instrument_.Ok()) {
-            if (JackRequired())
-                FAIL() << "no JACK server to test on";
-            GTEST_SKIP() << "no JACK server running";
-        }
-        ASSERT_TRUE(UseInstrumentPorts(instrument_));
+        SetUpPorts(instrument_);
+        if (!PortsReady())
+            return;
         SetTickCountSource([this] { return now_; });
     }
     void TearDown() override
     {
         SetTickCountSource(nullptr);
-        MidiIn.SetActive(false);
-        MidiOut.SetActive(false);
-        SetMidiBackend(nullptr);
+        ClosePorts();
     }
     // Waits until the queue holds that many messages; the limit only ends
     // a test whose answer never comes.
