@@ -45,6 +45,9 @@ void TEffectEditorParts::PlaceTree()
     QTreeWidget* placeholder = editor_.TreeView1;
     auto* splitter = qobject_cast<QSplitter*>(placeholder->parentWidget());
     Tree = new TEffectTree(nullptr, *this, *Params);
+    // The editor's fields ask for most of the width; the tree keeps room
+    // for its effect names.
+    Tree->setMinimumWidth(160);
     if (splitter) {
         const QList<int> sizes = splitter->sizes();
         splitter->replaceWidget(splitter->indexOf(placeholder), Tree);

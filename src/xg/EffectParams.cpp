@@ -176,6 +176,10 @@ QLineEdit* TEffectParamPanel::AddField(QGridLayout* grid, int row, int column, i
     auto* edit = new QLineEdit;
     edit->setObjectName(name);
     edit->setProperty(kTagProperty, tag);
+    // Numbers and address bytes are short: their fields stay narrow, so the
+    // parameter lists keep the width.
+    if (tag != tagName && tag != tagUnit)
+        edit->setMaximumWidth(edit->fontMetrics().horizontalAdvance("-000000") + 12);
     grid->addWidget(new QLabel(QString::fromStdString(label)), row, column);
     grid->addWidget(edit, row + 1, column);
     connect(edit, &QLineEdit::textChanged, this, [this, edit] { EditParamChange(edit); });
