@@ -128,7 +128,6 @@ TFormStyleStruct::TFormStyleStruct(TMain* owner)
     BuildMenus();
     ApplyWindowScale(*this);
     ApplyLanguage();
-    ExtEditTrack = -1;
     Timer1 = new QTimer(this);
     Timer1->setInterval(1000);
     connect(Timer1, &QTimer::timeout, this, &TFormStyleStruct::Timer1Timer);
@@ -225,8 +224,9 @@ void TFormStyleStruct::BuildAreas()
     ConnectArea(MhArea, &TFormStyleStruct::ButtonImportMHClick, &TFormStyleStruct::ButtonExportMHClick,
                 &TFormStyleStruct::ButtonEditMHClick);
     OtsArea.Edit->setEnabled(false);
-    // The edit button follows a row chosen by a click.
-    connect(ListOts, &QTreeWidget::itemClicked, this, [this] { OtsArea.Edit->setEnabled(SelectedOtsRow() >= 0); });
+    // The edit button follows the chosen row, by mouse or keys.
+    connect(ListOts, &QTreeWidget::itemSelectionChanged, this,
+            [this] { OtsArea.Edit->setEnabled(SelectedOtsRow() >= 0); });
     connect(ListOts, &QTreeWidget::itemDoubleClicked, this, [this] { ButtonEditOTSClick(); });
 }
 
@@ -276,9 +276,9 @@ void TFormStyleStruct::BuildMenus()
 void TFormStyleStruct::ApplyLanguage()
 {
     setWindowTitle(Text(565, "Style structure"));
-    const bool hints = !SettingsIni || SettingsIni->ReadBool("SETUP", "ShowHints", true);
-    auto hint = [hints](QToolButton* button, int number, const char* english) {
-        button->setToolTip(hints ? Text(number, english) : QString());
+    // "Show hints" off hides them through the main window's filter.
+    auto hint = [](QToolButton* button, int number, const char* english) {
+        button->setToolTip(Text(number, english));
     };
     hint(MidiArea.Export, 567, "Export to MIDI file");
     hint(MidiArea.Import, 568, "Import from MIDI file");
@@ -355,6 +355,11 @@ void TFormStyleStruct::UpdateView()
     RefreshStyleParts();
     const uint32_t length = MidiLength();
     MidiArea.Info->setText(length ? BytesText(length) : QString());
+    // A MIDI part that did not read whole is neither written out nor handed
+    // to another program.
+    const bool midiWhole = length != 0 && main_->StyleCommands.MidiPartRead;
+    MidiArea.Export->setEnabled(midiWhole);
+    MidiArea.Edit->setEnabled(midiWhole);
     ShowCasmArea();
     OtsArea.Panel->hide();
     MdbArea.Panel->hide();
@@ -413,10 +418,9 @@ void TFormStyleStruct::FillOtsList()
         item->setText(2, QString::fromStdString(summary.Notes));
         item->setText(3, QString::fromStdString(summary.Channels));
     }
-    if (OtsTrackList.Count() > 0) {
+    if (OtsTrackList.Count() > 0)
         OtsArea.Panel->show();
-        OtsArea.Edit->setEnabled(false);
-    }
+    OtsArea.Edit->setEnabled(false);
     if (QTreeWidgetItem* item = ListOts->topLevelItem(row))
         item->setSelected(true);
 }
@@ -451,13 +455,7 @@ void TFormStyleStruct::ButtonImportMIDIClick()
         main_->StatusPanels[3]->setText(Text(83, "Unable to open the file..."));
         return;
     }
-    TMemStream stream(std::move(bytes));
-    const int code = main_->ReadMidiPart(stream);
-    main_->RefreshEventGrid();
-    main_->StyleCommands.CreateCasm = code == SMF_OK;
-    main_->ApplyStyleCommands();
-    if (code == SMF_OK)
-        UpdateView();
+    main_->TakeExternalMidi(std::move(bytes));  // refills this window too
 }
 
 void TFormStyleStruct::ButtonExportMIDIClick()
@@ -507,8 +505,7 @@ void TFormStyleStruct::ButtonImportCASMClick()
     std::string path;
     if (!AskOpenFile(this, kCasmFile, path) || SameFile(path, CasmWorkFilePath()))
         return;
-    main_->LoadCasmFile(path);
-    UpdateView();
+    main_->LoadCasmFile(path);  // refills this window with the other CASM windows
 }
 
 void TFormStyleStruct::ButtonEditCASMClick()
@@ -587,9 +584,7 @@ void TFormStyleStruct::ButtonEditOTSClick()
     editor.SetStatusText(4, "OTS Track " + QString::number(row + 1));
     if (Dialogs().ExecModal(editor) == mrOk) {
         StoreEditedOtsTrack(*track, Events, editor.Events);
-        FillOtsList();
-        if (QTreeWidgetItem* item = ListOts->topLevelItem(row))
-            item->setSelected(true);
+        FillOtsList();  // keeps the row chosen
     }
     FormMidiEditor = nullptr;
 }
@@ -772,6 +767,8 @@ void TFormStyleStruct::pmDeleteMhClick()
 void TFormStyleStruct::StartExternalEdit(const std::string& path, int track)
 {
     ExtEditTrack = track;
+    const OTS_Track* handedOut = OtsTrackList.Get(track);
+    ExtEditOriginal = handedOut ? handedOut->Data() : std::vector<uint8_t>();
     ExtEditStamp = TMain::MidiFileStamp(path);
     if (!Opener().OpenUrl(QUrl::fromLocalFile(QString::fromStdString(path))))
         return;
@@ -800,8 +797,15 @@ void TFormStyleStruct::TakeExternalEdit(const std::string& path, int track)
         main_->TakeExternalMidi(std::move(bytes));  // refills this window too
         return;
     }
-    if (OtsTrackList.Get(track))
-        ReportImport(this, TakeOtsTrackBytes(track, bytes), path);
+    // Tracks deleted, replaced or another style opened meanwhile: the index
+    // no longer names the track that went out, and nothing is overwritten.
+    const OTS_Track* current = OtsTrackList.Get(track);
+    if (!current || current->Data() != ExtEditOriginal) {
+        ShowErrorMessage(this, "The OTS track was changed while it was edited in another program; the edit is not taken.",
+                         LangText(366, "Error"));
+        return;
+    }
+    ReportImport(this, TakeOtsTrackBytes(track, bytes), path);
     UpdateView();
 }
 

@@ -11,6 +11,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 class QAction;
 class QLabel;
@@ -115,6 +116,9 @@ public:
     // the style's MIDI part).
     int64_t ExtEditStamp = -1;
     int ExtEditTrack = -1;
+    // The track as it was handed out: the edit is put back only while the
+    // track at that index is still this one.
+    std::vector<uint8_t> ExtEditOriginal;
 
 protected:
     void showEvent(QShowEvent* event) override;

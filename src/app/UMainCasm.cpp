@@ -76,7 +76,6 @@ void TMain::ConnectCasmCommands()
     connect(mBrevanto, &QAction::triggered, this, &TMain::mBrevantoClick);
     connect(mCASMHex, &QAction::triggered, this, &TMain::mCASMHexClick);
     connect(mEditMIDI, &QAction::triggered, this, &TMain::mEditMIDIClick);
-    mEditMIDI->setEnabled(true);
     FramesEditorOpen = [] { return FormBrevanto2 != nullptr; };
     ReloadCasmWindows = [this] { ReloadOpenCasmWindows(); };
 }
@@ -166,6 +165,7 @@ void TMain::ReloadOpenCasmWindows()
     } else if (FormBrevanto2) {
         FormBrevanto2->ReloadFromFile(CasmWorkFilePath());
     }
+    RefreshStyleStruct();
 }
 
 void TMain::mEditMIDIClick()

@@ -126,7 +126,6 @@ void TMain::mCreateCASMClick()
     }
     if (ReloadCasmWindows)
         ReloadCasmWindows();
-    RefreshStyleStruct();
 }
 
 void TMain::PrepareConversion()

@@ -246,6 +246,7 @@ void TMain::ApplyStyleCommands()
 {
     const STYLE_COMMAND_STATE& state = StyleCommands;
     mSaveas->setEnabled(state.MidiPartRead);
+    mEditMIDI->setEnabled(state.MidiPartRead);
     // An export writes the MIDI part and the CASM: both must be there.
     mExport->setEnabled(state.MidiPartRead && state.Casm.Edit);
     mBrevanto->setEnabled(state.Casm.Edit);

@@ -422,6 +422,30 @@ TEST_F(StyleStructTest, ExternalTrackEditIsReadBackOnceAndEndsTheWatch)
     EXPECT_EQ(OtsTrackList.Get(0)->Data(), edited);
 }
 
+// The track handed out is put back only while its index still names it.
+TEST_F(StyleStructTest, ExternalTrackEditOfATrackDeletedMeanwhileChangesNothing)
+{
+    Open(Cat({Midi(), CtabCasm(), AddOns()}));
+    TFormStyleStruct& view = ShowStruct();
+    TRecordingOpener opener;
+    SelectOts(view, 0);
+    view.pmEditTrackExternClick();
+    ASSERT_NE(FormExtEditWait, nullptr);
+    view.pmDeleteOtsClick();
+    view.pmCreateOtsClick();  // a new first track in place of the one handed out
+    const Bytes secondBefore = OtsTrackList.Get(0)->Data();
+    const fs::path ots = temp / "ots.mid";
+    const Bytes edited = {0x00, 0x93, 0x30, 0x40, 0x00, 0xFF, 0x2F, 0x00};
+    testpaths::writeFile(ots, Cat({Chunk("MThd", {0, 0, 0, 1, 0x01, 0xE0}), Chunk("MTrk", edited)}));
+    fs::last_write_time(ots, fs::last_write_time(ots) + std::chrono::seconds(5));
+    dialogs.ExpectMessage();
+    view.Timer1Timer();
+    EXPECT_EQ(FormExtEditWait, nullptr);
+    EXPECT_EQ(OtsTrackList.Get(0)->Data(), secondBefore);
+    ASSERT_EQ(dialogs.texts.size(), 1u);
+    EXPECT_NE(dialogs.texts[0].find("OTS track was changed"), std::string::npos);
+}
+
 TEST_F(StyleStructTest, CasmEditOpensTheFramesEditorUnlessThereIsNothingToEdit)
 {
     Open(Cat({Midi(), CtabCasm()}));
