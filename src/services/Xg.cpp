@@ -150,6 +150,18 @@ bool XG::AddEffectFile(const std::string& path)
     return true;
 }
 
+bool XG::RemoveEffectFile(const std::string& path)
+{
+    if (!HasEffectFile(path))
+        return false;
+    const std::string wanted = LowerFileName(path);
+    std::vector<std::string> files;
+    GetEffectFiles(files);
+    std::erase_if(files, [&](const std::string& file) { return LowerFileName(file) == wanted; });
+    SetEffectFiles(files);
+    return true;
+}
+
 // ---- Backups and saving ----------------------------------------------------
 
 std::string BackupPathOf(const std::string& path)

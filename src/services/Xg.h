@@ -59,6 +59,9 @@ public:
     bool HasEffectFile(const std::string& path) const;
     // Appends the path's file name unless it is there already.
     bool AddEffectFile(const std::string& path);
+    // Takes the path's file name out of the list (letter case ignored);
+    // false when it was not there.
+    bool RemoveEffectFile(const std::string& path);
     XGEFFECT* FindEffectByAddress(uint32_t packed) const { return Effects.FindByAddress(packed); }
 
     // What the SysEx message window shows for a SysEx body: the first

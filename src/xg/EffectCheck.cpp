@@ -1,5 +1,6 @@
 #include "xg/EffectCheck.h"
 #include "services/Lang.h"
+#include "services/File.h"
 #include "services/TextFunc.h"
 #include "services/Xg.h"
 #include "ui/DialogService.h"
@@ -11,7 +12,6 @@
 #include "xg/XgAsk.h"
 
 #include <QFileInfo>
-#include <QSaveFile>
 #include <array>
 
 namespace {
@@ -224,15 +224,8 @@ std::string EffectCsvText(const XGEFFECT& effect, int layout)
 
 bool WriteEffectCsv(const XGEFFECT& effect, int layout, const std::string& path)
 {
-    QSaveFile file(QString::fromStdString(path));
-    if (!file.open(QIODevice::WriteOnly))
-        return false;
     const std::string text = EffectCsvText(effect, layout);
-    if (file.write(text.data(), qint64(text.size())) != qint64(text.size())) {
-        file.cancelWriting();
-        return false;
-    }
-    return file.commit();
+    return WriteFileReplacing(path, text.data(), text.size());
 }
 
 void RunEffectCheck(QWidget* owner, const XGEFFECT& effect)

@@ -260,7 +260,8 @@ void TEffectParamPanel::BuildMenus()
     pmPaste = PopupMenuParams->addAction(text(18, "Paste"), this, [this] { pmPasteClick(); });
     pmSelAll = PopupMenuParams->addAction(text(199, "Select all"), this, [this] { pmSelAllClick(); });
     PopupMenuParams->addSeparator();
-    pmAutoAddres = PopupMenuParams->addAction(text(673, "Auto XG address"), this, [this] { pmAutoAddresClick(); });
+    // The action's tick is the setting; it toggles by itself.
+    pmAutoAddres = PopupMenuParams->addAction(text(673, "Auto XG address"));
     pmAutoAddres->setCheckable(true);
     pmCopyXGadr = PopupMenuParams->addAction(text(674, "Copy all XG addresses"), this, [this] { pmCopyXGadrClick(); });
     pmPasteXGadr = PopupMenuParams->addAction(text(675, "Paste all XG addresses   Ctrl-G"), this,
@@ -895,11 +896,6 @@ void TEffectParamPanel::pmPasteXGadrClick()
     SelectRow(plType, row);
     ShowParam(plType);
     host_.SetModified();
-}
-
-void TEffectParamPanel::pmAutoAddresClick()
-{
-    // The action's tick is the setting; it toggles by itself.
 }
 
 bool TEffectParamPanel::AutoAddress(int typeIndex, int row)

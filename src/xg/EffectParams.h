@@ -168,7 +168,6 @@ public:
     void pmSelAllCommonClick();
     void pmCopyXGadrClick();
     void pmPasteXGadrClick();
-    void pmAutoAddresClick();
     void pmCopyPSRtoDefaultClick();
     void pmCopyPSRtoDefaultCommonClick();
     // The keys of the type parameter list; true when the key was used.

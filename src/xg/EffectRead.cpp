@@ -40,7 +40,7 @@ void TEffectReader::SendTypeChange(int typeIndex, bool& sent)
     const int length = Effect()->BuildTypeChange(typeIndex, 0, change);
     sent = length > 0 && SendSysEx(change, size_t(length));
     if (!sent)
-        ShowError("Unable open MIDI OUT device:\n" + MidiOut.DeviceName());
+        ShowError(TXgReader::StartErrorText(xsOutputFailed));
 }
 
 void TEffectReader::pmReadPSRClick()

@@ -10,6 +10,7 @@
 #include "model/HexFunc.h"
 #include "services/FastIni.h"
 #include "services/Func.h"
+#include "services/File.h"
 #include "services/Lang.h"
 #include "services/MidiOut.h"
 #include "services/Xg.h"
@@ -171,8 +172,6 @@ void TFormEffectEditor::BuildControls()
     StatusPanels[2]->setMinimumWidth(kStatusWidths[2]);
     StatusPanels[2]->setMaximumWidth(QWIDGETSIZE_MAX);
 
-    Timer1 = new QTimer(this);
-    Timer1->setInterval(20);
     ConnectFields();
 }
 
@@ -489,11 +488,11 @@ void TFormEffectEditor::ChangeAddressByte(QLineEdit& edit, int byte)
     if (Updating || !Effect)
         return;
     // No range check: "1FF" keeps its low byte, FF.
-    const uint32_t value = HexToInt(edit.text().toStdString());
+    const uint8_t value = uint8_t(HexToInt(edit.text().toStdString()) & 0xFF);
     uint8_t& stored = AddressByte(*Effect, byte);
     if (value == stored)
         return;
-    stored = uint8_t(value & 0xFF);
+    stored = value;
     SetModified();
 }
 
@@ -578,7 +577,8 @@ void TFormEffectEditor::SaveSettings()
 void TFormEffectEditor::closeEvent(QCloseEvent* event)
 {
     SaveSettings();
-    if (Modified && Effect) {
+    // An effect whose file was never written (a new one) is unsaved too.
+    if (Effect && (Modified || !FileExists(Effect->FilePath))) {
         const std::string question =
             LangText(701, "Effect is changed") + " ...\n" + LangText(702, "Do you want to save changes?");
         // A write that fails is reported and asks for no reload; the edits
@@ -587,6 +587,10 @@ void TFormEffectEditor::closeEvent(QCloseEvent* event)
             WriteEffect(Effect->FilePath) && WriteMemoryFile())
             Saved = true;
     }
+    // A new effect whose file was never written leaves no entry naming a
+    // missing file in the list a later save of "xgmemory.ini" would write.
+    if (Effect && !Saved && !FileExists(Effect->FilePath))
+        XgData.RemoveEffectFile(Effect->FilePath);
     CloseXgEffectsWindow(*this);
     if (FormEffectEditor == this)
         FormEffectEditor = nullptr;

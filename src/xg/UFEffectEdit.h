@@ -87,7 +87,6 @@ public:
     QPlainTextEdit* MemoTypeHint = nullptr;
     QWidget* PanelParams = nullptr;  // holds the parameter area (it has a QVBoxLayout)
     QLabel* StatusPanels[3] = {};
-    QTimer* Timer1 = nullptr;  // 20 ms, for the read from the instrument
 
     QMenu* PopupMenuTypes = nullptr;
     QAction* pmTypeNew = nullptr;

@@ -596,12 +596,13 @@ void TFormSysExMsg::mSaveClick()
 
 void TFormSysExMsg::SaveSettings()
 {
+    // The page's read ends here too, settings store or not.
+    if (MemoryPage.FormClose)
+        MemoryPage.FormClose();
     if (!SettingsIni)
         return;
     WriteSetting("MIDI", ComboBoxMidiChan->currentIndex());
     WriteSetting("DEVICE", ComboBoxDevice->currentIndex());
-    if (MemoryPage.FormClose)
-        MemoryPage.FormClose();
     SaveListViewColumns(*SettingsIni, kCatalogueColumnsSection, *ListViewSysEx);
     WriteSetting("Controller", ComboBoxController->currentIndex());
     WriteSetting("NoteSysex", ComboBoxNoteSysex->currentIndex());

@@ -187,16 +187,7 @@ void TFormViewDefault::HitTest(int x, int y)
     if (!item)
         return;
     HitRow = ListView1->indexOfTopLevelItem(const_cast<QTreeWidgetItem*>(item));
-    // Columns counted from the table's left edge, scrolled part included.
-    const int tableX = x + ListView1->horizontalScrollBar()->value();
-    int rightEdge = 0;
-    for (int column = 0; column < kColumns; ++column) {
-        rightEdge += ListView1->columnWidth(column);
-        if (rightEdge > tableX) {
-            HitColumn = column;
-            return;
-        }
-    }
+    HitColumn = ListView1->columnAt(x);  // -1 right of the last column
 }
 
 bool TFormViewDefault::HitParam(XGEFFECT_TYPE*& type, TYPE_PARAM*& param) const

@@ -381,7 +381,8 @@ void TFormXg::mCreateEffectClick()
     none->Value = 0x0000;
     // Written with the effect file by the editor's Save or its close.
     XgData.AddEffectFile(fileName);
-    // The new effect gets its tab when the model is reloaded.
+    // The new effect gets its tab when the model is reloaded; until its file
+    // is written the editor's close asks about it.
     ShowEffectEditor(Owner ? Owner : this, effect);
 }
 

@@ -1,4 +1,5 @@
 #include "xg/XgMemoryPage.h"
+#include "xg/XgAsk.h"
 #include "xg/XgMemoryFields.h"
 
 #include "model/NoteFunc.h"
@@ -780,9 +781,7 @@ void TXgMemoryPage::pmXgMemDeleteClick()
     const std::vector<int> rows = SelectedRows();
     if (rows.empty())
         return;
-    if (WindowSettings().DelConfirm() &&
-        !WindowSettings().YesNoDialog(window(), LangText(684, "Really delete the selected ?"),
-                                      LangText(110, "Confirmation")))
+    if (!AskDelete(window()))
         return;
     if (DeleteRows(rows) == 0)
         return;

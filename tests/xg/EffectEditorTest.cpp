@@ -614,6 +614,25 @@ TEST_F(EffectEditor, CreatingANewEffectAddsItToTheListAndWritesNothingUntilSave)
     EXPECT_EQ(tabs, (QStringList{"Reverb", "x"}));
 }
 
+// A new effect is unsaved until its file is written: closing asks, and No leaves no entry
+// naming a file that was never written.
+TEST_F(EffectEditor, ANewEffectClosedUnsavedLeavesNoEntryInTheListOfEffectFiles)
+{
+    OpenXgWindow();
+    settings_.answers = {"y"};
+    xg_->mCreateEffect->trigger();
+    editor_ = FormEffectEditor;
+    ASSERT_FALSE(editor_.isNull());
+    ASSERT_TRUE(XgData.HasEffectFile("y.ini"));
+    settings_.yesNo = {false};
+    Close();
+    EXPECT_TRUE(settings_.yesNo.empty()) << "the close asked";
+    EXPECT_FALSE(XgData.HasEffectFile("y.ini"));
+    EXPECT_TRUE(XgData.HasEffectFile("rev.ini"));
+    EXPECT_FALSE(fs::exists(data_ / "y.ini"));
+    EXPECT_TRUE(host_.reloads.empty());
+}
+
 TEST_F(EffectEditor, NewEffectNamesThatLeaveTheDataFolderOrExistAreRefused)
 {
     OpenXgWindow();
