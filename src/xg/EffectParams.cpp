@@ -247,6 +247,9 @@ void TEffectParamPanel::BuildControls()
     connect(ListView1, &QTreeWidget::itemClicked, this, [this] { ListView1Click(); });
     connect(ListViewCommon, &QTreeWidget::itemClicked, this, [this] { ListViewCommonClick(); });
     connect(ListView1, &QTreeWidget::currentItemChanged, this, [this] { ListView1Change(); });
+    // The menus' items, and with them F5, follow the selection.
+    connect(ListView1, &QTreeWidget::itemSelectionChanged, this, [this] { PopupFor(plType); });
+    connect(ListViewCommon, &QTreeWidget::itemSelectionChanged, this, [this] { PopupFor(plCommon); });
     connect(ListViewCommon, &QTreeWidget::currentItemChanged, this, [this] { ListViewCommonChange(); });
 }
 
@@ -491,6 +494,7 @@ void TEffectParamPanel::StoreDeviceValue(ParamList list, int row, uint16_t value
         return;
     const std::string text = value == TYPE_PARAM::kNoValue ? "-" : DeviceText(*param, value);
     item->setText(colDevice, QString::fromStdString(text));
+    PopupFor(list);  // F5 follows the value read
 }
 
 void TEffectParamPanel::RefreshDeviceCell(ParamList list, int row)
@@ -946,6 +950,7 @@ void TEffectParamPanel::pmCopyPSRtoDefaultCommonClick()
 
 bool TEffectParamPanel::ListView1Key(int key, Qt::KeyboardModifiers modifiers)
 {
+    PopupFor(plType);  // the keys follow the menu's items as they stand now
     if (modifiers & Qt::ControlModifier) {
         switch (key) {
         case Qt::Key_A:

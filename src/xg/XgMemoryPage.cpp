@@ -943,6 +943,7 @@ void TXgMemoryPage::OnReadValue(uint16_t value)
     }
     item->DeviceValue = value;
     UpdateCells(row, {colPsr});
+    ShowReadValue(*item);
     ReadNextRow();
 }
 
@@ -957,7 +958,20 @@ void TXgMemoryPage::OnReadTimeout()
     item->DeviceValue = TYPE_PARAM::kNoValue;
     if (QTreeWidgetItem* cells = ListView1->topLevelItem(row))
         cells->setText(colPsr, "-");
+    ShowReadValue(*item);
     ReadNextRow();
+}
+
+void TXgMemoryPage::ShowReadValue(const XGMEMORY_ITEM& item)
+{
+    // The item in the editor shows its new value, and F5 follows it.
+    if (&item != ShownItem())
+        return;
+    const bool filling = Filling;
+    Filling = true;
+    EditParamValuePsr->setText(QString::fromStdString(XgMemoryFieldText(item, xfPsr)));
+    Filling = filling;
+    PopupMenuXgMemoryPopup();
 }
 
 void TXgMemoryPage::StopRead()

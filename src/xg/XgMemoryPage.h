@@ -157,6 +157,8 @@ public:
     void RemoveFromMidi();
     // Ends a running read: timer off, queue unregistered, both ports closed.
     void StopRead();
+    // A value read (or none) shown in the editor when its item is there.
+    void ShowReadValue(const XGMEMORY_ITEM& item);
 
 private:
     void BuildControls();

@@ -305,4 +305,18 @@ TEST_F(EffectParams, EachListHasItsOwnF5)
     EXPECT_EQ(Param(1, 0)->Def, 64);
 }
 
+// F5 follows a value read after the row was chosen, with no menu opened.
+TEST_F(EffectParams, F5TakesAValueReadAfterTheRowWasChosen)
+{
+    editor_->ChooseType(1);
+    editor_->ChooseRow(0, true);
+    QApplication::setActiveWindow(editor_.get());
+    area_->ListViewCommon->setFocus();
+    QTest::keyClick(area_->ListViewCommon, Qt::Key_F5);
+    EXPECT_EQ(reverb_->CommonParams.Get(0)->Def, 64) << "nothing read yet";
+    area_->StoreDeviceValue(TEffectParamPanel::plCommon, 0, 90);
+    QTest::keyClick(area_->ListViewCommon, Qt::Key_F5);
+    EXPECT_EQ(reverb_->CommonParams.Get(0)->Def, 90);
+}
+
 }  // namespace

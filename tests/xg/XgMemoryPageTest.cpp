@@ -517,4 +517,17 @@ TEST_F(XgMemoryPageMidi, F5CopiesTheReadValueIntoTheDefaultClamped)
     EXPECT_EQ(page_->CellText(0, TXgMemoryPage::colDef), "100");
 }
 
+// The row in the editor shows what the read brings, and F5 takes it at once.
+TEST_F(XgMemoryPageMidi, TheShownRowTakesItsReadValueWithoutBeingChosenAgain)
+{
+    Select({0});
+    page_->pmReadPsrClick();
+    Answer({0xF0, 0x43, 0x10, 0x4C, 0x08, 0x00, 0x00, 0x50, 0xF7});
+    EXPECT_EQ(page_->EditParamValuePsr->text(), QString::fromStdString(Item(0)->ReadBackText()));
+    QApplication::setActiveWindow(page_.get());
+    page_->ListView1->setFocus();
+    QTest::keyClick(page_->ListView1, Qt::Key_F5);
+    EXPECT_EQ(Item(0)->Def, 0x50);
+}
+
 }  // namespace
