@@ -4,6 +4,7 @@
 #include "services/Lang.h"
 #include "services/XgTables.h"
 #include "ui/DialogService.h"
+#include "ui/DisplayText.h"
 #include "ui/WindowSettings.h"
 #include "xg/UFTableEdit.h"
 #include "xg/XgAsk.h"
@@ -24,9 +25,10 @@ namespace {
 
 constexpr const char* kNamePrefix = "TABLE";
 
+// Table texts are bytes of the file, shown by the program's text rule.
 QString Q(const std::string& text)
 {
-    return QString::fromStdString(text);
+    return DisplayText(text);
 }
 
 // Only names that begin with "TABLE" and say more than that are tables.

@@ -4,6 +4,7 @@
 #include "services/TextFunc.h"
 #include "services/XgTables.h"
 #include "ui/DialogService.h"
+#include "ui/DisplayText.h"
 #include "ui/WindowSettings.h"
 #include "xg/XgAsk.h"
 
@@ -27,9 +28,10 @@ QLineEdit* AddEditGroup(QWidget* parent, QVBoxLayout* column, QGroupBox*& group,
     return edit;
 }
 
-std::string Trimmed(const QLineEdit* edit)
+// What the field holds, as bytes in the encoding of the text it replaces.
+std::string Trimmed(const QLineEdit* edit, const std::string& stored)
 {
-    return TrimControls(edit->text().toStdString());
+    return TrimControls(StoredTextBytes(edit->text(), stored));
 }
 
 }  // namespace
@@ -55,26 +57,28 @@ TFormTableEdit::TFormTableEdit(QWidget* owner, const std::string& tableName)
     std::vector<std::string> lines;
     if (XgTables.TableExists(tableName)) {
         XgTables.GetLines(tableName, lines);
-        EditNotFound->setText(QString::fromStdString(XgTables.GetNotFound(tableName)));
-        EditHint->setText(QString::fromStdString(XgTables.GetHint(tableName)));
-        EditUnit->setText(QString::fromStdString(XgTables.GetUnit(tableName)));
+        EditNotFound->setText(DisplayText(XgTables.GetNotFound(tableName)));
+        EditHint->setText(DisplayText(XgTables.GetHint(tableName)));
+        EditUnit->setText(DisplayText(XgTables.GetUnit(tableName)));
     } else {
         lines = {"0=Value0", "1=Value1"};
     }
     QStringList memo;
-    for (const std::string& line : lines)
-        memo << QString::fromStdString(line);
+    for (const std::string& line : lines) {
+        memo << DisplayText(line);
+        StoredLines += line + "\n";
+    }
     Memo1->setPlainText(memo.join('\n'));
 }
 
 void TFormTableEdit::ButtonOKClick()
 {
-    XgTables.SetHint(TableName, Trimmed(EditHint));
-    XgTables.SetUnit(TableName, Trimmed(EditUnit));
-    XgTables.SetNotFound(TableName, Trimmed(EditNotFound));
+    XgTables.SetHint(TableName, Trimmed(EditHint, XgTables.GetHint(TableName)));
+    XgTables.SetUnit(TableName, Trimmed(EditUnit, XgTables.GetUnit(TableName)));
+    XgTables.SetNotFound(TableName, Trimmed(EditNotFound, XgTables.GetNotFound(TableName)));
     std::vector<std::string> lines;
     for (const QString& line : Memo1->toPlainText().split('\n'))
-        lines.push_back(line.toStdString());
+        lines.push_back(StoredTextBytes(line, StoredLines));
     XgTables.SetLines(TableName, lines);
     // A table the user confirmed must not silently stay unwritten.
     if (XgTables.IsOpen() && !XgTables.Save())

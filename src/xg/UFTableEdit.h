@@ -18,6 +18,8 @@ public:
     TFormTableEdit(QWidget* owner, const std::string& tableName);
 
     std::string TableName;
+    // The table's lines as stored, whose encoding edited lines keep.
+    std::string StoredLines;
 
     QPlainTextEdit* Memo1 = nullptr;
     QGroupBox* GroupBoxHint = nullptr;

@@ -112,6 +112,28 @@ TEST_F(ValueTables, EditingStoresTheTrimmedFieldsAndTheLines)
     EXPECT_NE(folders_.Read("xgtables.ini").find("64=Centre"), std::string::npos);
 }
 
+// Texts of the file in Windows-1252 are shown as such and kept byte for
+// byte when the editor is left with OK.
+TEST_F(ValueTables, Windows1252TextsAreShownAndKeptByteForByte)
+{
+    folders_.Write("xgtables.ini", "[TABLEDEG]\r\nHINT=Temp\xB0\r\nUNIT=\xB0\r\n0=0\xB0\r\n");
+    ASSERT_TRUE(XgTables.Open());
+    TFormSelXgTable dialog(nullptr, true);
+    dialog.SelectTable("TABLEDEG");
+    EXPECT_EQ(Rows(dialog.ListBoxTable), (QStringList{QString::fromUtf8("0=0\u00B0")}));
+    dialogs_.Then([](QDialog& editor) {
+        auto& form = dynamic_cast<TFormTableEdit&>(editor);
+        EXPECT_EQ(form.EditUnit->text(), QString::fromUtf8("\u00B0"));
+        return PressOk<TFormTableEdit>(editor);
+    });
+    dialog.pmEditClick();
+    EXPECT_EQ(XgTables.GetHint("TABLEDEG"), "Temp\xB0");
+    EXPECT_EQ(XgTables.GetUnit("TABLEDEG"), "\xB0");
+    std::vector<std::string> lines;
+    XgTables.GetLines("TABLEDEG", lines);
+    EXPECT_EQ(lines, (std::vector<std::string>{"0=0\xB0"}));
+}
+
 TEST_F(ValueTables, DeletingTheFirstTableLeavesNoRowSelected)
 {
     TFormSelXgTable dialog(nullptr, true);
