@@ -79,6 +79,12 @@ void TFormSelXgTable::BuildPopupMenu()
     pmDel = PopupMenu1->addAction(LangQ(598, "Delete"), this, &TFormSelXgTable::pmDelClick);
     PopupMenu1->addSeparator();
     pmRestore = PopupMenu1->addAction(LangQ(711, "Restore default tables"), this, &TFormSelXgTable::pmRestoreClick);
+    // Edit and Delete act on a chosen table only.
+    connect(PopupMenu1, &QMenu::aboutToShow, this, [this] {
+        const bool chosen = !SelectedName().empty();
+        pmEdit->setEnabled(chosen);
+        pmDel->setEnabled(chosen);
+    });
     ListBox1->setContextMenuPolicy(Qt::CustomContextMenu);
     connect(ListBox1, &QWidget::customContextMenuRequested, this,
             [this](const QPoint& at) { PopupMenu1->popup(ListBox1->viewport()->mapToGlobal(at)); });

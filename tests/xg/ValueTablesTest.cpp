@@ -7,6 +7,9 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPlainTextEdit>
+#include <QAction>
+#include <QMenu>
+
 #include <gtest/gtest.h>
 
 namespace {
@@ -132,6 +135,21 @@ TEST_F(ValueTables, Windows1252TextsAreShownAndKeptByteForByte)
     std::vector<std::string> lines;
     XgTables.GetLines("TABLEDEG", lines);
     EXPECT_EQ(lines, (std::vector<std::string>{"0=0\xB0"}));
+}
+
+TEST_F(ValueTables, EditAndDeleteAreOfferedForAChosenTableOnly)
+{
+    TFormSelXgTable dialog(nullptr, true);
+    dialog.ListBox1->setCurrentRow(-1);
+    dialog.ListBox1->clearSelection();
+    emit dialog.PopupMenu1->aboutToShow();
+    EXPECT_FALSE(dialog.pmEdit->isEnabled());
+    EXPECT_FALSE(dialog.pmDel->isEnabled());
+    EXPECT_TRUE(dialog.pmCreate->isEnabled());
+    dialog.SelectTable("TABLEPAN");
+    emit dialog.PopupMenu1->aboutToShow();
+    EXPECT_TRUE(dialog.pmEdit->isEnabled());
+    EXPECT_TRUE(dialog.pmDel->isEnabled());
 }
 
 TEST_F(ValueTables, DeletingTheFirstTableLeavesNoRowSelected)
