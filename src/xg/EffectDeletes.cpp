@@ -3,6 +3,9 @@
 #include "services/XgParam.h"
 #include "xg/UFrEffect.h"
 
+#include <algorithm>
+#include <functional>
+
 void DeleteEffectType(XGEFFECT& effect, int index)
 {
     XGEFFECT_TYPE* type = effect.GetType(index);
@@ -17,11 +20,15 @@ void DeleteEffectType(XGEFFECT& effect, int index)
         frame->ReloadEffect(shown == type ? nullptr : shown);
 }
 
-void DeleteEffectParam(XGEFFECT& effect, TYPE_PARAM_LIST& params, int row)
+void DeleteEffectParams(XGEFFECT& effect, TYPE_PARAM_LIST& params, std::vector<int> rows)
 {
     TFrameEffect* frame = effect.Frame;
     XGEFFECT_TYPE* shown = frame ? frame->ShownType() : nullptr;
-    params.Delete(row);
+    // From the last row up, so the rows still to go keep their numbers.
+    std::sort(rows.begin(), rows.end(), std::greater<int>());
+    for (int row : rows)
+        if (row >= 0 && row < params.Count())
+            params.Delete(row);
     if (frame)
         frame->ReloadEffect(shown);
 }

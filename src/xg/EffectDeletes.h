@@ -7,5 +7,9 @@
 class XGEFFECT;
 class TYPE_PARAM_LIST;
 
+#include <vector>
+
 void DeleteEffectType(XGEFFECT& effect, int index);
-void DeleteEffectParam(XGEFFECT& effect, TYPE_PARAM_LIST& params, int row);
+// Deletes the given rows of the list (any order; rows past its end are
+// skipped), filling the frame again once.
+void DeleteEffectParams(XGEFFECT& effect, TYPE_PARAM_LIST& params, std::vector<int> rows);

@@ -748,17 +748,13 @@ void TEffectParamPanel::DeleteParams(ParamList list)
     TYPE_PARAM_LIST* params = ParamsOf(list);
     if (a < 0 || !params || !AskDelete(window()))
         return;
-    bool deleted = false;
-    for (int row = view->topLevelItemCount() - 1; row >= 0; --row) {
-        if (!view->topLevelItem(row)->isSelected())
-            continue;
-        if (row >= params->Count())
-            break;
-        DeleteEffectParam(*Effect, *params, row);
-        deleted = true;
-    }
-    if (!deleted)
+    std::vector<int> rows;
+    for (int row = 0; row < view->topLevelItemCount() && row < params->Count(); ++row)
+        if (view->topLevelItem(row)->isSelected())
+            rows.push_back(row);
+    if (rows.empty())
         return;
+    DeleteEffectParams(*Effect, *params, rows);
     if (list == plType)
         host_.TypeClick();
     else

@@ -277,7 +277,7 @@ void TEffectTree::DropTypeParamOnTree()
     TYPE_PARAM_LIST* list = Effect->GetTypeParams(host_.SelectedType());
     if (!list || !list->Get(DragIndex))
         return;
-    DeleteEffectParam(*Effect, *list, DragIndex);
+    DeleteEffectParams(*Effect, *list, {DragIndex});
     host_.TypeClick();
     const int row = DragIndex - 1;
     params_.SelectRow(TEffectParamPanel::plType, row);

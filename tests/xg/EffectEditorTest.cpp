@@ -498,7 +498,7 @@ TEST_F(EffectEditor, DeletionsRefillTheXgWindowsFrameOfTheEffect)
     frame->SelectType(hall);
     ASSERT_EQ(frame->ListView1->topLevelItemCount(), 3) << "two of the type and the common one";
 
-    DeleteEffectParam(*effect_, hall->Params, 0);
+    DeleteEffectParams(*effect_, hall->Params, {0});
     EXPECT_EQ(frame->ShownType(), hall);
     EXPECT_EQ(rowParams(), (std::vector<void*>{hall->Params.Get(0), effect_->CommonParams.Get(0)}));
     EXPECT_EQ(frame->Knobs.Count(), 2);
