@@ -264,7 +264,6 @@ void TEffectTree::MoveType(int t)
 {
     if (!Effect || t == DragIndex || !Effect->Types.Move(DragIndex, t))
         return;
-    host_.TypeClick();
     host_.ShowEffect();
     SelectTypeAndClick(t < 0 ? LastType() : t);
     host_.SetModified();
