@@ -55,14 +55,13 @@ void TFormSelCont::FormShow()
 void TFormSelCont::FillControllerList()
 {
     ListBox->clear();
-    const std::string path = FindDataFile(MIDI_CONTROLLERS::kFileName);
-    if (path.empty())
+    // The names of "Control.ini" as the program loaded them at start.
+    if (!MidiControllers.IsLoaded())
         return;
-    const TFastIniFile names(path);
     const int lineHeight = ListBox->fontMetrics().boundingRect("Yy").height() + 4;
     int chosen = -1;
     for (int key = 0; key < 128; ++key) {
-        const std::string text = names.ReadString(MIDI_CONTROLLERS::kSection, std::to_string(key), "");
+        const std::string text = MidiControllers.GetName(key);
         if (text.empty())
             continue;
         auto* line = new QListWidgetItem(QString::fromStdString(text), ListBox);

@@ -5,6 +5,7 @@
 #include "model/NoteFunc.h"
 #include "services/DataFiles.h"
 #include "services/FastIni.h"
+#include "services/MidiControls.h"
 #include "services/Func.h"
 #include "services/Lang.h"
 #include "services/MidiIn.h"
@@ -254,14 +255,11 @@ void TFormSysExMsg::FillNotes()
 void TFormSysExMsg::FillControllers()
 {
     ComboBoxController->clear();
-    const std::string path = FindDataFile("Control.ini");
-    if (!path.empty()) {
-        const TFastIniFile names(path);
-        for (int controller = 0; controller < 128; ++controller) {
-            const std::string name = names.ReadString("Controllers", std::to_string(controller), "");
-            if (!name.empty())
-                ComboBoxController->addItem(QString::fromStdString(name));
-        }
+    // The names of "Control.ini" as the program loaded them at start.
+    for (int controller = 0; controller < 128; ++controller) {
+        const std::string name = MidiControllers.GetName(controller);
+        if (!name.empty())
+            ComboBoxController->addItem(QString::fromStdString(name));
     }
     if (ComboBoxController->count() == 0)
         for (int controller = 0; controller < 128; ++controller)

@@ -4,6 +4,7 @@
 #include "WindowTestSupport.h"
 #include "events/UFKeyAfter.h"
 #include "events/UFSelCont.h"
+#include "services/MidiControls.h"
 #include "services/Func.h"
 #include "ui/UFSelNote.h"
 
@@ -98,12 +99,14 @@ protected:
     }
     ~SelContTest() override
     {
+        MidiControllers.Unload();
         DataFolder = savedDataFolder_;
         SetExeFolderOverride("");
     }
     void WriteControlIni(const std::string& lines)
     {
         testpaths::writeText(data / "Control.ini", "[Controllers]\r\n" + lines);
+        MidiControllers.Load();  // as the program does at start
     }
 
     testpaths::TempDir data;

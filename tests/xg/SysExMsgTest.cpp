@@ -1,6 +1,7 @@
 #include "SysExMsgTestSupport.h"
 #include "model/HexFunc.h"
 #include "services/FastIni.h"
+#include "services/MidiControls.h"
 #include "xg/UFSysExEdit.h"
 #include "xg/UFSysExMsg.h"
 #include "xg/UFViewDefault.h"
@@ -37,6 +38,7 @@ protected:
         folders_.Write("xgtables.ini", "[TABLEONOFF]\r\n0=Off\r\n");
         folders_.Write("xgsys.ini", kCatalogue);
         folders_.Write("Control.ini", "[Controllers]\r\n7=7 Main Volume\r\n9=Undefined\r\n");
+        MidiControllers.Load();  // as the program does at start
         XgData.Load();
         Open();
     }
@@ -44,6 +46,7 @@ protected:
     {
         delete form_;
         CloseXgModelViews();
+        MidiControllers.Unload();
     }
     void Open()
     {
