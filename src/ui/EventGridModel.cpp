@@ -127,6 +127,15 @@ void TEventGridModel::RefreshRow(int row)
 {
     if (row < 0 || row >= RowCount())
         return;
+    // Only a SysEx row, or one that was one, can change the names of the
+    // SysEx rows after it; other rows are repainted alone (a transpose
+    // refreshes row after row).
+    const MIDI_EVENT* event = Event(row);
+    const bool sysExNow = event && event->Status == 0xF0;
+    if (!sysExNow && FindSysExComment(sysExComments_, row).empty()) {
+        RepaintRow(row);
+        return;
+    }
     SYSEX_COMMENTS comments = SysExCommentsInOrder(*list_);
     const bool renamed = comments != sysExComments_;
     sysExComments_ = std::move(comments);
