@@ -8,6 +8,7 @@
 #include "model/CtabRowFiles.h"
 #include "model/CtabSections.h"
 #include "services/FastIni.h"
+#include "services/File.h"
 #include "services/Func.h"
 #include "services/Lang.h"
 #include "ui/DialogService.h"
@@ -25,12 +26,6 @@ namespace {
 
 const char* const kClipboardFile = "CasmCopy.ini";
 const char* const kRowFileFilter = "Ctab section for Yamaha style (*.Ctab)";
-
-bool FileExists(const std::string& path)
-{
-    std::error_code error;
-    return std::filesystem::is_regular_file(path, error);
-}
 
 }  // namespace
 
@@ -76,11 +71,18 @@ void TFormBrevanto::RemoveRows(const std::vector<CTAB*>& rows)
     mUndo->setEnabled(true);
 }
 
-void TFormBrevanto::FillGridQuietly()
+void TFormBrevanto::RefreshAllQuietly()
 {
     quietMove_ = true;
-    FillGrid();
+    RefreshAll();
     quietMove_ = false;
+}
+
+int TFormBrevanto::InsertionIndex() const
+{
+    // Before the current row; at the end of a table left without rows.
+    const int current = RowIndex(CurrentRow());
+    return current >= 0 ? current : int(CtabRows.size());
 }
 
 void TFormBrevanto::InsertRow(int index, std::unique_ptr<CTAB> row)
@@ -123,14 +125,13 @@ void TFormBrevanto::CopyRows(bool cut)
         return;
     if (cut)
         RemoveRows(rows);
-    FillGridQuietly();
-    ShowMarkedCount();
+    RefreshAllQuietly();
 }
 
 void TFormBrevanto::PasteRows()
 {
-    const int at = RowIndex(CurrentRow());
-    if (at < 0 || !FileExists(ClipboardPath()))
+    const int at = InsertionIndex();
+    if (!FileExists(ClipboardPath()))
         return;
     const TFastIniFile clipboard(ClipboardPath());
     const std::array<int, kStylePartCount> colors = WindowSettings().CasmColors();
@@ -145,8 +146,7 @@ void TFormBrevanto::PasteRows()
         row->SetColor(GetSectionColor(row->Section(), colors));
         InsertRow(at + n, std::move(row));
     }
-    FillGridQuietly();
-    ShowMarkedCount();
+    RefreshAllQuietly();
 }
 
 void TFormBrevanto::DeleteRows()
@@ -161,9 +161,7 @@ void TFormBrevanto::DeleteRows()
         rows.push_back(CurrentRow());
     }
     RemoveRows(rows);
-    quietMove_ = true;
-    RefreshAll();
-    quietMove_ = false;
+    RefreshAllQuietly();
 }
 
 // ---------------------------------------------------------------- row files
@@ -193,9 +191,7 @@ void TFormBrevanto::SaveCtabClick()
 
 void TFormBrevanto::LoadCtabClick()
 {
-    const int at = RowIndex(CurrentRow());
-    if (at < 0)
-        return;
+    const int at = InsertionIndex();
     TFileDialogRequest request;
     request.Title = "Load Ctab section for Yamaha style";
     request.Folder = QString::fromStdString(OpenDialog2Folder);
@@ -218,7 +214,7 @@ void TFormBrevanto::LoadCtabClick()
         return;
     }
     InsertRow(at, std::move(row));
-    FillGridQuietly();
+    RefreshAllQuietly();
 }
 
 // ---------------------------------------------------------------- byte editor and check

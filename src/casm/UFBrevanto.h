@@ -303,10 +303,14 @@ private:
     bool showYamaha_ = true;
     bool updatingPanel_ = false;
     bool closing_ = false;
-    bool quietMove_ = false;  // FillGridQuietly runs: the click handler marks nothing
+    bool quietMove_ = false;  // RefreshAllQuietly runs: the click handler marks nothing
     // FillGrid for a command started by keys: the current row it moves
     // is no Ctrl or Shift click.
-    void FillGridQuietly();
+    // The grid and the sections list filled again after rows came or went,
+    // without the click handler taking held keys for marks.
+    void RefreshAllQuietly();
+    // Where inserted rows go: before the current row, else at the end.
+    int InsertionIndex() const;
 };
 
 extern TFormBrevanto* FormBrevanto;

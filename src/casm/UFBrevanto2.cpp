@@ -9,6 +9,7 @@
 #include "model/CasmLoader.h"
 #include "model/CasmStruct.h"
 #include "model/ChunkIO.h"
+#include "services/File.h"
 #include "services/FastIni.h"
 #include "services/Func.h"
 #include "services/Lang.h"
@@ -51,12 +52,6 @@ TFileDialogRequest CasmFileRequest(const char* title, const std::string& folder,
     request.MustExist = open;
     request.AskOverwrite = true;
     return request;
-}
-
-bool FileExists(const std::string& path)
-{
-    std::error_code error;
-    return !path.empty() && std::filesystem::is_regular_file(path, error);
 }
 
 // Reads a ".csm" file into a list of its own; a failure is shown with the

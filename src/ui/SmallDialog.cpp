@@ -4,6 +4,7 @@
 #include "ui/DialogService.h"
 #include "ui/FormPersist.h"
 
+#include <QShowEvent>
 #include <QEvent>
 #include <QPushButton>
 #include <QVBoxLayout>
@@ -57,8 +58,11 @@ void TSmallDialog::reject()
 
 void TSmallDialog::showEvent(QShowEvent* event)
 {
-    LoadFormPos(*this);
-    FormShow();
+    // A window restored by the system is not shown anew.
+    if (!event->spontaneous()) {
+        LoadFormPos(*this);
+        FormShow();
+    }
     QDialog::showEvent(event);
 }
 

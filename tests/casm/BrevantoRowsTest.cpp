@@ -170,6 +170,35 @@ TEST_F(BrevantoRowsTest, CutRemovesRowsOnlyOnceTheClipboardHoldsThem)
     EXPECT_FALSE(w.mPaste->isEnabled());
 }
 
+// The sections list follows rows that come and go by the clipboard, and a
+// table left without rows takes pasted rows at its end.
+TEST_F(BrevantoRowsTest, ClipboardRowsKeepTheSectionsListAndFillAnEmptyTable)
+{
+    const std::string intro = ExpectedClipboardSection(0, "Intro A", 3, "Keys    ");
+    TFormBrevanto& w = Open(EightRowCasm());
+    const auto sections = [&] {
+        std::vector<std::string> names;
+        for (int i = 0; i < w.ListSections->count(); ++i)
+            names.push_back(w.ListSections->item(i)->text().toStdString());
+        return names;
+    };
+    ASSERT_EQ(sections(), (std::vector<std::string>{"Main A", "Main B"}));
+    ASSERT_TRUE(WriteFileBytesReplacing(DataFilePath("CasmCopy.ini"), reinterpret_cast<const uint8_t*>(intro.data()),
+                                        intro.size()));
+    w.UpdatePaste();
+    Action("mPaste")->trigger();
+    EXPECT_EQ(sections(), (std::vector<std::string>{"Intro A", "Main A", "Main B"}));
+
+    // Every row cut: the list empties, and a paste refills the table.
+    Action("mSelAll")->trigger();
+    Action("mCut")->trigger();
+    ASSERT_TRUE(w.CtabRows.empty());
+    EXPECT_TRUE(sections().empty());
+    Action("mPaste")->trigger();
+    EXPECT_EQ(w.CtabRows.size(), 9u);
+    EXPECT_EQ(sections(), (std::vector<std::string>{"Intro A", "Main A", "Main B"}));
+}
+
 TEST_F(BrevantoRowsTest, DeleteTakesTheMarkedRowsAfterAskingOrTheCurrentRowWithout)
 {
     TFormBrevanto& w = Open(EightRowCasm());
