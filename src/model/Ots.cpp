@@ -139,20 +139,25 @@ bool ExportOtsTrack(const OTS_Track& track, const std::string& fileName, uint16_
     return WriteFileBytesReplacing(fileName, out.Bytes());
 }
 
-int ImportOtsTrack(OTS_Track& track, const std::string& fileName)
+int ReadOtsTrackFile(const std::vector<uint8_t>& bytes, OTS_Track& track)
 {
-    std::vector<uint8_t> bytes;
-    if (!ReadFileBytes(fileName, bytes))
-        return SMF_CANNOT_OPEN;
-    TMemStream in(std::move(bytes));
+    TMemStream in(bytes);
     OTS_Track read;
     if (read.LoadFromSMF(in) == 0)
         return SMF_WRONG_DATA;
     // The track is kept as stored; reading it as events only proves it whole.
     MIDI_EVENT_LIST check;
-    int code = OtsTrackToEventList(read, 480, check);
+    const int code = OtsTrackToEventList(read, 480, check);
     if (code != SMF_OK)
         return code;
     track.SetData(read.Data().data(), read.DataSize());
     return SMF_OK;
+}
+
+int ImportOtsTrack(OTS_Track& track, const std::string& fileName)
+{
+    std::vector<uint8_t> bytes;
+    if (!ReadFileBytes(fileName, bytes))
+        return SMF_CANNOT_OPEN;
+    return ReadOtsTrackFile(bytes, track);
 }

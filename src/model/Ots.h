@@ -75,3 +75,5 @@ bool ExportOtsTrack(const OTS_Track& track, const std::string& fileName, uint16_
 // reader's code when the header or the track's events are damaged. Only on
 // SMF_OK does the track change, so a bad file never replaces a good track.
 int ImportOtsTrack(OTS_Track& track, const std::string& fileName);
+// The same for a file already read into memory.
+int ReadOtsTrackFile(const std::vector<uint8_t>& bytes, OTS_Track& track);

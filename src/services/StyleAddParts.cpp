@@ -112,14 +112,13 @@ PartImport TakeOtsTrackBytes(int index, const std::vector<uint8_t>& bytes)
 {
     if (bytes.empty())
         return PartImport::EmptyFile;
-    TMemStream in(bytes);
     OTS_Track read;
-    if (read.LoadFromSMF(in) == 0)
+    if (ReadOtsTrackFile(bytes, read) != SMF_OK)
         return PartImport::Unknown;
     OTS_Track* target = index < 0 ? OtsTrackList.Add() : OtsTrackList.Get(index);
     if (!target)
         return PartImport::Unknown;
-    target->SetData(read.Data().data(), read.DataSize());
+    *target = std::move(read);
     return PartImport::Taken;
 }
 

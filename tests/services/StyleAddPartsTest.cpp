@@ -57,6 +57,21 @@ TEST_F(StyleAddPartsTest, ImportsReplaceAPartOnlyWithAFileOfItsKind)
     EXPECT_FALSE(std::filesystem::exists(temp / "b.mdb"));
 }
 
+// A single track is taken only when its events read whole: a well-framed
+// file with a broken event leaves the track as it was.
+TEST_F(StyleAddPartsTest, ATrackWithBrokenEventsLeavesTheTrackAsItWas)
+{
+    CreateOtsTrack();
+    const Bytes before = OtsTrackList.Get(0)->Data();
+    const Bytes header = Chunk("MThd", {0, 0, 0, 1, 0x01, 0xE0});
+    const Bytes broken = Cat({header, Chunk("MTrk", {0x00, 0x3C, 0x40, 0x00, 0xFF, 0x2F, 0x00})});
+    EXPECT_EQ(TakeOtsTrackBytes(0, broken), PartImport::Unknown);
+    EXPECT_EQ(OtsTrackList.Get(0)->Data(), before);
+    const Bytes good = {0x00, 0x90, 0x3C, 0x40, 0x00, 0xFF, 0x2F, 0x00};
+    EXPECT_EQ(TakeOtsTrackBytes(0, Cat({header, Chunk("MTrk", good)})), PartImport::Taken);
+    EXPECT_EQ(OtsTrackList.Get(0)->Data(), good);
+}
+
 TEST_F(StyleAddPartsTest, DeletedMhIsNotWrittenEvenWhenItWasReadEmpty)
 {
     const Bytes add = Cat({Chunk("MHhd", {1, 2, 3, 4, 5, 6, 7, 8}), Chunk("MHtr", {})});
