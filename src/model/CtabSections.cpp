@@ -2,12 +2,6 @@
 
 #include <algorithm>
 
-bool IsStandardSectionName(const std::string& text)
-{
-    return std::any_of(std::begin(StylePartNames), std::end(StylePartNames),
-                       [&](const char* name) { return text == name; });
-}
-
 std::vector<std::string> DistinctSectionNames(const CTAB_LIST& rows)
 {
     std::vector<std::string> names;
@@ -33,15 +27,18 @@ int DeleteSectionRows(CTAB_LIST& rows, const std::string& name)
 int CopySection(CTAB_LIST& rows, const std::string& target, const std::string& source,
                 const std::array<int, kStylePartCount>& casmColors)
 {
-    if (target == source)
-        return 0;
-    DeleteSectionRows(rows, target);
+    // Rows hold at most the name's first characters: compare and delete by
+    // what they hold.
     const std::string name = target.substr(0, kCtabSectionNameMax);
+    const std::string from = source.substr(0, kCtabSectionNameMax);
+    if (name == from)
+        return 0;
+    DeleteSectionRows(rows, name);
     const uint32_t color = GetSectionColor(name, casmColors);
     const size_t count = rows.size();
     int copied = 0;
     for (size_t i = 0; i < count; ++i) {
-        if (rows[i]->Section() != source)
+        if (rows[i]->Section() != from)
             continue;
         auto copy = std::make_unique<CTAB>(*rows[i]);
         copy->SetSection(name);

@@ -6,9 +6,8 @@
 #include <vector>
 
 #include "model/CtabRows.h"
+#include "model/StyleParts.h"
 
-// True when the text is one of the 18 style part names, exactly.
-bool IsStandardSectionName(const std::string& text);
 
 // The distinct section names of the rows, in list order of first appearance.
 std::vector<std::string> DistinctSectionNames(const CTAB_LIST& rows);

@@ -4,7 +4,6 @@
 #include <algorithm>
 #include <cstring>
 
-#include "model/CtabSections.h"
 #include "model/MidiEvent.h"
 #include "model/StyleParts.h"
 #include "model/VarLen.h"

@@ -50,5 +50,11 @@ private:
     std::string Join(const char* separator) const;
 };
 
+// True when the text is one of the 18 style part names, exactly.
+inline bool IsStandardSectionName(const std::string& text)
+{
+    return STYLE_PARTS::IndexOfName(text) >= 0;
+}
+
 // "Sdec" chunk: id, big-endian length, the text bytes.
 void WriteSdecChunk(TMemStream& out, const std::string& text);

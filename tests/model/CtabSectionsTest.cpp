@@ -74,6 +74,11 @@ TEST(CtabSectionsTest, DeleteAndCopySection)
     CopySection(rows, std::string(40, 'x'), "Intro A", Colors());
     EXPECT_EQ(rows.back()->Section(), std::string(31, 'x'));
     EXPECT_EQ(rows.back()->Color(), 0xFFFFFFu);
+    // A second copy onto the long name replaces the first instead of adding.
+    CopySection(rows, std::string(40, 'x'), "Intro A", Colors());
+    EXPECT_EQ(rows.size(), 2u);
+    // ... and the long name as source is the cut one the rows hold.
+    EXPECT_EQ(CopySection(rows, "Intro B", std::string(35, 'x'), Colors()), 1);
 }
 
 TEST(CtabSectionsTest, ReplaceChangesTheChannelsBothSectionsHold)
