@@ -4,6 +4,7 @@
 #include "app/UFMessage.h"
 #include "app/UFYesNo.h"
 #include "app/UMain.h"
+#include "ui/ChosenFile.h"
 #include "casm/UFBrevanto.h"
 #include "casm/UFBrevanto2.h"
 #include "model/CasmLoader.h"
@@ -31,13 +32,6 @@ namespace {
 QString Text(int number, const std::string& english)
 {
     return QString::fromStdString(LangText(number, english));
-}
-
-// The folder of a file, ending with "/".
-std::string FolderOf(const std::string& fileName)
-{
-    std::string folder = std::filesystem::path(fileName).parent_path().string();
-    return folder.empty() || folder.back() == '/' ? folder : folder + "/";
 }
 
 const QStringList& OpenFilters()
@@ -72,7 +66,7 @@ void TMain::mOpenClick()
     OpenDialogFilterIndex = request.FilterIndex;
     const std::string name = request.FileName.toStdString();
     AddRecentFile(name);
-    OpenDialogFolder = FolderOf(name);
+    OpenDialogFolder = FolderWithSlashOf(name);
     OpenDialogFileName = name;
     SetCaptionFile(name);
     OpenStyleFile();

@@ -4,6 +4,7 @@
 #include "app/UFImport.h"
 #include "app/UFMessage.h"
 #include "app/UMain.h"
+#include "ui/ChosenFile.h"
 #include "model/AddData.h"
 #include "model/Fnr.h"
 #include "model/Mh.h"
@@ -22,12 +23,6 @@
 #include <filesystem>
 
 namespace {
-
-std::string FolderOf(const std::string& fileName)
-{
-    std::string folder = std::filesystem::path(fileName).parent_path().string();
-    return folder.empty() || folder.back() == '/' ? folder : folder + "/";
-}
 
 std::string NameOf(const std::string& fileName)
 {
@@ -126,7 +121,7 @@ void TMain::mSaveasClick()
         SaveDialogFileName = NameOf(OpenDialogFileName);
     // A bare name is proposed in the folder of the last save.
     std::string proposed = SaveDialogFileName;
-    if (!proposed.empty() && FolderOf(proposed).empty() && !SaveDialogFolder.empty())
+    if (!proposed.empty() && FolderWithSlashOf(proposed).empty() && !SaveDialogFolder.empty())
         proposed = (SaveDialogFolder.back() == '/' ? SaveDialogFolder : SaveDialogFolder + "/") + proposed;
     request.FileName = QString::fromStdString(proposed);
     if (!Dialogs().SaveFile(this, request))
@@ -135,7 +130,7 @@ void TMain::mSaveasClick()
     SaveDialogFilterIndex = type;
     const std::string name = ApplySaveExtension(request.FileName.toStdString(), type);
     SaveDialogFileName = name;
-    SaveDialogFolder = FolderOf(name);
+    SaveDialogFolder = FolderWithSlashOf(name);
 
     TStyleFileBuilder out(name);
     if (!WriteMidiPart(out))

@@ -1,6 +1,7 @@
 // The command line with its batch conversion, and the help commands.
 #include "app/UFMessage.h"
 #include "app/UMain.h"
+#include "ui/ChosenFile.h"
 #include "model/MemStream.h"
 #include "model/MidiEvent.h"
 #include "services/CommandLine.h"
@@ -25,12 +26,6 @@ namespace {
 
 const char* const kVideoEnglish = "https://www.youtube.com/results?search_query=brevanto+style+editor+tutorial";
 const char* const kVideoRussian = "https://www.youtube.com/results?search_query=brevanto+редактор+стилей+урок";
-
-std::string FolderOf(const std::string& fileName)
-{
-    std::string folder = std::filesystem::path(fileName).parent_path().string();
-    return folder.empty() || folder.back() == '/' ? folder : folder + "/";
-}
 
 std::string Lower(std::string text)
 {
@@ -112,7 +107,7 @@ bool TMain::ReadCommandLine()
     const std::string& name = found.FileName;
     OpenDialogFileName = name;
     AddRecentFile(name);
-    OpenDialogFolder = FolderOf(name);
+    OpenDialogFolder = FolderWithSlashOf(name);
     SetCaptionFile(name);
     OpenStyleFile();
     if (!found.Batch)

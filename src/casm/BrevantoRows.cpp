@@ -2,7 +2,7 @@
 // through the clipboard file "CasmCopy.ini" in the data folder, deleting
 // rows, ".Ctab" row files, the byte editor, and the channel check.
 #include "casm/ShownAs.h"
-#include "casm/ChosenFile.h"
+#include "ui/ChosenFile.h"
 #include "casm/UFBrevanto.h"
 #include "casm/UFEdBin.h"
 #include "model/CtabRowFiles.h"

@@ -2,7 +2,7 @@
 // dialog, writing the working file or another one, reading another CASM
 // file in place of the working file, and the question on closing.
 #include "casm/ShownAs.h"
-#include "casm/ChosenFile.h"
+#include "ui/ChosenFile.h"
 #include "casm/UFBrevanto.h"
 #include "casm/UFCasmOrder.h"
 #include "model/ChunkIO.h"

@@ -1,5 +1,5 @@
 #include "casm/UFBrevanto2.h"
-#include "casm/ChosenFile.h"
+#include "ui/ChosenFile.h"
 
 #include "casm/CasmDialog.h"
 #include "casm/UFAssign2.h"

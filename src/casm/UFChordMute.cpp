@@ -1,5 +1,6 @@
 #include "casm/UFChordMute.h"
 
+#include "ui/ChosenFile.h"
 #include "ui/ButtonPanel.h"
 #include "casm/UFChords.h"
 #include "casm/UFrChordMute.h"
@@ -293,9 +294,7 @@ void TFormChordMute::SaveUserGroupToFile(int group)
     request.MustExist = false;
     if (!Dialogs().SaveFile(this, request))
         return;
-    std::string path = request.FileName.toStdString();
-    if (QFileInfo(request.FileName).suffix().isEmpty())
-        path += ".chordmute";
+    const std::string path = WithDefaultExtension(request.FileName, "chordmute");
     std::string reason;
     if (!SaveChordMuteFile(path, UserValue[group], &reason))
         WindowSettings().ShowErrorMessage(this, SaveFailedText(path, reason), LangText(366, "Error"));

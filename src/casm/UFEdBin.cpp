@@ -1,7 +1,7 @@
 #include "casm/UFEdBin.h"
 
 #include "casm/ShownAs.h"
-#include "casm/ChosenFile.h"
+#include "ui/ChosenFile.h"
 #include "casm/UFLoadOptions.h"
 #include "model/ChunkIO.h"
 #include "model/CtabRowFiles.h"

@@ -3,6 +3,7 @@
 #include "services/File.h"
 #include "services/TextFunc.h"
 #include "services/Xg.h"
+#include "ui/ChosenFile.h"
 #include "ui/DialogService.h"
 #include "ui/DisplayText.h"
 #include "ui/UFCheckCasm.h"
@@ -244,14 +245,11 @@ void ExportEffectCsv(QWidget* owner, const XGEFFECT& effect, int layout)
     request.Filters = QStringList{"csv files (*.csv)"};
     if (!Dialogs().SaveFile(owner, request))
         return;
-    QString fileName = request.FileName;
-    if (QFileInfo(fileName).suffix().isEmpty())
-        fileName += ".csv";
-    const std::string path = fileName.toStdString();
+    const std::string path = WithDefaultExtension(request.FileName, "csv");
     if (!WriteEffectCsv(effect, layout, path)) {
         ShowUnableToSave(owner, path);
         return;
     }
     if (WindowSettings().YesNoDialog(owner, "Do you want to open the saved file ?", path))
-        OpenWithAssociatedProgram(owner, fileName);
+        OpenWithAssociatedProgram(owner, QString::fromStdString(path));
 }

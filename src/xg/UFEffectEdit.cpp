@@ -15,6 +15,7 @@
 #include "services/MidiOut.h"
 #include "services/Xg.h"
 #include "services/XgText.h"
+#include "ui/ChosenFile.h"
 #include "ui/DialogService.h"
 #include "ui/DisplayText.h"
 #include "ui/FormPersist.h"
@@ -553,10 +554,7 @@ void TFormEffectEditor::mSaveAsClick()
     request.Filters = QStringList{"ini files (*.ini)"};
     if (!Dialogs().SaveFile(this, request))
         return;
-    QString chosen = request.FileName;
-    if (QFileInfo(chosen).suffix().isEmpty())
-        chosen += ".ini";
-    WriteEffect(chosen.toStdString());
+    WriteEffect(WithDefaultExtension(request.FileName, "ini"));
 }
 
 // ------------------------------------------------------------ closing

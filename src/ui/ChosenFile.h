@@ -1,7 +1,8 @@
 #pragma once
-// Names chosen in the file dialogs of the CASM windows.
+// Names chosen in the program's file dialogs.
 #include <QFileInfo>
 #include <QString>
+#include <filesystem>
 #include <string>
 
 // The name with ".extension" appended when it has no extension at all.
@@ -14,4 +15,12 @@ inline std::string WithDefaultExtension(const QString& fileName, const char* ext
 inline std::string FolderOf(const std::string& fileName)
 {
     return QFileInfo(QString::fromStdString(fileName)).absolutePath().toStdString();
+}
+
+// The folder of a chosen file as the dialogs keep it: as written in the
+// name, ending with "/"; empty for a bare name.
+inline std::string FolderWithSlashOf(const std::string& fileName)
+{
+    std::string folder = std::filesystem::path(fileName).parent_path().string();
+    return folder.empty() || folder.back() == '/' ? folder : folder + "/";
 }
