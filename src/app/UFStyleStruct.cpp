@@ -96,18 +96,6 @@ bool AskSaveFile(QWidget* owner, const FILE_KIND& kind, std::string& path)
     return true;
 }
 
-bool SameFile(const std::string& a, const std::string& b)
-{
-    std::error_code error;
-    if (std::filesystem::equivalent(a, b, error))
-        return true;
-    // A target that does not exist yet: the same path, once made absolute.
-    std::error_code errorA, errorB;
-    const std::filesystem::path pathA = std::filesystem::weakly_canonical(a, errorA);
-    const std::filesystem::path pathB = std::filesystem::weakly_canonical(b, errorB);
-    return !errorA && !errorB && pathA == pathB;
-}
-
 std::string BaseName(const std::string& path)
 {
     return std::filesystem::path(path).filename().string();

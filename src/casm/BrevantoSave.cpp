@@ -7,6 +7,7 @@
 #include "casm/UFCasmOrder.h"
 #include "model/ChunkIO.h"
 #include "model/SaveList.h"
+#include "services/File.h"
 #include "services/Lang.h"
 #include "ui/CasmHost.h"
 #include "ui/DialogService.h"
@@ -41,12 +42,6 @@ TFileDialogRequest CasmFileRequest(const char* title, const std::string& folder)
     request.Folder = QString::fromStdString(folder);
     request.Filters = {kCasmFilter};
     return request;
-}
-
-bool SameFile(const std::string& a, const std::string& b)
-{
-    std::error_code error;
-    return std::filesystem::equivalent(a, b, error);
 }
 
 }  // namespace

@@ -7,6 +7,8 @@
 #include <fcntl.h>
 #include <string>
 #include <sys/stat.h>
+
+#include <filesystem>
 #include <unistd.h>
 
 namespace {
@@ -195,6 +197,12 @@ TAppendFile::TAppendFile(const std::string& name)
 {
     if (Open(name, Access::Write, Disposition::OpenAlways))
         Seek(0, Origin::End);
+}
+
+bool SameFile(const std::string& a, const std::string& b)
+{
+    std::error_code error;
+    return std::filesystem::equivalent(a, b, error);
 }
 
 bool FileExists(const std::string& path)

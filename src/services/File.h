@@ -74,4 +74,6 @@ inline bool ReadWholeFile(const std::string& path, std::vector<uint8_t>& bytes, 
     return ReadFileBytes(path, bytes, reason);
 }
 bool FileExists(const std::string& path);
+// Both names lead to one existing file (links and ".." resolved).
+bool SameFile(const std::string& a, const std::string& b);
 bool FolderExists(const std::string& path);
