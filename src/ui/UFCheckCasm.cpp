@@ -1,5 +1,6 @@
 #include "ui/UFCheckCasm.h"
 
+#include "ui/ButtonPanel.h"
 #include "ui/DialogService.h"
 #include "ui/FormPersist.h"
 #include "ui/SmallDialog.h"
@@ -12,10 +13,6 @@
 
 TFormCheckCasm* FormCheckCasm = nullptr;
 
-namespace {
-constexpr int kPanelHeight = 41;
-}  // namespace
-
 TFormCheckCasm::TFormCheckCasm(QWidget* owner) : QDialog(owner)
 {
     setObjectName("FormCheckCasm");
@@ -23,13 +20,10 @@ TFormCheckCasm::TFormCheckCasm(QWidget* owner) : QDialog(owner)
     ListBox1 = new QListWidget(this);
     ListBox1->setObjectName("ListBox1");
     ListBox1->setFont(font());
-    auto* panel = new QWidget(this);
-    panel->setFixedHeight(kPanelHeight);
-    ButtonOK = new QPushButton(LangQ(80, "&OK"), panel);
-    ButtonOK->setObjectName("ButtonOK");
+    ButtonOK = NewDialogButton(this, "ButtonOK", LangQ(80, "&OK"));
     ButtonOK->setDefault(true);
-    ButtonOK->resize(90, 27);
-    ButtonOK->move(0, 7);
+    // The panel keeps the OK button centred under the list.
+    auto* panel = new TButtonPanel(this, ButtonOK, nullptr);
     connect(ButtonOK, &QPushButton::clicked, this, [this] { done(mrOk); });
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
@@ -58,13 +52,6 @@ void TFormCheckCasm::showEvent(QShowEvent* event)
     QDialog::showEvent(event);
     if (!event->spontaneous())
         LoadFormPos(*this);
-}
-
-void TFormCheckCasm::resizeEvent(QResizeEvent* event)
-{
-    QDialog::resizeEvent(event);
-    // The OK button stays centred under the list.
-    ButtonOK->move((width() - ButtonOK->width()) / 2, ButtonOK->y());
 }
 
 int ShowCheckLines(QWidget* owner, const QString& caption, const QStringList& lines)
