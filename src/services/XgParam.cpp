@@ -140,14 +140,19 @@ std::string TYPE_PARAM::ValueText(uint16_t value) const
 
 std::string TYPE_PARAM::ReadBackText() const
 {
-    if (DeviceValue == kNoValue)
+    return ReadBackText(DeviceValue, false);
+}
+
+std::string TYPE_PARAM::ReadBackText(uint16_t value, bool asNumber) const
+{
+    if (value == kNoValue)
         return {};
-    std::string text = ValueText(DeviceValue);
-    if (DeviceValue < Min)
+    std::string text = asNumber ? std::to_string(value) : ValueText(value);
+    if (value < Min)
         text += " (<Min)";
-    if (DeviceValue > Max)
+    if (value > Max)
         text += " (>Max)";
-    if (DeviceValue != Def)
+    if (value != Def)
         text += " (!=Def)";
     return text;
 }

@@ -68,6 +68,9 @@ struct TYPE_PARAM {
     std::string ValueText(uint16_t value) const;
     // Display text of the device value with " (<Min)", " (>Max)", " (!=Def)".
     std::string ReadBackText() const;
+    // A read value with the same marks; asNumber shows it as the plain
+    // number instead of its value text. Empty for kNoValue.
+    std::string ReadBackText(uint16_t value, bool asNumber) const;
     std::string NumberText() const { return std::to_string(Number); }
 
     // Reads a definition line of eleven ";"-ended fields; false when the line

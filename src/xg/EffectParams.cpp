@@ -344,16 +344,7 @@ TYPE_PARAM_LIST* TEffectParamPanel::ParamsOf(ParamList list) const
 
 std::string TEffectParamPanel::DeviceText(const TYPE_PARAM& param, uint16_t value)
 {
-    if (value == TYPE_PARAM::kNoValue)
-        return {};
-    std::string text = std::to_string(value);
-    if (value < param.Min)
-        text += " (<Min)";
-    if (value > param.Max)
-        text += " (>Max)";
-    if (value != param.Def)
-        text += " (!=Def)";
-    return text;
+    return param.ReadBackText(value, true);
 }
 
 void TEffectParamPanel::WriteRow(QTreeWidgetItem* item, const TYPE_PARAM& param)

@@ -152,18 +152,8 @@ std::string XgMemoryFieldText(const XGMEMORY_ITEM& item, int tag)
         return std::to_string(item.Mul);
     case xfValue:
         return std::to_string(item.Value);
-    case xfPsr: {
-        if (item.DeviceValue == TYPE_PARAM::kNoValue)
-            return {};
-        std::string text = std::to_string(item.DeviceValue);
-        if (item.DeviceValue < item.Min)
-            text += " (<Min)";
-        if (item.DeviceValue > item.Max)
-            text += " (>Max)";
-        if (item.DeviceValue != item.Def)
-            text += " (!=Def)";
-        return text;
-    }
+    case xfPsr:
+        return item.ReadBackText(item.DeviceValue, true);
     default:
         return {};
     }
