@@ -1,17 +1,16 @@
 #include "events/MonitorLines.h"
 
+#include "model/HexEntry.h"
+#include "model/HexFunc.h"
 #include "model/NoteFunc.h"
 #include "services/MidiControls.h"
 
-#include <cstdio>
 
 namespace {
 
 std::string Hex2(uint8_t value)
 {
-    char text[3];
-    std::snprintf(text, sizeof text, "%02X", value);
-    return text;
+    return BytesToHex(&value, 1);
 }
 
 std::string MessageText(uint8_t status, uint8_t data1, uint8_t data2)
@@ -47,13 +46,7 @@ std::string ShortMessageLine(uint32_t time, uint8_t status, uint8_t data1, uint8
 
 std::string HexBytesLine(const uint8_t* bytes, size_t length)
 {
-    std::string line;
-    for (size_t i = 0; i < length; ++i) {
-        if (i > 0)
-            line += ' ';
-        line += Hex2(bytes[i]);
-    }
-    return line;
+    return HexJoined(bytes, length, " ");
 }
 
 std::string SysExLine(uint32_t time, const uint8_t* bytes, size_t length)
