@@ -89,7 +89,7 @@ TFormSysExMsg::TFormSysExMsg(QWidget* owner) : QMainWindow(owner, Qt::Window), O
     setAttribute(Qt::WA_DeleteOnClose);
     OwnerHooks = dynamic_cast<TXgOwner*>(owner);
     BuildControls();
-    InstallXgMemoryPage(*this);
+    MemoryTab = InstallXgMemoryTab(*this);
     resize(900, 560);
     ApplyWindowScale(*this);
     PageControl1->setCurrentWidget(TabSheetSysEx);
@@ -238,8 +238,7 @@ void TFormSysExMsg::FormShow()
     SetIndex(ComboBoxNoteSysex, ReadSetting("NoteSysex"));
     FillControllers();
     SetIndex(ComboBoxController, ReadSetting("Controller"));
-    if (MemoryPage.FormShow)
-        MemoryPage.FormShow();
+    MemoryTab->FormShow();
     FillCatalogue();
     if (SettingsIni)
         LoadListViewColumns(*SettingsIni, kCatalogueColumnsSection, *ListViewSysEx);
@@ -291,23 +290,21 @@ void TFormSysExMsg::RunPageCommand(TSysExPageCommand command)
     case TSysExPageCommand::InsertIntoMidi:
         if (cataloguePage)
             InsertCatalogueMessage();
-        else if (MemoryPage.InsertIntoMidi)
-            MemoryPage.InsertIntoMidi();
+        else
+            MemoryTab->InsertIntoMidi();
         break;
     case TSysExPageCommand::RemoveFromMidi:
         // Always the rows selected on the XG memory page.
-        if (MemoryPage.RemoveFromMidi)
-            MemoryPage.RemoveFromMidi();
+        MemoryTab->RemoveFromMidi();
         break;
     case TSysExPageCommand::PageShown:
         if (cataloguePage) {
             ListViewSysExClick();
         } else {
             ComboBoxDevice->show();
-            ButtonInsertMidi->setEnabled(bool(MemoryPage.InsertIntoMidi));
-            ButtonRemoveMidi->setEnabled(bool(MemoryPage.RemoveFromMidi));
-            if (MemoryPage.PageShown)
-                MemoryPage.PageShown();
+            ButtonInsertMidi->setEnabled(true);
+            ButtonRemoveMidi->setEnabled(true);
+            MemoryTab->PageShown();
         }
         break;
     }
@@ -326,8 +323,7 @@ void TFormSysExMsg::ShowSysExMsg(int index)
 void TFormSysExMsg::ShowXgMemoryItem(int index)
 {
     PageControl1->setCurrentWidget(TabSheetXgMemory);
-    if (MemoryPage.ShowItem)
-        MemoryPage.ShowItem(index);
+    MemoryTab->ShowItem(index);
 }
 
 // ------------------------------------------------------------ catalogue
@@ -392,7 +388,7 @@ void TFormSysExMsg::ListViewSysExClick()
         return;
     ComboBoxDevice->setVisible(message && message->HasV());
     ButtonInsertMidi->setEnabled(message != nullptr);
-    ButtonRemoveMidi->setEnabled(message != nullptr && bool(MemoryPage.RemoveFromMidi));
+    ButtonRemoveMidi->setEnabled(message != nullptr);
 }
 
 void TFormSysExMsg::pmSysExEditClick()
@@ -595,8 +591,7 @@ void TFormSysExMsg::mSaveClick()
 void TFormSysExMsg::SaveSettings()
 {
     // The page's read ends here too, settings store or not.
-    if (MemoryPage.FormClose)
-        MemoryPage.FormClose();
+    MemoryTab->FormClose();
     if (!SettingsIni)
         return;
     WriteSetting("MIDI", ComboBoxMidiChan->currentIndex());

@@ -6,7 +6,6 @@
 // data folder by File > Save or the questions of the close.
 #include <QMainWindow>
 
-#include <functional>
 #include <string>
 
 class QAction;
@@ -16,18 +15,8 @@ class QMenu;
 class QPushButton;
 class QTabWidget;
 class QTreeWidget;
+class TXgMemoryTab;
 class TXgOwner;
-
-// The XG memory page's share of the window's commands. Each stays empty
-// while the window has no such page; the page fills them in.
-struct TXgMemoryPageHooks {
-    std::function<void()> InsertIntoMidi;   // "Insert into MIDI" on the page
-    std::function<void()> RemoveFromMidi;   // "Remove from MIDI", whichever page shows
-    std::function<void()> PageShown;        // the page became the active page
-    std::function<void(int)> ShowItem;      // select and show the item row
-    std::function<void()> FormShow;         // the window is shown the first time
-    std::function<void()> FormClose;        // the window closes: keep its settings
-};
 
 // The commands of the window that depend on the page shown.
 enum class TSysExPageCommand { InsertIntoMidi, RemoveFromMidi, PageShown };
@@ -41,7 +30,7 @@ public:
 
     QWidget* Owner = nullptr;
     TXgOwner* OwnerHooks = nullptr;
-    TXgMemoryPageHooks MemoryPage;
+    TXgMemoryTab* MemoryTab = nullptr;  // the XG memory page's tab
 
     bool XgMemoryChanged = false;
     bool CatalogueChanged = false;
