@@ -6,6 +6,8 @@
 #include "ui/FormPersist.h"
 #include "ui/WindowSettings.h"
 
+#include <QDialogButtonBox>
+#include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
 #include <QStyle>
@@ -29,23 +31,31 @@ TMessageForm::TMessageForm(QWidget* owner) : QDialog(owner, Qt::Tool)
     Panel->setWordWrap(true);
     Panel->setTextInteractionFlags(Qt::TextSelectableByMouse);
     Panel->setMinimumSize(300, 80);
-    Button = new QPushButton(this);
+    IconLabel = new QLabel(this);
+    IconLabel->setObjectName("IconLabel");
+    IconLabel->setAlignment(Qt::AlignTop | Qt::AlignHCenter);
+    // One button of the platform's size and place; Enter and Esc close the box.
+    Buttons = new QDialogButtonBox(this);
+    Buttons->setObjectName("Buttons");
+    Button = Buttons->addButton(QString(), QDialogButtonBox::AcceptRole);
     Button->setObjectName("Button1");
     Button->setDefault(true);
-    Button->setIconSize(QSize(kIconSize, kIconSize));
-    Button->setMinimumHeight(kIconSize + 8);
-    connect(Button, &QPushButton::clicked, this, &QDialog::accept);
+    connect(Buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
+    auto* message = new QHBoxLayout;
+    message->addWidget(IconLabel);
+    message->addWidget(Panel, 1);
     auto* layout = new QVBoxLayout(this);
-    layout->addWidget(Panel, 1);
-    layout->addWidget(Button);
+    layout->addLayout(message, 1);
+    layout->addWidget(Buttons);
     ApplyWindowScale(*this);
 }
 
 void TMessageForm::SetIcon(int icon)
 {
     IconIndex = icon;
-    Button->setIcon(style()->standardIcon(icon == 1 ? QStyle::SP_MessageBoxCritical
-                                                    : QStyle::SP_MessageBoxInformation));
+    const QIcon picture =
+        style()->standardIcon(icon == 1 ? QStyle::SP_MessageBoxCritical : QStyle::SP_MessageBoxInformation);
+    IconLabel->setPixmap(picture.pixmap(kIconSize, kIconSize));
 }
 
 void TMessageForm::showEvent(QShowEvent* event)
@@ -64,14 +74,14 @@ void ShowMessageBox(QWidget* owner, const std::string& text, const std::string& 
 {
     auto* form = new TMessageForm(owner);
     MessageForm = form;
-    form->Button->setText(QString());
     form->setWindowTitle(QString::fromStdString(title));
     form->Panel->setText(QString::fromStdString(text));
     if (error) {
         form->SetIcon(1);
-        form->Button->setText(QString::fromStdString("    " + LangText(399, "Close")));
+        form->Button->setText(QString::fromStdString(LangText(399, "Close")));
     } else {
         form->SetIcon(0);
+        form->Button->setText(QString::fromStdString(LangText(80, "OK")));
     }
     if (!owner)  // its own task-bar entry, so it is found while no window of ours is active
         form->setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);

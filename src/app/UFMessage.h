@@ -3,6 +3,7 @@
 #include <QDialog>
 #include <string>
 
+class QDialogButtonBox;
 class QLabel;
 class QPushButton;
 
@@ -13,7 +14,9 @@ public:
     // Icon 0 information, 1 error.
     void SetIcon(int icon);
 
+    QLabel* IconLabel;  // the information or error picture beside the text
     QLabel* Panel;
+    QDialogButtonBox* Buttons;
     QPushButton* Button;
     int IconIndex = 0;
 

@@ -37,12 +37,14 @@
 #include <QMenu>
 #include <QMouseEvent>
 #include <QPushButton>
+#include <QTabBar>
 #include <QTabWidget>
 #include <QTimer>
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
 #include <algorithm>
+#include <cmath>
 #include <cctype>
 
 TFormSetup* FormSetup = nullptr;
@@ -104,6 +106,24 @@ QPushButton* NewButton(QWidget* parent, const char* name, int number, const char
     return NewDialogButton(parent, name, LangQ(number, english));
 }
 
+// Relative luminance of a colour on a screen (sRGB), 0 black to 1 white.
+double Luminance(const QColor& color)
+{
+    auto channel = [](double value) {
+        return value <= 0.03928 ? value / 12.92 : std::pow((value + 0.055) / 1.055, 2.4);
+    };
+    return 0.2126 * channel(color.redF()) + 0.7152 * channel(color.greenF()) + 0.0722 * channel(color.blueF());
+}
+
+// Black or white, whichever has the higher contrast with the background.
+QColor ReadableTextColor(const QColor& background)
+{
+    const double light = Luminance(background);
+    const double againstBlack = (light + 0.05) / 0.05;
+    const double againstWhite = 1.05 / (light + 0.05);
+    return againstBlack >= againstWhite ? QColor(Qt::black) : QColor(Qt::white);
+}
+
 bool IsLanguageFile(const QFileInfo& file)
 {
     return file.isFile() && file.suffix().compare("lng", Qt::CaseInsensitive) == 0;
@@ -138,8 +158,9 @@ void TColorLabel::SetColors(int brush, int pen)
     brush_ = brush;
     pen_ = pen;
     QPalette p = palette();
-    p.setColor(QPalette::Window, WinToColor(brush));
-    p.setColor(QPalette::WindowText, WinToColor(pen));
+    const QColor background = WinToColor(brush);
+    p.setColor(QPalette::Window, background);
+    p.setColor(QPalette::WindowText, ContrastingText ? ReadableTextColor(background) : WinToColor(pen));
     setPalette(p);
 }
 
@@ -176,7 +197,9 @@ TFormSetup::TFormSetup(QWidget* owner) : QDialog(owner)
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(PageControl1, 1);
     layout->addWidget(buttons);
-    resize(620, 470);
+    // Wide enough for the whole row of page tabs, without scroll arrows.
+    const int tabsWidth = PageControl1->tabBar()->sizeHint().width() + 2 * layout->contentsMargins().left() + 8;
+    resize(std::max(620, tabsWidth), 470);
 
     Timer1 = new QTimer(this);
     Timer1->setInterval(kTimerMs);
@@ -288,6 +311,7 @@ QWidget* TFormSetup::BuildCasmViewPage()
     }
     CurColorLabel = NewColorLabel(LangQ(391, "  Current position"), page);
     CurColorLabel->setObjectName("CurColor");
+    CurColorLabel->ContrastingText = true;
     grid->addWidget(CurColorLabel, kChannels, 1);
     ButtonCasmDefault = NewButton(page, "ButtonCasmDefault", 390, "Default");
     ButtonChanDefault = NewButton(page, "ButtonChanDefault", 390, "Default");

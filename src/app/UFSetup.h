@@ -28,6 +28,9 @@ public:
     TColorLabel(const QString& text, QWidget* parent);
     void SetColors(int brush, int pen);
     int Brush() const { return brush_; }
+    // A label whose text colour is no setting writes in black or white,
+    // whichever stands out more from its background.
+    bool ContrastingText = false;
     int Pen() const { return pen_; }
     std::function<void(TColorLabel&, Qt::MouseButton)> Pressed;
 

@@ -6,6 +6,7 @@
 #include "ui/FormPersist.h"
 #include "ui/WindowSettings.h"
 
+#include <QDialogButtonBox>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
@@ -13,6 +14,10 @@
 #include <QVBoxLayout>
 
 TFormYesNo* FormYesNo = nullptr;
+
+namespace {
+const int kIconSize = 48;
+}
 
 TFormYesNo::TFormYesNo(QWidget* owner) : QDialog(owner, Qt::Tool)
 {
@@ -24,20 +29,27 @@ TFormYesNo::TFormYesNo(QWidget* owner) : QDialog(owner, Qt::Tool)
     Panel->setAlignment(Qt::AlignCenter);
     Panel->setWordWrap(true);
     Panel->setMinimumSize(300, 80);
-    YesButton = new QPushButton(style()->standardIcon(QStyle::SP_DialogYesButton), QString(), this);
+    IconLabel = new QLabel(this);
+    IconLabel->setObjectName("IconLabel");
+    IconLabel->setAlignment(Qt::AlignTop | Qt::AlignHCenter);
+    IconLabel->setPixmap(style()->standardIcon(QStyle::SP_MessageBoxQuestion).pixmap(kIconSize, kIconSize));
+    // Buttons of the platform's size and order. Each answers Return and
+    // keypad Enter while it has the focus; "Yes" has it first.
+    Buttons = new QDialogButtonBox(this);
+    Buttons->setObjectName("Buttons");
+    YesButton = Buttons->addButton(QString(), QDialogButtonBox::YesRole);
     YesButton->setObjectName("ButtonYes");
-    NoButton = new QPushButton(style()->standardIcon(QStyle::SP_DialogNoButton), QString(), this);
+    NoButton = Buttons->addButton(QString(), QDialogButtonBox::NoRole);
     NoButton->setObjectName("ButtonNo");
-    YesButton->setAutoDefault(false);
-    NoButton->setAutoDefault(false);
+    YesButton->setDefault(true);
     connect(YesButton, &QPushButton::clicked, this, [this] { done(mrYes); });
     connect(NoButton, &QPushButton::clicked, this, [this] { done(mrNo); });
-    auto* buttons = new QHBoxLayout;
-    buttons->addWidget(YesButton);
-    buttons->addWidget(NoButton, 1);
+    auto* message = new QHBoxLayout;
+    message->addWidget(IconLabel);
+    message->addWidget(Panel, 1);
     auto* layout = new QVBoxLayout(this);
-    layout->addWidget(Panel, 1);
-    layout->addLayout(buttons);
+    layout->addLayout(message, 1);
+    layout->addWidget(Buttons);
     ApplyWindowScale(*this);
 }
 
@@ -45,6 +57,7 @@ void TFormYesNo::showEvent(QShowEvent* event)
 {
     LoadFormPos(*this);
     QDialog::showEvent(event);
+    YesButton->setFocus();
 }
 
 void TFormYesNo::done(int result)
@@ -57,8 +70,8 @@ bool YesNoDialog(QWidget* owner, const std::string& text, const std::string& tit
 {
     auto* form = new TFormYesNo(owner);
     FormYesNo = form;
-    form->YesButton->setText(QString::fromStdString("  " + LangText(172, "Yes")));
-    form->NoButton->setText(QString::fromStdString("  " + LangText(170, "No")));
+    form->YesButton->setText(QString::fromStdString(LangText(172, "Yes")));
+    form->NoButton->setText(QString::fromStdString(LangText(170, "No")));
     form->Panel->setText(QString::fromStdString(text));
     form->setWindowTitle(QString::fromStdString(title));
     int result = Dialogs().ExecModal(*form);

@@ -3,6 +3,7 @@
 #include <QDialog>
 #include <string>
 
+class QDialogButtonBox;
 class QLabel;
 class QPushButton;
 
@@ -11,7 +12,9 @@ class TFormYesNo : public QDialog {
 public:
     explicit TFormYesNo(QWidget* owner);
 
+    QLabel* IconLabel;  // the question picture beside the text
     QLabel* Panel;
+    QDialogButtonBox* Buttons;
     QPushButton* YesButton;  // result 1
     QPushButton* NoButton;   // result 2, also Esc
 

@@ -19,6 +19,7 @@
 #include "ui/EventGridDelegate.h"
 #include "ui/EventGridModel.h"
 #include "ui/FormPersist.h"
+#include "ui/GridColumns.h"
 #include "ui/UiFunc.h"
 #include "ui/WindowSettings.h"
 
@@ -566,10 +567,9 @@ void TMain::BuildGrid()
 
 void TMain::BuildStatusBar()
 {
-    for (size_t i = 0; i < StatusPanels.size(); ++i) {
-        StatusPanels[i] = NewStatusPanel(int(i), kStatusWidths[i]);
-        statusBar()->addWidget(StatusPanels[i]);
-    }
+    // Panel 3 carries the messages of reading a file.
+    for (size_t i = 0; i < StatusPanels.size(); ++i)
+        StatusPanels[i] = AddStatusPanel(*statusBar(), int(i), kStatusWidths[i], i == 3);
 }
 
 void TMain::FormCreate()
@@ -621,7 +621,7 @@ void TMain::FormShow()
     CakeIns.FileName = InsFile;
     FillRecentMenu();
     QFontMetrics metrics(statusBar()->font());
-    statusBar()->setFixedHeight(metrics.boundingRect("Yy").height() + 5);
+    FitStatusBarHeight(*statusBar(), metrics.boundingRect("Yy").height() + 5);
     if (FileExists("Brevanto.hlp"))
         HelpFile = "Brevanto.hlp";
     else if (FileExists("Help/Brevanto.hlp"))
@@ -672,9 +672,8 @@ void TMain::FormResize()
 {
     if (!pmAutosize->isChecked())
         return;
-    int w = Header->width();
-    for (int i = 1; i <= 8; ++i)
-        Header->resizeSection(i, (w - 55) * kAutosizePercent[i] / 100);
+    SizeSectionsByShare(*Header, Header->width() - 55, 1,
+                        std::vector<int>(kAutosizePercent.begin() + 1, kAutosizePercent.end()));
     LayoutColumns();
 }
 

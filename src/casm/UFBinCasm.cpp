@@ -12,6 +12,7 @@
 #include "ui/WindowSettings.h"
 
 #include <QCloseEvent>
+#include <QFontDatabase>
 #include <QFontMetrics>
 #include <QListWidget>
 #include <QMenuBar>
@@ -58,6 +59,8 @@ TFormBinCasm::TFormBinCasm(QWidget* owner, const std::string& path) : QMainWindo
     ListBox1 = new QListWidget(this);
     ListBox1->setObjectName("ListBox1");
     ListBox1->setUniformItemSizes(true);
+    // A dump lines its columns up only in letters of one width.
+    ListBox1->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
     setCentralWidget(ListBox1);
     QMenu* file = menuBar()->addMenu(Lang(1, "&File"));
     mSaveas = file->addAction(Lang(3, "&Save as ..."), this, &TFormBinCasm::mSaveasClick);

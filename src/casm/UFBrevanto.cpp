@@ -16,6 +16,8 @@
 #include "ui/FormPersist.h"
 #include "ui/Keyboard.h"
 #include "ui/UFSelNote.h"
+#include "ui/GridColumns.h"
+#include "ui/UiFunc.h"
 #include "ui/WindowSettings.h"
 
 #include <QActionGroup>
@@ -53,6 +55,7 @@ constexpr std::array<int, kCtabColumnCount> kColumnPercents = {4, 9, 4, 8, 4, 4,
 constexpr int kYamahaColumns[6] = {4, 12, 13, 14, 15, 17};
 constexpr int kYamahaPercents[6] = {10, 7, 4, 4, 3, 5};
 constexpr int kPlainPercents[6] = {4, 9, 5, 5, 4, 6};
+constexpr int kTickWidth = 20;
 
 const std::vector<QString> kRtrCaptions = {"Stop", "PitchShift", "PShiftToRoot", "Retrigger", "Ret.ToRoot"};
 
@@ -122,19 +125,15 @@ TFormBrevanto::TFormBrevanto(QWidget* owner, const std::string& path) : QMainWin
     StringGrid1->setSelectionBehavior(QAbstractItemView::SelectRows);
     StringGrid1->setSelectionMode(QAbstractItemView::SingleSelection);
     StringGrid1->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    StringGrid1->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     StringGrid1->horizontalHeader()->setSectionResizeMode(QHeaderView::Interactive);
     StringGrid1->setContextMenuPolicy(Qt::CustomContextMenu);
     StringGrid1->installEventFilter(this);
     StringGrid1->viewport()->installEventFilter(this);
     layout->addWidget(StringGrid1, 1);
     setCentralWidget(central);
-    for (size_t i = 0; i < StatusPanels.size(); ++i) {
-        StatusPanels[i] = new QLabel(this);
-        StatusPanels[i]->setObjectName(QString("StatusPanel%1").arg(i));
-        StatusPanels[i]->setFixedWidth(i < 2 ? 100 : 50);
-        statusBar()->addWidget(StatusPanels[i]);
-    }
+    // Panel 2 names the style the CASM came from.
+    for (size_t i = 0; i < StatusPanels.size(); ++i)
+        StatusPanels[i] = AddStatusPanel(*statusBar(), int(i), i < 2 ? 100 : 50, i == 2);
     BuildMenus();
     BuildPopups();
     BuildSectionCommands();
@@ -185,6 +184,8 @@ QWidget* TFormBrevanto::BuildPanel()
     EditName1 = new QLineEdit(Panel);
     EditName1->setObjectName("EditName");
     EditName1->setMaxLength(kCtabNameLength);
+    // Room for a whole name of the widest letters.
+    EditName1->setMinimumWidth(EditName1->fontMetrics().horizontalAdvance(QString(kCtabNameLength, QChar('W'))) + 12);
     add("Name", EditName1);
     ComboDst = NewList(Panel, "ComboDst", ChannelCaptions());
     add(Lang(157, "Dst"), ComboDst);
@@ -602,6 +603,8 @@ void TFormBrevanto::FillGrid()
             target = number;
     }
     SetCurrentGridRow(target);
+    if (mAutoSize->isChecked())
+        FitColumns();
 }
 
 void TFormBrevanto::ShowRow(int index)
@@ -1222,17 +1225,25 @@ void TFormBrevanto::EditChordMute(bool selectedToo)
 
 void TFormBrevanto::LayoutColumns()
 {
-    std::array<int, kCtabColumnCount> percents = kColumnPercents;
-    for (int i = 0; i < 6; ++i)
-        percents[size_t(kYamahaColumns[i])] = showYamaha_ ? kYamahaPercents[i] : kPlainPercents[i];
-    if (mAutoSize->isChecked()) {
-        const int width = StringGrid1->width() - 10;
-        for (int i = 0; i < kCtabColumnCount; ++i)
-            StringGrid1->setColumnWidth(i, percents[size_t(i)] * width / 100);
-    }
+    if (mAutoSize->isChecked())
+        FitColumns();
     model_->TextsChanged();
     const int entry = QFontMetrics(ListSections->font()).horizontalAdvance("Fill In AB    ") + 24;
     ListSections->setGridSize(QSize(entry, QFontMetrics(ListSections->font()).height() + 2));
+}
+
+void TFormBrevanto::FitColumns()
+{
+    // Every column shows its caption and its longest text whole; the room the
+    // grid has beyond that is shared out by each column's share.
+    std::vector<int> shares(kColumnPercents.begin(), kColumnPercents.end());
+    for (int i = 0; i < 6; ++i)
+        shares[size_t(kYamahaColumns[i])] = showYamaha_ ? kYamahaPercents[i] : kPlainPercents[i];
+    std::vector<int> widths;
+    for (int i = 0; i < kCtabColumnCount; ++i)
+        widths.push_back(ColumnTextWidth(*StringGrid1, i));
+    widths[ColSection] += kTickWidth;  // the selection tick left of the name
+    ShareOutColumns(*StringGrid1, widths, shares);
 }
 
 void TFormBrevanto::resizeEvent(QResizeEvent* event)
@@ -1318,7 +1329,7 @@ void TFormBrevanto::showEvent(QShowEvent* event)
     UpdatePaste();
     QFont font = statusBar()->font();
     statusBar()->setFont(StringGrid1->font());
-    statusBar()->setFixedHeight(QFontMetrics(StringGrid1->font()).height() + 4);
+    FitStatusBarHeight(*statusBar(), QFontMetrics(StringGrid1->font()).height() + 4);
     Q_UNUSED(font);
 }
 

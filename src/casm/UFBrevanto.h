@@ -182,6 +182,7 @@ public:
     void SaveSettings();
     void ApplyStoredLayout();
     void LayoutColumns();
+    void FitColumns();
     void SetStatusText0(const QString& text);
     void SetStatusText1(const QString& text);
     void SetStatusText2(const QString& text);

@@ -15,10 +15,6 @@
 
 TFormCasmOrder* FormCasmOrder = nullptr;
 
-namespace {
-constexpr int kColumnPercents[4] = {10, 40, 20, 30};
-}
-
 TFormCasmOrder::TFormCasmOrder(QWidget* owner, SAVE_LIST& sections)
     : TCasmDialog(owner, "FormCasmOrder"), sections_(sections)
 {
@@ -26,6 +22,10 @@ TFormCasmOrder::TFormCasmOrder(QWidget* owner, SAVE_LIST& sections)
     StringGrid1 = new QTableWidget(1, 4, this);
     StringGrid1->setObjectName("StringGrid1");
     StringGrid1->horizontalHeader()->hide();
+    // The number, length and "same" columns as wide as their texts; the
+    // section names take the rest, whenever the grid is laid out.
+    StringGrid1->horizontalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
+    StringGrid1->horizontalHeader()->setSectionResizeMode(1, QHeaderView::Stretch);
     StringGrid1->verticalHeader()->hide();
     StringGrid1->setSelectionBehavior(QAbstractItemView::SelectRows);
     StringGrid1->setSelectionMode(QAbstractItemView::SingleSelection);
@@ -109,12 +109,4 @@ void TFormCasmOrder::ButtonUpClick()
 void TFormCasmOrder::ButtonDownClick()
 {
     MoveCurrent(1);
-}
-
-void TFormCasmOrder::resizeEvent(QResizeEvent* event)
-{
-    TCasmDialog::resizeEvent(event);
-    const int width = StringGrid1->viewport()->width() - 2;
-    for (int column = 0; column < 4; ++column)
-        StringGrid1->setColumnWidth(column, kColumnPercents[column] * width / 100);
 }

@@ -30,9 +30,6 @@ public:
     void ButtonUpClick();
     void ButtonDownClick();
 
-protected:
-    void resizeEvent(QResizeEvent* event) override;
-
 private:
     void MoveCurrent(int step);
     SAVE_LIST& sections_;

@@ -8,6 +8,7 @@
 #include "ui/ButtonPanel.h"
 #include "ui/DisplayText.h"
 #include "ui/GridCellPainter.h"
+#include "ui/GridColumns.h"
 
 #include <QAction>
 #include <QActionGroup>
@@ -259,9 +260,8 @@ void TFormCrCasm::ButtonOKClick()
 
 void TFormCrCasm::FormResize()
 {
-    const int width = StringGrid1->viewport()->width() - 2;
-    for (int column = 0; column < kColumns; ++column)
-        StringGrid1->setColumnWidth(column, width * kColumnPercent[column] / 100);
+    // Every column shows its texts whole; the room left is shared out.
+    FitColumnsToTexts(*StringGrid1, std::vector<int>(std::begin(kColumnPercent), std::end(kColumnPercent)));
 }
 
 void TFormCrCasm::resizeEvent(QResizeEvent* event)

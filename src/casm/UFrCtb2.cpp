@@ -8,6 +8,8 @@
 #include "model/NoteFunc.h"
 #include "ui/DialogService.h"
 
+#include <algorithm>
+
 #include <QCheckBox>
 #include <QToolButton>
 #include <QComboBox>
@@ -74,7 +76,9 @@ void TFrameCtb2::BuildControls()
     Panel2->setObjectName("Panel2");
     BuildRangeControls();
 
-    Place(EditUnknown, After(CheckBoxReadOnly, 8), 120);
+    // Room for the 7 unknown bytes in hex, whichever digits they are.
+    const int unknownWidth = EditUnknown->fontMetrics().horizontalAdvance(QString(14, QChar('D'))) + 12;
+    Place(EditUnknown, After(CheckBoxReadOnly, 8), std::max(120, unknownWidth));
     const QRect unknown = EditUnknown->geometry();
     ShapeUnknown->setGeometry(unknown.left(), unknown.bottom() + 2, unknown.width(), 1);
     Panel2->setGeometry(After(EditUnknown, 8), 0, After(ComboBoxNotesRTR, 2), DesignedHeight);

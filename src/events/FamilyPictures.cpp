@@ -167,3 +167,19 @@ QIcon FamilyPicture(int family)
     }
     return QIcon(pixmap);
 }
+
+QIcon FindPicture()
+{
+    QPixmap pixmap(kSize, kSize);
+    pixmap.fill(Qt::transparent);
+    QPainter painter(&pixmap);
+    painter.setRenderHint(QPainter::Antialiasing);
+    // A magnifying glass: a lens with a light glass and a handle to the
+    // lower right.
+    painter.setPen(QPen(Qt::black, 1.5));
+    painter.setBrush(QColor(200, 225, 250));
+    painter.drawEllipse(QRectF(1.5, 1.5, 9, 9));
+    painter.setPen(QPen(kWood, 3, Qt::SolidLine, Qt::RoundCap));
+    painter.drawLine(QPointF(10, 10), QPointF(14, 14));
+    return QIcon(pixmap);
+}

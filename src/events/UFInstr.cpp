@@ -11,6 +11,7 @@
 #include "ui/DisplayText.h"
 #include "ui/FormPersist.h"
 #include "ui/GridCellPainter.h"
+#include "ui/GridColumns.h"
 #include "ui/InstrumHost.h"
 #include "ui/WindowSettings.h"
 
@@ -135,6 +136,7 @@ void TFormInstrum::FillGrid()
         if (!CakeIns.FileName.empty())
             SetCell(row, colBankName, DisplayText(CakeIns.BankName));
     }
+    FormResize();
 }
 
 void TFormInstrum::ComboBoxClick()
@@ -247,16 +249,11 @@ void TFormInstrum::ButtonInsClick()
 
 void TFormInstrum::FormResize()
 {
-    const QFontMetrics metrics(StringGrid1->font());
-    const int chan = metrics.horizontalAdvance("   chan   ");
-    const int bank = metrics.horizontalAdvance("  999999  ");
-    const int group = metrics.horizontalAdvance("  CHROM PERCUSSION  ");
-    const int rest = (StringGrid1->viewport()->width() - chan - bank - group - 10) / 2;
-    StringGrid1->setColumnWidth(colChan, chan);
-    StringGrid1->setColumnWidth(colBank, bank);
-    StringGrid1->setColumnWidth(colGroup, group);
-    StringGrid1->setColumnWidth(colBankName, std::max(rest, 0));
-    StringGrid1->setColumnWidth(colPatch, std::max(rest, 0));
+    // Channel, bank and group as wide as their texts; bank and instrument
+    // names whole, sharing what is left.
+    std::vector<int> shares(size_t(StringGrid1->model()->columnCount()), 0);
+    shares[colBankName] = shares[colPatch] = 50;
+    FitColumnsToTexts(*StringGrid1, shares);
 }
 
 void TFormInstrum::showEvent(QShowEvent* event)

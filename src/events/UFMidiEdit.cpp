@@ -10,6 +10,7 @@
 #include "ui/EventGridModel.h"
 #include "ui/FontDialog.h"
 #include "ui/FormPersist.h"
+#include "ui/GridColumns.h"
 #include "ui/Keyboard.h"
 #include "ui/UiFunc.h"
 #include "ui/WindowSettings.h"
@@ -88,7 +89,7 @@ TFormMidiEditor::TFormMidiEditor(QWidget* owner) : QDialog(owner)
     status->setObjectName("StatusBar1");
     status->setSizeGripEnabled(false);
     for (QLabel* panel : StatusPanels)
-        status->addWidget(panel);
+        status->addWidget(panel, panel == StatusPanels[3] ? 1 : 0);
     layout->addWidget(status);
 
     ConnectCommands();
@@ -145,6 +146,13 @@ void TFormMidiEditor::BuildTopPanel()
         ComboFindChan->addItem(Text(50, "Chan") + QString::number(channel));
     ComboBoxFind->setCurrentIndex(0);
     ComboFindChan->setCurrentIndex(0);
+    // The boxes take the panel's width from the layout; their texts never
+    // raise the panel's minimum, so the window keeps the width it was given.
+    for (QComboBox* box : {ComboBoxFind, ComboFindChan}) {
+        box->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+        box->setMinimumContentsLength(4);
+        box->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+    }
     ButtonNext = new QPushButton(Text(42, "&Next"));
     ButtonNext->setObjectName("ButtonNext");
     ButtonNext->setAutoDefault(false);
@@ -152,14 +160,12 @@ void TFormMidiEditor::BuildTopPanel()
     findLayout->setContentsMargins(6, 4, 6, 4);
     findLayout->addWidget(ComboBoxFind);
     auto* row = new QHBoxLayout;
-    row->addWidget(ComboFindChan);
+    row->addWidget(ComboFindChan, 1);
     row->addWidget(ButtonNext);
-    row->addStretch(1);
     findLayout->addLayout(row);
     auto* panelLayout = new QVBoxLayout(PanelFind);
     panelLayout->setContentsMargins(2, 2, 2, 2);
     panelLayout->addWidget(GroupBox1);
-    PanelFind->installEventFilter(this);  // its resizes size the combo boxes
 
     Splitter3 = new QSplitter(Qt::Horizontal);
     Splitter3->setObjectName("Splitter3");
@@ -237,6 +243,8 @@ void TFormMidiEditor::BuildStatusBar()
 {
     for (size_t i = 0; i < StatusPanels.size(); ++i)
         StatusPanels[i] = NewStatusPanel(int(i), kStatusWidths[i]);
+    // Panel 3 carries the editor's messages and takes the rest of the bar.
+    MakeMessagePanel(*StatusPanels[3], kStatusWidths[3]);
 }
 
 void TFormMidiEditor::BuildPopup()
@@ -397,10 +405,9 @@ void TFormMidiEditor::resizeEvent(QResizeEvent* event)
 
 void TFormMidiEditor::FormResize()
 {
-    const int w = HeaderControl1->width() - 55;
     const QSignalBlocker quiet(HeaderControl1);
-    for (int section = 1; section < TEventGridModel::ColumnCount; ++section)
-        HeaderControl1->resizeSection(section, std::max(4, w * kColumnPercent[size_t(section - 1)] / 100));
+    SizeSectionsByShare(*HeaderControl1, HeaderControl1->width() - 55, 1,
+                        std::vector<int>(kColumnPercent.begin(), kColumnPercent.end()));
     LayoutGridColumns();
 }
 
@@ -412,13 +419,6 @@ void TFormMidiEditor::LayoutGridColumns()
         const int width = HeaderControl1->sectionSize(column) - (column == 0 ? 3 : 1);
         StringGrid1->setColumnWidth(column, std::max(1, width));
     }
-}
-
-void TFormMidiEditor::PanelFindResize()
-{
-    const int width = PanelFind->width();
-    ComboBoxFind->setFixedWidth(std::max(20, width - 20));
-    ComboFindChan->setFixedWidth(std::max(20, width - 108));
 }
 
 void TFormMidiEditor::ApplyGridFont()
@@ -437,10 +437,6 @@ void TFormMidiEditor::mFontClick()
 
 bool TFormMidiEditor::eventFilter(QObject* watched, QEvent* event)
 {
-    if (watched == PanelFind && event->type() == QEvent::Resize) {
-        PanelFindResize();
-        return false;
-    }
     if (!StringGrid1)
         return QDialog::eventFilter(watched, event);  // still being built
     if (watched == StringGrid1->viewport()) {

@@ -70,7 +70,6 @@ public:
     void pmSelectAllClick();
     void pmUnselectAllClick();
     void ButtonNextClick();
-    void PanelFindResize();
     void mOpenClick();
     void mSaveAsClick();
     void pmSaveSelectedFileClick();

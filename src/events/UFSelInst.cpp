@@ -3,6 +3,7 @@
 #include "events/Audition.h"
 #include "events/ListRowDelegate.h"
 #include "events/PickerControls.h"
+#include "events/FamilyPictures.h"
 #include "events/UFFindInstr.h"
 #include "services/CakeIns.h"
 #include "services/Func.h"
@@ -66,7 +67,8 @@ TFormSelInst::TFormSelInst(QWidget* owner) : QDialog(owner), Audition(new TAudit
     LabelPatch->setObjectName("LabelPatch");
     SpeedButtonFind = new QToolButton(this);
     SpeedButtonFind->setObjectName("SpeedButtonFind");
-    SpeedButtonFind->setText(QStringLiteral("\U0001F50D"));
+    SpeedButtonFind->setIcon(FindPicture());
+    SpeedButtonFind->setToolTip(QString::fromStdString(LangText(41, "Find")));
     SpeedButtonPlay = new QToolButton(this);
     SpeedButtonPlay->setObjectName("SpeedButtonPlay");
     SpeedButtonPlay->setText(QStringLiteral("\u25B6"));

@@ -106,8 +106,10 @@ QGroupBox* TFormSelectEvents::MakeRangeBox(int titleNumber, const char* title, Q
     high = new QLineEdit(box);
     anyValue = new QPushButton(LangQ(281, "Any value"), box);
     anyValue->setAutoDefault(false);
-    for (QLineEdit* edit : {low, high})
+    for (QLineEdit* edit : {low, high}) {
         edit->setMaximumWidth(edit->fontMetrics().horizontalAdvance("00000") + 12);
+        edit->setMinimumWidth(edit->fontMetrics().horizontalAdvance("000") + 12);  // a whole byte value
+    }
     auto* row = new QHBoxLayout(box);
     row->addWidget(fromLabel);
     row->addWidget(low);

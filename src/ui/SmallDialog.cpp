@@ -37,6 +37,8 @@ TSmallDialog::TSmallDialog(QWidget* owner, const char* name, int gap) : QDialog(
     connect(ButtonOK, &QPushButton::clicked, this, [this] { done(mrOk); });
     connect(ButtonCancel, &QPushButton::clicked, this, [this] { done(mrCancel); });
     Panel1->installEventFilter(this);
+    // Never narrower than its two buttons either side of the middle.
+    Panel1->setMinimumWidth(2 * (kButtonSize.width() + gap_) + 8);
 
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);

@@ -4,9 +4,14 @@
 #include <QClipboard>
 #include <QLabel>
 #include <QPainter>
+#include <QStatusBar>
 #include <QWidget>
 
 #include <algorithm>
+
+namespace {
+constexpr int kSmallestPanel = 20;
+}
 
 bool CopyTextToClipboard(const QString& text)
 {
@@ -52,7 +57,30 @@ QLabel* NewStatusPanel(int index, int width)
     auto* panel = new QLabel;
     panel->setObjectName(QString("StatusPanel%1").arg(index));
     panel->setTextFormat(Qt::PlainText);
-    panel->setFixedWidth(width);
     panel->setFrameShape(QFrame::StyledPanel);
+    // As wide as its text while the bar has room; a long text never makes
+    // the bar, and with it the window, wider than it is.
+    panel->setMinimumWidth(std::min(width, kSmallestPanel));
+    return panel;
+}
+
+void MakeMessagePanel(QLabel& panel, int width)
+{
+    panel.setMinimumWidth(width);
+    panel.setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+}
+
+void FitStatusBarHeight(QStatusBar& bar, int height)
+{
+    // Never lower than its panels need to show a line of text.
+    bar.setFixedHeight(std::max(height, bar.sizeHint().height()));
+}
+
+QLabel* AddStatusPanel(QStatusBar& bar, int index, int width, bool messagePanel)
+{
+    QLabel* panel = NewStatusPanel(index, width);
+    if (messagePanel)
+        MakeMessagePanel(*panel, width);
+    bar.addWidget(panel, messagePanel ? 1 : 0);
     return panel;
 }

@@ -166,12 +166,8 @@ void TFormEffectEditor::BuildControls()
     central->setSizes({180, 720});
     setCentralWidget(central);
 
-    for (int i = 0; i < 3; ++i) {
-        StatusPanels[i] = NewStatusPanel(i, kStatusWidths[i]);
-        statusBar()->addWidget(StatusPanels[i], i == 2 ? 1 : 0);
-    }
-    StatusPanels[2]->setMinimumWidth(kStatusWidths[2]);
-    StatusPanels[2]->setMaximumWidth(QWIDGETSIZE_MAX);
+    for (int i = 0; i < 3; ++i)
+        StatusPanels[i] = AddStatusPanel(*statusBar(), i, kStatusWidths[i], i == 2);
 
     ConnectFields();
 }
@@ -366,7 +362,7 @@ void TFormEffectEditor::FormShow()
     }
     SetPanelTypesHeight(std::clamp(panelHeight, kMinPanelTypes, kMaxPanelTypes));
     const int lineHeight = QFontMetrics(font()).boundingRect("Yy").height() + 4;
-    statusBar()->setFixedHeight(lineHeight);
+    FitStatusBarHeight(*statusBar(), lineHeight);
     ShowEffect();
     if (paramArea_) {
         if (SettingsIni && paramArea_->TypeParamList() && SettingsIni->SectionExists(kTypeListSection))

@@ -1,4 +1,5 @@
 #include "xg/UFSysExMsg.h"
+#include "ui/UiFunc.h"
 #include "xg/XgMemoryTab.h"
 
 #include "model/HexFunc.h"
@@ -129,11 +130,8 @@ void TFormSysExMsg::BuildControls()
     setCentralWidget(central);
     BuildPopupMenu();
 
-    for (int i = 0; i < 2; ++i) {
-        StatusPanels[i] = new QLabel(this);
-        StatusPanels[i]->setMinimumWidth(160);
-        statusBar()->addWidget(StatusPanels[i], i == 1 ? 1 : 0);
-    }
+    for (int i = 0; i < 2; ++i)
+        StatusPanels[i] = AddStatusPanel(*statusBar(), i, 160, i == 1);
 }
 
 QWidget* TFormSysExMsg::BuildCataloguePage()
@@ -232,7 +230,7 @@ void TFormSysExMsg::FormShow()
     if (SettingsIni)
         LoadFormBounds(*SettingsIni, kSection, *this);
     const int textHeight = QFontMetrics(font()).boundingRect("Yy").height();
-    statusBar()->setFixedHeight(textHeight + 4);
+    FitStatusBarHeight(*statusBar(), textHeight + 4);
     SetIndex(ComboBoxPanelPart, ReadSetting("PanelPart"));
     FillNotes();
     SetIndex(ComboBoxNoteSysex, ReadSetting("NoteSysex"));

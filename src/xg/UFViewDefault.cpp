@@ -1,6 +1,7 @@
 #include "xg/UFViewDefault.h"
 
 #include "services/Xg.h"
+#include "ui/UiFunc.h"
 #include "xg/CloseWindowNow.h"
 #include "ui/FormPersist.h"
 #include "ui/WindowSettings.h"
@@ -95,11 +96,8 @@ void TFormViewDefault::BuildControls()
     BuildInfoPanel();
     layout->addWidget(PanelInfo);
     setCentralWidget(central);
-    for (int i = 0; i < 3; ++i) {
-        StatusPanels[i] = new QLabel(this);
-        StatusPanels[i]->setMinimumWidth(kPanelWidths[i]);
-        statusBar()->addWidget(StatusPanels[i], i == 2 ? 1 : 0);
-    }
+    for (int i = 0; i < 3; ++i)
+        StatusPanels[i] = AddStatusPanel(*statusBar(), i, kPanelWidths[i], i == 2);
 }
 
 void TFormViewDefault::BuildInfoPanel()
@@ -256,7 +254,7 @@ void TFormViewDefault::showEvent(QShowEvent* event)
         return;
     shownOnce_ = true;
     LoadFormPos(*this);
-    statusBar()->setFixedHeight(QFontMetrics(font()).boundingRect("Yy").height() + 4);
+    FitStatusBarHeight(*statusBar(), QFontMetrics(font()).boundingRect("Yy").height() + 4);
     ClearDetails();
     FillTable();
 }

@@ -1,4 +1,5 @@
 #include "xg/UFXg.h"
+#include "ui/UiFunc.h"
 #include "xg/EffectNames.h"
 #include "xg/UFEffectEdit.h"
 #include "xg/UFEffManager.h"
@@ -95,11 +96,8 @@ void TFormXg::BuildControls()
     layout->addWidget(buttons);
     setCentralWidget(central);
 
-    for (int i = 0; i < 4; ++i) {
-        StatusPanels[i] = new QLabel(this);
-        StatusPanels[i]->setMinimumWidth(kPanelWidths[i]);
-        statusBar()->addWidget(StatusPanels[i], i == 3 ? 1 : 0);
-    }
+    for (int i = 0; i < 4; ++i)
+        StatusPanels[i] = AddStatusPanel(*statusBar(), i, kPanelWidths[i], i == 3);
 }
 
 int TFormXg::CreateEffectPages()
@@ -396,7 +394,7 @@ void TFormXg::showEvent(QShowEvent* event)
     shownOnce_ = true;
     if (SettingsIni)
         LoadFormBounds(*SettingsIni, "XGFORM", *this);
-    statusBar()->setFixedHeight(QFontMetrics(font()).height() + 4);
+    FitStatusBarHeight(*statusBar(), QFontMetrics(font()).height() + 4);
     if (PageControl1->count() > 0) {
         PageControl1->setCurrentIndex(0);
         EffectPageShow(0);

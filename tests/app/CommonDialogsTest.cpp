@@ -9,7 +9,10 @@
 #include "app/UFYesNo.h"
 #include "app/UMain.h"
 
+#include <QApplication>
 #include <QCoreApplication>
+#include <QDialogButtonBox>
+#include <QTest>
 #include <QEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -38,11 +41,11 @@ TEST_F(AppTest, MessageBoxKinds)
     });
     ShowErrorMessage(nullptr, UnableToOpenText("a.sty"), "Error");
     ShowInfoMessage(nullptr, "Done", "Info");
-    EXPECT_EQ(errorCaption, "    Close");
+    EXPECT_EQ(errorCaption, "Close");
     EXPECT_EQ(errorText, "Unable to open the file...\na.sty");
     EXPECT_EQ(title, "Error");
     EXPECT_EQ(errorIcon, 1);
-    EXPECT_EQ(infoCaption, "");
+    EXPECT_EQ(infoCaption, "OK");
     EXPECT_EQ(infoIcon, 0);
     EXPECT_EQ(MessageForm, nullptr);
     EXPECT_EQ(dialogs.shown, (std::vector<std::string>{"MessageForm", "MessageForm"}));
@@ -97,9 +100,71 @@ TEST_F(AppTest, YesNoDialogIsTrueOnlyForYes)
     EXPECT_TRUE(YesNoDialog(nullptr, "Sure?", "Attention..."));
     EXPECT_FALSE(YesNoDialog(nullptr, "Sure?", "Attention..."));
     EXPECT_FALSE(YesNoDialog(nullptr, "Sure?", "Attention..."));
-    EXPECT_EQ(yes, "  Yes");
-    EXPECT_EQ(no, "  No");
+    EXPECT_EQ(yes, "Yes");
+    EXPECT_EQ(no, "No");
     EXPECT_EQ(FormYesNo, nullptr);
+}
+
+// Return and keypad Enter answer with the button that has the focus: "Yes"
+// as the question opens, "No" once Tab moved there; Escape is "No".
+TEST_F(AppTest, QuestionsAndMessagesAnswerReturnAndEnter)
+{
+    struct Case {
+        const char* name;
+        std::vector<int> keys;
+        bool question;
+        int result;
+    } cases[] = {
+        {"question, Return", {Qt::Key_Return}, true, mrYes},
+        {"question, keypad Enter", {Qt::Key_Enter}, true, mrYes},
+        {"question, Tab and Return", {Qt::Key_Tab, Qt::Key_Return}, true, mrNo},
+        {"question, Escape", {Qt::Key_Escape}, true, mrNone},
+        {"message, Return", {Qt::Key_Return}, false, QDialog::Accepted},
+        {"message, keypad Enter", {Qt::Key_Enter}, false, QDialog::Accepted},
+    };
+    for (const Case& c : cases) {
+        TScriptedDialogs dialogs;
+        int result = -1;
+        dialogs.Then([&](QDialog& d) {
+            d.show();
+            QApplication::setActiveWindow(&d);
+            QCoreApplication::processEvents();
+            for (int key : c.keys) {
+                QWidget* target = QApplication::focusWidget() ? QApplication::focusWidget() : &d;
+                QTest::keyClick(target, Qt::Key(key), key == Qt::Key_Enter ? Qt::KeypadModifier : Qt::NoModifier);
+            }
+            result = d.isVisible() ? -1 : d.result();
+            return result;
+        });
+        if (c.question)
+            YesNoDialog(nullptr, "Really delete the selected ?", "Confirmation");
+        else
+            ShowErrorMessage(nullptr, "Unable to save...", "Error");
+        EXPECT_EQ(result, c.result) << c.name;
+    }
+}
+
+// The buttons of a message box and of a question have the platform's
+// standard size and sit in the platform's button row under the text.
+TEST_F(AppTest, MessageButtonsHaveTheStandardSize)
+{
+    TScriptedDialogs dialogs;
+    auto look = [](QDialog& d) {
+        d.show();
+        QCoreApplication::processEvents();
+        for (QPushButton* button : d.findChildren<QPushButton*>()) {
+            EXPECT_LE(button->height(), button->sizeHint().height()) << button->objectName().toStdString();
+            EXPECT_LT(button->width(), 2 * button->sizeHint().width()) << button->objectName().toStdString();
+            EXPECT_TRUE(qobject_cast<QDialogButtonBox*>(button->parentWidget())) << button->objectName().toStdString();
+        }
+        return int(mrNo);
+    };
+    dialogs.Then(look);
+    dialogs.Then(look);
+    dialogs.Then(look);
+    ShowErrorMessage(nullptr, "Unable to save...", "Error");
+    ShowInfoMessage(nullptr, "Done", "Info");
+    YesNoDialog(nullptr, "Sure?", "Question");
 }
 
 TEST_F(AppTest, ConfirmDeleteHonoursTheOption)

@@ -17,7 +17,10 @@
 #include <QAction>
 #include <QTimer>
 #include <QCoreApplication>
+#include <QFontInfo>
+#include <QFontMetrics>
 #include <QLabel>
+#include <QListWidget>
 #include <QPushButton>
 #include <filesystem>
 
@@ -184,6 +187,10 @@ TEST_F(MainCasmWindowsTest, HexDataOpensANewViewEachTime)
     ASSERT_TRUE(FormBinCasm);
     EXPECT_NE(FormBinCasm.data(), first.data());
     EXPECT_EQ(FormBinCasm->ShownFile, CasmWorkFilePath());
+    // The dump's columns line up: its letters are all of one width.
+    const QFontMetrics letters(FormBinCasm->ListBox1->font());
+    EXPECT_TRUE(QFontInfo(FormBinCasm->ListBox1->font()).fixedPitch());
+    EXPECT_EQ(letters.horizontalAdvance("iiiiiiii"), letters.horizontalAdvance("WWWWWWWW"));
     delete first.data();
     delete FormBinCasm.data();
 }

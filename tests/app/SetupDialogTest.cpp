@@ -18,6 +18,8 @@
 #include "ui/AlphaColors.h"
 #include "ui/EventGridModel.h"
 
+#include <cmath>
+
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
@@ -32,7 +34,9 @@
 #include <QMenuBar>
 #include <QPushButton>
 #include <QTableView>
+#include <QTabBar>
 #include <QTest>
+#include <QToolButton>
 #include <QTreeWidget>
 
 #include <cstdlib>
@@ -310,6 +314,34 @@ TEST_F(SetupTest, ChosenMagentaIsStoredAsItsNeighbourAndOkRepaintsTheGrid)
     EXPECT_EQ(EventColors[3].Brush, 0xFF0100u);
     EXPECT_EQ(EventColors[3].Pen, 0x332211u);
     EXPECT_EQ(pixel(), 0xFF0100);
+}
+
+// "Current position" stands out from its swatch whatever colour it has, and
+// the row of page tabs fits the dialog as it opens.
+TEST_F(SetupTest, CurrentPositionIsReadableAndThePageTabsFit)
+{
+    auto window = StartMainWindow();
+    auto luminance = [](const QColor& c) {
+        auto f = [](double v) { return v <= 0.03928 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4); };
+        return 0.2126 * f(c.redF()) + 0.7152 * f(c.greenF()) + 0.0722 * f(c.blueF());
+    };
+    for (int color : {0x0000FF, 0x000080, 0x00FFFF, 0xFFFFFF, 0x000000, 0x808080}) {
+        CurColor = color;
+        RunSetup(*window, [&](TFormSetup& setup) {
+            setup.PageControl1->setCurrentIndex(2);
+            QCoreApplication::processEvents();
+            const QPalette colors = setup.CurColorLabel->palette();
+            const double text = luminance(colors.color(QPalette::WindowText));
+            const double back = luminance(colors.color(QPalette::Window));
+            const double contrast = (std::max(text, back) + 0.05) / (std::min(text, back) + 0.05);
+            EXPECT_GE(contrast, 4.5) << std::hex << color;
+            QTabBar* tabs = setup.PageControl1->tabBar();
+            EXPECT_LE(tabs->sizeHint().width(), tabs->width());
+            for (QToolButton* arrow : tabs->findChildren<QToolButton*>())
+                EXPECT_FALSE(arrow->isVisible());
+            return int(mrCancel);
+        });
+    }
 }
 
 TEST_F(SetupTest, DefaultButtonsRestorePartAndChannelColoursAndNamesButNotTheCurrentPosition)

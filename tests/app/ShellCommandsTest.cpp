@@ -156,7 +156,8 @@ TEST_F(ShellTest, ContentsOpensTheShippedGuideBesideTheProgram)
     std::vector<std::string> errors;
     auto named = [&errors](QDialog& d) {
         for (const QLabel* label : d.findChildren<QLabel*>())
-            errors.push_back(label->text().toStdString());
+            if (!label->text().isEmpty())  // the box's picture has none
+                errors.push_back(label->text().toStdString());
         return int(mrOk);
     };
     const std::string guide = (program / "Brevanto.html").string();

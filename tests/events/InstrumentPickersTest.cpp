@@ -211,6 +211,10 @@ TEST_F(PickerTest, TheSearchsChoiceEndsTheBankPickerWithIt)
 {
     UseInstrumentFile();
     TFormSelInst form(nullptr);
+    // The find button shows the program's own picture, no letter a font
+    // may lack.
+    EXPECT_TRUE(form.SpeedButtonFind->text().isEmpty());
+    EXPECT_FALSE(form.SpeedButtonFind->icon().isNull());
     dialogs.Then([&](QDialog& d) {
         d.show();
         QTest::mouseClick(form.SpeedButtonFind, Qt::LeftButton);

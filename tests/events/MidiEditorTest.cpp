@@ -11,6 +11,8 @@
 #include "model/MidiEvent.h"
 #include "model/Ots.h"
 #include "model/XgLookup.h"
+#include "services/FastIni.h"
+#include "services/Func.h"
 #include "services/Xg.h"
 #include "ui/EventGridModel.h"
 #include "ui/EventListHost.h"
@@ -19,6 +21,7 @@
 
 #include <QAction>
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QHeaderView>
 #include <QMenu>
 #include <QLabel>
@@ -673,6 +676,35 @@ TEST_F(MidiEditorTest, FindSettingsAreKeptAcrossEditors)
     EXPECT_EQ(next.StatusPanels[0]->text(), "SMF0");
     EXPECT_EQ(next.StatusPanels[1]->text(), "Trks: 1");
     EXPECT_EQ(next.StatusPanels[2]->text(), "Tick/4: 0");
+}
+
+// Left alone, the editor keeps its width, and so does the find panel's
+// width it stores for the next opening, however long its events run.
+TEST_F(MidiEditorTest, WidthStaysWhileLeftAloneAndAcrossOpenings)
+{
+    Fill(40);
+    auto settle = [] {
+        for (int i = 0; i < 200; ++i)
+            QCoreApplication::processEvents();
+    };
+    settle();
+    const int windowWidth = editor->width();
+    const int panelWidth = editor->PanelFind->width();
+    settle();
+    EXPECT_EQ(editor->width(), windowWidth);
+    EXPECT_EQ(editor->PanelFind->width(), panelWidth);
+    EXPECT_LT(editor->minimumSizeHint().width(), windowWidth);
+    editor->done(mrCancel);
+    for (int opening = 0; opening < 3; ++opening) {
+        TFormMidiEditor next(nullptr);
+        next.resize(900, 600);
+        next.show();
+        settle();
+        EXPECT_EQ(next.width(), 900) << opening;
+        EXPECT_EQ(next.PanelFind->width(), panelWidth) << opening;
+        next.done(mrCancel);
+    }
+    EXPECT_EQ(SettingsIni->ReadInteger("FormMidiEditor", "PanelFind", 0), panelWidth);
 }
 
 // Every OTS track of the real styles goes through the editor unchanged.
