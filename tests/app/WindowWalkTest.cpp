@@ -176,6 +176,7 @@ TEST_F(WindowWalkTest, EveryWindowShowsItsWholeTexts)
 
     // The main window and the windows of an SFF1 style with OTS and MDB.
     OpenStyle("OrganBallad.S043.bcs");
+    QApplication::setActiveWindow(window.get());
     window->pmSelectAllClick();
     Check(*window, "Main");
     window->mTransposeClick();
@@ -238,6 +239,27 @@ TEST_F(WindowWalkTest, EveryWindowShowsItsWholeTexts)
         }
         TFormEffectEditor editor(owner, XgData.Effects.Get(0));
         Check(editor);
+    }
+
+    // The windows that list the instruments of the channels, over every
+    // shared style: the instrument names are the longest texts they show.
+    for (const auto& style : testpaths::styleFiles()) {
+        if (!window->OnDropFiles({QString::fromStdString(style.string())}))
+            continue;
+        QCoreApplication::processEvents();
+        window->mInstrumentsClick();
+        window->mCreateCASMClick();
+    }
+
+    // A file that is no MIDI file: the status bar says where it went wrong.
+    {
+        auto bytes = testpaths::readFile(testpaths::stylesDir() / "OrganBallad.S043.bcs");
+        bytes[0] = 'X';  // no "MThd": wrong data at the start
+        const auto broken = temp / "broken.sty";
+        testpaths::writeFile(broken, bytes);
+        window->OnDropFiles({QString::fromStdString(broken.string())});
+        QCoreApplication::processEvents();
+        Check(*window, "Main (a file that cannot be read)");
     }
 
     // The frames editor over an SFF2 style.
@@ -323,7 +345,7 @@ TEST_F(WindowWalkTest, EveryWindowShowsItsWholeTexts)
         const char* window;
         const char* fault;  // a part of each fault's text
     };
-    const Expected expectedFaults[] = {
+    const std::vector<Expected> expectedFaults = {
         // Item 8: the XG effects window lays its knob rows out below its
         // bottom edge; the knob frame is to scroll and lay them out anew.
         {"FormXg", "/FrameParam"},

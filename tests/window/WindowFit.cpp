@@ -142,13 +142,24 @@ void CheckPushButton(const QPushButton& button, const QString& path, QStringList
         faults << path + ": " + Cut(text, button.fontMetrics().height(), contents.height()) + " (height)";
 }
 
-// A push button stretched far past the platform's button height looks like
-// a panel, not a button.
-void CheckButtonHeight(const QPushButton& button, const QString& path, QStringList& faults)
+// A dialog's answer (OK, Cancel, Yes, No, Close, or a button of a picture
+// only) has the platform's button size: stretched far past it, it looks
+// like a panel, not a button.
+void CheckAnswerButtonSize(const QPushButton& button, const QString& path, QStringList& faults)
 {
-    const int standard = button.sizeHint().height();
-    if (button.height() > standard * 3 / 2)
-        faults << path + QString(": button %1 px high, the standard is %2").arg(button.height()).arg(standard);
+    static const QStringList answers = {"ok", "cancel", "yes", "no", "close", "apply", ""};
+    const QString text = WithoutMnemonics(button.text()).trimmed();
+    if (!answers.contains(text.toLower()))
+        return;
+    QPushButton probe(text.isEmpty() ? QString("OK") : text);
+    probe.setFont(button.font());
+    const QSize standard = probe.sizeHint();
+    if (button.height() > standard.height() * 3 / 2 || button.width() > std::max(2 * standard.width(), 160))
+        faults << path + QString(": button %1 x %2 px, the standard is %3 x %4")
+                             .arg(button.width())
+                             .arg(button.height())
+                             .arg(standard.width())
+                             .arg(standard.height());
 }
 
 // A row of tabs wider than its bar hides tabs behind scroll arrows.
@@ -338,6 +349,15 @@ void CheckPlace(const QWidget& widget, const QWidget& window, const QString& pat
                              .arg(parent->height());
 }
 
+// Lets the window's layouts and the work they post run to the end.
+void Settle()
+{
+    for (int i = 0; i < 10; ++i) {
+        QCoreApplication::sendPostedEvents();
+        QCoreApplication::processEvents();
+    }
+}
+
 }  // namespace
 
 QStringList WindowFitFaults(QWidget& window, const TFitOptions& options)
@@ -354,7 +374,7 @@ QStringList WindowFitFaults(QWidget& window, const TFitOptions& options)
             CheckLabel(*label, path, faults);
         else if (auto* push = qobject_cast<QPushButton*>(widget)) {
             CheckPushButton(*push, path, faults);
-            CheckButtonHeight(*push, path, faults);
+            CheckAnswerButtonSize(*push, path, faults);
         } else if (auto* tabs = qobject_cast<QTabBar*>(widget))
             CheckTabBar(*tabs, path, faults);
         else if (auto* check = qobject_cast<QCheckBox*>(widget))
@@ -381,8 +401,7 @@ QStringList ShownWindowFitFaults(QWidget& window, const TFitOptions& options)
 {
     if (!window.isVisible())
         window.show();
-    for (int i = 0; i < 3; ++i)
-        QCoreApplication::processEvents();
+    Settle();
     QStringList faults = WindowFitFaults(window, options);
     // Every page of every tab set, each as the user turns to it.
     for (QTabWidget* pages : window.findChildren<QTabWidget*>()) {
@@ -393,7 +412,7 @@ QStringList ShownWindowFitFaults(QWidget& window, const TFitOptions& options)
             if (page == shown || !pages->isTabEnabled(page))
                 continue;
             pages->setCurrentIndex(page);
-            QCoreApplication::processEvents();
+            Settle();
             faults += WindowFitFaults(window, options);
         }
         pages->setCurrentIndex(shown);
