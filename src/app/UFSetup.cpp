@@ -313,6 +313,10 @@ QWidget* TFormSetup::BuildCasmViewPage()
     CurColorLabel = NewColorLabel(LangQ(391, "  Current position"), page);
     CurColorLabel->setObjectName("CurColor");
     CurColorLabel->ContrastingText = true;
+    // Thin letters on a strong swatch blur into it; bold ones stand out.
+    QFont bold = CurColorLabel->font();
+    bold.setBold(true);
+    CurColorLabel->setFont(bold);
     grid->addWidget(CurColorLabel, kChannels, 1);
     ButtonCasmDefault = NewButton(page, "ButtonCasmDefault", 390, "Default");
     ButtonChanDefault = NewButton(page, "ButtonChanDefault", 390, "Default");

@@ -335,6 +335,7 @@ TEST_F(SetupTest, CurrentPositionIsReadableAndThePageTabsFit)
             const double back = luminance(colors.color(QPalette::Window));
             const double contrast = (std::max(text, back) + 0.05) / (std::min(text, back) + 0.05);
             EXPECT_GE(contrast, 4.5) << std::hex << color;
+            EXPECT_TRUE(setup.CurColorLabel->font().bold());  // thin letters blur into a strong swatch
             QTabBar* tabs = setup.PageControl1->tabBar();
             EXPECT_LE(tabs->sizeHint().width(), tabs->width());
             for (QToolButton* arrow : tabs->findChildren<QToolButton*>())

@@ -118,16 +118,22 @@ int IconRoom(const QAbstractButton& button)
     return button.icon().isNull() ? 0 : button.iconSize().width() + 4;
 }
 
-void CheckPushButton(const QPushButton& button, const QString& path, QStringList& faults)
+QStyleOptionButton ButtonOption(const QAbstractButton& button)
 {
-    const QString text = WithoutMnemonics(button.text());
-    if (text.trimmed().isEmpty())
-        return;
     QStyleOptionButton option;
     option.initFrom(&button);
     option.text = button.text();
     option.icon = button.icon();
     option.iconSize = button.iconSize();
+    return option;
+}
+
+void CheckPushButton(const QPushButton& button, const QString& path, QStringList& faults)
+{
+    const QString text = WithoutMnemonics(button.text());
+    if (text.trimmed().isEmpty())
+        return;
+    QStyleOptionButton option = ButtonOption(button);
     if (button.autoDefault() || button.isDefault())
         option.features |= QStyleOptionButton::AutoDefaultButton;
     if (button.menu())
@@ -176,11 +182,7 @@ void CheckIndicatorButton(const QAbstractButton& button, QStyle::SubElement elem
     const QString text = WithoutMnemonics(button.text());
     if (text.isEmpty())
         return;
-    QStyleOptionButton option;
-    option.initFrom(&button);
-    option.text = button.text();
-    option.icon = button.icon();
-    option.iconSize = button.iconSize();
+    const QStyleOptionButton option = ButtonOption(button);
     const QRect contents = button.style()->subElementRect(element, &option, &button);
     const int needed = button.fontMetrics().horizontalAdvance(text) + IconRoom(button);
     if (needed > contents.width())
