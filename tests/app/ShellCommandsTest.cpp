@@ -7,6 +7,7 @@
 #include "app/UFSetup.h"
 #include "app/UFStyleStruct.h"
 #include "app/UMain.h"
+#include "app/WindowShots.h"
 #include "xg/UFXg.h"
 #include "services/FastIni.h"
 #include "services/Func.h"
@@ -18,6 +19,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QCoreApplication>
+#include <QImage>
 #include <QLabel>
 #include <QMenu>
 #include <QPushButton>
@@ -327,6 +329,27 @@ TEST_F(ShellTest, EveryWindowsHelpReachesItsOwnSectionOfTheGuide)
             shown->close();
         QCoreApplication::processEvents();
     }
+}
+
+// The pictures of tools/screenshots.sh: every window the main window's
+// commands open on a style, one PNG each, and nothing left open.
+TEST_F(ShellTest, ScreenshotsPictureEveryWindowAndLeaveNoneOpen)
+{
+    Start();
+    const auto demo = temp / "demo.sty";
+    testpaths::writeFile(demo, BuildDemoStyle());
+    ASSERT_TRUE(window->OnDropFiles({QString::fromStdString(demo.string())}));
+    const QString folder = QString::fromStdString((temp / "shots").string());
+    const QStringList written = ShootWindows(*window, folder);
+    for (const char* name : {"Main", "FormStyleStruct", "FormXg", "FormSysExMsg", "FormBrevanto2", "FormSetup",
+                             "FormTranspose", "FormMMPlayer"}) {
+        EXPECT_TRUE(written.contains(name)) << name;
+        EXPECT_FALSE(QImage(folder + "/" + name + ".png").isNull()) << name;
+    }
+    for (QWidget* shown : QApplication::topLevelWidgets())
+        EXPECT_TRUE(shown == window.get() || !shown->isVisible() || shown->inherits("QMenu"))
+            << shown->metaObject()->className();
+    EXPECT_EQ(window->ModalWindowRunner, nullptr);
 }
 
 TEST_F(ShellTest, CommandLineOpensAPathSplitAtABlank)
