@@ -19,10 +19,10 @@ namespace {
 
 std::string guideFile;  // empty: the one beside the program
 
-// Window kind (WindowKindName) and the anchor of its section in the guide. Small dialogs
-// that belong to a window's task (event values, CASM pickers) are not
-// listed: the guide opens at its start for them, as Help > Contents of the
-// main window opens it.
+// Window kind (WindowKindName) and the anchor of its section in the guide.
+// Small dialogs that belong to a window's task (event values, CASM pickers)
+// are not listed: the guide opens at its start for them, as Help > Contents
+// of the main window opens it.
 const std::pair<const char*, const char*> kSections[] = {
     {"FormStyleStruct", "structure"},
     {"FormBrevanto", "casm-table"},

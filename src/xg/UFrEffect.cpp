@@ -417,7 +417,7 @@ void TFrameEffect::ListBoxTypeNamesClick()
 
 void TFrameEffect::ArrangeKnobs()
 {
-    if (arrangingKnobs_)
+    if (arrangingKnobs_ || !TabSheetControlPanel)
         return;
     arrangingKnobs_ = true;
     const int width = ControlPanelScroll->viewport()->width();
