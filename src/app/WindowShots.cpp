@@ -5,6 +5,7 @@
 #include "ui/DialogService.h"
 #include "ui/UserGuide.h"
 #include "services/Xg.h"
+#include "xg/UFSelXgTable.h"
 #include "xg/UFXg.h"
 #include "xg/UFrEffect.h"
 
@@ -158,6 +159,7 @@ QStringList ShootWindows(TMain& main, const QString& folder)
         trigger(action);
     click(main.CasmButton);
     click(main.Casm2Button);
+    shooter.Run([&main] { ManageXgTables(&main); });
     main.ModalWindowRunner = nullptr;
     SetDialogService(nullptr);
     return shooter.written;
