@@ -162,6 +162,14 @@ bool XG::RemoveEffectFile(const std::string& path)
     return true;
 }
 
+bool EffectFileExists(const XGEFFECT& effect)
+{
+    if (FileExists(effect.FilePath))
+        return true;
+    const std::string name = FileNamePart(effect.FilePath);
+    return !name.empty() && !FindDataFile(name).empty();
+}
+
 // ---- Backups and saving ----------------------------------------------------
 
 std::string BackupPathOf(const std::string& path)

@@ -112,6 +112,11 @@ bool KeepBackupOf(const std::string& path);
 // false when either step failed (the old file then stays whole).
 bool SaveEffectFile(const XGEFFECT& effect, const std::string& path);
 bool SaveSysExCatalogue(const SYSEX_MSG_LIST& catalogue, const std::string& path);
+// The effect's definition file exists: at its path, or under its file name in
+// the data folder or beside the program. An effect read from beside the
+// program has a file even while its path already names the data folder,
+// where the editor's saves go; only a new effect never written has none.
+bool EffectFileExists(const XGEFFECT& effect);
 
 // Lets the event list reach the model: catalogue flags, effect addresses and
 // the texts of SysEx events (SysExComment of the event texts). Called once at

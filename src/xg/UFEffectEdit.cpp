@@ -575,8 +575,10 @@ void TFormEffectEditor::SaveSettings()
 void TFormEffectEditor::closeEvent(QCloseEvent* event)
 {
     SaveSettings();
-    // An effect whose file was never written (a new one) is unsaved too.
-    if (Effect && (Modified || !FileExists(Effect->FilePath))) {
+    // An effect whose file was never written (a new one) is unsaved too; one
+    // read from beside the program is not, though its saves go elsewhere.
+    const bool hasFile = Effect && EffectFileExists(*Effect);
+    if (Effect && (Modified || !hasFile)) {
         const std::string question =
             LangText(701, "Effect is changed") + " ...\n" + LangText(702, "Do you want to save changes?");
         // A write that fails is reported and asks for no reload; the edits
@@ -587,7 +589,7 @@ void TFormEffectEditor::closeEvent(QCloseEvent* event)
     }
     // A new effect whose file was never written leaves no entry naming a
     // missing file in the list a later save of "xgmemory.ini" would write.
-    if (Effect && !Saved && !FileExists(Effect->FilePath))
+    if (Effect && !Saved && !hasFile)
         XgData.RemoveEffectFile(Effect->FilePath);
     CloseXgEffectsWindow(*this);
     if (FormEffectEditor == this)

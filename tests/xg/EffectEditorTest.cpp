@@ -633,6 +633,64 @@ TEST_F(EffectEditor, ANewEffectClosedUnsavedLeavesNoEntryInTheListOfEffectFiles)
     EXPECT_TRUE(host_.reloads.empty());
 }
 
+// Where the effect's file lies and whether it was changed decide the close:
+// the question comes only after a change or for a new effect never written,
+// and No takes only such a new effect out of the list of effect files.
+TEST_F(EffectEditor, TheCloseAsksOnlyAfterAChangeAndNoKeepsEveryEffectWithAFile)
+{
+    enum Where { inDataFolder, besideProgram, nowhere };
+    const struct Case {
+        Where where;
+        bool changed;
+        bool asked;
+        bool listed;  // the file is still in the list after No
+    } cases[] = {
+        {inDataFolder, false, false, true},  {inDataFolder, true, true, true},
+        {besideProgram, false, false, true}, {besideProgram, true, true, true},
+        {nowhere, false, true, false},
+    };
+    const std::string shipped = Read(data_ / "rev.ini");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "where " << c.where << ", changed " << c.changed);
+        fs::remove(data_ / "rev.ini");
+        fs::remove(program_ / "rev.ini");
+        if (c.where != nowhere)
+            Write((c.where == inDataFolder ? data_ : program_) / "rev.ini", shipped);
+        XgData.Load();
+        if (c.where == nowhere) {
+            // A new effect: listed, its path in the data folder, no file yet.
+            effect_ = XgData.Effects.Add();
+            effect_->Name = "rev";
+            effect_->FilePath = DataFolder + "rev.ini";
+            XgData.AddEffectFile(effect_->FilePath);
+            Open();
+        } else {
+            effect_ = XgData.Effects.Get(0);
+            ASSERT_NE(effect_, nullptr);
+            OpenXgWindow();
+            xg_->ActiveFrame()->pmEffectEdit->trigger();
+            editor_ = FormEffectEditor;
+            ASSERT_FALSE(editor_.isNull());
+        }
+        if (c.changed)
+            TypeInto(editor_->EditEffectName, "Edited");
+        settings_.questions.clear();
+        settings_.yesNo = {false};
+        Close();
+        delete xg_.data();
+        FreeDeferred();
+        EXPECT_EQ(settings_.questions.size(), c.asked ? 1u : 0u);
+        settings_.yesNo.clear();
+        EXPECT_EQ(XgData.HasEffectFile("rev.ini"), c.listed);
+        EXPECT_EQ(XgData.MemoryStore()->Modified, !c.listed);
+        // No writes nothing, in neither folder.
+        EXPECT_EQ(fs::exists(data_ / "rev.ini"), c.where == inDataFolder);
+        if (c.where == besideProgram)
+            EXPECT_EQ(Read(program_ / "rev.ini"), shipped);
+        EXPECT_TRUE(host_.reloads.empty());
+    }
+}
+
 TEST_F(EffectEditor, NewEffectNamesThatLeaveTheDataFolderOrExistAreRefused)
 {
     OpenXgWindow();
