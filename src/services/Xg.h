@@ -39,7 +39,8 @@ public:
     // effect files and memory items) and "xgsys.ini", each from the data
     // folder or else the program's folder. A missing "xgtables.ini" or
     // "xgmemory.ini" is passed to show; without "xgmemory.ini" nothing more
-    // is read.
+    // is read. Definition lines with an address or type byte above 7F are
+    // left out, and passed to show in one message that names each.
     void Load(const XgShowMessage& show = nullptr);
     // Drops the whole model; nothing is written.
     void Close();
@@ -98,6 +99,10 @@ private:
 };
 
 extern XG XgData;
+
+// The message that names the definition lines left out because a MIDI
+// message cannot carry their bytes (at most the first 20 of them).
+std::string RefusedLinesText(const std::vector<std::string>& refused);
 
 // The message about a definition file the program cannot do without:
 // "Missing file "NAME"..." and a second line asking to reinstall.

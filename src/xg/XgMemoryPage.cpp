@@ -854,11 +854,13 @@ void TXgMemoryPage::InsertIntoMidi()
         const XGMEMORY_ITEM* item = ItemAt(row);
         if (!item)
             return;
+        uint8_t message[TYPE_PARAM::kMaxParamChange];
+        const int length = BuildXgMemoryChange(*item, Host.DeviceNumber(), ChosenNote(), ChosenPart(), message);
+        if (length == 0)
+            continue;
         if (!first)
             owner->SelectNextRow();
         first = false;
-        uint8_t message[TYPE_PARAM::kMaxParamChange];
-        const int length = BuildXgMemoryChange(*item, Host.DeviceNumber(), ChosenNote(), ChosenPart(), message);
         owner->InsertSysExAtCurrentRow(message + 1, uint32_t(length - 1));
     }
 }
@@ -886,6 +888,8 @@ void TXgMemoryPage::pmWriteTpPsrClick()
             return;
         uint8_t message[TYPE_PARAM::kMaxParamChange];
         const int length = BuildXgMemoryChange(*item, Host.DeviceNumber(), ChosenNote(), ChosenPart(), message);
+        if (length == 0)
+            continue;
         if (!MidiOut.IsOpen())
             MidiOut.SetActive(true);
         if (!MidiOut.IsOpen()) {
