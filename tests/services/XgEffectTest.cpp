@@ -384,3 +384,21 @@ TEST(XgEffectList, ShippedEffectFilesRoundTripByteForByte)
     }
     XgTables.Close();
 }
+
+// The shipped files number parameters from 1; a user's own file written
+// before that keeps its numbers as they are, and is written back unchanged.
+TEST_F(XgEffectTest, AUsersFileNumberedFromZeroKeepsItsNumbers)
+{
+    const std::string text = EffectFile(TypeSection(0, "0100", "HALL 1",
+                                                    "0=02 01 02;Reverb Time;LSB;;0;69;18;0;1;1;0;\r\n"
+                                                    "1=02 01 03;Diffusion;LSB;;0;10;10;0;1;1;1;\r\n"));
+    XGEFFECT effect;
+    ASSERT_TRUE(effect.LoadFromFile(Write("xgreverb.ini", text)));
+    const TYPE_PARAM_LIST& params = effect.Types.Get(0)->Params;
+    ASSERT_EQ(params.Count(), 2);
+    EXPECT_EQ(params.Get(0)->Number, 0);
+    EXPECT_EQ(params.Get(1)->Number, 1);
+    const std::string again = (folders.data / "again.ini").string();
+    ASSERT_TRUE(effect.SaveToFile(again));
+    EXPECT_EQ(readText(again), text);
+}
