@@ -1,6 +1,5 @@
 #include "xg/EffectParams.h"
 #include "xg/XgByteInput.h"
-#include "model/HexFunc.h"
 #include "services/Func.h"
 #include "services/Lang.h"
 #include "services/Xg.h"

@@ -285,9 +285,9 @@ void TXgMemoryPage::BuildEditor()
     EditParamType = AddEdit(xfType, "XG memory type text");
     addRow(Text(683, "Type"), EditParamType);
 
-    EditParaXgAdrH = AddEdit(xfH, "H\r\nHex value (00-FF)");
-    EditParaXgAdrM = AddEdit(xfM, "M\r\nHex value (00-FF)\r\npn - Part number\r\nnn - Note number");
-    EditParaXgAdrL = AddEdit(xfL, "L\r\nHex value (00-FF)");
+    EditParaXgAdrH = AddEdit(xfH, "H\r\nHex value (00-7F)");
+    EditParaXgAdrM = AddEdit(xfM, "M\r\nHex value (00-7F)\r\npn - Part number\r\nnn - Note number");
+    EditParaXgAdrL = AddEdit(xfL, "L\r\nHex value (00-7F)");
     auto* address = new QWidget(PanelParamData);
     auto* addressRow = new QHBoxLayout(address);
     addressRow->setContentsMargins(0, 0, 0, 0);
