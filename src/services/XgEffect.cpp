@@ -213,14 +213,16 @@ bool XGEFFECT::LoadFromFile(const std::string& path, std::vector<std::string>* r
     std::string address = TrimControls(store.ReadString(kTypeSection, "ADR", ""));
     if (address.empty())
         return false;
-    XgRefusedLines refusals;
-    refusals.FileName = path.substr(path.find_last_of("/\\") + 1);
+    XgRefusedLines refusals{path.substr(path.find_last_of("/\\") + 1), {}};
+    const auto passRefusals = [&] {
+        if (refused)
+            refused->insert(refused->end(), refusals.Texts.begin(), refusals.Texts.end());
+    };
     TYPE_PARAM base;
     base.ParseAddress(address);
     if (const std::string why = base.AddressRefusal(); !why.empty()) {
         refusals.Refuse(kTypeSection, "ADR", why);
-        if (refused)
-            refused->insert(refused->end(), refusals.Texts.begin(), refusals.Texts.end());
+        passRefusals();
         return false;
     }
     H = base.H;
@@ -236,8 +238,7 @@ bool XGEFFECT::LoadFromFile(const std::string& path, std::vector<std::string>* r
     CurrentType = nullptr;
     CommonParams.LoadFromIni(&store, kCommonSection, &refusals);
     Types.LoadFromIni(&store, &refusals);
-    if (refused)
-        refused->insert(refused->end(), refusals.Texts.begin(), refusals.Texts.end());
+    passRefusals();
     return true;
 }
 
