@@ -758,6 +758,13 @@ void TMain::OnCasmSaved()
     RefreshStyleStruct();
 }
 
+void TMain::CasmRemoved()
+{
+    StyleCommands.CasmHex = false;
+    EnableCasmCommands(false);
+    RefreshStyleStruct();
+}
+
 void TMain::OnXgReload(int lParam)
 {
     // A window closed while the main window closed may still post a reload.
