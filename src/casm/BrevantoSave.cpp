@@ -54,7 +54,7 @@ bool SectionsReadBack(QWidget* owner, const SAVE_LIST& sections)
         return true;
     std::string text = LangText(116, "Unable to save...");
     for (const SAVE_LIST::Fault& fault : faults)
-        text += "\nSection \"" + fault.Section + "\": " + CasmFaultText(fault.Check);
+        text += "\n" + SectionFaultText(fault.Section, fault.Check);
     WindowSettings().ShowErrorMessage(owner, text, LangText(366, "Error"));
     return false;
 }

@@ -66,3 +66,8 @@ std::string CasmFaultText(const CasmCheck& check)
     }
     return {};
 }
+
+std::string SectionFaultText(const std::string& section, const CasmCheck& check)
+{
+    return "Section \"" + section + "\": " + CasmFaultText(check);
+}
