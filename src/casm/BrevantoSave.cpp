@@ -87,7 +87,9 @@ bool TFormBrevanto::CollectRows(QWidget* owner)
             return false;
         }
         if (!CasmSaveList.SetCntt(section, row->Bytes[ctSrc], row->Bytes[ctCnttPresent], row->Bytes[ctCnttValue])) {
-            WindowSettings().ShowErrorMessage(owner, LangText(116, "Unable to save..."), LangText(366, "Error"));
+            const std::string why = SectionFaultText(section, {CasmFault::BadSource, row->Bytes[ctSrc]});
+            WindowSettings().ShowErrorMessage(owner, LangText(116, "Unable to save...") + "\n" + why,
+                                              LangText(366, "Error"));
             return false;
         }
     }

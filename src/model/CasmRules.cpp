@@ -63,6 +63,9 @@ std::string CasmFaultText(const CasmCheck& check)
         return "the names saved together with it take " + value + " bytes; a section group holds at most " +
                std::to_string(kSdecTextMax) + ".";
     case CasmFault::NoGroup: return "the CASM holds no section group.";
+    case CasmFault::BadSource:
+        return "a channel table of source channel " + std::to_string(check.Value + 1) +
+               "; a source channel is 1 to 16.";
     }
     return {};
 }

@@ -31,6 +31,7 @@ enum class CasmFault {
     SectionName,     // a section name a CASM cannot carry as it is
     SdecTooLong,     // the names of one group longer than an "Sdec" text
     NoGroup,         // a CASM without a section group
+    BadSource,       // a source channel above 15: no "Cntt" entry can name it
 };
 
 struct CasmCheck {
