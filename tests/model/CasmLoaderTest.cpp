@@ -96,7 +96,8 @@ TEST(CasmLoader, RecordsOfEveryAcceptedLengthGoBackUnchanged)
     ASSERT_EQ(Read(casm, list).Result, CasmLoadResult::Ok);
     EXPECT_EQ(list.ToBytes(), casm);
     for (int length : {0, 5, 26, 36, 256}) {
-        const Bytes other = Chunk("CASM", Group("Main A", {Chunk("Ctab", Record(length, 1))}));
+        const Bytes record = length == 0 ? Bytes() : Record(length, 1);
+        const Bytes other = Chunk("CASM", Group("Main A", {Chunk("Ctab", record)}));
         const CasmLoadStatus status = Read(other, list);
         EXPECT_EQ(status.Result, CasmLoadResult::WrongData) << length;
         // The last byte read is the last of the record's length.
