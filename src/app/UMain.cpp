@@ -758,12 +758,6 @@ void TMain::OnCasmSaved()
     RefreshStyleStruct();
 }
 
-void TMain::CasmRemoved()
-{
-    StyleCommands.CasmHex = false;
-    EnableCasmCommands(false);
-    RefreshStyleStruct();
-}
 
 void TMain::OnXgReload(int lParam)
 {

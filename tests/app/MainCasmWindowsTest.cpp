@@ -377,3 +377,28 @@ TEST_F(MainCasmWindowsTest, TheFramesEditorNeverWritesACasmWithoutAGroup)
         EXPECT_EQ(CasmCommandStates(*window), std::vector<bool>(6, false)) << c.name;
     }
 }
+
+// With both editors open beside the main window, the table editor closes
+// when the frames editor removes the CASM: it has nothing left to show.
+TEST_F(MainCasmWindowsTest, RemovingTheCasmClosesAnOpenTableEditor)
+{
+    BrevantoAdvanced = true;
+    Open(Cat({NotesMidi(60), Chunk("CASM", SectionGroup("Main A", {8}, "Main A"))}));
+    window->CasmButton->click();
+    QPointer<TFormBrevanto> table = FormBrevanto;
+    window->Casm2Button->click();
+    ASSERT_TRUE(table);
+    ASSERT_NE(FormBrevanto2, nullptr);
+    dialogs.Then([](QDialog& d) {
+        dynamic_cast<TFormStyleParts&>(d).pmUncheckAllClick();
+        return int(mrOk);
+    });
+    FormBrevanto2->Frames.Get(0)->pmEdit->trigger();
+    dialogs.ThenResult(mrYes);
+    FormBrevanto2->mSave->trigger();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_FALSE(table);
+    EXPECT_EQ(FormBrevanto, nullptr);
+    EXPECT_EQ(CasmCommandStates(*window), std::vector<bool>(6, false));
+    BrevantoAdvanced = false;
+}
