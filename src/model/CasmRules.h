@@ -50,8 +50,8 @@ struct CtabRecordHead {
 };
 CasmCheck CheckCtabGroup(const std::vector<CtabRecordHead>& records);
 
-// The rule as the user reads it, e.g. "17 channel tables, a section holds at
-// most 16".
+// The rule as the user reads it, e.g. "17 channel tables; a section holds at
+// most 16.".
 std::string CasmFaultText(const CasmCheck& check);
 // The same, naming the section: "Section "Main B": " and the rule.
 std::string SectionFaultText(const std::string& section, const CasmCheck& check);
