@@ -761,6 +761,7 @@ void TMain::OnCasmSaved()
     RefreshStyleStruct();
 }
 
+
 void TMain::OnXgReload(int lParam)
 {
     // A window closed while the main window closed may still post a reload.

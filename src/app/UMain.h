@@ -121,6 +121,8 @@ public:
     void PostXgReload(int lParam);
     void ApplyStoredColumns();
     void OnCasmSaved();
+    // The frames editor removed the CASM: the commands follow what is loaded.
+    void CasmRemoved();
     void OnXgReload(int lParam);
     // Closes the XG effects window when one is open.
     void CloseXgWindow();

@@ -153,6 +153,17 @@ void TMain::mCASMHexClick()
     window->show();
 }
 
+void TMain::CasmRemoved()
+{
+    StyleCommands.CasmHex = false;
+    EnableCasmCommands(false);
+    // An open table editor has no CASM left to show, as after a CASM file
+    // without table rows.
+    if (FormBrevanto)
+        FormBrevanto->close();
+    RefreshStyleStruct();
+}
+
 void TMain::ReloadOpenCasmWindows()
 {
     // The table editor reads its file again when the CASM has table rows,

@@ -53,7 +53,7 @@ TEST_F(BrevantoWindowTest, FailedReadsLeaveOneBlankRow)
         const char* dialog;
     } cases[] = {
         {"SFF2", Ctb2Casm(), "MessageForm"},
-        {"length 29", Chunk("CASM", Group("Main A", {Chunk("Ctab", Bytes(29, 0))})), "MessageForm"},
+        {"length 36", Chunk("CASM", Group("Main A", {Chunk("Ctab", Bytes(36, 0))})), "MessageForm"},
     };
     for (const Case& c : cases) {
         std::string text;
