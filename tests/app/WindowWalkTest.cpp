@@ -345,11 +345,10 @@ TEST_F(WindowWalkTest, EveryWindowShowsItsWholeTexts)
         const char* window;
         const char* fault;  // a part of each fault's text
     };
-    const std::vector<Expected> expectedFaults = {
-        // Item 8: the XG effects window lays its knob rows out below its
-        // bottom edge; the knob frame is to scroll and lay them out anew.
-        {"FormXg", "/FrameParam"},
-    };
+    // None at present (the XG effects window's knob rows, once laid out
+    // below its bottom edge, now scroll in their frame); an entry reads
+    // {"FormXg", "/FrameParam"}, with a comment naming the change to come.
+    const std::vector<Expected> expectedFaults = {};
     std::string report;
     for (const Expected& expected : expectedFaults) {
         QStringList& list = faults[expected.window];
