@@ -209,6 +209,20 @@ TEST_F(EffectEditor, GoesWithoutItsTreeReadingTheListsOfItsPanel)
     EXPECT_EQ(FormEffectEditor, nullptr);
 }
 
+// An editor opened again before the first one's queued removal of its
+// notice ran: that removal leaves the new notice alone (it took whatever
+// notice was shown, so the outcome hung on the order of the tests).
+TEST_F(EffectEditor, ALoadingNoticeGoesOnlyWithItsOwnEditorsCall)
+{
+    Open();
+    delete editor_.data();
+    FreeDeferred();
+    Open();
+    ASSERT_NE(FormMess, nullptr);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(FormMess, nullptr);
+}
+
 TEST_F(EffectEditor, StoredTypePanelHeightIsKeptBetween100And500)
 {
     const struct {
