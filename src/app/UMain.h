@@ -6,6 +6,7 @@
 #include "services/StyleOpen.h"
 #include "app/MainWindowSettings.h"
 #include "app/MainXgTools.h"
+#include "ui/FilteredControls.h"
 #include "xg/XgWindows.h"
 #include "ui/XgOwner.h"
 #include "ui/AlphaColors.h"
@@ -591,6 +592,10 @@ private:
     // Telling a click on the current row from one that moved it.
     unsigned rowMoves_ = 0;
     unsigned rowMovesAtPress_ = 0;
+
+private:
+    // Last, so it goes first: the filter leaves the controls before they go.
+    TFilteredControls filtered_{*this};
 };
 
 extern TMain* Main;

@@ -159,7 +159,7 @@ void TFormMidiEditor::BuildTopPanel()
     auto* panelLayout = new QVBoxLayout(PanelFind);
     panelLayout->setContentsMargins(2, 2, 2, 2);
     panelLayout->addWidget(GroupBox1);
-    PanelFind->installEventFilter(this);  // its resizes size the combo boxes
+    filtered_.Watch(PanelFind);  // its resizes size the combo boxes
 
     Splitter3 = new QSplitter(Qt::Horizontal);
     Splitter3->setObjectName("Splitter3");
@@ -218,8 +218,8 @@ void TFormMidiEditor::BuildGrid()
     GridFont = QFont("Arial", kDefaultFontSize);
     ApplyGridFont();
     RepaintWholeRowsOnMove(StringGrid1);
-    StringGrid1->installEventFilter(this);
-    StringGrid1->viewport()->installEventFilter(this);
+    filtered_.Watch(StringGrid1);
+    filtered_.Watch(StringGrid1->viewport());
     connect(StringGrid1->selectionModel(), &QItemSelectionModel::currentRowChanged, this, [this] {
         ++rowMoves_;
         if (!restoringRow_)

@@ -8,6 +8,7 @@
 #include "events/EventEditCommands.h"
 #include "model/MidiEvent.h"
 #include "ui/EventListHost.h"
+#include "ui/FilteredControls.h"
 
 #include <QDialog>
 #include <array>
@@ -170,6 +171,10 @@ private:
     bool restoringRow_ = false;
     bool settingsLoaded_ = false;
     int rowMoves_ = 0, rowMovesAtPress_ = 0;
+
+private:
+    // Last, so it goes first: the filter leaves the controls before they go.
+    TFilteredControls filtered_{*this};
 };
 
 extern TFormMidiEditor* FormMidiEditor;

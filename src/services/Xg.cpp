@@ -88,6 +88,7 @@ void XG::Load(const XgShowMessage& show)
 
 void XG::Close()
 {
+    Released.Notify();
     if (memoryStore_) {
         memoryStore_->Modified = false;
         memoryStore_.reset();

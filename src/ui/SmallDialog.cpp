@@ -36,7 +36,7 @@ TSmallDialog::TSmallDialog(QWidget* owner, const char* name, int gap) : QDialog(
     ButtonCancel->resize(kButtonSize);
     connect(ButtonOK, &QPushButton::clicked, this, [this] { done(mrOk); });
     connect(ButtonCancel, &QPushButton::clicked, this, [this] { done(mrCancel); });
-    Panel1->installEventFilter(this);
+    filtered_.Watch(Panel1);
 
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);

@@ -403,6 +403,18 @@ void TFormXg::showEvent(QShowEvent* event)
     }
 }
 
+void TFormXg::ReleaseModel()
+{
+    if (Reader.Reading())
+        StopRead();
+    for (int page = 0; page < PageControl1->count(); ++page)
+        if (TFrameEffect* frame = FrameAt(page)) {
+            frame->SaveLayout();
+            frame->DetachEffect();
+        }
+    close();
+}
+
 void TFormXg::closeEvent(QCloseEvent* event)
 {
     for (int page = 0; page < PageControl1->count(); ++page)
