@@ -224,6 +224,8 @@ void MIDI_EVENT_LIST::ReleaseAll()
     for (MIDI_EVENT* event : events_) event->~MIDI_EVENT();
     events_.clear();
     events_.shrink_to_fit();
+    marks_.clear();
+    marks_.shrink_to_fit();
     free_.clear();
     free_.shrink_to_fit();
     chunks_.clear();
@@ -234,13 +236,20 @@ void MIDI_EVENT_LIST::GrowIfFull()
 {
     // Room first, so a failed growth cannot leak a taken slot.
     if (events_.size() == events_.capacity()) events_.reserve(std::max<size_t>(16, events_.capacity() * 2));
+    if (marks_.size() == marks_.capacity()) marks_.reserve(events_.capacity());
+}
+
+void MIDI_EVENT_LIST::Append(MIDI_EVENT* event)
+{
+    events_.push_back(event);
+    marks_.push_back(0);
 }
 
 MIDI_EVENT* MIDI_EVENT_LIST::Add()
 {
     GrowIfFull();
     MIDI_EVENT* event = NewEvent();
-    events_.push_back(event);
+    Append(event);
     return event;
 }
 
@@ -248,10 +257,12 @@ MIDI_EVENT* MIDI_EVENT_LIST::Insert(int index)
 {
     GrowIfFull();
     MIDI_EVENT* event = NewEvent();
-    if (index >= 0 && index < Count())
+    if (index >= 0 && index < Count()) {
         events_.insert(events_.begin() + index, event);
-    else
-        events_.push_back(event);
+        marks_.insert(marks_.begin() + index, 0);
+    } else {
+        Append(event);
+    }
     ++ChangeCounter;
     return event;
 }
@@ -261,6 +272,7 @@ void MIDI_EVENT_LIST::Delete(int index)
     if (index < 0 || index >= Count()) return;
     MIDI_EVENT* event = events_[static_cast<size_t>(index)];
     events_.erase(events_.begin() + index);
+    marks_.erase(marks_.begin() + index);
     FreeEvent(event);
     ++ChangeCounter;
 }
@@ -271,6 +283,7 @@ void MIDI_EVENT_LIST::InsertCopies(int index, const MIDI_EVENT_LIST& source)
     const size_t count = source.events_.size();
     // Room and copies first: a failed allocation leaves the list as it was.
     events_.reserve(events_.size() + count);
+    marks_.reserve(events_.size() + count);
     std::vector<MIDI_EVENT*> copies;
     copies.reserve(count);
     try {
@@ -282,8 +295,9 @@ void MIDI_EVENT_LIST::InsertCopies(int index, const MIDI_EVENT_LIST& source)
         for (MIDI_EVENT* copy : copies) FreeEvent(copy);
         throw;
     }
-    const auto at = index >= 0 && index < Count() ? events_.begin() + index : events_.end();
-    events_.insert(at, copies.begin(), copies.end());
+    const size_t at = index >= 0 && index < Count() ? static_cast<size_t>(index) : events_.size();
+    events_.insert(events_.begin() + static_cast<ptrdiff_t>(at), copies.begin(), copies.end());
+    marks_.insert(marks_.begin() + static_cast<ptrdiff_t>(at), count, 0);
     ChangeCounter += static_cast<uint32_t>(count);
 }
 
@@ -299,10 +313,12 @@ int MIDI_EVENT_LIST::DeleteRows(std::vector<int> rows)
             FreeEvent(events_[i]);
             ++removed;
         } else {
+            marks_[kept] = marks_[i];
             events_[kept++] = events_[i];
         }
     }
     events_.resize(kept);
+    marks_.resize(kept);
     ChangeCounter += static_cast<uint32_t>(removed);
     return removed;
 }
@@ -311,6 +327,7 @@ void MIDI_EVENT_LIST::Exchange(int i, int j)
 {
     if (i < 0 || i >= Count() || j < 0 || j >= Count()) return;
     std::swap(events_[static_cast<size_t>(i)], events_[static_cast<size_t>(j)]);
+    std::swap(marks_[static_cast<size_t>(i)], marks_[static_cast<size_t>(j)]);
     ChangeCounter = 1;
 }
 
@@ -328,10 +345,16 @@ void MIDI_EVENT_LIST::Assign(const MIDI_EVENT_LIST& other)
     if (this == &other) return;
     Clear();
     events_.reserve(other.events_.size());
+    marks_.reserve(other.events_.size());
     for (const MIDI_EVENT* source : other.events_) Add()->Assign(*source);
     Division = other.Division;
     Tempo = other.Tempo;
     Numerator = other.Numerator;
+}
+
+void MIDI_EVENT_LIST::SetMarked(int index, bool flag)
+{
+    if (index >= 0 && index < Count()) marks_[static_cast<size_t>(index)] = flag ? 1 : 0;
 }
 
 int MIDI_EVENT_LIST::IndexOf(const MIDI_EVENT* event) const

@@ -42,7 +42,7 @@ std::string ProgramComment(const MIDI_EVENT_LIST& list, int row, const MIDI_EVEN
 }  // namespace
 
 TEventGridModel::TEventGridModel(MIDI_EVENT_LIST* list, QObject* parent)
-    : QAbstractTableModel(parent), list_(list), marks_(1, 0)
+    : QAbstractTableModel(parent), list_(list)
 {
 }
 
@@ -86,10 +86,6 @@ void TEventGridModel::Refresh()
 {
     beginResetModel();
     eventRows_ = list_->Count();
-    // Marks stay with their row positions; rows beyond the new end lose them.
-    marks_.resize(size_t(std::max(1, eventRows_)), 0);
-    if (eventRows_ == 0)
-        marks_[0] = 0;
     FillTimeColumn();
     sysExComments_ = SysExCommentsInOrder(*list_);
     endResetModel();
@@ -99,7 +95,6 @@ void TEventGridModel::Clear()
 {
     beginResetModel();
     eventRows_ = 0;
-    marks_.assign(1, 0);
     ticks_.clear();
     sysExComments_.clear();
     hasTime_ = false;
@@ -205,48 +200,58 @@ bool TEventGridModel::RowColors(int row, uint32_t& textColor, uint32_t& backgrou
     return true;
 }
 
+bool TEventGridModel::Mark(int row) const
+{
+    return HasEvent(row) && list_->Marked(row);
+}
+
+const std::vector<uint8_t>& TEventGridModel::Marks() const
+{
+    return list_->Marks();
+}
+
 void TEventGridModel::SetMark(int row, bool flag)
 {
-    if (row < 0 || row >= RowCount() || bool(marks_[size_t(row)]) == flag)
+    if (!HasEvent(row) || Mark(row) == flag)
         return;
-    marks_[size_t(row)] = flag;
+    list_->SetMarked(row, flag);
     RepaintRow(row);
     emit MarksChanged();
 }
 
 void TEventGridModel::ToggleMark(int row)
 {
-    if (row >= 0 && row < RowCount())
-        SetMark(row, !marks_[size_t(row)]);
+    SetMark(row, !Mark(row));
 }
 
 void TEventGridModel::SetAllMarks(bool flag)
 {
-    std::fill(marks_.begin(), marks_.end(), uint8_t(flag));
+    for (int row = 0; row < eventRows_; ++row)
+        list_->SetMarked(row, flag);
     emit dataChanged(index(0, 0), index(RowCount() - 1, ColumnCount - 1));
     emit MarksChanged();
 }
 
 void TEventGridModel::SetMarks(const std::vector<uint8_t>& marks)
 {
-    for (size_t row = 0; row < marks_.size(); ++row)
-        marks_[row] = row < marks.size() && marks[row];
+    for (int row = 0; row < eventRows_; ++row)
+        list_->SetMarked(row, size_t(row) < marks.size() && marks[size_t(row)]);
     emit dataChanged(index(0, 0), index(RowCount() - 1, ColumnCount - 1));
     emit MarksChanged();
 }
 
 int TEventGridModel::CountMarkedRows() const
 {
-    const int rows = std::min(eventRows_, RowCount());
-    return int(std::count(marks_.begin(), marks_.begin() + rows, uint8_t(1)));
+    const std::vector<uint8_t>& marks = list_->Marks();
+    const size_t rows = std::min(size_t(eventRows_), marks.size());
+    return int(std::count(marks.begin(), marks.begin() + ptrdiff_t(rows), uint8_t(1)));
 }
 
 std::vector<int> TEventGridModel::MarkedRows() const
 {
     std::vector<int> rows;
-    const int count = std::min(eventRows_, RowCount());
-    for (int row = 0; row < count; ++row)
-        if (marks_[size_t(row)])
+    for (int row = 0; row < eventRows_; ++row)
+        if (Mark(row))
             rows.push_back(row);
     return rows;
 }
@@ -263,7 +268,7 @@ int TEventGridModel::MarkSection(const std::string& name, bool flag)
             break;
         if (row > start && e->Status == 0xFF && e->Data1 == 0x06 && e->BodyText() != name)
             break;
-        marks_[size_t(row)] = flag;
+        list_->SetMarked(row, flag);
     }
     emit dataChanged(index(start, 0), index(row - 1, ColumnCount - 1));
     emit MarksChanged();
