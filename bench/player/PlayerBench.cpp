@@ -23,6 +23,7 @@
 #include "model/SectionEvents.h"
 #include "services/MidiBackend.h"
 #include "services/MidiOut.h"
+#include "services/MidiOutputTap.h"
 #include "services/PlayClock.h"
 
 #include <jack/jack.h>
@@ -231,8 +232,8 @@ private:
 
 // ------------------------------------------------------------ our player
 
-// The system's backend, with the steady time of every send our output
-// accepted (room made beforehand) and the count of refused ones.
+// The steady time of every send our output accepted (room made beforehand)
+// and the count of refused ones.
 struct TSendLog {
     std::vector<int64_t> us;
     std::atomic<size_t> count{0};
@@ -260,27 +261,6 @@ public:
 
 private:
     std::unique_ptr<MidiOutputConnection> inner_;
-    TSendLog& log_;
-};
-
-class TLoggedBackend : public MidiBackend {
-public:
-    TLoggedBackend(std::unique_ptr<MidiBackend> inner, TSendLog& log) : inner_(std::move(inner)), log_(log) {}
-    std::vector<std::string> InputNames() override { return inner_->InputNames(); }
-    std::vector<std::string> OutputNames() override { return inner_->OutputNames(); }
-    std::unique_ptr<MidiInputConnection> OpenInput(int device, MidiInputEvents events, int& result) override
-    {
-        return inner_->OpenInput(device, std::move(events), result);
-    }
-    std::unique_ptr<MidiOutputConnection> OpenOutput(int device, int& result) override
-    {
-        auto output = inner_->OpenOutput(device, result);
-        return output ? std::make_unique<TLoggedOutput>(std::move(output), log_) : nullptr;
-    }
-    std::string LastError() const override { return inner_->LastError(); }
-
-private:
-    std::unique_ptr<MidiBackend> inner_;
     TSendLog& log_;
 };
 
@@ -492,7 +472,9 @@ int main(int argc, char** argv)
 
     TSendLog log;
     log.us.assign(room, 0);
-    SetMidiBackend(std::make_unique<TLoggedBackend>(MakeSystemMidiBackend(MidiSystem::Jack), log));
+    SetMidiBackend(std::make_unique<MidiOutputTap>(MakeSystemMidiBackend(MidiSystem::Jack), [&log](auto output) {
+        return std::make_unique<TLoggedOutput>(std::move(output), log);
+    }));
     const auto names = GetMidiBackend().OutputNames();
     const auto found = std::find(names.begin(), names.end(), receiver.PortName(0));
     if (found == names.end()) {

@@ -101,6 +101,44 @@ public:
     void SectionPassEnded() override {}
 };
 
+// One run of the player's engine and thread on the simulated clock, into
+// the slow output, until the clock passes `runFor`.
+struct TSlowRun {
+    TSlowRun(milliseconds sysExDelay, milliseconds runFor)
+    {
+        SetMidiBackend(std::make_unique<TSlowBackend>([this, sysExDelay, runFor] {
+            return std::make_unique<TSlowOutput>(clock, sysExDelay, runFor, engine, sent);
+        }));
+        MidiOut.SetDevice(0);
+        engine.Division = 480;
+        engine.Bpm = 120;
+        engine.LoopMode = true;
+    }
+    ~TSlowRun() { RemoveFakeBackend(); }
+
+    bool Play()
+    {
+        if (MidiOut.SetActive(true) != MIDI_OK)
+            return false;
+        engine.BeginRun();
+        TPlayThread thread;
+        if (!thread.Start(engine, clock))
+            return false;
+        // The limit only ends a run that never stops.
+        const auto limit = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+        while (engine.Playing() && std::chrono::steady_clock::now() < limit)
+            std::this_thread::yield();
+        thread.Stop();
+        MidiOut.SetActive(false);
+        return !engine.Playing();
+    }
+
+    TSimulatedClock clock;
+    TNoWindow window;
+    TPlayEngine engine{MidiOut, window};
+    std::vector<TSend> sent;
+};
+
 const Bytes InitSysEx{0xF0, 0x43, 0x10, 0x4C, 0x00, 0x00, 0x7E, 0x00, 0xF7};
 const Bytes SectionSysEx{0xF0, 0x43, 0x10, 0x4C, 0x02, 0x01, 0x40, 0x7F, 0xF7};
 constexpr int SectionMs = 2000;  // one bar at 120 BPM
@@ -139,31 +177,12 @@ TEST(PlayPassTiming, SlowSysExShiftsTheNextPassAndNeverSqueezesOne)
 {
     for (const int delay : {0, 5, 50, 600}) {
         SCOPED_TRACE(testing::Message() << "SysEx takes " << delay << " ms");
-        TSimulatedClock clock;
-        TNoWindow window;
-        TPlayEngine engine(MidiOut, window);
-        std::vector<TSend> sent;
-        SetMidiBackend(std::make_unique<TSlowBackend>([&] {
-            return std::make_unique<TSlowOutput>(clock, milliseconds(delay), milliseconds(3 * (SectionMs + 2 * delay)),
-                                                 engine, sent);
-        }));
-        MidiOut.SetDevice(0);
-        ASSERT_EQ(MidiOut.SetActive(true), MIDI_OK);
-
-        engine.Division = 480;
-        engine.Bpm = 120;
-        engine.LoopMode = true;
-        engine.InitEveryLoop = true;
-        engine.InitEvents = Events(SysExEvent(0, InitSysEx), Short(0, 0xB0, 7, 100));
-        engine.SectionEvents = TimingSection();
-        engine.BeginRun();
-        TPlayThread thread;
-        ASSERT_TRUE(thread.Start(engine, clock));
-        const auto limit = std::chrono::steady_clock::now() + std::chrono::seconds(20);
-        while (engine.Playing() && std::chrono::steady_clock::now() < limit)
-            std::this_thread::yield();
-        thread.Stop();
-        RemoveFakeBackend();
+        TSlowRun run(milliseconds(delay), milliseconds(3 * (SectionMs + 2 * delay)));
+        run.engine.InitEveryLoop = true;
+        run.engine.InitEvents = Events(SysExEvent(0, InitSysEx), Short(0, 0xB0, 7, 100));
+        run.engine.SectionEvents = TimingSection();
+        ASSERT_TRUE(run.Play());
+        const std::vector<TSend>& sent = run.sent;
 
         // Passes: the events before the section (SysEx, controller), then
         // the section, over and over.
@@ -196,34 +215,16 @@ TEST(PlayPassTiming, SlowSysExShiftsTheNextPassAndNeverSqueezesOne)
 // not sent with a backlog, and the loop keeps the section's length.
 TEST(PlayPassTiming, LongStartUpShiftsTheFirstSectionPass)
 {
-    TSimulatedClock clock;
-    TNoWindow window;
-    TPlayEngine engine(MidiOut, window);
-    std::vector<TSend> sent;
-    SetMidiBackend(std::make_unique<TSlowBackend>([&] {
-        return std::make_unique<TSlowOutput>(clock, milliseconds(5), milliseconds(650 + 3 * SectionMs), engine, sent);
-    }));
-    MidiOut.SetDevice(0);
-    ASSERT_EQ(MidiOut.SetActive(true), MIDI_OK);
-    engine.Division = 480;
-    engine.Bpm = 120;
-    engine.LoopMode = true;
-    engine.InitEveryLoop = false;
+    TSlowRun run(milliseconds(5), milliseconds(650 + 3 * SectionMs));
+    run.engine.InitEveryLoop = false;
     for (int i = 0; i < 130; ++i)
-        engine.InitEvents.push_back(SysExEvent(0, InitSysEx));
-    engine.SectionEvents = Events(Short(0, 0x90, 60, 100), Short(1800, 0x80, 60, 0));
-    AppendEndMarker(engine.SectionEvents, 480, 4);
-    engine.BeginRun();
-    TPlayThread thread;
-    ASSERT_TRUE(thread.Start(engine, clock));
-    const auto limit = std::chrono::steady_clock::now() + std::chrono::seconds(20);
-    while (engine.Playing() && std::chrono::steady_clock::now() < limit)
-        std::this_thread::yield();
-    thread.Stop();
-    RemoveFakeBackend();
+        run.engine.InitEvents.push_back(SysExEvent(0, InitSysEx));
+    run.engine.SectionEvents = Events(Short(0, 0x90, 60, 100), Short(1800, 0x80, 60, 0));
+    AppendEndMarker(run.engine.SectionEvents, 480, 4);
+    ASSERT_TRUE(run.Play());
 
     std::vector<int> notes;
-    for (const TSend& send : sent)
+    for (const TSend& send : run.sent)
         if (send.bytes[0] != 0xF0)
             notes.push_back(static_cast<int>(send.at));
     ASSERT_GE(notes.size(), 6u);

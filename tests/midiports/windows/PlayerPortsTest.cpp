@@ -8,6 +8,7 @@
 #include "services/MidiBackend.h"
 #include "services/MidiIn.h"
 #include "services/MidiOut.h"
+#include "services/MidiOutputTap.h"
 #include "services/PlayClock.h"
 
 #include <QCheckBox>
@@ -65,8 +66,7 @@ private:
     std::vector<Bytes> messages_;
 };
 
-// The system's backend, with every message our output accepted recorded in
-// the order it was handed over.
+// Every message our output accepted, recorded in the order it was handed over.
 class TRecordingOutput : public MidiOutputConnection {
 public:
     TRecordingOutput(std::unique_ptr<MidiOutputConnection> inner, TArrivals& sent)
@@ -80,30 +80,10 @@ public:
             sent_.Add(Bytes(bytes, bytes + length));
         return accepted;
     }
+    bool Linked() override { return inner_->Linked(); }
 
 private:
     std::unique_ptr<MidiOutputConnection> inner_;
-    TArrivals& sent_;
-};
-
-class TRecordingBackend : public MidiBackend {
-public:
-    TRecordingBackend(std::unique_ptr<MidiBackend> inner, TArrivals& sent) : inner_(std::move(inner)), sent_(sent) {}
-    std::vector<std::string> InputNames() override { return inner_->InputNames(); }
-    std::vector<std::string> OutputNames() override { return inner_->OutputNames(); }
-    std::unique_ptr<MidiInputConnection> OpenInput(int device, MidiInputEvents events, int& result) override
-    {
-        return inner_->OpenInput(device, std::move(events), result);
-    }
-    std::unique_ptr<MidiOutputConnection> OpenOutput(int device, int& result) override
-    {
-        auto output = inner_->OpenOutput(device, result);
-        return output ? std::make_unique<TRecordingOutput>(std::move(output), sent_) : nullptr;
-    }
-    std::string LastError() const override { return inner_->LastError(); }
-
-private:
-    std::unique_ptr<MidiBackend> inner_;
     TArrivals& sent_;
 };
 
@@ -111,7 +91,9 @@ class PlayerPorts : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        SetMidiBackend(std::make_unique<TRecordingBackend>(MakeSystemMidiBackend(MidiSystem::Jack), sent_));
+        SetMidiBackend(std::make_unique<MidiOutputTap>(MakeSystemMidiBackend(MidiSystem::Jack), [this](auto output) {
+            return std::make_unique<TRecordingOutput>(std::move(output), sent_);
+        }));
         SetPlayClock(nullptr);
         ASSERT_TRUE(sink_.Ok()) << "no JACK server '" << (std::getenv("JACK_DEFAULT_SERVER") ?: "default")
                                   << "' to play on";
