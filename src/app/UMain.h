@@ -539,7 +539,6 @@ public:
     QColor GridFontColor;
     int UpdateCountdown = 0;  // seconds to the automatic update check; 0 = none
     bool Reading = false;     // a file is being read
-    std::string HelpFile;
     std::vector<std::string> Args;
 
 protected:

@@ -179,7 +179,7 @@ void TMain::mEditMIDIClick()
     if (!WriteMidiPart(out) || !CommitStyleFile(out))
         return;
     ExternalMidiStamp = MidiFileStamp(path);
-    if (!Opener().OpenUrl(QUrl::fromLocalFile(QString::fromStdString(path))))
+    if (!OpenOrTell(this, QUrl::fromLocalFile(QString::fromStdString(path))))
         return;
     FormExtEditWaitMain = new TFormExtEditWait(this, -1, path);
     FormExtEditWaitMain->show();

@@ -17,6 +17,7 @@
 #include "ui/FormPersist.h"
 #include "ui/Keyboard.h"
 #include "ui/UFSelNote.h"
+#include "ui/UserGuide.h"
 #include "ui/WindowSettings.h"
 
 #include <QActionGroup>
@@ -326,7 +327,8 @@ void TFormBrevanto::BuildMenus()
     });
 
     BuildAssignMenu();
-    item(menuBar()->addMenu(Lang(35, "&Help")), Lang(35, "&Help"));
+    mHelp = item(menuBar()->addMenu(Lang(35, "&Help")), Lang(35, "&Help"), {}, true);
+    connect(mHelp, &QAction::triggered, this, [this] { OpenGuideFor(this); });
 
     GridPopup = new QMenu(this);
     GridPopup->setObjectName("GridPopup");

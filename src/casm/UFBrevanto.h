@@ -175,6 +175,7 @@ public:
     void UpdatePaste();
     QMenu* PopupMenuReplace;
     QAction* mPaste = nullptr;
+    QAction* mHelp = nullptr;  // opens the guide at this window's section
     QAction* pmPaste = nullptr;
 
     // --- Settings.

@@ -240,7 +240,9 @@ TEST_F(MainCasmWindowsTest, NoWaitWindowWhenNoProgramTakesTheFile)
 {
     Open(Cat({NotesMidi(60), BothCasm()}));
     opener.answer = false;
+    dialogs.ThenResult(mrOk);  // "No program could open the file..."
     window->mEditMIDIClick();
+    EXPECT_TRUE(dialogs.answers.empty());
     EXPECT_EQ(FormExtEditWaitMain, nullptr);
     EXPECT_TRUE(std::filesystem::exists(MidiPath()));
 }

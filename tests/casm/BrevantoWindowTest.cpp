@@ -2,6 +2,9 @@
 // selecting rows with mouse and keys, editing fields in place for one row
 // or all selected rows, the sort orders and the settings it keeps.
 #include "BrevantoWindowFixture.h"
+#include "ui/UserGuide.h"
+
+#include <QUrl>
 
 using namespace casmtest;
 
@@ -321,6 +324,34 @@ TEST_F(BrevantoWindowTest, UndoChangesReadsTheFileAgain)
     // Commands of later work stand disabled.
     for (QAction* action : w.DisabledCommands)
         EXPECT_FALSE(action->isEnabled()) << action->text().toStdString();
+}
+
+TEST_F(BrevantoWindowTest, HelpOpensTheGuideAtTheTableEditorsSection)
+{
+    const std::string guide = (temp / "Brevanto.html").string();
+    std::ofstream(guide) << "<h2 id=\"casm-table\">CASM table editor</h2>";
+    SetGuideFile(guide);
+    TRecordingOpener opener;
+    TFormBrevanto& w = Open(EightRowCasm());
+    QUrl expected = QUrl::fromLocalFile(QString::fromStdString(guide));
+    expected.setFragment("casm-table");
+
+    // Alt+H opens the Help menu, Return takes its one command.
+    w.activateWindow();
+    QTest::keyClick(&w, Qt::Key_H, Qt::AltModifier);
+    QWidget* menu = QApplication::activePopupWidget();
+    ASSERT_NE(menu, nullptr);
+    QTest::keyClick(menu, Qt::Key_Down);
+    QTest::keyClick(menu, Qt::Key_Return);
+    EXPECT_EQ(opener.urls, std::vector<QUrl>{expected});
+
+    // F1 anywhere in the window does the same.
+    TGuideKey f1(nullptr);
+    qApp->installEventFilter(&f1);
+    QTest::keyClick(w.StringGrid1, Qt::Key_F1);
+    qApp->removeEventFilter(&f1);
+    EXPECT_EQ(opener.urls, (std::vector<QUrl>{expected, expected}));
+    SetGuideFile({});
 }
 
 TEST_F(BrevantoWindowTest, ClosingWritesEverySettingAndTheNextWindowRestoresTheWidths)
