@@ -240,9 +240,8 @@ void TFormXg::ButtonRemoveMidiClick()
 
 void TFormXg::SendToDevice(const uint8_t* bytes, size_t length)
 {
-    if (!MidiOut.IsOpen())
-        MidiOut.SetActive(true);
-    if (!MidiOut.IsOpen()) {
+    // Opens it, or opens it again when its device went away meanwhile.
+    if (MidiOut.SetActive(true) != MIDI_OK) {
         ShowError(LangText(693, "Unable open MIDI OUT device") + ":\n" + MidiOut.DeviceName());
         return;
     }
