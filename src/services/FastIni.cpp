@@ -39,16 +39,12 @@ bool IniNamesEqual(const std::string& a, const std::string& b)
 {
     if (a.size() != b.size())
         return false;
-    for (size_t i = 0; i < a.size(); ++i) {
-        unsigned char ca = static_cast<unsigned char>(a[i]);
-        unsigned char cb = static_cast<unsigned char>(b[i]);
-        if (ca < 128)
-            ca = static_cast<unsigned char>(std::tolower(ca));
-        if (cb < 128)
-            cb = static_cast<unsigned char>(std::tolower(cb));
-        if (ca != cb)
+    // ASCII letters only, and no call into the locale per character: the
+    // XG definitions look names up many thousands of times at start-up.
+    const auto lower = [](unsigned char c) { return c >= 'A' && c <= 'Z' ? static_cast<unsigned char>(c | 0x20) : c; };
+    for (size_t i = 0; i < a.size(); ++i)
+        if (lower(static_cast<unsigned char>(a[i])) != lower(static_cast<unsigned char>(b[i])))
             return false;
-    }
     return true;
 }
 
