@@ -10,6 +10,7 @@
 #include "ui/EventGridDelegate.h"
 #include "events/EventEditCommands.h"
 
+#include "../common/GridCells.h"
 #include "../model/SmfTestUtil.h"
 #include "../services/DataFolders.h"
 #include "../services/XgOrderDefinitions.h"
@@ -390,21 +391,6 @@ TEST(EventGridModel, SysExCommentsDoNotDependOnTheOrderRowsAreFetched)
 
 namespace {
 
-// Every cell, mark and strike-through of a model, row by row.
-std::vector<std::string> Shown(const TEventGridModel& model)
-{
-    std::vector<std::string> cells;
-    for (int row = 0; row < model.rowCount(); ++row) {
-        std::string line;
-        for (int column = 0; column < model.columnCount(); ++column)
-            line += model.data(model.index(row, column)).toString().toStdString() + "|";
-        line += model.Mark(row) ? "marked|" : "|";
-        line += model.IsDisabledSysEx(row) ? "struck" : "";
-        cells.push_back(line);
-    }
-    return cells;
-}
-
 // A style of named SysEx runs: before each run of parameters stands a type
 // change, so a parameter's name depends on the rows above it; markers,
 // texts and notes with delta times between them.
@@ -531,14 +517,13 @@ TEST(EventGridModel, EditsShowWhatARebuildShows)
                 model.Refresh();
                 model.SetMark(2, true);
                 model.SetMark(count - 1, true);
-                (void)Shown(model);  // every tick and name worked out before the edit
+                (void)gridcells::Shown(model);  // every tick and name worked out before the edit
+                const gridcells::SignalCounts signalled(model);
                 edit.edit(list, model, row);
+                EXPECT_EQ(signalled.Resets, 0) << edit.name << " at row " << row << ": told row by row";
 
-                TEventGridModel rebuilt(&list);
-                rebuilt.SetOtsFlags(ots);
-                rebuilt.Refresh();
-                rebuilt.SetMarks(model.Marks());
-                const std::vector<std::string> shown = Shown(model), expected = Shown(rebuilt);
+                const std::vector<std::string> shown = gridcells::Shown(model);
+                const std::vector<std::string> expected = gridcells::Rebuilt(model, ots);
                 ASSERT_EQ(shown.size(), expected.size()) << edit.name << " at row " << row;
                 for (size_t r = 0; r < shown.size(); ++r)
                     EXPECT_EQ(shown[r], expected[r]) << edit.name << " at row " << row << ", shown row " << r;
