@@ -16,6 +16,7 @@
 #include "ui/AlphaColors.h"
 #include "ui/ButtonPanel.h"
 #include "ui/DialogService.h"
+#include "ui/DisplayText.h"
 #include "ui/FormPersist.h"
 #include "ui/Opener.h"
 #include "ui/SmallDialog.h"
@@ -815,7 +816,7 @@ void TFormSetup::TakeColors()
         CasmColors[part] = PartColorLabels[part]->Brush();
     for (int channel = 0; channel < kChannels; ++channel) {
         ChanColors[channel] = ChanColorLabels[channel]->Brush();
-        ChanNames[channel] = ChanNameEdits[channel]->text().toStdString().substr(0, ChanNameMaxLength);
+        ChanNames[channel] = SettingsText(ChanNameEdits[channel]->text().toStdString(), ChanNameMaxLength);
     }
 }
 

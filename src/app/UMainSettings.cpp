@@ -7,6 +7,7 @@
 #include "services/Func.h"
 #include "services/MidiColors.h"
 #include "services/MidiDevices.h"
+#include "ui/DisplayText.h"
 #include "ui/FormPersist.h"
 
 #include <QAction>
@@ -137,7 +138,7 @@ void TMain::LoadSettings()
     ReadColorsWhenPresent("CasmColors", "Brush", CasmColors);
     ReadColorsWhenPresent("ChanColors", "Brush", ChanColors);
     for (int i = 0; i < ChannelCount; ++i)
-        ChanNames[i] = ini.ReadString("ChanNames", Key("Name", i), DefaultChanNames[i]).substr(0, ChanNameMaxLength);
+        ChanNames[i] = SettingsText(ini.ReadString("ChanNames", Key("Name", i), DefaultChanNames[i]), ChanNameMaxLength);
 
     CurColor = ini.ReadInteger(kMain, "CurColor", CurColor);
     OverWrite = ini.ReadBool(kMain, "OverWrite", true);

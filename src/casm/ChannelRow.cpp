@@ -9,6 +9,7 @@
 #include "model/CasmStruct.h"
 #include "model/NoteFunc.h"
 #include "ui/DialogService.h"
+#include "ui/DisplayText.h"
 #include "ui/UFSelNote.h"
 #include "ui/WindowSettings.h"
 
@@ -129,7 +130,7 @@ void TChannelRow::BuildCommonControls()
     ComboBoxDstChan = newCombo("ComboBoxDstChan", NumberItems(16));
     EditName = new QLineEdit(this);
     EditName->setObjectName("EditName");
-    EditName->setMaxLength(8);
+    LimitToStyleRecordText(*EditName, 8);
     FrameNoteMute = new TFrameNoteMute(this);
     FrameChordMute = new TFrameChordMute(this);
     ComboBoxChordRoot = newCombo("ComboBoxChordRoot", KeyNameItems());
@@ -178,8 +179,9 @@ void TChannelRow::ConnectCommonHandlers()
     connect(EditName, &QLineEdit::textChanged, this, [this](const QString& text) {
         if (Updating || !Base())
             return;
-        const std::string name = text.toLatin1().toStdString();
-        if (name == Base()->GetName())
+        std::string name = StyleRecordBytes(text, 8);
+        name.resize(8, ' ');
+        if (name == Base()->NameBytes())
             return;
         Base()->SetName(name);
         Changed();
@@ -309,7 +311,7 @@ void TChannelRow::AcceptChanges()
 void TChannelRow::RefreshCommon()
 {
     const Ctab_BASE& record = *Base();
-    EditName->setText(QString::fromLatin1(record.GetName()));
+    EditName->setText(StyleRecordText(record.NameBytes()));
     SelectComboIndex(*ComboBoxSrcChan, record.GetSrcChannel());
     SelectComboIndex(*ComboBoxDstChan, record.GetDstChannel());
     SelectComboIndex(*ComboBoxChordRoot, record.GetChordRoot());
@@ -482,7 +484,7 @@ void TChannelRow::Assign(int channel, int kind, const TRowAssignment& value)
         Ctab_BASE& record = *Base();
         switch (kind) {
         case TRowAssignment::Name:
-            EditName->setText(QString::fromLatin1(value.Text));
+            EditName->setText(StyleRecordText(value.Text));
             break;
         case TRowAssignment::ChordMute:
             record.SetChordMute(value.Chords);

@@ -6,6 +6,7 @@
 #include "services/FastIni.h"
 #include "services/Func.h"
 #include "ui/ButtonPanel.h"
+#include "ui/DisplayText.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -77,7 +78,7 @@ void TFormAssign2::BuildControls()
 
     EditName = new QLineEdit(this);
     EditName->setObjectName("EditName");
-    EditName->setMaxLength(8);
+    LimitToStyleRecordText(*EditName, 8);
     ComboBoxDst = NewList(this, "ComboBoxDst", ChannelItems());
     FrameNoteMute = new TFrameNoteMute(this);
     FrameNoteMute->installEventFilter(this);

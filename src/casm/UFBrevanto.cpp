@@ -13,6 +13,7 @@
 #include "services/Lang.h"
 #include "ui/AlphaColors.h"
 #include "ui/DialogService.h"
+#include "ui/DisplayText.h"
 #include "ui/FormPersist.h"
 #include "ui/Keyboard.h"
 #include "ui/UFSelNote.h"
@@ -96,9 +97,15 @@ QComboBox* NewList(QWidget* parent, const char* name, const std::vector<QString>
 
 std::string PaddedName(const QString& text)
 {
-    std::string name = text.toStdString().substr(0, kCtabNameLength);
+    std::string name = StyleRecordBytes(text, kCtabNameLength);
     name.resize(kCtabNameLength, ' ');
     return name;
+}
+
+// The name as the name cell, the panel and the frames editor show it.
+QString NameText(const CTAB& row)
+{
+    return StyleRecordText(row.Name());
 }
 
 }  // namespace
@@ -184,7 +191,7 @@ QWidget* TFormBrevanto::BuildPanel()
     };
     EditName1 = new QLineEdit(Panel);
     EditName1->setObjectName("EditName");
-    EditName1->setMaxLength(kCtabNameLength);
+    LimitToStyleRecordText(*EditName1, kCtabNameLength);
     add("Name", EditName1);
     ComboDst = NewList(Panel, "ComboDst", ChannelCaptions());
     add(Lang(157, "Dst"), ComboDst);
@@ -641,7 +648,7 @@ std::string TFormBrevanto::CellText(int column, int gridRow) const
     case ColN: return std::to_string(gridRow) + (row->Length() != 27 ? "*" : "");
     case ColSection: return row->Section();
     case ColSrc: return std::to_string(b[ctSrc] + 1);
-    case ColName: return CtabNameText(*row);
+    case ColName: return NameText(*row).toStdString();
     case ColDst: {
         std::string text = std::to_string(b[ctDst] + 1);
         if (showYamaha_) {
@@ -859,7 +866,7 @@ void TFormBrevanto::ShowPanel(const CTAB& row)
     updatingPanel_ = true;
     const uint8_t* b = row.Bytes;
     auto show = [](QComboBox* list, int value) { list->setCurrentIndex(value < list->count() ? value : -1); };
-    EditName1->setText(Q(CtabNameText(row)));
+    EditName1->setText(NameText(row));
     show(ComboDst, b[ctDst]);
     show(ComboChordRoot, b[ctChordRoot]);
     show(ComboChordType, b[ctChordType]);
@@ -904,7 +911,7 @@ void TFormBrevanto::ConnectPanel()
     onSpin(SpinHighLimit, ctHighLimit);
     connect(EditName1, &QLineEdit::editingFinished, this, [this] {
         CTAB* row = CurrentRow();
-        if (row && !updatingPanel_ && EditName1->text() != Q(CtabNameText(*row)))
+        if (row && !updatingPanel_ && EditName1->text() != NameText(*row))
             SetRowName(row, PaddedName(EditName1->text()));
     });
     connect(ButtonChordType, &QToolButton::clicked, this, [this] { EditChordType(false); });
@@ -1131,7 +1138,8 @@ void TFormBrevanto::EditName()
         return;
     TFormSName dialog(this);
     TShownAs<TFormSName> shown(FormSName, dialog);
-    dialog.Edit1->setText(Q(CtabNameText(*current)));
+    LimitToStyleRecordText(*dialog.Edit1, kCtabNameLength);
+    dialog.Edit1->setText(NameText(*current));
     dialog.move(mapToGlobal(releasePoint_ + QPoint(0, 24)));
     if (Dialogs().ExecModal(dialog) != mrOk)
         return;

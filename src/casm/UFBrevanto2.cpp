@@ -15,6 +15,7 @@
 #include "services/Lang.h"
 #include "ui/CasmHost.h"
 #include "ui/DialogService.h"
+#include "ui/DisplayText.h"
 #include "ui/FormPersist.h"
 #include "ui/Keyboard.h"
 #include "ui/UiFunc.h"
@@ -329,7 +330,7 @@ void TFormBrevanto2::mSrcClick()
         const int channel = form.ComboBox1->currentIndex();
         TRowAssignment value;
         if (form.CheckBoxSelectName->isChecked()) {
-            value.Text = form.EditName->text().toLatin1().left(8).toStdString();
+            value.Text = StyleRecordBytes(form.EditName->text(), 8);
             Frames.Assign(channel, TRowAssignment::Name, value);
         }
         if (form.CheckBoxSelectDst->isChecked()) {

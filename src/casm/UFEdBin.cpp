@@ -9,6 +9,7 @@
 #include "services/Func.h"
 #include "services/Lang.h"
 #include "ui/AlphaColors.h"
+#include "ui/DisplayText.h"
 #include "ui/FormPersist.h"
 #include "ui/GridCellPainter.h"
 #include "ui/RadioGroup.h"
@@ -53,20 +54,21 @@ int ClampedLength(int length)
     return std::clamp(length, 27, 35);
 }
 
+// The name bytes up to the first zero byte, read as the other CASM
+// windows read them.
 QString NameCellText(const CTAB& row)
 {
     const char* name = reinterpret_cast<const char*>(row.Bytes + ctName);
-    return QString::fromLatin1(name, int(strnlen(name, kCtabNameLength)));
+    return StyleRecordText(std::string_view(name, strnlen(name, kCtabNameLength)));
 }
 
-// The first 8 characters, padded with blanks; a character outside
-// 0x20..0x7F is stored as a blank.
+// The first 8 characters as the other CASM windows store them, padded with
+// blanks.
 void StoreNameCell(CTAB& row, const QString& text)
 {
-    for (int i = 0; i < kCtabNameLength; ++i) {
-        const ushort c = i < text.size() ? text[i].unicode() : ' ';
-        row.Bytes[ctName + i] = c < 0x20 || c >= 0x80 ? ' ' : uint8_t(c);
-    }
+    std::string name = StyleRecordBytes(text, kCtabNameLength);
+    name.resize(kCtabNameLength, ' ');
+    std::copy(name.begin(), name.end(), row.Bytes + ctName);
 }
 
 }  // namespace

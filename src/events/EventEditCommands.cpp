@@ -255,8 +255,8 @@ GridChange DeleteEvents(TEventGridModel& grid, int currentRow, bool delNote, boo
         for (int row : marked)
             if (delNote || !IsNoteEvent(*list.Get(row)))
                 doomed.push_back(row);
-        // Marks stay with row positions: a kept note's mark would land on
-        // another event once the rows above it are gone, so every mark goes.
+        // The command visits every marked row and clears its mark, the kept
+        // notes' too.
         grid.SetAllMarks(false);
         grid.RemoveRows(doomed);
         return gcRows;

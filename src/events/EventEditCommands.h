@@ -3,7 +3,7 @@
 // in the event list editor: editing one event with the dialog of its kind,
 // inserting, the program's own event clipboard, deleting, moving and
 // finding. Each works on a list and the grid model that shows it (whose
-// marks belong to row positions) and says what of the grid must be redrawn;
+// marks travel with their events) and says what of the grid must be redrawn;
 // the window refreshes it and asks its questions through the callback given.
 #include <cstdint>
 #include <functional>

@@ -34,6 +34,20 @@ void CopySettings(const MIDI_EVENT_LIST& from, MIDI_EVENT_LIST& to)
     to.Numerator = from.Numerator;
 }
 
+// A Standard MIDI File's track ends with an end-of-track event (delta 0),
+// which marked rows seldom include; one is added when the last is another.
+void EndTrack(MIDI_EVENT_LIST& list)
+{
+    const MIDI_EVENT* last = list.Get(list.Count() - 1);
+    if (!last || (last->Status == 0xFF && last->Data1 == 0x2F))
+        return;
+    MIDI_EVENT* end = list.Add();
+    end->Status = 0xFF;
+    end->Data1 = 0x2F;
+    const uint8_t noBody = 0x00;  // the length prefix of an empty body
+    end->SetData(&noBody, 1);
+}
+
 }  // namespace
 
 EventFileResult LoadEventsFromFile(MIDI_EVENT_LIST& list, const std::string& fileName, std::string& message)
@@ -64,6 +78,7 @@ EventFileResult SaveMarkedEvents(const TEventGridModel& grid, const std::string&
 {
     MIDI_EVENT_LIST marked;
     CopyMarkedRowEvents(grid, marked);
+    EndTrack(marked);
     return SaveEventsToFile(marked, fileName);
 }
 

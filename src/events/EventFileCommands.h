@@ -25,8 +25,9 @@ EventFileResult SaveEventsToFile(const MIDI_EVENT_LIST& list, const std::string&
 // Copies of the events of the marked rows, top to bottom, into out, with
 // the list's division, tempo and numerator.
 void CopyMarkedRowEvents(const TEventGridModel& grid, MIDI_EVENT_LIST& out);
-// Those copies as a format-0 file with the list's division; Nothing when
-// no row that shows an event is marked.
+// Those copies as a format-0 file with the list's division, ended by an
+// end-of-track event (delta 0) unless the last copy is one; Nothing when no
+// row that shows an event is marked.
 EventFileResult SaveMarkedEvents(const TEventGridModel& grid, const std::string& fileName);
 // Copies of the file's events before row (the first at row; appended past
 // the end). A file that does not read cleanly inserts nothing (Failed,

@@ -1,5 +1,6 @@
 #include "events/UFSsi.h"
 
+#include "events/EventEditCommands.h"
 #include "events/FileButtons.h"
 #include "model/HexEntry.h"
 #include "model/HexFunc.h"
@@ -74,7 +75,9 @@ bool TFormSsi::ParseText()
 {
     const std::string text = Memo1->toPlainText().toStdString();
     const size_t found = ParseHexEntry(text, HexEntrySkip::Whitespace, HexBuffer, kHexBufferSize);
-    if (found > kHexBufferSize) {
+    // The bytes become the event's data block, whose length prefix shares
+    // the reader's 4,096 bytes with them.
+    if (found > kHexBufferSize || !DataBlockFits(static_cast<uint32_t>(found))) {
         ByteCount = 0;
         ShowError(LangText(371, "Too many bytes are entered..."));
         return false;
@@ -107,6 +110,12 @@ void TFormSsi::ButtonLoadClick()
         return;
     case SsiReadResult::Ok:
         break;
+    }
+    // A file the event cannot hold is not loaded at all: OK would only
+    // refuse it, and a cut would lose its end unseen.
+    if (!DataBlockFits(static_cast<uint32_t>(bytes.size()))) {
+        ShowError(LangText(371, "Too many bytes are entered..."));
+        return;
     }
     AddHexLines(bytes.data(), bytes.size());
 }

@@ -19,8 +19,9 @@ public:
     // Fills the memo with the bytes, 16 a line, and appends the byte count
     // to the caption.
     void PresetData(const uint8_t* bytes, size_t count);
-    // Reads the memo into HexBuffer and sets ByteCount; more bytes than
-    // HexBuffer holds are refused with a message, ByteCount 0 and false.
+    // Reads the memo into HexBuffer and sets ByteCount; more bytes than an
+    // event's data block holds (DataBlockFits) are refused with a message,
+    // ByteCount 0 and false.
     bool ParseText();
     // Appends one memo line with every byte as "%02X,".
     void AddHexLine(const uint8_t* bytes, size_t count);

@@ -1,5 +1,7 @@
 #include "events/UFSysex.h"
 
+#include "events/EventEditCommands.h"
+
 #include "events/FileButtons.h"
 #include "model/EventText.h"
 #include "model/HexEntry.h"
@@ -134,7 +136,9 @@ bool TFormSysex::ParseEntry(uint32_t& count)
 {
     const std::string entry = Edit1->text().toStdString();
     const size_t found = ParseHexEntry(entry, HexEntrySkip::Blanks, HexBuffer, kHexBufferSize);
-    if (found > kHexBufferSize) {
+    // Refused here, while the dialog is open: the bytes must fit the event's
+    // data block with its length prefix.
+    if (found > kHexBufferSize || !DataBlockFits(static_cast<uint32_t>(found))) {
         ShowError(LangText(371, "Too many bytes are entered..."));
         return false;
     }

@@ -45,6 +45,14 @@ std::string Ctab_BASE::GetName() const
     return name;
 }
 
+std::string Ctab_BASE::NameBytes() const
+{
+    std::string name(8, ' ');
+    for (int i = 0; i < 8; ++i)
+        name[size_t(i)] = char(GetByte(1 + i));
+    return name;
+}
+
 void Ctab_BASE::SetName(const std::string& text)
 {
     std::string name = text.substr(0, 8);

@@ -61,6 +61,8 @@ public:
     std::string GetName() const;
     // The first 8 characters, blank-padded.
     void SetName(const std::string& text);
+    // The 8 name bytes as stored.
+    std::string NameBytes() const;
     // Bit n = note n of the octave plays (C = 0 .. B = 11).
     uint16_t GetNoteMute() const { return uint16_t(GetByte(11) << 8 | GetByte(12)); }
     void SetNoteMute(uint16_t value);

@@ -224,6 +224,8 @@ void MIDI_EVENT_LIST::ReleaseAll()
     for (MIDI_EVENT* event : events_) event->~MIDI_EVENT();
     events_.clear();
     events_.shrink_to_fit();
+    marks_.clear();
+    marks_.shrink_to_fit();
     free_.clear();
     free_.shrink_to_fit();
     chunks_.clear();
@@ -232,14 +234,15 @@ void MIDI_EVENT_LIST::ReleaseAll()
 
 namespace {
 
-// Room for count more pointers. The capacity at least doubles, so a run of
+// Room for count more items. The capacity at least doubles, so a run of
 // inserts or pastes moves the whole array to fresh memory only a
 // logarithmic number of times.
-void GrowFor(std::vector<MIDI_EVENT*>& events, size_t count)
+template <typename T>
+void GrowFor(std::vector<T>& items, size_t count)
 {
-    const size_t needed = events.size() + count;
-    if (needed > events.capacity())
-        events.reserve(std::max({needed, size_t(16), events.capacity() * 2}));
+    const size_t needed = items.size() + count;
+    if (needed > items.capacity())
+        items.reserve(std::max({needed, size_t(16), items.capacity() * 2}));
 }
 
 }  // namespace
@@ -248,13 +251,20 @@ void MIDI_EVENT_LIST::GrowIfFull()
 {
     // Room first, so a failed growth cannot leak a taken slot.
     GrowFor(events_, 1);
+    GrowFor(marks_, 1);
+}
+
+void MIDI_EVENT_LIST::Append(MIDI_EVENT* event)
+{
+    events_.push_back(event);
+    marks_.push_back(0);
 }
 
 MIDI_EVENT* MIDI_EVENT_LIST::Add()
 {
     GrowIfFull();
     MIDI_EVENT* event = NewEvent();
-    events_.push_back(event);
+    Append(event);
     return event;
 }
 
@@ -262,10 +272,12 @@ MIDI_EVENT* MIDI_EVENT_LIST::Insert(int index)
 {
     GrowIfFull();
     MIDI_EVENT* event = NewEvent();
-    if (index >= 0 && index < Count())
+    if (index >= 0 && index < Count()) {
         events_.insert(events_.begin() + index, event);
-    else
-        events_.push_back(event);
+        marks_.insert(marks_.begin() + index, 0);
+    } else {
+        Append(event);
+    }
     ++ChangeCounter;
     return event;
 }
@@ -275,6 +287,7 @@ void MIDI_EVENT_LIST::Delete(int index)
     if (index < 0 || index >= Count()) return;
     MIDI_EVENT* event = events_[static_cast<size_t>(index)];
     events_.erase(events_.begin() + index);
+    marks_.erase(marks_.begin() + index);
     FreeEvent(event);
     ++ChangeCounter;
 }
@@ -285,6 +298,7 @@ void MIDI_EVENT_LIST::InsertCopies(int index, const MIDI_EVENT_LIST& source)
     const size_t count = source.events_.size();
     // Room and copies first: a failed allocation leaves the list as it was.
     GrowFor(events_, count);
+    GrowFor(marks_, count);
     std::vector<MIDI_EVENT*> copies;
     copies.reserve(count);
     try {
@@ -296,8 +310,9 @@ void MIDI_EVENT_LIST::InsertCopies(int index, const MIDI_EVENT_LIST& source)
         for (MIDI_EVENT* copy : copies) FreeEvent(copy);
         throw;
     }
-    const auto at = index >= 0 && index < Count() ? events_.begin() + index : events_.end();
-    events_.insert(at, copies.begin(), copies.end());
+    const size_t at = index >= 0 && index < Count() ? static_cast<size_t>(index) : events_.size();
+    events_.insert(events_.begin() + static_cast<ptrdiff_t>(at), copies.begin(), copies.end());
+    marks_.insert(marks_.begin() + static_cast<ptrdiff_t>(at), count, 0);
     ChangeCounter += static_cast<uint32_t>(count);
 }
 
@@ -316,10 +331,12 @@ int MIDI_EVENT_LIST::DeleteRows(std::vector<int> rows)
             FreeEvent(events_[i]);
             ++removed;
         } else {
+            marks_[kept] = marks_[i];
             events_[kept++] = events_[i];
         }
     }
     events_.resize(kept);
+    marks_.resize(kept);
     ChangeCounter += static_cast<uint32_t>(removed);
     return removed;
 }
@@ -328,6 +345,7 @@ void MIDI_EVENT_LIST::Exchange(int i, int j)
 {
     if (i < 0 || i >= Count() || j < 0 || j >= Count()) return;
     std::swap(events_[static_cast<size_t>(i)], events_[static_cast<size_t>(j)]);
+    std::swap(marks_[static_cast<size_t>(i)], marks_[static_cast<size_t>(j)]);
     ChangeCounter = 1;
 }
 
@@ -345,10 +363,16 @@ void MIDI_EVENT_LIST::Assign(const MIDI_EVENT_LIST& other)
     if (this == &other) return;
     Clear();
     events_.reserve(other.events_.size());
+    marks_.reserve(other.events_.size());
     for (const MIDI_EVENT* source : other.events_) Add()->Assign(*source);
     Division = other.Division;
     Tempo = other.Tempo;
     Numerator = other.Numerator;
+}
+
+void MIDI_EVENT_LIST::SetMarked(int index, bool flag)
+{
+    if (index >= 0 && index < Count()) marks_[static_cast<size_t>(index)] = flag ? 1 : 0;
 }
 
 int MIDI_EVENT_LIST::IndexOf(const MIDI_EVENT* event) const

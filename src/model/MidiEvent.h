@@ -204,6 +204,19 @@ public:
     // Index of the event in the list; -1 when it is not there.
     int IndexOf(const MIDI_EVENT* event) const;
 
+    // --- Row marks: the flag the event grids show as the user's selection.
+    // It belongs to the event, not to its position: inserting, deleting or
+    // moving events never puts a mark on another event, and a deleted event
+    // takes its mark with it. New events and copies start unmarked.
+    bool Marked(int index) const
+    {
+        return index >= 0 && index < Count() && marks_[static_cast<size_t>(index)] != 0;
+    }
+    // Nothing happens for an index out of range.
+    void SetMarked(int index, bool flag);
+    // Every event's mark, in list order (one per event).
+    const std::vector<uint8_t>& Marks() const { return marks_; }
+
     // --- Standard MIDI File (format 0, one track).
     // Reads from the stream's position into the list and returns an
     // SmfResult; the stream then stands after the last byte read (after the
@@ -267,9 +280,12 @@ private:
     void FreeEvent(MIDI_EVENT* event);
     void ReleaseAll();
     void GrowIfFull();
+    // Appends an event taken from the pool, unmarked.
+    void Append(MIDI_EVENT* event);
     friend class SmfReader;
 
     std::vector<MIDI_EVENT*> events_;  // the track in file order
+    std::vector<uint8_t> marks_;       // one per event: the row mark
     // Pooled storage: chunks of raw event slots, filled in order; freed
     // slots are reused before a new chunk is taken.
     struct Chunk {

@@ -78,6 +78,7 @@ private:
         // copied while it grows; the length is trusted only as far as the
         // stream backs it.
         list_.events_.reserve(std::min<size_t>(length, size_ - pos_) / 3 + 16);
+        list_.marks_.reserve(list_.events_.capacity());
         return SMF_OK;
     }
 
@@ -95,7 +96,7 @@ private:
             }
             list_.GrowIfFull();
             MIDI_EVENT* event = list_.NewEvent();
-            list_.events_.push_back(event);
+            list_.Append(event);
             event->Delta = static_cast<int32_t>(delta);
 
             if (pos_ >= limit_) return Finish(SMF_MISSING_BYTE);

@@ -1,6 +1,8 @@
 #include "ui/DisplayText.h"
 
+#include <QLineEdit>
 #include <QStringDecoder>
+#include <QValidator>
 
 namespace {
 
@@ -42,6 +44,33 @@ bool Cp1252Byte(QChar c, char& byte)
     return false;
 }
 
+// Refuses characters that have no Windows-1252 byte.
+class TStyleRecordValidator : public QValidator {
+public:
+    using QValidator::QValidator;
+    State validate(QString& input, int&) const override
+    {
+        char byte;
+        for (QChar c : input)
+            if (!Cp1252Byte(c, byte))
+                return Invalid;
+        return Acceptable;
+    }
+};
+
+// The length of the UTF-8 character that starts at bytes[at]: 1 for a byte
+// that starts none (a stray continuation byte, a cut or invalid sequence).
+size_t Utf8CharLength(std::string_view bytes, size_t at)
+{
+    const auto lead = static_cast<unsigned char>(bytes[at]);
+    const size_t length = lead < 0x80 ? 1 : lead >= 0xF0 && lead <= 0xF4 ? 4 : lead >= 0xE0 ? 3 : lead >= 0xC2 ? 2 : 1;
+    if (length == 1 || at + length > bytes.size())
+        return 1;
+    QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+    const QString decoded = utf8.decode(QByteArrayView(bytes.data() + at, qsizetype(length)));
+    return utf8.hasError() ? 1 : length;
+}
+
 }  // namespace
 
 QString DisplayText(std::string_view bytes)
@@ -75,4 +104,45 @@ std::string StoredTextBytes(const QString& text, std::string_view replaced)
         bytes.push_back(byte);
     }
     return bytes;
+}
+
+QString StyleRecordText(std::string_view bytes)
+{
+    QString text;
+    text.reserve(qsizetype(bytes.size()));
+    for (char c : bytes) {
+        const auto b = static_cast<unsigned char>(c);
+        if (b < 0x20)
+            text.append(QChar(' '));
+        else
+            text.append(b >= 0x80 && b < 0xA0 ? QChar(kCp1252High[b - 0x80]) : QChar(b));
+    }
+    return text;
+}
+
+std::string StyleRecordBytes(const QString& text, size_t maxBytes)
+{
+    std::string bytes;
+    for (char32_t c : text.toUcs4()) {
+        if (bytes.size() == maxBytes)
+            break;
+        char byte;
+        const bool kept = c <= 0xFFFF && Cp1252Byte(QChar(char16_t(c)), byte);
+        bytes.push_back(kept ? byte : '?');
+    }
+    return bytes;
+}
+
+void LimitToStyleRecordText(QLineEdit& edit, int maxBytes)
+{
+    edit.setMaxLength(maxBytes);
+    edit.setValidator(new TStyleRecordValidator(&edit));
+}
+
+std::string SettingsText(std::string_view utf8, size_t maxChars)
+{
+    size_t at = 0;
+    for (size_t chars = 0; chars < maxChars && at < utf8.size(); ++chars)
+        at += Utf8CharLength(utf8, at);
+    return std::string(utf8.substr(0, at));
 }

@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstring>
 #include <iterator>
 #include <utility>
 
@@ -44,7 +45,7 @@ std::string ProgramComment(const MIDI_EVENT_LIST& list, int row, const MIDI_EVEN
 }  // namespace
 
 TEventGridModel::TEventGridModel(MIDI_EVENT_LIST* list, QObject* parent)
-    : QAbstractTableModel(parent), list_(list), marks_(1, 0)
+    : QAbstractTableModel(parent), list_(list)
 {
 }
 
@@ -88,10 +89,6 @@ void TEventGridModel::Refresh()
 {
     beginResetModel();
     eventRows_ = list_->Count();
-    // Marks stay with their row positions; rows beyond the new end lose them.
-    marks_.resize(size_t(std::max(1, eventRows_)), 0);
-    if (eventRows_ == 0)
-        marks_[0] = 0;
     ResetTimes();
     sysExNames_.clear();
     RenameFrom(0, 0, eventRows_);
@@ -103,7 +100,6 @@ void TEventGridModel::Clear()
 {
     beginResetModel();
     eventRows_ = 0;
-    marks_.assign(1, 0);
     ticks_.clear();
     sysExNames_.clear();
     hasTime_ = false;
@@ -276,8 +272,6 @@ void TEventGridModel::RowsInserted(int first, int count)
     first = std::clamp(first, 0, eventRows_);
     beginInsertRows(QModelIndex(), first, first + count - 1);
     eventRows_ += count;
-    // Marks stay with row positions: the new rows at the end have none.
-    marks_.resize(size_t(eventRows_), 0);
     ForgetTicksFrom(first);
     RenameFrom(first, 0, count);
     NoteTexts(first, count);
@@ -316,7 +310,6 @@ int TEventGridModel::RemoveRows(std::vector<int> rows)
     for (auto run = runs.rbegin(); run != runs.rend(); ++run) {
         beginRemoveRows(QModelIndex(), run->first, run->second);
         eventRows_ -= run->second - run->first + 1;
-        marks_.resize(size_t(eventRows_));
         endRemoveRows();
     }
     const int first = rows.front(), span = rows.back() - first + 1;
@@ -418,49 +411,67 @@ bool TEventGridModel::RowColors(int row, uint32_t& textColor, uint32_t& backgrou
     return true;
 }
 
+bool TEventGridModel::Mark(int row) const
+{
+    return HasEvent(row) && list_->Marked(row);
+}
+
+const std::vector<uint8_t>& TEventGridModel::Marks() const
+{
+    return list_->Marks();
+}
+
 void TEventGridModel::SetMark(int row, bool flag)
 {
-    if (row < 0 || row >= RowCount() || bool(marks_[size_t(row)]) == flag)
+    if (!HasEvent(row) || Mark(row) == flag)
         return;
-    marks_[size_t(row)] = flag;
+    list_->SetMarked(row, flag);
     RepaintRow(row);
     emit MarksChanged();
 }
 
 void TEventGridModel::ToggleMark(int row)
 {
-    if (row >= 0 && row < RowCount())
-        SetMark(row, !marks_[size_t(row)]);
+    SetMark(row, !Mark(row));
 }
 
 void TEventGridModel::SetAllMarks(bool flag)
 {
-    std::fill(marks_.begin(), marks_.end(), uint8_t(flag));
+    for (int row = 0; row < eventRows_; ++row)
+        list_->SetMarked(row, flag);
     emit dataChanged(index(0, 0), index(RowCount() - 1, ColumnCount - 1));
     emit MarksChanged();
 }
 
 void TEventGridModel::SetMarks(const std::vector<uint8_t>& marks)
 {
-    for (size_t row = 0; row < marks_.size(); ++row)
-        marks_[row] = row < marks.size() && marks[row];
+    for (int row = 0; row < eventRows_; ++row)
+        list_->SetMarked(row, size_t(row) < marks.size() && marks[size_t(row)]);
     emit dataChanged(index(0, 0), index(RowCount() - 1, ColumnCount - 1));
     emit MarksChanged();
 }
 
 int TEventGridModel::CountMarkedRows() const
 {
-    const int rows = std::min(eventRows_, RowCount());
-    return int(std::count(marks_.begin(), marks_.begin() + rows, uint8_t(1)));
+    const std::vector<uint8_t>& marks = list_->Marks();
+    const size_t rows = std::min(size_t(eventRows_), marks.size());
+    return int(std::count(marks.begin(), marks.begin() + ptrdiff_t(rows), uint8_t(1)));
 }
 
 std::vector<int> TEventGridModel::MarkedRows() const
 {
+    // Every delete, cut and copy asks, so the marks are searched a block of
+    // bytes at a time (a mark is 0 or 1), not row by row.
     std::vector<int> rows;
-    const int count = std::min(eventRows_, RowCount());
-    for (int row = 0; row < count; ++row)
-        if (marks_[size_t(row)])
-            rows.push_back(row);
+    const std::vector<uint8_t>& marks = list_->Marks();
+    const uint8_t* begin = marks.data();
+    const uint8_t* end = begin + std::min(size_t(std::max(0, eventRows_)), marks.size());
+    for (const uint8_t* at = begin; at < end; ++at) {
+        at = static_cast<const uint8_t*>(std::memchr(at, 1, size_t(end - at)));
+        if (!at)
+            break;
+        rows.push_back(int(at - begin));
+    }
     return rows;
 }
 
@@ -476,7 +487,7 @@ int TEventGridModel::MarkSection(const std::string& name, bool flag)
             break;
         if (row > start && e->Status == 0xFF && e->Data1 == 0x06 && e->BodyText() != name)
             break;
-        marks_[size_t(row)] = flag;
+        list_->SetMarked(row, flag);
     }
     emit dataChanged(index(start, 0), index(row - 1, ColumnCount - 1));
     emit MarksChanged();

@@ -2,8 +2,7 @@
 // The main event grid as a table model over the style's event list: nine
 // columns, one row per event. Texts are built when a cell is painted, so a
 // list of any size shows at once; the model itself keeps only what is not
-// in the list: the row marks (which belong to row positions, not events),
-// the absolute ticks of the M:B:T column, the anchor of Shift ranges, and
+// in the list: the absolute ticks of the M:B:T column, the anchor of Shift ranges, and
 // the comments of the SysEx events, which depend on the events before them
 // and so are worked out in list order on every rebuild or edit, never in
 // the order rows happen to be painted.
@@ -46,17 +45,16 @@ public:
 
     MIDI_EVENT_LIST* List() const { return list_; }
     // Rows of the grid: the events, at least one.
-    int RowCount() const { return int(marks_.size()); }
+    int RowCount() const { return eventRows_ > 0 ? eventRows_ : 1; }
     // The event a row shows; null for a row without one.
     const MIDI_EVENT* Event(int row) const;
     bool HasEvent(int row) const { return Event(row) != nullptr; }
 
     // --- Refresh operations.
     // Rebuilds the rows from the list: one per event (one empty row for an
-    // empty list); marks of rows that still exist stay; the M:B:T column is
-    // recomputed.
+    // empty list); the M:B:T column is recomputed.
     void Refresh();
-    // One empty row, no marks: the grid while a style is being read.
+    // One empty row: the grid while a style is being read.
     void Clear();
     // Recomputes the absolute ticks behind the M:B:T column.
     void FillTimeColumn();
@@ -65,9 +63,9 @@ public:
     // parameter rows after it.
     void RefreshRow(int row);
 
-    // --- Edits, passed on to the views as row signals. Marks stay with row
-    // positions, as after a rebuild. A list that does not hold what an edit
-    // says is rebuilt instead.
+    // --- Edits, passed on to the views as row signals (the marks are the
+    // list's and move with its events). A list that does not hold what an
+    // edit says is rebuilt instead.
     // The list gained count events at first.
     void RowsInserted(int first, int count);
     // Deletes the events at the rows (any order; rows out of range are
@@ -98,8 +96,10 @@ public:
     // The colours of the row's event kind (0x00BBGGRR); false without an event.
     bool RowColors(int row, uint32_t& textColor, uint32_t& backgroundColor) const;
 
-    // --- Marks.
-    bool Mark(int row) const { return row >= 0 && row < RowCount() && marks_[size_t(row)]; }
+    // --- Marks. They are kept with the events in the list, so they travel
+    // with their events through every insertion and removal; a row without
+    // an event is never marked.
+    bool Mark(int row) const;
     void SetMark(int row, bool flag);
     void ToggleMark(int row);
     void SetAllMarks(bool flag);
@@ -107,9 +107,9 @@ public:
     int CountMarkedRows() const;
     // Those rows, in order.
     std::vector<int> MarkedRows() const;
-    // Every row's mark, by position; SetMarks takes as many as there are
-    // rows (missing ones are cleared).
-    const std::vector<uint8_t>& Marks() const { return marks_; }
+    // Every event's mark, in row order; SetMarks takes one per event
+    // (missing ones are cleared).
+    const std::vector<uint8_t>& Marks() const;
     void SetMarks(const std::vector<uint8_t>& marks);
     // Marks or unmarks the section opened by the marker with that text: from
     // the marker on until the end or the next marker of another text.
@@ -153,7 +153,6 @@ private:
 
     MIDI_EVENT_LIST* list_;
     int eventRows_ = 0;                     // rows that show an event
-    std::vector<uint8_t> marks_;            // one per row, by position
     mutable std::vector<int64_t> ticks_;    // absolute ticks of the first rows, summed as far as asked
     std::vector<SysExName> sysExNames_;     // every SysEx row, in list order
     bool hasTime_ = false;                  // division not 0

@@ -130,7 +130,7 @@ TEST(EventGridModel, EmptyListShowsOneEmptyRow)
     EXPECT_FALSE(model.Mark(0));
 }
 
-TEST(EventGridModel, MarksBelongToRowPositions)
+TEST(EventGridModel, MarksTravelWithTheirEvents)
 {
     MIDI_EVENT_LIST list;
     Fill(list);
@@ -140,18 +140,19 @@ TEST(EventGridModel, MarksBelongToRowPositions)
     model.SetMark(10, true);
     EXPECT_EQ(model.CountMarkedRows(), 2);
 
-    // Deleting an event above keeps the mark on row 3; the last row is gone.
+    // Deleting an event above moves both marks up with their events.
     list.Delete(0);
     EXPECT_EQ(Text(model, 10, Col::ColText), "");  // a stale row paints nothing
+    EXPECT_FALSE(model.Mark(10)) << "nor is it marked";
     model.Refresh();
     EXPECT_EQ(model.rowCount(), 10);
-    EXPECT_TRUE(model.Mark(3));
-    EXPECT_EQ(model.CountMarkedRows(), 1);
+    EXPECT_EQ(model.MarkedRows(), (std::vector<int>{2, 9}));
     list.Insert(0);
     model.Refresh();
-    EXPECT_FALSE(model.Mark(10));
+    EXPECT_EQ(model.MarkedRows(), (std::vector<int>{3, 10}));
 
-    // Until the next rebuild, rows beyond a shrunk list are tolerated.
+    // Until the next rebuild, rows beyond a shrunk list are tolerated; a
+    // deleted event took its mark with it.
     for (int i = 0; i < 5; ++i)
         list.Delete(list.Count() - 1);
     model.FillTimeColumn();
@@ -159,10 +160,13 @@ TEST(EventGridModel, MarksBelongToRowPositions)
     EXPECT_EQ(model.MarkSection("Main A", true), 1);
     EXPECT_TRUE(model.Mark(5));
     EXPECT_FALSE(model.Mark(6));
+    model.SetMark(10, true);
+    EXPECT_FALSE(model.Mark(10)) << "a row without an event takes no mark";
 
     // The last row alone marked counts as one.
+    model.Refresh();
     model.SetAllMarks(false);
-    model.SetMark(10, true);
+    model.SetMark(5, true);
     EXPECT_EQ(model.CountMarkedRows(), 1);
 }
 
@@ -517,6 +521,7 @@ TEST(EventGridModel, EditsShowWhatARebuildShows)
                 model.Refresh();
                 model.SetMark(2, true);
                 model.SetMark(count - 1, true);
+                const std::vector<const MIDI_EVENT*> marked = {list.Get(2), list.Get(count - 1)};
                 (void)gridcells::Shown(model);  // every tick and name worked out before the edit
                 const gridcells::SignalCounts signalled(model);
                 edit.edit(list, model, row);
@@ -527,12 +532,15 @@ TEST(EventGridModel, EditsShowWhatARebuildShows)
                 ASSERT_EQ(shown.size(), expected.size()) << edit.name << " at row " << row;
                 for (size_t r = 0; r < shown.size(); ++r)
                     EXPECT_EQ(shown[r], expected[r]) << edit.name << " at row " << row << ", shown row " << r;
-                // Marks stay with row positions, as after a rebuild (the
-                // commands that take marked rows clear every mark).
+                // The marked events keep their marks wherever the edit moved
+                // them (the commands that take marked rows clear them all).
                 const bool clearsMarks = edit.name == std::string("delete marked runs") ||
                                          edit.name == std::string("cut the current row");
-                for (int r = 0; r < model.rowCount() && !clearsMarks; ++r)
-                    EXPECT_EQ(model.Mark(r), r == 2 || r == count - 1) << edit.name << " " << r;
+                for (const MIDI_EVENT* event : marked) {
+                    const int at = list.IndexOf(event);
+                    if (at >= 0)
+                        EXPECT_EQ(model.Mark(at), !clearsMarks) << edit.name << " at row " << row;
+                }
             }
         }
     }
@@ -547,4 +555,52 @@ TEST(DisplayText, Utf8WhenValidElseWindows1252)
     EXPECT_EQ(DisplayText("Caf\xC3\xA9"), QString::fromUtf8("Caf\xC3\xA9"));
     EXPECT_EQ(DisplayText("Caf\xE9 \x80 \x99"), QString::fromUtf8("Caf\xC3\xA9 \xE2\x82\xAC \xE2\x84\xA2"));
     EXPECT_EQ(DisplayText(std::string("a\0b", 3)).size(), 3);
+}
+
+TEST(DisplayText, StyleRecordsTakeOneWindows1252ByteACharacterAndSettingsWholeUtf8Characters)
+{
+    const QString e35 = QString(35, QChar(0xE9));
+    struct StyleCase {
+        QString typed;
+        std::string bytes;  // at most 8
+        QString shown;      // the bytes read back
+    };
+    const StyleCase styleCases[] = {
+        {e35, std::string(8, '\xE9'), QString(8, QChar(0xE9))},
+        {QString::fromUtf8("Gitarre\xC3\xBC"), "Gitarre\xFC", QString::fromUtf8("Gitarre\xC3\xBC")},
+        {QString::fromUtf8("\xE2\x82\xAC" "uro"), "\x80uro", QString::fromUtf8("\xE2\x82\xAC" "uro")},
+        // "ł" and "ź" have no byte: "?" shows what was not kept.
+        {QString::fromUtf8("\xC5\x82\xC3\xB3" "d\xC5\xBA"), "?\xF3" "d?", QString::fromUtf8("?\xC3\xB3" "d?")},
+        {QString::fromUcs4(U"\U0001F3B9 Keys"), "? Keys", "? Keys"},
+    };
+    for (const StyleCase& c : styleCases) {
+        SCOPED_TRACE(c.typed.toStdString());
+        EXPECT_EQ(StyleRecordBytes(c.typed, 8), c.bytes);
+        EXPECT_EQ(StyleRecordText(c.bytes), c.shown);
+    }
+    EXPECT_EQ(StyleRecordText(std::string("a\0\x07z", 4)), "a  z") << "control bytes show as blanks";
+
+    struct SettingsCase {
+        std::string text;
+        std::string kept;  // at most 31 characters
+    };
+    const std::string e = "\xC3\xA9", euro = "\xE2\x82\xAC";
+    auto times = [](const std::string& s, int n) {
+        std::string out;
+        for (int i = 0; i < n; ++i)
+            out += s;
+        return out;
+    };
+    const SettingsCase settingsCases[] = {
+        {times(e, 35), times(e, 31)},
+        {"Gitarre\xC3\xBC", "Gitarre\xC3\xBC"},
+        {times(euro, 40), times(euro, 31)},
+        {times("\xC5\x82", 32), times("\xC5\x82", 31)},
+        {times("x", 30) + "\xF0\x9F\x8E\xB9\xF0\x9F\x8E\xB9", times("x", 30) + "\xF0\x9F\x8E\xB9"},
+        // Bytes that are no UTF-8 count one character each and stay as they are.
+        {times("\xE9", 35), times("\xE9", 31)},
+        {times("x", 30) + "\xC3", times("x", 30) + "\xC3"},
+    };
+    for (const SettingsCase& c : settingsCases)
+        EXPECT_EQ(SettingsText(c.text, 31), c.kept) << c.text;
 }

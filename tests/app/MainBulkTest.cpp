@@ -8,6 +8,7 @@
 #include "app/UFMessage.h"
 #include "app/UFMess.h"
 #include "app/UMain.h"
+#include "events/EventEditCommands.h"
 #include "events/UFInstr.h"
 #include "events/UFMPlayer.h"
 #include "events/UFSelect.h"
@@ -23,7 +24,11 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
+#include <QPushButton>
+#include <QRadioButton>
 #include <QSpinBox>
+#include <QTableView>
+#include <QTest>
 
 #include <filesystem>
 #include <functional>
@@ -199,6 +204,111 @@ TEST_F(MainBulkTest, SelectEventsMarksOnlyMatchingEventsOfTheChosenChannel)
     }
 }
 
+// Rows 0..7 of the style every mark case starts from.
+const Bytes kMarkStyle = WithEnd({
+    0x00, 0xB0, 0x00, 0x00,                           // 0: bank MSB 0 (F8 removes it)
+    0x00, 0xC0, 0x05,                                 // 1: program 5
+    0x00, 0xB0, 0x07, 0x64,                           // 2: volume
+    0x00, 0xFF, 0x06, 0x05, 'V', 'e', 'r', 's', 'e',  // 3: foreign marker
+    0x00, 0xF0, 0x03, 0x7D, 0x01, 0xF7,               // 4: disabled SysEx
+    0x00, 0x90, 0x3C, 0x64,                           // 5: note
+    0x00, 0xFF, 0x06, 0x06, 'M', 'a', 'i', 'n', ' ', 'A',  // 6: style marker
+});                                                   // 7: end of track
+
+TEST_F(MainBulkTest, MarksStayOnTheirEventsThroughEveryCommandThatRemovesOrInsertsEvents)
+{
+    std::ofstream(temp / "xgsys.ini", std::ios::binary) << "[0]\r\nDATA=7D,01,F7\r\nNAME=Off\r\nENABLE=0\r\n";
+    window->OnXgReload(0);
+    testpaths::writeFile(temp / "two.mid", Smf0({0x00, 0xC1, 0x11, 0x00, 0xC1, 0x12}));
+    // The texts of the marked events: who carries a mark, not where.
+    const auto markedEvents = [this] {
+        std::vector<std::string> out;
+        for (int row = 0; row < window->GridModel->RowCount(); ++row)
+            if (window->GridModel->Mark(row)) {
+                const MIDI_EVENT* e = window->GridModel->Event(row);
+                out.push_back(e->GetHexText() + " " + e->GetDataText());
+            }
+        return out;
+    };
+    struct Case {
+        const char* command;
+        std::vector<int> marked;  // rows marked before the command
+        std::function<void()> run;
+        std::vector<std::string> after;
+    };
+    const Case cases[] = {
+        {"Remove Bank Events", {0, 1, 2}, [&] { window->mRemoveBank->trigger(); }, {"C0 05", "B0 07 64"}},
+        {"Remove disabled SysEx",
+         {4, 5, 6},
+         [&] {
+             dialogs.ThenResult(1);
+             window->mRemoveDisabledSysex->trigger();
+         },
+         {"90 3C 64", "FF 06 06 Main A"}},
+        {"Remove foreign markers", {3, 5, 7}, [&] { window->pmDeleteNonStyleMarkers->trigger(); },
+         {"90 3C 64", "FF 2F 00 "}},
+        {"Insert from file",
+         {1, 5},
+         [&] {
+             window->SetEventGridRow(1);
+             dialogs.ThenOpen((temp / "two.mid").string());
+             window->pmInsertfromfile->trigger();
+         },
+         {"C0 05", "90 3C 64"}},
+        {"Paste",
+         {2, 6},
+         [&] {
+             EventClipboard.Clear();
+             EventClipboard.Add()->Status = 0xF6;
+             window->SetEventGridRow(0);
+             window->pmPaste->trigger();
+         },
+         {"B0 07 64", "FF 06 06 Main A"}},
+        {"Move up", {2}, [&] {
+             window->SetEventGridRow(2);
+             window->pmMoveUp->trigger();
+         },
+         {"B0 07 64"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.command);
+        OpenEvents(kMarkStyle);
+        ASSERT_EQ(window->StyleEvents->Count(), 8);
+        for (int row : c.marked)
+            window->GridModel->SetMark(row, true);
+        c.run();
+        EXPECT_EQ(markedEvents(), c.after);
+        EXPECT_EQ(window->CountMarkedRows(), int(c.after.size()));
+    }
+    EventClipboard.Clear();
+}
+
+TEST_F(MainBulkTest, SelectedControlChangesAloneAreSavedAfterBankEventsGo)
+{
+    OpenEvents(kMarkStyle);
+    // Edit > Select > Events: "Control change", any channel, OK.
+    dialogs.Then([](QDialog& d) {
+        auto& form = static_cast<TFormSelectEvents&>(d);
+        form.show();
+        QTest::mouseClick(form.RGType->Button(3), Qt::LeftButton);
+        form.CheckBoxAnyChan->setChecked(true);
+        QTest::mouseClick(form.ButtonOK, Qt::LeftButton);
+        return form.result();
+    });
+    window->mSelEvents->trigger();
+    ASSERT_EQ(window->CountMarkedRows(), 2);
+    // F8 removes the bank select, which was one of them.
+    window->EventGrid->setFocus();
+    QTest::keyClick(window->EventGrid, Qt::Key_F8);
+    ASSERT_EQ(window->StyleEvents->Count(), 7);
+    // Edit > Save selected to file: the volume change alone, and the end of
+    // the track a MIDI file needs.
+    const fs::path copy = temp / "Copy.mid";
+    dialogs.ThenSave(copy.string());
+    window->pmSaveSelectedFile->trigger();
+    EXPECT_EQ(testpaths::readFile(copy), Smf0({0x00, 0xB0, 0x07, 0x64, 0x00, 0xFF, 0x2F, 0x00}));
+}
+
 TEST_F(MainBulkTest, VelocityZeroNoteOnsBecomeNoteOffsAndTheCountIsShown)
 {
     OpenEvents(WithEnd({
@@ -231,7 +341,7 @@ TEST_F(MainBulkTest, SaveSelectedWritesTheMarkedRowsAndInsertFromFileFillsRowsFr
     window->pmSaveSelectedFile->trigger();
     MIDI_EVENT_LIST saved;
     ASSERT_EQ(saved.LoadFromFile(copy.string()), 0);
-    EXPECT_EQ(Events(saved), (std::vector<Ev>{{0xC0, 2, 0}, {0xC0, 7, 0}}));
+    EXPECT_EQ(Events(saved), (std::vector<Ev>{{0xC0, 2, 0}, {0xC0, 7, 0}, {0xFF, 0x2F, 0}}));
     EXPECT_EQ(saved.Division, 480);
     EXPECT_EQ(MarkedRows(), (std::vector<int>{2, 7}));  // the marks stay
 

@@ -6,11 +6,13 @@
 #include "../common/GridCells.h"
 #include "../events/EventDialogTestSupport.h"
 
+#include "app/UFMessage.h"
 #include "app/UFYesNo.h"
 #include "app/UMain.h"
 #include "events/EventEditCommands.h"
 #include "events/UFChan.h"
 #include "events/UFInsert.h"
+#include "events/UFSsi.h"
 #include "events/UFSysex.h"
 #include "events/UFTempo.h"
 #include "events/UFTickPlus.h"
@@ -28,7 +30,9 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QLineEdit>
+#include <QLabel>
 #include <QListWidget>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QSpinBox>
 #include <QTableView>
@@ -231,6 +235,57 @@ TEST_F(MainEditTest, ClipboardKeysDeleteQuestionAndMoves)
     window->pmMoveDownClick();
     EXPECT_EQ(window->StyleEvents->Count(), 11);
     EXPECT_EQ(Event(1).Status, 0x90);
+}
+
+TEST_F(MainEditTest, SequencerDataBeyondWhatTheEventHoldsIsRefusedWhileTheDialogStaysOpen)
+{
+    const Bytes events = {0x00, 0xFF, 0x7F, 0x02, 0x43, 0x7B, 0x00, 0xFF, 0x2F, 0x00};
+    Bytes style = {'M', 'T', 'h', 'd', 0, 0, 0, 6, 0, 0, 0, 1, 0x01, 0xE0, 'M', 'T', 'r', 'k', 0, 0, 0,
+                   uint8_t(events.size())};
+    style.insert(style.end(), events.begin(), events.end());
+    testpaths::writeFile(temp / "ssi.mid", style);
+    Open(temp / "ssi.mid");
+    // The largest data an event holds (4,094 bytes and their 2-byte length
+    // make the reader's 4,096) and a file of 4,096 bytes.
+    testpaths::writeFile(temp / "fits.ssi", Bytes(4094, 0x11));
+    testpaths::writeFile(temp / "full.ssi", Bytes(4096, 0x22));
+    std::vector<std::string> messages;
+    const auto thenMessage = [&] {
+        dialogs.Then([&messages](QDialog& d) {
+            auto* form = dynamic_cast<TMessageForm*>(&d);
+            messages.push_back(form ? form->Panel->text().toStdString() : "(no message window)");
+            return 1;
+        });
+    };
+    const QString tooMany = QString("01,").repeated(4095);
+    dialogs.Then([&](QDialog& d) {
+        auto& form = static_cast<TFormSsi&>(d);
+        form.show();
+        // The 4,096-byte file is refused as it loads: nothing of it enters.
+        dialogs.ThenOpen((temp / "full.ssi").string());
+        thenMessage();
+        QTest::mouseClick(form.ButtonLoad, Qt::LeftButton);
+        EXPECT_TRUE(form.Memo1->toPlainText().isEmpty());
+        // Too many bytes entered: OK refuses them and the dialog stays open
+        // with them.
+        form.Memo1->setPlainText(tooMany);
+        thenMessage();
+        QTest::mouseClick(form.ButtonOK, Qt::LeftButton);
+        EXPECT_TRUE(form.isVisible());
+        EXPECT_EQ(form.Memo1->toPlainText(), tooMany);
+        // The largest file that fits loads, and OK takes it.
+        dialogs.ThenOpen((temp / "fits.ssi").string());
+        QTest::mouseClick(form.ButtonLoad, Qt::LeftButton);
+        QTest::mouseClick(form.ButtonOK, Qt::LeftButton);
+        EXPECT_FALSE(form.isVisible());
+        return form.result();
+    });
+    window->SetEventGridRow(0);
+    QTest::keyClick(window->EventGrid, Qt::Key_Return);
+    EXPECT_EQ(messages, std::vector<std::string>(2, "Too many bytes are entered..."));
+    ASSERT_EQ(Event(0).BodyLength(), 4094u);
+    EXPECT_EQ(Bytes(Event(0).Body(), Event(0).Body() + 4094), Bytes(4094, 0x11));
+    EXPECT_TRUE(dialogs.answers.empty());
 }
 
 TEST_F(MainEditTest, FindNextStopsOnTheKindAndChannelAndSaysWhenNoneIsLeft)

@@ -340,6 +340,35 @@ TEST_F(SetupTest, DefaultButtonsRestorePartAndChannelColoursAndNamesButNotTheCur
     EXPECT_EQ(CurColor, 0x00FF00);
 }
 
+TEST_F(SetupTest, ChannelNamesKeepWholeCharactersInTheDialogAndTheSettings)
+{
+    auto window = StartMainWindow();
+    std::string e31;
+    for (int i = 0; i < 31; ++i)
+        e31 += "\xC3\xA9";
+    RunSetup(*window, [](TFormSetup& setup) {
+        setup.PageControl1->setCurrentIndex(2);
+        QLineEdit& edit = *setup.ChanNameEdits[0];
+        edit.selectAll();
+        edit.del();
+        for (int i = 0; i < 35; ++i)
+            edit.insert(QString(QChar(0xE9)));
+        edit.setText(edit.text() + QString(4, QChar(0xE9)));  // past the entry's own limit
+        Click(setup.ButtonOK);
+        return setup.result();
+    });
+    EXPECT_EQ(ChanNames[0], e31) << "31 characters, none cut into its bytes";
+    window->SaveSettings();
+    ChanNames[0].clear();
+    window->LoadSettings();
+    EXPECT_EQ(ChanNames[0], e31);
+
+    // A longer name in the settings (written by hand) is cut between characters.
+    SettingsIni->WriteString("ChanNames", "Name1", e31 + "\xC3\xA9\xC3\xA9");
+    window->LoadSettings();
+    EXPECT_EQ(ChanNames[1], e31);
+}
+
 TEST_F(SetupTest, SkinAndContrastComeBackOnCancelAndStayOnOk)
 {
     auto window = StartMainWindow();

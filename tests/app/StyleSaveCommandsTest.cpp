@@ -23,6 +23,7 @@
 #include <QProcessEnvironment>
 
 #include <cstring>
+#include <algorithm>
 #include <filesystem>
 #include <memory>
 
@@ -170,6 +171,14 @@ TEST_F(StyleCommandsTest, SaveTypesAndTheirParts)
     SaveAs((temp / "b.sty").string(), 4);
     EXPECT_EQ(readFile(temp / "b.sty.prs"), file);
     EXPECT_NE(dialogs.messages.back().find("Saved as a SFF style file ..."), std::string::npos);
+
+    // "Yamaha styles (*.sty)" writes the MIDI part and the CASM, and keeps
+    // the style's OTS and MDB chunks after them: dropping them would lose
+    // the one-touch settings and the music finder records.
+    SaveAs((temp / "sty.sty").string(), 2);
+    EXPECT_EQ(readFile(temp / "sty.sty"), file);
+    for (const char* id : {"OTSc", "FNRc"})
+        EXPECT_NE(std::search(file.begin() + long(midiEnd + casm.size()), file.end(), id, id + 4), file.end()) << id;
 
     // The structure window's lists are written in place of "#casmadd.dat".
     fs::remove(temp / "#casmadd.dat");

@@ -166,8 +166,9 @@ TEST_F(BrevantoWindowTest, NameBytesOutsideTextStayUntilTheNameChanges)
     Bytes record = DefaultRecord(0, 0, "Od\x07" "d");
     record[6] = 0x85;
     TFormBrevanto& w = Open(Chunk("CASM", Group("Main A", {Chunk("Ctab", record)})));
-    EXPECT_EQ(w.CellText(TFormBrevanto::ColName, 1), "Od d    ");
-    EXPECT_EQ(w.EditName1->text(), "Od d    ");
+    // A control byte shows as a blank, 85 as the Windows-1252 "...".
+    EXPECT_EQ(w.CellText(TFormBrevanto::ColName, 1), "Od d \xE2\x80\xA6  ");
+    EXPECT_EQ(w.EditName1->text(), QString::fromUtf8("Od d \xE2\x80\xA6  "));
     // Leaving the name edit unchanged keeps the bytes.
     emit w.EditName1->editingFinished();
     EXPECT_EQ(w.CtabRows[0]->Bytes[3], 0x07);
@@ -176,6 +177,27 @@ TEST_F(BrevantoWindowTest, NameBytesOutsideTextStayUntilTheNameChanges)
     w.EditName1->setText("Even");
     emit w.EditName1->editingFinished();
     EXPECT_EQ(w.CtabRows[0]->Name(), "Even    ");
+}
+
+TEST_F(BrevantoWindowTest, TypedNamesAreStoredAsOneWindows1252ByteACharacter)
+{
+    for (const TNameCase& c : NameCases()) {
+        SCOPED_TRACE(c.typed.toStdString());
+        TFormBrevanto& w = Open(EightRowCasm());
+        // The panel's name entry, left with Return.
+        TypeInto(*w.EditName1, c.typed);
+        QTest::keyClick(w.EditName1, Qt::Key_Return);
+        EXPECT_EQ(w.CtabRows[0]->Name(), c.bytes);
+        EXPECT_EQ(w.CellText(TFormBrevanto::ColName, 1), c.shown.toStdString());
+        // The name dialog of a double click on the name cell (row 2).
+        dialogs.Then([&c](QDialog& d) {
+            TypeInto(*static_cast<TFormSName&>(d).Edit1, c.typed);
+            return 1;
+        });
+        DoubleClick(TFormBrevanto::ColName, 2);
+        EXPECT_EQ(w.CtabRows[1]->Name(), c.bytes);
+        EXPECT_EQ(w.CellText(TFormBrevanto::ColName, 2), c.shown.toStdString());
+    }
 }
 
 TEST_F(BrevantoWindowTest, LimitsFromTheNotePicker)

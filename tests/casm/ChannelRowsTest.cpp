@@ -421,6 +421,23 @@ TEST_F(ChannelRowTest, RowsAndHeadersAreNamedFromTheirKindsCounter)
     EXPECT_FALSE(ctabs.DeleteChannel(5));
 }
 
+TEST_F(ChannelRowTest, NamesAreReadAndWrittenAsTheTableEditorDoes)
+{
+    for (const TNameCase& c : NameCases()) {
+        SCOPED_TRACE(c.typed.toStdString());
+        // Typed into a row's name entry.
+        TFrameCtab* typed = BindCtab(CtabBytes(27, 0));
+        TypeInto(*typed->EditName, c.typed);
+        EXPECT_EQ(typed->Record->NameBytes(), c.bytes);
+        // The same bytes, as the table editor stores them, read by a row.
+        Bytes bytes = CtabBytes(27, 0);
+        std::copy(c.bytes.begin(), c.bytes.end(), bytes.begin() + 1);
+        TFrameCtab* read = BindCtab(bytes);
+        EXPECT_EQ(read->EditName->text(), c.shown);
+        EXPECT_FALSE(read->Record->IsModified()) << "showing a name writes nothing";
+    }
+}
+
 TEST_F(ChannelRowTest, AssignmentWritesEveryKindAndShowsIt)
 {
     TFrameCtab* ctab = BindCtab(CtabBytes(27, 0));

@@ -121,14 +121,16 @@ TEST_F(EdBinTest, TypedValuesKeepTheirLowEightBits)
         EXPECT_EQ(e->Row.Bytes[ctNtt], c.stored) << c.typed;
         EXPECT_EQ(e->ParseValue(c.typed) & 0xFF, c.stored) << c.typed;
     }
-    // Names: padded, cut, odd characters as blanks; an untouched name keeps its bytes.
+    // Names: padded, cut, one Windows-1252 byte a character ("?" for one
+    // without); an untouched name keeps its bytes.
     CTAB odd = Record(27);
     odd.Bytes[ctName + 2] = 0x85;
     auto e = Editor(odd);
     e->ReadGrid();
     EXPECT_EQ(e->Row.Bytes[ctName + 2], 0x85);
     for (auto [typed, stored] : std::vector<std::pair<QString, std::string>>{
-             {"ab", "ab      "}, {"abcdefghij", "abcdefgh"}, {QString("x") + QChar(0xE9) + "y", "x y     "}}) {
+             {"ab", "ab      "}, {"abcdefghij", "abcdefgh"}, {QString("x") + QChar(0xE9) + "y", "x\xE9y     "},
+             {QString("x") + QChar(0x20AC) + QChar(0x0142), "x\x80?     "}}) {
         Type(*e, 2, typed);
         e->ReadGrid();
         EXPECT_EQ(e->Row.Name(), stored) << typed.toStdString();

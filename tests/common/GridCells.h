@@ -27,14 +27,12 @@ inline std::vector<std::string> Shown(const TEventGridModel& model)
     return rows;
 }
 
-// What a model built afresh over the model's list shows, with the marks the
-// model holds (marks live only in the grid).
+// What a model built afresh over the model's list shows.
 inline std::vector<std::string> Rebuilt(const TEventGridModel& model, bool otsFlags)
 {
     TEventGridModel rebuilt(model.List());
     rebuilt.SetOtsFlags(otsFlags);
     rebuilt.Refresh();
-    rebuilt.SetMarks(model.Marks());
     return Shown(rebuilt);
 }
 

@@ -669,13 +669,36 @@ TEST_F(MidiEditorTest, SaveSelectedWritesTheMarkedEventsWithTheListsDivision)
     EXPECT_EQ(dialogs.saveRequests[0].FileName.toStdString(), DataFolder + "Copy.mid");
     EXPECT_FALSE(dialogs.saveRequests[0].AskOverwrite);
 
-    const Bytes bytes = ReadBytes(file);
-    ASSERT_GE(bytes.size(), 14u);
-    EXPECT_EQ(bytes[12] << 8 | bytes[13], 480) << "the header's division";
-    MIDI_EVENT_LIST back;
-    ASSERT_EQ(back.LoadFromFile(file.string()), SMF_OK);
-    EXPECT_EQ(Origins(back), (std::vector<int>{1, 3}));
+    // Division 480 in the header; the track ends with the end-of-track
+    // event a Standard MIDI File needs.
+    const Bytes header = {'M', 'T', 'h', 'd', 0, 0, 0, 6, 0, 0, 0, 1, 0x01, 0xE0, 'M', 'T', 'r', 'k', 0, 0, 0};
+    const auto smf = [&header](const Bytes& track) {
+        Bytes out = header;
+        out.push_back(uint8_t(track.size()));
+        out.insert(out.end(), track.begin(), track.end());
+        return out;
+    };
+    EXPECT_EQ(ReadBytes(file), smf({0x00, 0xB0, 0x01, 0x40, 0x00, 0xB0, 0x03, 0x40, 0x00, 0xFF, 0x2F, 0x00}));
     EXPECT_EQ(MarkedRows(), (std::vector<int>{1, 3})) << "the marks stay";
+
+    // A marked end-of-track event is saved once, at its own delta time.
+    MIDI_EVENT_LIST withEnd;
+    withEnd.Division = 480;
+    AddShortEvent(withEnd, 0xB0, 7, 0x40);
+    MIDI_EVENT* end = AddMetaEvent(withEnd, 0x2F, "");
+    end->Delta = 5;
+    editor->SetEvents(withEnd);
+    editor->GridModel->SetAllMarks(true);
+    dialogs.ThenSave(file.string());
+    editor->pmSaveSelectedFileClick();
+    EXPECT_EQ(ReadBytes(file), smf({0x00, 0xB0, 0x07, 0x40, 0x05, 0xFF, 0x2F, 0x00}));
+
+    // A file of ours from before, without an end-of-track event, still reads.
+    const auto old = data.path() / "old.mid";
+    testpaths::writeFile(old, smf({0x00, 0xB0, 0x01, 0x40}));
+    MIDI_EVENT_LIST back;
+    ASSERT_EQ(back.LoadFromFile(old.string()), SMF_OK);
+    EXPECT_EQ(Origins(back), std::vector<int>{1});
 }
 
 TEST_F(MidiEditorTest, OpenAndSaveAsChangeNothingOnFailure)

@@ -57,22 +57,31 @@ TEST_F(SsiDialogTest, OkReadsTheMemoAcrossLines)
     }
 }
 
-TEST_F(SsiDialogTest, FourThousandNinetySixBytesAreAcceptedOneMoreIsRefused)
+TEST_F(SsiDialogTest, OkTakesAsManyBytesAsAnEventHoldsAndRefusesMoreWhileStayingOpen)
 {
+    // An event's data block holds 4,096 bytes with its length prefix: 4,094
+    // data bytes and a 2-byte length.
+    for (size_t refused : {kHexBufferSize + 1, kHexBufferSize, size_t(4095)}) {
+        SCOPED_TRACE(refused);
+        TFormSsi form(nullptr);
+        form.show();
+        form.Memo1->setPlainText(MemoOf(refused));
+        dialogs.messages.clear();
+        dialogs.titles.clear();
+        dialogs.ThenMessage();
+        Click(form.ButtonOK);
+        EXPECT_TRUE(form.isVisible()) << "a refused memo keeps the dialog open";
+        EXPECT_EQ(form.Memo1->toPlainText(), MemoOf(refused)) << "and what was entered";
+        EXPECT_EQ(form.ByteCount, 0u);
+        EXPECT_EQ(dialogs.messages, (std::vector<std::string>{"Too many bytes are entered..."}));
+        EXPECT_EQ(dialogs.titles, (std::vector<std::string>{"Error"}));
+    }
     TFormSsi form(nullptr);
     form.show();
-    form.Memo1->setPlainText(MemoOf(kHexBufferSize + 1));
-    dialogs.ThenMessage();
-    Click(form.ButtonOK);
-    EXPECT_TRUE(form.isVisible()) << "a refused memo keeps the dialog open";
-    EXPECT_EQ(form.ByteCount, 0u);
-    EXPECT_EQ(dialogs.messages, (std::vector<std::string>{"Too many bytes are entered..."}));
-    EXPECT_EQ(dialogs.titles, (std::vector<std::string>{"Error"}));
-
-    form.Memo1->setPlainText(MemoOf(kHexBufferSize));
+    form.Memo1->setPlainText(MemoOf(4094));
     Click(form.ButtonOK);
     EXPECT_EQ(form.result(), 1);
-    EXPECT_EQ(form.ByteCount, kHexBufferSize);
+    EXPECT_EQ(form.ByteCount, 4094u);
 }
 
 TEST_F(SsiDialogTest, FilesLoadSixteenBytesALineAndSaveAgainAlike)
@@ -82,7 +91,7 @@ TEST_F(SsiDialogTest, FilesLoadSixteenBytesALineAndSaveAgainAlike)
         int lines;
         const char* lastLine;
     };
-    const Case cases[] = {{17, 2, "D0,"}, {4096, 256, nullptr}, {0, 0, nullptr}};
+    const Case cases[] = {{17, 2, "D0,"}, {4094, 256, nullptr}, {0, 0, nullptr}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.bytes);
         const Bytes file = Counting(c.bytes);
@@ -106,6 +115,25 @@ TEST_F(SsiDialogTest, FilesLoadSixteenBytesALineAndSaveAgainAlike)
     }
     ASSERT_EQ(dialogs.saveRequests.size(), 2u);
     EXPECT_EQ(dialogs.saveRequests[0].Filters, QStringList{"Sequencer specific information (*.ssi *.SSI)"});
+}
+
+TEST_F(SsiDialogTest, AFileAnEventCannotHoldIsRefusedAsItLoads)
+{
+    // 4,095 and 4,096 bytes fit the reader's buffer but not an event's data
+    // block: refused at once, nothing of them in the memo.
+    for (size_t bytes : {size_t(4095), size_t(4096)}) {
+        SCOPED_TRACE(bytes);
+        writeFile(data / "big.ssi", Counting(bytes));
+        TFormSsi form(nullptr);
+        form.show();
+        form.Memo1->setPlainText("01,");
+        dialogs.messages.clear();
+        dialogs.ThenOpen(Path("big.ssi"));
+        dialogs.ThenMessage();
+        Click(form.ButtonLoad);
+        EXPECT_TRUE(form.Memo1->toPlainText().isEmpty());
+        EXPECT_EQ(dialogs.messages, (std::vector<std::string>{"Too many bytes are entered..."}));
+    }
 }
 
 TEST_F(SsiDialogTest, TooLongAFileIsReportedAndLeavesTheMemoEmpty)

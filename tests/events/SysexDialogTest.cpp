@@ -65,12 +65,14 @@ TEST_F(SysexDialogTest, OkStoresTheLastTwoDigitsBeforeEachComma)
         EXPECT_EQ(Confirmed(entry), bytes) << '"' << entry << '"';
 }
 
-TEST_F(SysexDialogTest, MoreThanTheBufferHoldsKeepsTheDialogOpen)
+TEST_F(SysexDialogTest, MoreThanAnEventHoldsKeepsTheDialogOpen)
 {
+    // The event's data block holds 4,096 bytes with its length prefix:
+    // 4,094 bytes and a 2-byte length.
     TFormSysex form(nullptr);
     form.show();
     QString entry = "00";
-    for (size_t i = 1; i < kHexBufferSize; ++i)
+    for (size_t i = 1; i < 4094; ++i)
         entry += ",7F";
     form.Edit1->setText(entry + ",01");
     dialogs.ThenMessage();
@@ -82,7 +84,7 @@ TEST_F(SysexDialogTest, MoreThanTheBufferHoldsKeepsTheDialogOpen)
     form.Edit1->setText(entry);
     Click(form.ButtonOK);
     EXPECT_EQ(form.result(), 1);
-    EXPECT_EQ(form.ByteCount, kHexBufferSize);
+    EXPECT_EQ(form.ByteCount, 4094u);
 }
 
 TEST_F(SysexDialogTest, TheEventPresetsEntryAndLabelAndTypingClearsTheLabel)

@@ -19,7 +19,7 @@ struct ClearGlobals {
     {
         OtsTrackList.Clear();
         FnrpList.Clear();
-        MhSection.Clear();
+        MhSection = MH_Section{};  // Clear() keeps the header, which a later test must not see
         AddDataLayout.Clear();
     }
 };

@@ -240,6 +240,69 @@ TEST(MidiEventList, EventsKeepTheirAddressWhileOthersComeAndGo)
     EXPECT_TRUE(list.Get(list.Count() - 1)->IsMarker("reused slot"));
 }
 
+// The program numbers of the marked events, in list order.
+static std::vector<int> MarkedPrograms(const MIDI_EVENT_LIST& list)
+{
+    std::vector<int> out;
+    for (int i = 0; i < list.Count(); ++i)
+        if (list.Marked(i)) out.push_back(list.Get(i)->Data1);
+    return out;
+}
+
+TEST(MidiEventList, MarksTravelWithTheirEventsThroughEveryChange)
+{
+    // Programs 0..5, with 1, 3 and 5 marked; each change must leave exactly
+    // the marked events that remain marked, whatever rows they now hold.
+    struct Case {
+        const char* change;
+        void (*apply)(MIDI_EVENT_LIST&);
+        std::vector<int> marked;
+    };
+    const Case cases[] = {
+        {"insert above", [](MIDI_EVENT_LIST& l) { l.Insert(0)->Status = 0xC0; }, {1, 3, 5}},
+        {"delete a marked event", [](MIDI_EVENT_LIST& l) { l.Delete(3); }, {1, 5}},
+        {"delete an unmarked one above", [](MIDI_EVENT_LIST& l) { l.Delete(0); }, {1, 3, 5}},
+        {"delete rows", [](MIDI_EVENT_LIST& l) { l.DeleteRows({0, 1, 4}); }, {3, 5}},
+        {"insert copies",
+         [](MIDI_EVENT_LIST& l) {
+             MIDI_EVENT_LIST more;
+             AddShort(more, 0xC1, 77);
+             AddShort(more, 0xC1, 78);
+             l.InsertCopies(2, more);
+         },
+         {1, 3, 5}},
+        {"exchange", [](MIDI_EVENT_LIST& l) { l.Exchange(1, 2); }, {1, 3, 5}},
+        {"append", [](MIDI_EVENT_LIST& l) { AddShort(l, 0xC0, 99); }, {1, 3, 5}},
+        {"clear", [](MIDI_EVENT_LIST& l) { l.Clear(); }, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.change);
+        MIDI_EVENT_LIST list;
+        for (int p = 0; p < 6; ++p) AddShort(list, 0xC0, uint8_t(p));
+        for (int row : {1, 3, 5}) list.SetMarked(row, true);
+        c.apply(list);
+        EXPECT_EQ(MarkedPrograms(list), c.marked);
+        EXPECT_EQ(list.Marks().size(), size_t(list.Count()));
+    }
+
+    // Copies start unmarked: a marked source does not mark what it fills.
+    MIDI_EVENT_LIST source;
+    AddShort(source, 0xC0, 1);
+    source.SetMarked(0, true);
+    source.SetMarked(7, true);  // out of range: nothing
+    MIDI_EVENT_LIST copy;
+    copy.Assign(source);
+    copy.InsertCopies(0, source);
+    EXPECT_EQ(MarkedPrograms(copy), std::vector<int>{});
+    // A read list starts unmarked.
+    TMemStream stream;
+    source.SaveToStream(stream);
+    stream.SetPosition(0);
+    MIDI_EVENT_LIST read;
+    ASSERT_EQ(read.LoadFromStream(stream), SMF_OK);
+    EXPECT_EQ(read.Marks(), std::vector<uint8_t>(size_t(read.Count()), 0));
+}
+
 TEST(MidiEventList, AssignCopiesEventsAndNumbers)
 {
     MIDI_EVENT_LIST source;
