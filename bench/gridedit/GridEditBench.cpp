@@ -19,6 +19,7 @@
 // than 1.5 times that on the smallest (plus half a millisecond of timer
 // noise).
 #include "../BenchMemory.h"
+#include "../BenchFigures.h"
 #include "../BenchStyle.h"
 #include "app/UMain.h"
 #include "events/EventEditCommands.h"
@@ -75,17 +76,6 @@ public:
 private:
     int tempos_ = 0;
 };
-
-struct Figures {
-    double Min = 0, Median = 0, Max = 0;
-};
-
-Figures Summarise(std::vector<double> ms)
-{
-    std::sort(ms.begin(), ms.end());
-    const size_t n = ms.size();
-    return {ms.front(), n % 2 ? ms[n / 2] : (ms[n / 2 - 1] + ms[n / 2]) / 2, ms.back()};
-}
 
 // One grid under test, driven through its window's commands.
 struct Grid {

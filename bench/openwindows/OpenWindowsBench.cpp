@@ -13,6 +13,7 @@
 // Usage: bench_openwindows [--runs N] [style]   (default 10 runs, the largest
 // style of STYLES_FOLDER whose CASM both CASM editors open). Exit code 1 when
 // a window's median reaches 100 ms.
+#include "../BenchFigures.h"
 #include "app/UFStyleStruct.h"
 #include "app/UMain.h"
 #include "model/Ots.h"
@@ -141,17 +142,6 @@ std::vector<std::string> StylesBySize()
     for (auto& [size, path] : found)
         paths.push_back(path);
     return paths;
-}
-
-struct Figures {
-    double Min = 0, Median = 0, Max = 0;
-};
-
-Figures Summarise(std::vector<double> ms)
-{
-    std::sort(ms.begin(), ms.end());
-    const size_t n = ms.size();
-    return {ms.front(), n % 2 ? ms[n / 2] : (ms[n / 2 - 1] + ms[n / 2]) / 2, ms.back()};
 }
 
 // Closes and destroys a window a command left open.
