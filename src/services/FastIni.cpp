@@ -152,9 +152,16 @@ TFastIniFile::~TFastIniFile()
 TIniSection* TFastIniFile::FindSection(const std::string& section)
 {
     std::string name = SectionName(section);
-    for (auto& s : Sections)
-        if (IniNamesEqual(s->Name, name))
-            return s.get();
+    // Readers ask for the keys of one section after another: the section
+    // found last is tried first. Erasing or loading forgets it, so it is
+    // always the first section of its name.
+    if (lastFound_ < Sections.size() && IniNamesEqual(Sections[lastFound_]->Name, name))
+        return Sections[lastFound_].get();
+    for (size_t i = 0; i < Sections.size(); ++i)
+        if (IniNamesEqual(Sections[i]->Name, name)) {
+            lastFound_ = i;
+            return Sections[i].get();
+        }
     return nullptr;
 }
 
@@ -234,6 +241,7 @@ void TFastIniFile::EraseSection(const std::string& section)
     for (auto it = Sections.begin(); it != Sections.end(); ++it) {
         if (IniNamesEqual((*it)->Name, name)) {
             Sections.erase(it);
+            lastFound_ = size_t(-1);
             Modified = true;
             return;
         }
@@ -258,6 +266,7 @@ void TFastIniFile::ReadSections(std::vector<std::string>& names) const
 void TFastIniFile::Load()
 {
     Sections.clear();
+    lastFound_ = size_t(-1);
     Modified = false;
 
     TFile file(FileName, TFile::Access::Read, TFile::Disposition::OpenAlways);
