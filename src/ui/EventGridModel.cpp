@@ -325,14 +325,10 @@ void TEventGridModel::RowsSwapped(int row, int other)
         return;
     if (IsTextEvent(*list_->Get(top)) && IsTextEvent(*list_->Get(bottom)))
         textsChanged_ = true;
-    if (bottom == top + 1) {
-        // Neighbours: the lower row moves above the upper one.
-        beginMoveRows(QModelIndex(), bottom, bottom, QModelIndex(), top);
-        endMoveRows();
-    } else {
-        emit dataChanged(index(top, 0), index(top, ColumnCount - 1));
-        emit dataChanged(index(bottom, 0), index(bottom, ColumnCount - 1));
-    }
+    // The two rows show each other's events: told as changed rows, not as a
+    // row move, which the table's header follows by walking every row.
+    emit dataChanged(index(top, 0), index(top, ColumnCount - 1));
+    emit dataChanged(index(bottom, 0), index(bottom, ColumnCount - 1));
     ForgetTicksFrom(top);
     RenameFrom(top, bottom - top + 1, bottom - top + 1);
 }

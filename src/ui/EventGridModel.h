@@ -71,7 +71,7 @@ public:
     // Deletes the events at the rows (any order; rows out of range are
     // passed over) from the list and the grid; returns the number deleted.
     int RemoveRows(std::vector<int> rows);
-    // The list swapped the events at the two rows.
+    // The list swapped the events at the two rows (told as two changed rows).
     void RowsSwapped(int row, int other);
     // The delta time of the row's event changed: the M:B:T column from
     // there on is summed again.

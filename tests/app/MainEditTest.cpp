@@ -443,5 +443,5 @@ TEST_F(MainEditTest, EditsReachTheGridRowByRowAndShowWhatARebuildShows)
     EXPECT_EQ(signalled.Resets, 0);
     EXPECT_EQ(signalled.Inserted, 1);
     EXPECT_GE(signalled.Removed, 3);
-    EXPECT_EQ(signalled.Moved, 2);
+    EXPECT_EQ(signalled.Moved, 0) << "a move swaps the texts of two rows";
 }

@@ -342,7 +342,7 @@ TEST_F(MidiEditorTest, EditsReachTheGridRowByRowAndShowWhatARebuildShows)
     EXPECT_EQ(signalled.Resets, 0);
     EXPECT_GE(signalled.Inserted, 2);
     EXPECT_GE(signalled.Removed, 3);
-    EXPECT_EQ(signalled.Moved, 2);
+    EXPECT_EQ(signalled.Moved, 0) << "a move swaps the texts of two rows";
 }
 
 TEST_F(MidiEditorTest, SingleRowCopyTakesANoteOnlyWithDelNote)
