@@ -2,6 +2,7 @@
 
 #include "app/DemoStyle.h"
 #include "app/UMain.h"
+#include "app/WindowShots.h"
 #include "services/Func.h"
 #include "ui/ProgramIcon.h"
 
@@ -97,6 +98,12 @@ int runBrevanto(int argc, char** argv)
         args.emplace_back(argv[i]);
     if (!args.empty() && args.front() == "--demo")
         args = DemoArguments();
+    // "--screenshots FOLDER" (tools/screenshots.sh): pictures of every window.
+    QString shotFolder;
+    if (args.size() >= 2 && args.front() == "--screenshots") {
+        shotFolder = QString::fromStdString(args[1]);
+        args.erase(args.begin(), args.begin() + 2);
+    }
 
     auto* window = new TMain(args);
     Main = window;
@@ -104,6 +111,13 @@ int runBrevanto(int argc, char** argv)
     if (std::getenv(StartupProbeVariable))
         probe = new TStartupProbe(window, clock);
     window->show();
+    if (!shotFolder.isEmpty())
+        QTimer::singleShot(0, window, [window, shotFolder] {
+            const QStringList written = ShootWindows(*window, shotFolder);
+            std::fprintf(stderr, "Brevanto: %lld pictures in %s\n", static_cast<long long>(written.size()),
+                         qPrintable(shotFolder));
+            window->close();
+        });
     int result = QApplication::exec();
     if (result == 0)
         result = window->ExitCode;

@@ -103,6 +103,12 @@ void TMainCasmHost::CasmSaved()
         Main->PostCasmSaved();
 }
 
+void TMainCasmHost::CasmRemoved()
+{
+    if (Main)
+        Main->CasmRemoved();
+}
+
 STYLE_PARTS TMainCasmHost::StyleMarkerParts() const
 {
     return GetStyleParts();

@@ -30,6 +30,7 @@ public:
 class TMainCasmHost : public TCasmHost {
 public:
     void CasmSaved() override;
+    void CasmRemoved() override;
     STYLE_PARTS StyleMarkerParts() const override;
     void ShowLoadingNotice() override;
     void RemoveLoadingNotice() override;

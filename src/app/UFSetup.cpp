@@ -576,17 +576,17 @@ void TFormSetup::ButtonInsFileClick()
 
 void TFormSetup::ButtonDownloadInsClick()
 {
-    Opener().OpenUrl(QUrl(kInsPage));
+    OpenOrTell(this, QUrl(kInsPage));
 }
 
 void TFormSetup::ButtonDataDirClick()
 {
-    Opener().OpenUrl(QUrl::fromLocalFile(QString::fromStdString(DataFolder)));
+    OpenOrTell(this, QUrl::fromLocalFile(QString::fromStdString(DataFolder)));
 }
 
 void TFormSetup::ButtonAppDirClick()
 {
-    Opener().OpenUrl(QUrl::fromLocalFile(QString::fromStdString(GetExeFolder())));
+    OpenOrTell(this, QUrl::fromLocalFile(QString::fromStdString(GetExeFolder())));
 }
 
 void TFormSetup::ButtonAssocClick(int tag)
@@ -628,7 +628,7 @@ void TFormSetup::pmExportLanguageClick()
     if (ReadWholeFile(source, bytes))
         WriteFileReplacing(target.toStdString(), bytes);  // a failed copy is not reported
     // The file that is shown is the program's own, not the copy.
-    OpenWithAssociatedProgram(this, QString::fromStdString(source));
+    OpenOrTell(this, QUrl::fromLocalFile(QString::fromStdString(source)));
 }
 
 void TFormSetup::pmImportLanguageClick()

@@ -341,13 +341,13 @@ void TFormStyleStruct::UpdateView()
     ListOts->clear();
     ListMdb->clear();
     RefreshStyleParts();
-    const uint32_t length = MidiLength();
-    MidiArea.Info->setText(length ? BytesText(length) : QString());
     // A MIDI part that did not read whole is neither written out nor handed
-    // to another program.
-    const bool midiWhole = length != 0 && main_->StyleCommands.MidiPartRead;
-    MidiArea.Export->setEnabled(midiWhole);
-    MidiArea.Edit->setEnabled(midiWhole);
+    // to another program, and the add-on parts in memory are not its own:
+    // the window shows no MIDI part then, as before any open.
+    const uint32_t length = main_->StyleCommands.MidiPartRead ? MidiLength() : 0;
+    MidiArea.Info->setText(length ? BytesText(length) : QString());
+    MidiArea.Export->setEnabled(length != 0);
+    MidiArea.Edit->setEnabled(length != 0);
     ShowCasmArea();
     OtsArea.Panel->hide();
     MdbArea.Panel->hide();
@@ -693,7 +693,7 @@ void TFormStyleStruct::ButtonEditMHClick()
     const PartExport state = ExportMhFile(path, &reason);
     ReportExport(this, state, path, reason);
     if (state == PartExport::Written)
-        Opener().OpenUrl(QUrl::fromLocalFile(QString::fromStdString(path)));
+        OpenOrTell(this, QUrl::fromLocalFile(QString::fromStdString(path)));
 }
 
 // --- The window's context menu.
@@ -758,7 +758,7 @@ void TFormStyleStruct::StartExternalEdit(const std::string& path, int track)
     const OTS_Track* handedOut = OtsTrackList.Get(track);
     ExtEditOriginal = handedOut ? handedOut->Data() : std::vector<uint8_t>();
     ExtEditStamp = TMain::MidiFileStamp(path);
-    if (!Opener().OpenUrl(QUrl::fromLocalFile(QString::fromStdString(path))))
+    if (!OpenOrTell(this, QUrl::fromLocalFile(QString::fromStdString(path))))
         return;
     FormExtEditWait = new TFormExtEditWait(this, track, path);
     FormExtEditWait->show();

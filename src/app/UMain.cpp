@@ -20,6 +20,7 @@
 #include "ui/EventGridModel.h"
 #include "ui/FormPersist.h"
 #include "ui/UiFunc.h"
+#include "ui/UserGuide.h"
 #include "ui/WindowSettings.h"
 
 #include <QApplication>
@@ -146,7 +147,8 @@ TMain::TMain(const std::vector<std::string>& args, QWidget* parent) : QMainWindo
 
     // The data folder, before anything reads or writes a file.
     SettleDataFolder(args);
-    HelpFile = FileExists(kHelpFile) ? std::string(kHelpFile) : GetExeFolder() + kHelpFile;
+    SetGuideFile(FileExists(kHelpFile) ? std::string(kHelpFile) : GetExeFolder() + kHelpFile);
+    qApp->installEventFilter(new TGuideKey(this));
     setAcceptDrops(true);
 
     resize(1000, 680);
@@ -550,6 +552,7 @@ void TMain::BuildGrid()
     ConnectBulkCommands();
     ConnectWindowCommands();
     ConnectToolCommands();
+    EnableEventCommands();  // the connections above enable their commands
 
     auto* central = new QWidget;
     central->setObjectName("CentralArea");
@@ -623,9 +626,9 @@ void TMain::FormShow()
     QFontMetrics metrics(statusBar()->font());
     statusBar()->setFixedHeight(metrics.boundingRect("Yy").height() + 5);
     if (FileExists("Brevanto.hlp"))
-        HelpFile = "Brevanto.hlp";
+        SetGuideFile("Brevanto.hlp");
     else if (FileExists("Help/Brevanto.hlp"))
-        HelpFile = "Help/Brevanto.hlp";
+        SetGuideFile("Help/Brevanto.hlp");
     // A batch conversion whose MIDI part could not be written ends the show
     // here; the window is closing.
     if (!ReadCommandLine())
@@ -757,6 +760,7 @@ void TMain::OnCasmSaved()
 {
     RefreshStyleStruct();
 }
+
 
 void TMain::OnXgReload(int lParam)
 {

@@ -121,6 +121,8 @@ public:
     void PostXgReload(int lParam);
     void ApplyStoredColumns();
     void OnCasmSaved();
+    // The frames editor removed the CASM: the commands follow what is loaded.
+    void CasmRemoved();
     void OnXgReload(int lParam);
     // Closes the XG effects window when one is open.
     void CloseXgWindow();
@@ -547,7 +549,6 @@ public:
     QColor GridFontColor;
     int UpdateCountdown = 0;  // seconds to the automatic update check; 0 = none
     bool Reading = false;     // a file is being read
-    std::string HelpFile;
     std::vector<std::string> Args;
 
 protected:

@@ -153,6 +153,17 @@ void TMain::mCASMHexClick()
     window->show();
 }
 
+void TMain::CasmRemoved()
+{
+    StyleCommands.CasmHex = false;
+    EnableCasmCommands(false);
+    // An open table editor has no CASM left to show, as after a CASM file
+    // without table rows.
+    if (FormBrevanto)
+        FormBrevanto->close();
+    RefreshStyleStruct();
+}
+
 void TMain::ReloadOpenCasmWindows()
 {
     // The table editor reads its file again when the CASM has table rows,
@@ -179,7 +190,7 @@ void TMain::mEditMIDIClick()
     if (!WriteMidiPart(out) || !CommitStyleFile(out))
         return;
     ExternalMidiStamp = MidiFileStamp(path);
-    if (!Opener().OpenUrl(QUrl::fromLocalFile(QString::fromStdString(path))))
+    if (!OpenOrTell(this, QUrl::fromLocalFile(QString::fromStdString(path))))
         return;
     FormExtEditWaitMain = new TFormExtEditWait(this, -1, path);
     FormExtEditWaitMain->show();

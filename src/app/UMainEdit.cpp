@@ -74,7 +74,6 @@ void TMain::ConnectEditCommands()
     connect(UpButton, &QPushButton::clicked, this, &TMain::pmMoveUpClick);
     connect(DownButton, &QPushButton::clicked, this, &TMain::pmMoveDownClick);
     connect(NextButton, &QPushButton::clicked, this, &TMain::ButtonNextClick);
-    EnableEventCommands();
 }
 
 void TMain::EnableEventCommands()
@@ -82,10 +81,21 @@ void TMain::EnableEventCommands()
     // Editing needs events: the value dialogs and Insert act from the second
     // row on, the others on any event. Without a style nothing is enabled.
     const int count = StyleEvents->Count();
-    for (QAction* action : {mEditEvent, mEditTick, mEditChannel, mInsertEvent})
+    for (QAction* action : {mEditEvent, mEditTick, mEditChannel, mInsertEvent, pmEdit, pmInsert, pmEditTick})
         action->setEnabled(count >= 2);
     for (QAction* action : {mCut, mCopy, mDelete, mMoveUp, mMoveDown})
         action->setEnabled(count > 0);
+    // Selecting, searching, checking and the bulk changes work on the events
+    // shown; pasting and inserting from a file need a style to go into, one
+    // that can then be saved.
+    for (QAction* action : {mSelEvents, pmSelEvents, mSelSection, mSelAll, mControlChange, mUnselSection,
+                            mUnselAll, pmSelectUnselect, pmSelSect, pmSelectAll, pmUnSelSect, pmUnselectAll,
+                            mTextSearch, mTranspose, mCheckNoteEvents, mRemoveDisabledSysex, mReplaceNoteOn,
+                            pmSaveSelectedFile, pmCut, pmCopy, pmDelete, pmMoveUp, pmMoveDown,
+                            pmDeleteNonStyleMarkers})
+        action->setEnabled(count > 0);
+    for (QAction* action : {mPaste, pmPaste, pmInsertfromfile})
+        action->setEnabled(count > 0 && StyleCommands.MidiPartRead);
     for (QPushButton* button : {EditButton, InsertButton})
         button->setEnabled(count >= 2);
     for (QPushButton* button : {DeleteButton, UpButton, DownButton, NextButton})

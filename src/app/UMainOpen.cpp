@@ -254,4 +254,5 @@ void TMain::ApplyStyleCommands()
     // The player and the instruments window work on a MIDI part read.
     mPlayer->setEnabled(state.RemoveBank);
     mInstruments->setEnabled(state.RemoveBank);
+    EnableEventCommands();
 }

@@ -11,7 +11,9 @@
 #include "services/StyleSave.h"
 #include "ui/DialogService.h"
 #include "ui/Opener.h"
+#include "ui/UserGuide.h"
 
+#include <QApplication>
 #include <QDialog>
 #include <QFileInfo>
 #include <QLabel>
@@ -165,14 +167,17 @@ bool TMain::RunBatchConversion(const std::string& fileName)
 
 void TMain::mContentsClick()
 {
-    QFileInfo help(QString::fromStdString(HelpFile));
-    // A missing guide, or a desktop without a program for it, is named.
-    if (!help.isFile() || !Opener().OpenUrl(QUrl::fromLocalFile(help.absoluteFilePath())))
-        ShowErrorMessage(this, UnableToOpenText(HelpFile), LangText(366, "Error"));
+    // F1 reaches this command from the windows this one owns too: there it
+    // opens the guide at that window's section.
+    QWidget* active = QApplication::activeWindow();
+    if (active && active != this)
+        OpenGuideFor(active);
+    else
+        OpenGuide(this, {});
 }
 
 void TMain::mVideoClick()
 {
     const bool russian = Lower(std::filesystem::path(Language).filename().string()) == "russian.lng";
-    Opener().OpenUrl(QUrl(QString::fromUtf8(russian ? kVideoRussian : kVideoEnglish)));
+    OpenOrTell(this, QUrl(QString::fromUtf8(russian ? kVideoRussian : kVideoEnglish)));
 }

@@ -294,6 +294,8 @@ void TFormBrevanto::RenameSelectedSections()
     if (trimmed.isEmpty())
         return;
     const std::string name = trimmed.toStdString().substr(0, kCtabSectionNameMax);
+    if (!TakesSectionName(name))
+        return;
     for (auto& row : CtabRows)
         if (row->Selected()) {
             row->SetSection(name);

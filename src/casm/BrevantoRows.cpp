@@ -208,6 +208,9 @@ void TFormBrevanto::LoadCtabClick()
     case CtabRowFileResult::OpenError: problem = LangText(103, "Unable to open the file..."); break;
     case CtabRowFileResult::TextFile: problem = "This is a ctab text file, not a Ctab row file (.Ctab)..."; break;
     case CtabRowFileResult::BadLength: problem = "Wrong data in Ctab file...The record length is not 27..35"; break;
+    case CtabRowFileResult::BadSection:
+        problem = "Wrong data in Ctab file...The section name is empty or holds a \",\"";
+        break;
     }
     if (!problem.empty()) {
         WindowSettings().ShowErrorMessage(this, problem + "\n" + fileName, LangText(366, "Error"));

@@ -44,6 +44,21 @@ TFileDialogRequest CasmFileRequest(const char* title, const std::string& folder)
     return request;
 }
 
+// Tells the user which sections break a rule of what the CASM readers take
+// back; true when none does. Such a save would write a CASM that the next
+// read refuses, so nothing is written.
+bool SectionsReadBack(QWidget* owner, const SAVE_LIST& sections)
+{
+    const std::vector<SAVE_LIST::Fault> faults = sections.Faults();
+    if (faults.empty())
+        return true;
+    std::string text = LangText(116, "Unable to save...");
+    for (const SAVE_LIST::Fault& fault : faults)
+        text += "\n" + SectionFaultText(fault.Section, fault.Check);
+    WindowSettings().ShowErrorMessage(owner, text, LangText(366, "Error"));
+    return false;
+}
+
 }  // namespace
 
 bool CompressedFormat = true;
@@ -72,7 +87,9 @@ bool TFormBrevanto::CollectRows(QWidget* owner)
             return false;
         }
         if (!CasmSaveList.SetCntt(section, row->Bytes[ctSrc], row->Bytes[ctCnttPresent], row->Bytes[ctCnttValue])) {
-            WindowSettings().ShowErrorMessage(owner, LangText(116, "Unable to save..."), LangText(366, "Error"));
+            const std::string why = SectionFaultText(section, {CasmFault::BadSource, row->Bytes[ctSrc]});
+            WindowSettings().ShowErrorMessage(owner, LangText(116, "Unable to save...") + "\n" + why,
+                                              LangText(366, "Error"));
             return false;
         }
     }
@@ -82,6 +99,8 @@ bool TFormBrevanto::CollectRows(QWidget* owner)
 bool TFormBrevanto::WriteInOrder(const std::string& path)
 {
     CasmSaveList.Group();
+    if (!SectionsReadBack(this, CasmSaveList))
+        return false;
     TFormCasmOrder order(this, CasmSaveList);
     TShownAs<TFormCasmOrder> shown(FormCasmOrder, order);
     order.CheckBoxCompressed->setChecked(CompressedFormat);

@@ -7,6 +7,7 @@
 #include "casm/UFChords.h"
 #include "casm/UFNoteMute.h"
 #include "casm/UFSName.h"
+#include "model/CasmRules.h"
 #include "model/NoteFunc.h"
 #include "services/FastIni.h"
 #include "services/Func.h"
@@ -17,6 +18,7 @@
 #include "ui/FormPersist.h"
 #include "ui/Keyboard.h"
 #include "ui/UFSelNote.h"
+#include "ui/UserGuide.h"
 #include "ui/WindowSettings.h"
 
 #include <QActionGroup>
@@ -326,7 +328,8 @@ void TFormBrevanto::BuildMenus()
     });
 
     BuildAssignMenu();
-    item(menuBar()->addMenu(Lang(35, "&Help")), Lang(35, "&Help"));
+    mHelp = item(menuBar()->addMenu(Lang(35, "&Help")), Lang(35, "&Help"), {}, true);
+    connect(mHelp, &QAction::triggered, this, [this] { OpenGuideFor(this); });
 
     GridPopup = new QMenu(this);
     GridPopup->setObjectName("GridPopup");
@@ -1021,6 +1024,15 @@ void TFormBrevanto::SetRowStandardSection(CTAB* row, int index)
         SetRowSection(row, SectionNames[index]);
 }
 
+bool TFormBrevanto::TakesSectionName(const std::string& name)
+{
+    if (IsCarriedSectionName(name))
+        return true;
+    // A "," would make one section two once the CASM is saved and read.
+    WindowSettings().ShowErrorMessage(this, SectionFaultText(name, {CasmFault::SectionName}), LangText(366, "Error"));
+    return false;
+}
+
 void TFormBrevanto::SetRowSection(CTAB* row, const std::string& name)
 {
     if (!row || name.empty())
@@ -1114,7 +1126,8 @@ void TFormBrevanto::PopupChosen(QAction* action)
             input.setTextValue(Q(CurrentRow()->Section()));
             if (Dialogs().ExecModal(input) == QDialog::Accepted && !input.textValue().isEmpty()) {
                 const std::string name = input.textValue().toStdString();
-                ApplyToRows([this, name](CTAB* row) { SetRowSection(row, name); });
+                if (TakesSectionName(name.substr(0, kCtabSectionNameMax)))
+                    ApplyToRows([this, name](CTAB* row) { SetRowSection(row, name); });
             }
         }
         break;

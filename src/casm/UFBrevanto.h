@@ -95,6 +95,8 @@ public:
     void SetRowRtr(CTAB* row, int value);
     void SetRowStandardSection(CTAB* row, int index);
     void SetRowSection(CTAB* row, const std::string& name);
+    // True for a name a CASM carries as it is; else says why and gives false.
+    bool TakesSectionName(const std::string& name);
 
     // --- The pickers for the current row (and the selected rows).
     void EditChordType(bool selectedToo = true);
@@ -175,6 +177,7 @@ public:
     void UpdatePaste();
     QMenu* PopupMenuReplace;
     QAction* mPaste = nullptr;
+    QAction* mHelp = nullptr;  // opens the guide at this window's section
     QAction* pmPaste = nullptr;
 
     // --- Settings.

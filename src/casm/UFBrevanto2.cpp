@@ -13,6 +13,7 @@
 #include "services/FastIni.h"
 #include "services/Func.h"
 #include "services/Lang.h"
+#include "services/StyleOpen.h"
 #include "ui/CasmHost.h"
 #include "ui/DialogService.h"
 #include "ui/DisplayText.h"
@@ -241,8 +242,46 @@ void TFormBrevanto2::ShowCreateError(const std::string& path)
                                       LangText(366, "Error"));
 }
 
+bool TFormBrevanto2::CasmReadsBack()
+{
+    int group = -1;
+    const CasmCheck check = CasmList.Check(&group);
+    if (check.Fault == CasmFault::None)
+        return true;
+    std::string text = LangText(116, "Unable to save...") + "\n";
+    if (check.Fault == CasmFault::NoGroup)
+        text += "The CASM holds no section group.";
+    else
+        text += "Section group " + std::to_string(group + 1) + ": " + CasmFaultText(check);
+    WindowSettings().ShowErrorMessage(this, text, LangText(366, "Error"));
+    return false;
+}
+
+void TFormBrevanto2::RemoveCasm()
+{
+    if (!WindowSettings().YesNoDialog(this,
+                                      "The CASM holds no section group.\n"
+                                      "Do you want to remove the CASM from the style?",
+                                      LangText(91, "Attention...")))
+        return;
+    Frames.Clear();
+    ForgetCasm();
+    path_ = WorkingFile();
+    Modified = false;
+    SetCaption();
+    CasmHost().CasmRemoved();
+}
+
 void TFormBrevanto2::mSaveClick()
 {
+    // A CASM without a group is no CASM (the readers refuse one): the style
+    // loses its CASM as the open of a style without one does.
+    if (CasmList.Count() == 0) {
+        RemoveCasm();
+        return;
+    }
+    if (!CasmReadsBack())
+        return;
     const std::string target = WorkingFile();
     // A failed write keeps every mark: nothing was saved, and the style
     // must not take the edits as its CASM.
@@ -262,6 +301,8 @@ void TFormBrevanto2::mSaveClick()
 
 void TFormBrevanto2::mSaveasClick()
 {
+    if (!CasmReadsBack())
+        return;
     TFileDialogRequest request = CasmFileRequest("Save as CASM file ...", SaveDialogFolder, false);
     if (!Dialogs().SaveFile(this, request))
         return;

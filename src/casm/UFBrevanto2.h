@@ -79,6 +79,11 @@ private:
     void SetCaption();
     void PostNoticeRemoval();
     void ShowCreateError(const std::string& path);
+    // True when the CASM is one the readers take back, else says why.
+    bool CasmReadsBack();
+    // Asked when a save finds no group: the working file and the loaded
+    // CASM go, and the main window is told.
+    void RemoveCasm();
     std::string WorkingFile() const;
 
     std::string path_;

@@ -51,7 +51,7 @@ constexpr FieldLabel kFieldLabels[20] = {
 
 int ClampedLength(int length)
 {
-    return std::clamp(length, 27, 35);
+    return std::clamp(length, kCtabMinLength, kCtabMaxLength);
 }
 
 // The name bytes up to the first zero byte, read as the other CASM
@@ -214,10 +214,11 @@ void TFormEdBin::CtabSizeClick()
 {
     ReadGrid();
     std::string text = std::to_string(GridLength());
-    if (!WindowSettings().InputText(this, "Ctab", LangText(457, "Enter Ctab size") + " (27...35)", text))
+    const std::string range = " (" + std::to_string(kCtabMinLength) + "..." + std::to_string(kCtabMaxLength) + ")";
+    if (!WindowSettings().InputText(this, "Ctab", LangText(457, "Enter Ctab size") + range, text))
         return;
     const int length = TextToInt(text);
-    if (length < 27 || length > 35)
+    if (!IsCtabLength(length))
         return;
     Row.Bytes[ctLength] = uint8_t(length);
     FillGrid();

@@ -212,6 +212,5 @@ void TFormSysex::mOpenSysExClick()
     case CatalogueFileResult::Ok:
         break;
     }
-    if (!OpenWithAssociatedProgram(this, QString::fromStdString(path)))
-        ShowError(LangText(83, "Unable to open the file...") + "\n" + path);
+    OpenOrTell(this, QUrl::fromLocalFile(QString::fromStdString(path)));
 }

@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <vector>
 
+#include "model/CasmRules.h"
 #include "model/CasmStruct.h"
 #include "model/ChunkIO.h"
 
@@ -88,6 +89,7 @@ private:
             return CasmLoadResult::ReadError;
         group->LoadSdecText(text);
 
+        std::vector<uint8_t> sources;  // of the group's Ctab records
         int64_t remaining = int64_t(length) - 8 - int64_t(textLength);
         while (remaining != 0) {
             if (!ReadStreamId(in_, id))
@@ -106,10 +108,17 @@ private:
             } else if (IsChunkId(id, "Ctab") || IsChunkId(id, "Ctb2")) {
                 if (!in_.ReadLongBE(size) || size > kCasmRecordMaxSize || size > in_.Remaining())
                     return CasmLoadResult::ReadError;
-                if (IsChunkId(id, "Ctab"))
+                if (IsChunkId(id, "Ctab")) {
+                    // What the table editor's reader refuses is refused here
+                    // too, so the frames editor never writes it back.
+                    const uint8_t source = size > 0 ? *StreamCurrent(in_) : 0;
+                    if (CheckNextCtab(sources, int(size), source).Fault != CasmFault::None)
+                        return CasmLoadResult::WrongData;
+                    sources.push_back(source);
                     group->CtabList.Add(StreamCurrent(in_), int32_t(size));
-                else
+                } else {
                     group->Ctb2List.Add(StreamCurrent(in_), int32_t(size));
+                }
                 SkipStream(in_, size);
                 remaining -= int64_t(size) + 8;
             } else {

@@ -483,9 +483,35 @@ std::vector<uint8_t> CSEG_LIST::ToBytes() const
     return out.Bytes();
 }
 
+CasmCheck CSEG_LIST::Check(int* index) const
+{
+    if (index)
+        *index = -1;
+    if (groups_.empty())
+        return {CasmFault::NoGroup, 0};
+    for (int i = 0; i < Count(); ++i) {
+        const CSEG& group = *groups_[size_t(i)];
+        // A group with Ctb2 records is written without its Ctab records.
+        if (group.HasCtb2())
+            continue;
+        std::vector<CtabRecordHead> heads;
+        for (int r = 0; r < group.CtabList.Count(); ++r) {
+            const Ctab& record = *group.CtabList.Get(r);
+            heads.push_back({record.Length(), record.Length() > 0 ? record.Bytes()[0] : uint8_t(0)});
+        }
+        const CasmCheck check = CheckCtabGroup(heads);
+        if (check.Fault != CasmFault::None) {
+            if (index)
+                *index = i;
+            return check;
+        }
+    }
+    return {};
+}
+
 bool CSEG_LIST::Write(const std::string& fileName) const
 {
-    return WriteFileBytesReplacing(fileName, ToBytes());
+    return Check().Fault == CasmFault::None && WriteFileBytesReplacing(fileName, ToBytes());
 }
 
 void CSEG_LIST::ClearModified()

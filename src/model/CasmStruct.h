@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "model/CasmRules.h"
 #include "model/ChordMute.h"
 #include "model/StyleParts.h"
 
@@ -22,6 +23,8 @@ constexpr int kCtabFixedSize = 26;
 constexpr int kCtb2FixedSize = 40;
 constexpr int kCtabMaxSpecial = 9;
 constexpr int kCtb2MaxSpecial = 32;
+static_assert(kCtabMinLength == kCtabFixedSize + 1 && kCtabMaxLength == kCtabFixedSize + kCtabMaxSpecial,
+              "a Ctab record holds 1 to 9 special bytes");
 // The reader takes record bodies up to this size.
 constexpr int kCasmRecordMaxSize = 256;
 
@@ -417,8 +420,13 @@ public:
     // The "CASM" chunk: "CASM", Size(), every group.
     void Write(TMemStream& out) const;
     std::vector<uint8_t> ToBytes() const;
+    // The first rule of what the CASM readers take back (CasmRules.h) that
+    // the list breaks: no group at all, or a group of Ctab records that
+    // breaks the group rules; index is that group's (-1 for none).
+    CasmCheck Check(int* index = nullptr) const;
     // The "CASM" chunk as a file (".csm", "#casm.csm"), written through a
-    // temporary file; false when any write failed (the old file stays).
+    // temporary file; false when the list breaks a rule (Check), nothing is
+    // then written, or when any write failed (the old file stays).
     bool Write(const std::string& fileName) const;
 
     void ClearModified();

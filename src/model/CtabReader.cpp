@@ -3,20 +3,15 @@
 #include <algorithm>
 #include <cstring>
 
+#include "model/CasmRules.h"
 #include "model/ChunkIO.h"
 
 namespace {
 
-constexpr int kGroupRecordMax = 16;
-
-bool IsCtabLength(uint32_t length)
-{
-    return length == 27 || length == 31 || length == 33 || length == 35;
-}
-
 // One section group as it is read.
 struct GroupBuffer {
     std::vector<CTAB> Records;  // record bytes at 0, length in byte 35
+    std::vector<uint8_t> Sources;  // their source channels
     CNTT_ENTRY Cntt[16];
     std::string Sdec;
 };
@@ -28,7 +23,7 @@ std::vector<std::string> SplitSdec(const std::string& text)
 {
     std::vector<std::string> names(1);
     for (size_t i = 0; i < text.size(); ++i) {
-        if (text[i] == ',' && i + 1 < text.size())
+        if (text[i] == kSdecSeparator && i + 1 < text.size())
             names.emplace_back();
         else
             names.back() += text[i];
@@ -205,14 +200,20 @@ private:
         uint32_t length;
         if (!ReadLength(length))
             return CtabLoadResult::ReadError;
-        // A group has one record per source channel: a 17th is wrong data.
-        if (!IsCtabLength(length) || group.Records.size() >= size_t(kGroupRecordMax))
+        // The group's rules (CheckNextCtab): the length and the count are
+        // known before the record is read, its source channel after.
+        if (length > uint32_t(kCtabMaxLength) || !IsCtabLength(int(length)) ||
+            group.Records.size() >= size_t(kGroupCtabMax))
             return CtabLoadResult::WrongData;
         CTAB record;
         if (!ReadCounted(record.Bytes, length))
             return CtabLoadResult::ReadError;
+        const uint8_t source = record.Bytes[ctSrc];
+        if (CheckNextCtab(group.Sources, int(length), source).Fault != CasmFault::None)
+            return CtabLoadResult::WrongData;
         record.Bytes[ctLength] = uint8_t(length);
         group.Records.push_back(record);
+        group.Sources.push_back(source);
         return CtabLoadResult::Ok;
     }
 

@@ -84,9 +84,12 @@ CtabRowFileResult ReadCtabRowFile(const std::string& path, CTAB& row)
         return CtabRowFileResult::TextFile;
     CTAB read;
     std::copy_n(bytes.begin(), std::min(bytes.size(), kCtabRowSize), read.Bytes);
-    if (read.Length() < kCtabMinLength || read.Length() > kCtabMaxLength)
+    if (!IsCtabLength(read.Length()))
         return CtabRowFileResult::BadLength;
     read.Bytes[ctSection + kCtabSectionNameMax] = 0;
+    // A name with a "," would come back from a save as two sections.
+    if (!IsCarriedSectionName(read.Section()))
+        return CtabRowFileResult::BadSection;
     row = read;
     return CtabRowFileResult::Ok;
 }
@@ -164,10 +167,10 @@ bool ReadClipboardKeys(CTAB& row, const CtabReadString& readString)
 {
     auto number = [&](const char* key, int defaultValue) { return StrictNumber(readString(key, ""), defaultValue); };
     const int length = number("CasmLen", 0);
-    if (length < kCtabMinLength || length > kCtabMaxLength)
+    if (!IsCtabLength(length))
         return false;
     const std::string section = readString("Section", "");
-    if (section.empty() || section.size() > size_t(kCtabSectionNameMax))
+    if (!IsCarriedSectionName(section))
         return false;
     CTAB read;
     read.Bytes[ctLength] = uint8_t(length);

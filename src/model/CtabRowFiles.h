@@ -13,10 +13,8 @@
 #include <utility>
 #include <vector>
 
+#include "model/CasmRules.h"
 #include "model/CtabRows.h"
-
-constexpr int kCtabMinLength = 27;
-constexpr int kCtabMaxLength = 35;
 
 // Keys and values in the order they are written.
 using CtabKeyValues = std::vector<std::pair<std::string, std::string>>;
@@ -33,10 +31,12 @@ enum class CtabRowFileResult {
     OpenError,   // cannot be opened or read
     TextFile,    // INI text: a ".ctab" file
     BadLength,   // byte 35 is no record length 27..35
+    BadSection,  // a section name a CASM cannot carry (empty, or with a ",")
 };
 // Fills row with the file's first 82 bytes (a shorter file leaves zeros).
-// Taken only when byte 35 is 27..35; byte 67 is then made 0 so the section
-// name ends inside its 32 bytes. On failure row is unchanged.
+// Taken only when byte 35 is 27..35 and the section name is one a CASM
+// carries as it is; byte 67 is made 0 so the name ends inside its 32 bytes.
+// On failure row is unchanged.
 CtabRowFileResult ReadCtabRowFile(const std::string& path, CTAB& row);
 // The row's 82 bytes through a temporary file renamed over path.
 bool WriteCtabRowFile(const std::string& path, const CTAB& row, std::string* reason = nullptr);
@@ -60,8 +60,9 @@ void ReadCtabTextKeys(CTAB& row, const CtabLoadFields& fields, const CtabReadInt
 // --- The clipboard file: section "0", "1", ... per row.
 CtabKeyValues ClipboardKeys(const CTAB& row);
 // A new row from one clipboard section read with the clipboard's defaults;
-// false when "CasmLen" is no record length 27..35 or "Section" is empty or
-// 32 characters or longer. readString gives the raw value or the default.
+// false when "CasmLen" is no record length 27..35 or "Section" is no name a
+// CASM carries (empty, 32 characters or longer, or holding a ","). readString
+// gives the raw value or the default.
 bool ReadClipboardKeys(CTAB& row, const CtabReadString& readString);
 
 // The value of a cell of the byte editor: Dec as the C library reads a

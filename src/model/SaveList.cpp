@@ -9,7 +9,37 @@ SAVE_LIST CasmSaveList;
 
 namespace {
 
-constexpr size_t kMaxSdecText = 255;
+// The length and source channel of each record of an entry's stream; false
+// when the stream cannot be read back.
+bool RecordHeads(const SAVE_LIST_ITEM& item, std::vector<CtabRecordHead>& heads)
+{
+    heads.clear();
+    if (!item.Records)
+        return false;
+    const std::vector<uint8_t>& stream = *item.Records;
+    size_t at = 0;
+    for (int r = 0; r < item.Count; ++r) {
+        if (at >= stream.size() || stream.size() - at - 1 < stream[at])
+            return false;
+        const uint8_t length = stream[at];
+        heads.push_back({length, length > 0 ? stream[at + 1] : uint8_t(0)});
+        at += 1 + length;
+    }
+    return true;
+}
+
+// The "Sdec" text of the group whose first entry is i: its name and the
+// names of the later entries of its group number.
+std::string GroupSdecText(const SAVE_LIST_ITEM* items, int count, int i)
+{
+    std::string sdec = items[i].Name;
+    for (int j = i + 1; j < count; ++j)
+        if (items[i].Group != 0 && items[j].Group == items[i].Group) {
+            sdec += kSdecSeparator;
+            sdec += items[j].Name;
+        }
+    return sdec;
+}
 
 }  // namespace
 
@@ -141,11 +171,39 @@ bool SAVE_LIST::Swap(int a, int b)
     return true;
 }
 
+std::vector<SAVE_LIST::Fault> SAVE_LIST::Faults() const
+{
+    std::vector<Fault> faults;
+    const int count = Count();
+    std::vector<CtabRecordHead> heads;
+    for (int i = 0; i < count; ++i) {
+        const SAVE_LIST_ITEM& item = items_[i];
+        CasmCheck check;
+        if (!IsCarriedSectionName(item.Name))
+            check.Fault = CasmFault::SectionName;
+        else if (RecordHeads(item, heads))
+            check = CheckCtabGroup(heads);
+        if (check.Fault == CasmFault::None) {
+            // Only the first entry of a group writes its "Sdec" text.
+            bool first = true;
+            for (int j = 0; j < i; ++j)
+                first = first && (item.Group == 0 || items_[j].Group != item.Group);
+            const size_t sdec = first ? GroupSdecText(items_, count, i).size() : 0;
+            if (sdec > size_t(kSdecTextMax))
+                check = {CasmFault::SdecTooLong, int(sdec)};
+        }
+        if (check.Fault != CasmFault::None)
+            faults.push_back({item.Name, check});
+    }
+    return faults;
+}
+
 bool SAVE_LIST::BuildCasm(std::vector<uint8_t>& bytes)
 {
     bytes.clear();
     int count = Count();
-    if (count == 0)
+    // What the readers would refuse is never written.
+    if (count == 0 || !Faults().empty())
         return false;
     for (int i = 0; i < count; ++i)
         items_[i].Written = 0;
@@ -155,17 +213,11 @@ bool SAVE_LIST::BuildCasm(std::vector<uint8_t>& bytes)
         SAVE_LIST_ITEM& item = items_[i];
         if (item.Written)
             continue;
-        std::string sdec = item.Name;
-        for (int j = i + 1; j < count; ++j) {
-            if (item.Group != 0 && items_[j].Group == item.Group) {
-                sdec += ',';
-                sdec += items_[j].Name;
+        const std::string sdec = GroupSdecText(items_, count, i);
+        for (int j = i + 1; j < count; ++j)
+            if (item.Group != 0 && items_[j].Group == item.Group)
                 items_[j].Written = 1;
-            }
-        }
-        // The reader takes at most 255 bytes of names: such a group cannot
-        // be saved as it is.
-        if (sdec.size() > kMaxSdecText || !item.Records)
+        if (!item.Records)
             return false;
         uint32_t recordBytes = uint32_t(item.DataSize) + 7u * item.Count + 10u * uint32_t(CountCntt(i));
         WriteStreamId(body, "CSEG");

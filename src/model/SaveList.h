@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "model/CasmRules.h"
+
 constexpr int kSaveListSize = 64;
 constexpr int kSaveListNameRoom = 32;  // 31 characters and a terminating zero
 
@@ -49,10 +51,19 @@ public:
     void Group();
     bool Swap(int a, int b);
 
+    // Every used entry that breaks a rule of what the CASM readers take back
+    // (CasmRules.h): its name, its records as the records of a group, and,
+    // by the numbers of the last Group(), the names written with it in one
+    // "Sdec" text. One fault per entry, in entry order.
+    struct Fault {
+        std::string Section;
+        CasmCheck Check;
+    };
+    std::vector<Fault> Faults() const;
+
     // The "CASM" chunk, entries of one group written as one section group
     // at the place of the first; false when there is nothing to write, a
-    // record stream cannot be read back, or a group's joined names would
-    // be longer than a "Sdec" text can be (255 bytes).
+    // record stream cannot be read back, or an entry breaks a rule (Faults).
     bool BuildCasm(std::vector<uint8_t>& bytes);
     // BuildCasm written to the file through a temporary file; false (and the
     // old file whole) when it cannot be built or written.

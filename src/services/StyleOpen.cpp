@@ -45,12 +45,10 @@ void RemoveFile(const std::string& path)
     std::filesystem::remove(path, ignored);
 }
 
-// The loaded CASM forgotten; the add-on data stays.
+// The loaded CASM forgotten, and the commands that need one off.
 void ForgetLoadedCasm(STYLE_CHUNKS_RESULT& result)
 {
-    RemoveFile(CasmWorkFilePath());
-    CasmLength = 0;
-    CasmList.Clear();
+    ForgetCasm();
     result.CasmHex = CommandState::Disabled;
     result.CasmCommands = CommandState::Disabled;
 }
@@ -138,6 +136,13 @@ bool TakeCasmChunk(const uint8_t* chunk, size_t size, bool cutShort, const STYLE
 }
 
 }  // namespace
+
+void ForgetCasm()
+{
+    RemoveFile(CasmWorkFilePath());
+    CasmLength = 0;
+    CasmList.Clear();
+}
 
 std::string MidiReadResultText(int code, size_t streamPosition)
 {

@@ -20,6 +20,10 @@ extern const char* const CasmAddWorkFileName;  // "#casmadd.dat"
 std::string CasmWorkFilePath();
 std::string CasmAddWorkFilePath();
 
+// The loaded CASM forgotten: "#casm.csm" removed, CasmLength 0, CasmList
+// empty; the add-on data stays.
+void ForgetCasm();
+
 // The status text of a MIDI part read (LoadFromStream's code); for wrong
 // data the position is the stream's position minus 1. Empty for codes the
 // reader does not give.

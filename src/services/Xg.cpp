@@ -19,6 +19,17 @@ std::string MissingFileText(const std::string& fileName)
     return "Missing file \"" + fileName + "\"...\nPlease reinstall Brevanto...";
 }
 
+std::string RefusedLinesText(const std::vector<std::string>& refused)
+{
+    constexpr size_t kShown = 20;
+    std::string text = "These lines of the XG definition files are not used: XG addresses and data go from 00 to 7F.";
+    for (size_t i = 0; i < refused.size() && i < kShown; ++i)
+        text += "\n" + refused[i];
+    if (refused.size() > kShown)
+        text += "\n... and " + std::to_string(refused.size() - kShown) + " more";
+    return text;
+}
+
 namespace {
 
 // The file-name part of a path, trimmed and in lower case.
@@ -63,11 +74,16 @@ void XG::Load(const XgShowMessage& show)
     memoryStore_ = std::make_unique<TFastIniFile>(memoryPath);
     // Whatever folder it came from, every later write goes to the data folder.
     memoryStore_->FileName = DataFolder + kMemoryFileName;
-    Effects.LoadFromIni(memoryStore_.get());
-    MemoryItems.LoadFromIni(memoryStore_.get());
+    std::vector<std::string> refused;
+    Effects.LoadFromIni(memoryStore_.get(), &refused);
+    XgRefusedLines memoryRefusals{kMemoryFileName, {}};
+    MemoryItems.LoadFromIni(memoryStore_.get(), &memoryRefusals);
+    refused.insert(refused.end(), memoryRefusals.Texts.begin(), memoryRefusals.Texts.end());
     std::string sysexPath = FindDataFile(SYSEX_MSG_LIST::kFileName);
     if (!sysexPath.empty())
         SysExMessages.LoadFromFile(sysexPath);
+    if (!refused.empty() && show)
+        show(RefusedLinesText(refused), title);
 }
 
 void XG::Close()
@@ -160,6 +176,14 @@ bool XG::RemoveEffectFile(const std::string& path)
     std::erase_if(files, [&](const std::string& file) { return LowerFileName(file) == wanted; });
     SetEffectFiles(files);
     return true;
+}
+
+bool EffectFileExists(const XGEFFECT& effect)
+{
+    if (FileExists(effect.FilePath))
+        return true;
+    const std::string name = FileNamePart(effect.FilePath);
+    return !name.empty() && !FindDataFile(name).empty();
 }
 
 // ---- Backups and saving ----------------------------------------------------

@@ -39,7 +39,8 @@ public:
     // effect files and memory items) and "xgsys.ini", each from the data
     // folder or else the program's folder. A missing "xgtables.ini" or
     // "xgmemory.ini" is passed to show; without "xgmemory.ini" nothing more
-    // is read.
+    // is read. Definition lines with an address or type byte above 7F are
+    // left out, and passed to show in one message that names each.
     void Load(const XgShowMessage& show = nullptr);
     // Drops the whole model; nothing is written.
     void Close();
@@ -99,6 +100,10 @@ private:
 
 extern XG XgData;
 
+// The message that names the definition lines left out because a MIDI
+// message cannot carry their bytes (at most the first 20 of them).
+std::string RefusedLinesText(const std::vector<std::string>& refused);
+
 // The message about a definition file the program cannot do without:
 // "Missing file "NAME"..." and a second line asking to reinstall.
 std::string MissingFileText(const std::string& fileName);
@@ -112,6 +117,11 @@ bool KeepBackupOf(const std::string& path);
 // false when either step failed (the old file then stays whole).
 bool SaveEffectFile(const XGEFFECT& effect, const std::string& path);
 bool SaveSysExCatalogue(const SYSEX_MSG_LIST& catalogue, const std::string& path);
+// The effect's definition file exists: at its path, or under its file name in
+// the data folder or beside the program. An effect read from beside the
+// program has a file even while its path already names the data folder,
+// where the editor's saves go; only a new effect never written has none.
+bool EffectFileExists(const XGEFFECT& effect);
 
 // Lets the event list reach the model: catalogue flags, effect addresses and
 // the texts of SysEx events (SysExComment of the event texts). Called once at

@@ -64,7 +64,7 @@ void XGEFFECT_TYPE::Assign(const XGEFFECT_TYPE& other)
     Params.Assign(other.Params);
 }
 
-bool XGEFFECT_TYPE::LoadFromIni(const TFastIniFile* store, const std::string& section)
+bool XGEFFECT_TYPE::LoadFromIni(const TFastIniFile* store, const std::string& section, XgRefusedLines* refused)
 {
     Clear();
     if (!store)
@@ -78,7 +78,7 @@ bool XGEFFECT_TYPE::LoadFromIni(const TFastIniFile* store, const std::string& se
         return false;
     Name = name;
     Hint = TrimControls(store->ReadString(section, "HINT", ""));
-    Params.LoadFromIni(store, section);
+    Params.LoadFromIni(store, section, refused);
     return true;
 }
 
@@ -155,7 +155,7 @@ XGEFFECT_TYPE* XGEFFECT_TYPE_LIST::FindByValue(uint16_t value) const
     return nullptr;
 }
 
-bool XGEFFECT_TYPE_LIST::LoadFromIni(const TFastIniFile* store)
+bool XGEFFECT_TYPE_LIST::LoadFromIni(const TFastIniFile* store, XgRefusedLines* refused)
 {
     Clear();
     if (!store)
@@ -165,9 +165,15 @@ bool XGEFFECT_TYPE_LIST::LoadFromIni(const TFastIniFile* store)
         if (!store->SectionExists(section))
             break;
         XGEFFECT_TYPE* type = Add();
-        if (!type->LoadFromIni(store, section)) {
+        if (!type->LoadFromIni(store, section, refused)) {
             Remove(type);
             break;
+        }
+        if (!type->HasSendableValue()) {
+            if (refused)
+                refused->Refuse(section, "VALUE", "type value " + type->ValueText() + " has a byte above 7F");
+            Remove(type);
+            continue;
         }
         type->Params.RemoveUnnumbered();
     }
@@ -199,7 +205,7 @@ std::string XGEFFECT::AddressText() const
     return Hex2(H) + " " + Hex2(M) + " " + Hex2(L);
 }
 
-bool XGEFFECT::LoadFromFile(const std::string& path)
+bool XGEFFECT::LoadFromFile(const std::string& path, std::vector<std::string>* refused)
 {
     if (path.empty() || !FileExists(path))
         return false;
@@ -207,8 +213,18 @@ bool XGEFFECT::LoadFromFile(const std::string& path)
     std::string address = TrimControls(store.ReadString(kTypeSection, "ADR", ""));
     if (address.empty())
         return false;
+    XgRefusedLines refusals{path.substr(path.find_last_of("/\\") + 1), {}};
+    const auto passRefusals = [&] {
+        if (refused)
+            refused->insert(refused->end(), refusals.Texts.begin(), refusals.Texts.end());
+    };
     TYPE_PARAM base;
     base.ParseAddress(address);
+    if (const std::string why = base.AddressRefusal(); !why.empty()) {
+        refusals.Refuse(kTypeSection, "ADR", why);
+        passRefusals();
+        return false;
+    }
     H = base.H;
     M = base.M;
     L = base.L;
@@ -220,8 +236,9 @@ bool XGEFFECT::LoadFromFile(const std::string& path)
     DefaultType = store.ReadInteger(kTypeSection, "DEF", 0);
     // The current type points into the types about to be replaced.
     CurrentType = nullptr;
-    CommonParams.LoadFromIni(&store, kCommonSection);
-    Types.LoadFromIni(&store);
+    CommonParams.LoadFromIni(&store, kCommonSection, &refusals);
+    Types.LoadFromIni(&store, &refusals);
+    passRefusals();
     return true;
 }
 
@@ -280,7 +297,7 @@ void XGEFFECT::GetCurrentParams(std::vector<TYPE_PARAM*>& params) const
 int XGEFFECT::BuildTypeChange(int typeIndex, int device, uint8_t* buffer) const
 {
     const XGEFFECT_TYPE* type = Types.Get(typeIndex);
-    if (!type)
+    if (!type || !IsXgDataByte(H) || !IsXgDataByte(M) || !IsXgDataByte(L) || !type->HasSendableValue())
         return 0;
     const uint8_t bytes[10] = {0xF0, 0x43, static_cast<uint8_t>(0x10 + (device & 0x0F)), 0x4C, H, M, L,
                                type->Msb(), type->Lsb(), 0xF7};
@@ -347,7 +364,7 @@ void XGEFFECT_LIST::Delete(int index)
         items_.erase(items_.begin() + index);
 }
 
-bool XGEFFECT_LIST::LoadFromIni(const TFastIniFile* store)
+bool XGEFFECT_LIST::LoadFromIni(const TFastIniFile* store, std::vector<std::string>* refused)
 {
     if (!store)
         return false;
@@ -363,7 +380,7 @@ bool XGEFFECT_LIST::LoadFromIni(const TFastIniFile* store)
             continue;
         // An effect whose file lacks its name or address stays, empty: the
         // windows show it and the user can mend the file.
-        Add()->LoadFromFile(path);
+        Add()->LoadFromFile(path, refused);
     }
     return true;
 }

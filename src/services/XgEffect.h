@@ -30,8 +30,11 @@ struct XGEFFECT_TYPE {
     void ParseValue(const std::string& text);
     void Clear();
     void Assign(const XGEFFECT_TYPE& other);
-    // False when "VALUE" or "NAME" is missing or empty.
-    bool LoadFromIni(const TFastIniFile* store, const std::string& section);
+    // Both bytes of the value fit an XG message.
+    bool HasSendableValue() const { return IsXgDataByte(Msb()) && IsXgDataByte(Lsb()); }
+    // False when "VALUE" or "NAME" is missing or empty. Parameter lines a
+    // message cannot carry are left out and named in refused.
+    bool LoadFromIni(const TFastIniFile* store, const std::string& section, XgRefusedLines* refused = nullptr);
     void SaveToIni(TFastIniFile* store, const std::string& section) const;
 };
 
@@ -53,8 +56,10 @@ public:
     int IndexOfValue(uint8_t msb, uint8_t lsb) const;
     XGEFFECT_TYPE* FindByValue(uint16_t value) const;
     // Sections "0", "1", ... up to the first missing or bad one; unnumbered
-    // parameters of each type are dropped. True whenever a store is given.
-    bool LoadFromIni(const TFastIniFile* store);
+    // parameters of each type are dropped. A type whose value a message
+    // cannot carry is left out and named in refused; the sections after it
+    // are read. True whenever a store is given.
+    bool LoadFromIni(const TFastIniFile* store, XgRefusedLines* refused = nullptr);
     void SaveToIni(TFastIniFile* store) const;
 
 private:
@@ -82,8 +87,10 @@ public:
     uint32_t BaseAddress() const { return PackXgAddress(H, M, L); }
     std::string AddressText() const;
     // False when the file is missing (nothing changes) or lacks "ADR" or
-    // "NAME".
-    bool LoadFromFile(const std::string& path);
+    // "NAME", or when its base address has a byte above 7F (the effect then
+    // stays without address, name and types). Lines a message cannot carry
+    // are left out and named in refused, when given.
+    bool LoadFromFile(const std::string& path, std::vector<std::string>* refused = nullptr);
     // Writes the definition through a temporary file renamed over path, so
     // a failed write leaves the old file whole; false when it failed.
     bool SaveToFile(const std::string& path) const;
@@ -101,7 +108,8 @@ public:
     // The current type's parameters (when there is one), then the common ones.
     void GetCurrentParams(std::vector<TYPE_PARAM*>& params) const;
     // F0 43 1n 4C H M L MSB LSB F7 into buffer (10 bytes at least); 0 when
-    // there is no type at that index.
+    // there is no type at that index, or when the address or the type value
+    // has a byte above 7F.
     int BuildTypeChange(int typeIndex, int device, uint8_t* buffer) const;
     // For each knob number, the address that at least four types share.
     void BuildSharedAddressTables(ADDRESS_TABLE& tableA, ADDRESS_TABLE& tableB) const;
@@ -125,7 +133,8 @@ public:
     void Clear() { items_.clear(); }
     // The effect files listed in section "EFFECTS" of the store, each found
     // with FindDataFile; missing files are skipped. Appends, never clears.
-    bool LoadFromIni(const TFastIniFile* store);
+    // The lines the effect files could not give are named in refused.
+    bool LoadFromIni(const TFastIniFile* store, std::vector<std::string>* refused = nullptr);
     XGEFFECT* FindByAddress(uint32_t packed) const;
     // May select an effect's default type as its current type on the way.
     bool FindParamByAddress(uint32_t packed, XGPARAM_REF& ref) const;

@@ -98,7 +98,7 @@ void XGMEMORY_ITEM_LIST::Assign(const XGMEMORY_ITEM_LIST& other)
         Add()->Assign(*item);
 }
 
-void XGMEMORY_ITEM_LIST::LoadFromIni(const TFastIniFile* store)
+void XGMEMORY_ITEM_LIST::LoadFromIni(const TFastIniFile* store, XgRefusedLines* refused)
 {
     Clear();
     if (!store)
@@ -114,6 +114,12 @@ void XGMEMORY_ITEM_LIST::LoadFromIni(const TFastIniFile* store)
         if (!item->Parse(line)) {
             Remove(item);
             return;
+        }
+        const std::string why = item->AddressRefusal(true);
+        if (!why.empty()) {
+            if (refused)
+                refused->Refuse(kSection, key, why);
+            Remove(item);
         }
     }
 }

@@ -44,8 +44,10 @@ public:
     void Assign(const XGMEMORY_ITEM_LIST& other);
 
     // Keys "0", "1", ... of "XGMEMORY" up to the first missing key; empty
-    // values are skipped, a bad line ends the list.
-    void LoadFromIni(const TFastIniFile* store);
+    // values are skipped, a bad line ends the list. A line whose address a
+    // message cannot carry (M may be a placeholder) is left out and named in
+    // refused, when given.
+    void LoadFromIni(const TFastIniFile* store, XgRefusedLines* refused = nullptr);
     // Replaces the keys of "XGMEMORY" by the items (marks the store modified).
     void SaveToIni(TFastIniFile* store) const;
     // The first item whose address matches bytes 3..5 of the SysEx body.

@@ -39,6 +39,13 @@ std::string OneDecimal(int64_t w, int64_t div)
 
 }  // namespace
 
+// ---- XgRefusedLines --------------------------------------------------------
+
+void XgRefusedLines::Refuse(const std::string& section, const std::string& key, const std::string& why)
+{
+    Texts.push_back("\"" + FileName + "\" [" + section + "] " + key + ": " + why);
+}
+
 // ---- TYPE_PARAM ------------------------------------------------------------
 
 void TYPE_PARAM::Init()
@@ -107,6 +114,19 @@ void TYPE_PARAM::ParseAddress(const std::string& text)
     H = bytes[0];
     M = bytes[1];
     L = bytes[2];
+}
+
+bool TYPE_PARAM::HasSendableAddress(bool placeholdersAllowed) const
+{
+    const bool placeholder = placeholdersAllowed && (M == kNotePlaceholder || M == kPartPlaceholder);
+    return IsXgDataByte(H) && IsXgDataByte(L) && (IsXgDataByte(M) || placeholder);
+}
+
+std::string TYPE_PARAM::AddressRefusal(bool placeholdersAllowed) const
+{
+    if (HasSendableAddress(placeholdersAllowed))
+        return {};
+    return "XG address " + AddressText() + " has a byte above 7F";
 }
 
 void TYPE_PARAM::ApplyTableUnit()
@@ -200,6 +220,8 @@ std::string TYPE_PARAM::ToLine() const
 
 int TYPE_PARAM::BuildParamChange(int device, uint8_t* buffer) const
 {
+    if (!HasSendableAddress(true))
+        return 0;
     int n = 0;
     buffer[n++] = 0xF0;
     buffer[n++] = 0x43;
@@ -295,7 +317,7 @@ int TYPE_PARAM_LIST::CountByAddressAndNumber(uint32_t packed, int number) const
     }));
 }
 
-void TYPE_PARAM_LIST::LoadFromIni(const TFastIniFile* store, const std::string& section)
+void TYPE_PARAM_LIST::LoadFromIni(const TFastIniFile* store, const std::string& section, XgRefusedLines* refused)
 {
     if (!store)
         return;
@@ -318,6 +340,12 @@ void TYPE_PARAM_LIST::LoadFromIni(const TFastIniFile* store, const std::string& 
         if (!param->Parse(line)) {
             Remove(param);
             return;
+        }
+        const std::string why = param->AddressRefusal();
+        if (!why.empty()) {
+            if (refused)
+                refused->Refuse(section, key, why);
+            Remove(param);
         }
     }
 }

@@ -16,6 +16,22 @@ inline uint32_t PackXgAddress(uint8_t h, uint8_t m, uint8_t l)
     return uint32_t(h) | uint32_t(m) << 8 | uint32_t(l) << 16;
 }
 
+// Address and data bytes of an XG message have bit 7 clear: a byte above 7F
+// inside a SysEx message is a status byte that ends it.
+inline bool IsXgDataByte(uint32_t value)
+{
+    return value <= 0x7F;
+}
+
+// The definition lines a loader refused, each named for the user by its
+// file, section and key.
+struct XgRefusedLines {
+    std::string FileName;            // the file the lines come from
+    std::vector<std::string> Texts;  // one per refused line
+    // Adds ""FILE" [SECTION] KEY: WHY".
+    void Refuse(const std::string& section, const std::string& key, const std::string& why);
+};
+
 struct TYPE_PARAM {
     static constexpr uint8_t kNotePlaceholder = 0xFF;  // M "nn": the event's note
     static constexpr uint8_t kPartPlaceholder = 0xFE;  // M "pn": the event's part
@@ -57,6 +73,12 @@ struct TYPE_PARAM {
     void ParseAddress(const std::string& text);
 
     uint32_t PackedAddress() const { return PackXgAddress(H, M, L); }
+    // Every address byte fits an XG message; with placeholders allowed, M
+    // may also be the note or part placeholder that the sender replaces.
+    bool HasSendableAddress(bool placeholdersAllowed = false) const;
+    // "XG address 02 01 99 has a byte above 7F"; empty when the address is
+    // sendable.
+    std::string AddressRefusal(bool placeholdersAllowed = false) const;
     bool IsAddress(uint32_t packed) const { return PackedAddress() == packed; }
     bool IsNotAddress(uint32_t packed) const { return !IsAddress(packed); }
     bool IsTable() const { return DataKind.compare(0, 5, "TABLE") == 0; }
@@ -82,7 +104,8 @@ struct TYPE_PARAM {
     // (kMaxParamChange bytes at least); returns 9 or 10. The value is clamped
     // to what the data bytes can carry (0..127, or 0..16383 for "MSBLSB"), so
     // no data byte of the message has bit 7 set. A placeholder M is written as
-    // it is, for the caller to replace.
+    // it is, for the caller to replace. 0 (nothing built) when an address
+    // byte is above 7F.
     int BuildParamChange(int device, uint8_t* buffer) const;
 };
 
@@ -106,8 +129,10 @@ public:
     TYPE_PARAM* FindByNumber(int number) const;
     int CountByAddressAndNumber(uint32_t packed, int number) const;
 
-    // Keys "0", "1", ... of the section up to the first empty or bad one.
-    void LoadFromIni(const TFastIniFile* store, const std::string& section);
+    // Keys "0", "1", ... of the section up to the first empty or bad one. A
+    // line whose address a message cannot carry is left out and named in
+    // refused (when given); the lines after it are read.
+    void LoadFromIni(const TFastIniFile* store, const std::string& section, XgRefusedLines* refused = nullptr);
     // Key n = the definition line of record n; other keys are left alone.
     void SaveToIni(TFastIniFile* store, const std::string& section) const;
     void RemoveUnnumbered();

@@ -12,6 +12,9 @@ public:
     // "#casm.csm" was written (or a save was tried); runs after the caller's
     // handler, as a queued call.
     virtual void CasmSaved() {}
+    // The frames editor removed the CASM ("#casm.csm" and the loaded CASM are
+    // gone): the commands that need a CASM go off.
+    virtual void CasmRemoved() {}
     // The style parts whose names stand among the markers of the loaded style.
     virtual STYLE_PARTS StyleMarkerParts() const { return {}; }
     // The main window's "Please wait! Loading ..." notice: shown and painted

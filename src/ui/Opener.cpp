@@ -1,6 +1,10 @@
 #include "ui/Opener.h"
 
+#include "services/Lang.h"
+#include "ui/WindowSettings.h"
+
 #include <QDesktopServices>
+#include <QDir>
 #include <QFileInfo>
 #include <QProcess>
 
@@ -52,4 +56,22 @@ bool RunProgram(const QString& program, const QStringList& arguments, bool wait,
 bool OpenWithAssociatedProgram(QWidget* /*owner*/, const QString& fileName)
 {
     return Opener().OpenUrl(QUrl::fromLocalFile(QFileInfo(fileName).absoluteFilePath()));
+}
+
+std::string NoProgramText(const QUrl& url)
+{
+    if (!url.isLocalFile())
+        return "No program could open the address...\n" + url.toString().toStdString();
+    QString name = QDir::toNativeSeparators(url.toLocalFile());
+    if (url.hasFragment())
+        name += "#" + url.fragment();
+    return "No program could open the file...\n" + name.toStdString();
+}
+
+bool OpenOrTell(QWidget* owner, const QUrl& url)
+{
+    if (Opener().OpenUrl(url))
+        return true;
+    WindowSettings().ShowErrorMessage(owner, NoProgramText(url), LangText(366, "Error"));
+    return false;
 }

@@ -5,6 +5,7 @@
 #include <QString>
 #include <QStringList>
 #include <QUrl>
+#include <string>
 
 class QWidget;
 
@@ -30,3 +31,8 @@ bool RunProgram(const QString& program, const QStringList& arguments, bool wait 
 // Opens the file with the program the desktop has for its type; false when
 // there is none or it could not be started.
 bool OpenWithAssociatedProgram(QWidget* owner, const QString& fileName);
+// Hands the address to the opener; when no program takes it the user is told
+// so, with the file or address named, in an error box owned by owner.
+bool OpenOrTell(QWidget* owner, const QUrl& url);
+// "No program could open the file..." (or "the address...") and the name.
+std::string NoProgramText(const QUrl& url);

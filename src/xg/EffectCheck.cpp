@@ -251,5 +251,5 @@ void ExportEffectCsv(QWidget* owner, const XGEFFECT& effect, int layout)
         return;
     }
     if (WindowSettings().YesNoDialog(owner, "Do you want to open the saved file ?", path))
-        OpenWithAssociatedProgram(owner, QString::fromStdString(path));
+        OpenOrTell(owner, QUrl::fromLocalFile(QString::fromStdString(path)));
 }

@@ -1,5 +1,5 @@
 #include "xg/EffectParams.h"
-#include "model/HexFunc.h"
+#include "xg/XgByteInput.h"
 #include "services/Func.h"
 #include "services/Lang.h"
 #include "services/Xg.h"
@@ -211,8 +211,10 @@ void TEffectParamPanel::BuildControls()
     EditParaXgAdrH = AddField(grid, 2, 1, tagH, "", "EditParaXgAdrH");
     EditParaXgAdrM = AddField(grid, 2, 2, tagM, "", "EditParaXgAdrM");
     EditParaXgAdrL = AddField(grid, 2, 3, tagL, "", "EditParaXgAdrL");
-    for (QLineEdit* edit : {EditParaXgAdrH, EditParaXgAdrM, EditParaXgAdrL})
+    for (QLineEdit* edit : {EditParaXgAdrH, EditParaXgAdrM, EditParaXgAdrL}) {
         edit->setMaxLength(2);
+        AcceptOnlyXgBytes(*edit);
+    }
     grid->addWidget(new QLabel(QString::fromStdString(LangText(630, "Data"))), 4, 0);
     ComboBoxData = new QComboBox;
     ComboBoxData->setObjectName("ComboBoxData");
@@ -584,11 +586,12 @@ void TEffectParamPanel::EditParamChange(QLineEdit* edit)
 
 bool TEffectParamPanel::ApplyAddressByte(TYPE_PARAM& param, int tag, const std::string& text, QTreeWidgetItem* item)
 {
-    const uint8_t value = uint8_t(std::min<uint32_t>(HexToInt(text), 255));
+    // A byte above 7F could never be sent: refused, the parameter keeps its own.
+    const std::optional<uint8_t> value = XgByteOfText(text);
     uint8_t& byte = tag == tagH ? param.H : tag == tagM ? param.M : param.L;
-    if (byte == value)
+    if (!value || byte == *value)
         return false;
-    byte = value;
+    byte = *value;
     item->setText(colAdr, QString::fromStdString(param.AddressText()));
     return true;
 }

@@ -7,10 +7,9 @@
 #include "xg/UFViewDefault.h"
 #include "xg/UFXg.h"
 #include "xg/XgAsk.h"
-#include "model/HexFunc.h"
+#include "xg/XgByteInput.h"
 #include "services/FastIni.h"
 #include "services/Func.h"
-#include "services/File.h"
 #include "services/Lang.h"
 #include "services/MidiOut.h"
 #include "services/Xg.h"
@@ -191,6 +190,8 @@ QWidget* TFormEffectEditor::BuildTopPanel()
         (*edit)->setFixedWidth(QFontMetrics(font()).horizontalAdvance("0000") + 12);
         row->addWidget(*edit);
     }
+    for (QLineEdit* edit : {EditEffectAdrH, EditEffectAdrM, EditEffectAdrL})
+        AcceptOnlyXgBytes(*edit);
     EditEffectAdrH->setObjectName("EditEffectAdrH");
     EditEffectAdrM->setObjectName("EditEffectAdrM");
     EditEffectAdrL->setObjectName("EditEffectAdrL");
@@ -234,6 +235,7 @@ QWidget* TFormEffectEditor::BuildTypesPanel()
     EditTypeName->setObjectName("EditTypeName");
     EditTypeValueHL = new QLineEdit(data);
     EditTypeValueHL->setObjectName("EditTypeValueHL");
+    AcceptOnlyXgTypeValues(*EditTypeValueHL);
     MemoTypeHint = new QPlainTextEdit(data);
     MemoTypeHint->setObjectName("MemoTypeHint");
     form->addRow(Text(657, "Name"), EditTypeName);
@@ -317,10 +319,10 @@ void TFormEffectEditor::ApplyHints()
     const char* bytes[3] = {"H", "M", "L"};
     QLineEdit* edits[3] = {EditEffectAdrH, EditEffectAdrM, EditEffectAdrL};
     for (int i = 0; i < 3; ++i)
-        edits[i]->setToolTip(QString(bytes[i]) + "\nHex value (00-FF)");
+        edits[i]->setToolTip(QString(bytes[i]) + "\nHex value (00-7F)");
     ComboBoxDefault->setToolTip("Default effect type after XG SYSTEM ON");
     EditTypeName->setToolTip("Effect type name");
-    EditTypeValueHL->setToolTip("Effect select value\nHex data (0000-FFFF)");
+    EditTypeValueHL->setToolTip("Effect select value\nHex data (0000-7F7F)");
     MemoTypeHint->setToolTip("Effect type hint");
 }
 
@@ -488,12 +490,12 @@ void TFormEffectEditor::ChangeAddressByte(QLineEdit& edit, int byte)
 {
     if (Updating || !Effect)
         return;
-    // No range check: "1FF" keeps its low byte, FF.
-    const uint8_t value = uint8_t(HexToInt(edit.text().toStdString()) & 0xFF);
+    // A byte above 7F could never be sent: refused, the effect keeps its own.
+    const std::optional<uint8_t> value = XgByteOfText(edit.text().toStdString());
     uint8_t& stored = AddressByte(*Effect, byte);
-    if (value == stored)
+    if (!value || *value == stored)
         return;
-    stored = value;
+    stored = *value;
     SetModified();
 }
 
@@ -575,8 +577,10 @@ void TFormEffectEditor::SaveSettings()
 void TFormEffectEditor::closeEvent(QCloseEvent* event)
 {
     SaveSettings();
-    // An effect whose file was never written (a new one) is unsaved too.
-    if (Effect && (Modified || !FileExists(Effect->FilePath))) {
+    // An effect whose file was never written (a new one) is unsaved too; one
+    // read from beside the program is not, though its saves go elsewhere.
+    const bool hasFile = Effect && EffectFileExists(*Effect);
+    if (Effect && (Modified || !hasFile)) {
         const std::string question =
             LangText(701, "Effect is changed") + " ...\n" + LangText(702, "Do you want to save changes?");
         // A write that fails is reported and asks for no reload; the edits
@@ -587,7 +591,7 @@ void TFormEffectEditor::closeEvent(QCloseEvent* event)
     }
     // A new effect whose file was never written leaves no entry naming a
     // missing file in the list a later save of "xgmemory.ini" would write.
-    if (Effect && !Saved && !FileExists(Effect->FilePath))
+    if (Effect && !Saved && !hasFile)
         XgData.RemoveEffectFile(Effect->FilePath);
     CloseXgEffectsWindow(*this);
     if (FormEffectEditor == this)
@@ -747,6 +751,9 @@ void TFormEffectEditor::EditTypeValueHLChange()
     const std::string text = EditTypeValueHL->text().toStdString();
     if (text == type->ValueText())
         return;
+    // A value with a byte above 7F could never be sent: refused.
+    if (text.size() >= 4 && !XgTypeValueOfText(text))
+        return;
     // Fewer than four characters change nothing, yet count as an edit.
     type->ParseValue(text);
     SetModified();
@@ -829,7 +836,12 @@ void TFormEffectEditor::ChangeEffectAddress(int byte)
         byte == 0 ? LangText(703, "Enter new H hex value") : LangText(700, "Enter new M hex value");
     if (!WindowSettings().InputText(this, LangText(699, "XG address"), prompt, text))
         return;
-    stored = uint8_t(HexToInt(text) & 0xFF);
+    const std::optional<uint8_t> value = XgByteOfText(text);
+    if (!value) {
+        WindowSettings().ShowErrorMessage(this, XgByteRefusedText(text), LangText(366, "Error"));
+        return;
+    }
+    stored = *value;
     QLineEdit* edit = byte == 0 ? EditEffectAdrH : EditEffectAdrM;
     edit->setText(QString::fromStdString(xgtext::Hex2(stored)));
     if (stored == old)

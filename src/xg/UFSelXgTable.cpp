@@ -59,7 +59,9 @@ TFormSelXgTable::TFormSelXgTable(QWidget* owner, bool managerMode)
     sSplitter1->setStretchFactor(0, 2);
     sSplitter1->setStretchFactor(1, 1);
     layout->addWidget(sSplitter1);
-    connect(ListBox1, &QListWidget::currentRowChanged, this, [this] { ListBox1Click(); });
+    // A mouse click makes a row current before it selects it: the details
+    // follow the selection, which is whole by then for clicks and keys alike.
+    connect(ListBox1, &QListWidget::itemSelectionChanged, this, [this] { ListBox1Click(); });
     if (managerMode) {
         ButtonCancel->hide();
         BuildPopupMenu();

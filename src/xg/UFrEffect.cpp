@@ -19,12 +19,15 @@
 #include <QMenu>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QSlider>
 #include <QSplitter>
 #include <QTabWidget>
 #include <QTreeWidget>
 #include <QVBoxLayout>
 #include <filesystem>
+#include <functional>
 
 namespace {
 
@@ -53,6 +56,27 @@ QIcon ChangedIcon()
     return icon;
 }
 
+// The control-panel page: tells its frame when its visible width changed,
+// so the knobs go into as many columns as fit.
+class TKnobScrollArea : public QScrollArea {
+public:
+    TKnobScrollArea(QWidget* parent, std::function<void()> resized) : QScrollArea(parent), resized_(std::move(resized))
+    {
+    }
+
+protected:
+    bool viewportEvent(QEvent* event) override
+    {
+        const bool handled = QScrollArea::viewportEvent(event);
+        if (event->type() == QEvent::Resize)
+            resized_();
+        return handled;
+    }
+
+private:
+    std::function<void()> resized_;
+};
+
 TYPE_PARAM* ParamOf(const QTreeWidgetItem* item)
 {
     return item ? static_cast<TYPE_PARAM*>(item->data(0, Qt::UserRole).value<void*>()) : nullptr;
@@ -67,7 +91,7 @@ TFrameEffect::TFrameEffect(QWidget* parent) : QWidget(parent)
     Knobs.Parent = TabSheetControlPanel;
     ClearInfo();
     SetTexts();
-    PageControl1->setCurrentWidget(TabSheetControlPanel);
+    PageControl1->setCurrentWidget(ControlPanelScroll);
 }
 
 TFrameEffect::~TFrameEffect()
@@ -92,11 +116,15 @@ void TFrameEffect::BuildControls()
     ListBoxTypeNames->setContextMenuPolicy(Qt::CustomContextMenu);
     topLayout->addWidget(ListBoxTypeNames);
     connect(ListBoxTypeNames, &QListWidget::itemClicked, this, [this] { ListBoxTypeNamesClick(); });
+    connect(ListBoxTypeNames, &QListWidget::itemSelectionChanged, this, &TFrameEffect::TypeSelectionChanged);
 
     PageControl1 = new QTabWidget(Splitter);
+    ControlPanelScroll = new TKnobScrollArea(nullptr, [this] { ArrangeKnobs(); });
+    ControlPanelScroll->setFrameShape(QFrame::NoFrame);
     TabSheetControlPanel = new QWidget;
+    ControlPanelScroll->setWidget(TabSheetControlPanel);
     TabSheetTable = new QWidget;
-    PageControl1->addTab(TabSheetControlPanel, QString());
+    PageControl1->addTab(ControlPanelScroll, QString());
     PageControl1->addTab(TabSheetTable, QString());
     connect(PageControl1, &QTabWidget::currentChanged, this, [this](int index) {
         if (PageControl1->widget(index) == TabSheetTable)
@@ -361,6 +389,7 @@ void TFrameEffect::FillRows(bool resetValues)
 
 void TFrameEffect::ListBoxTypeNamesClick()
 {
+    shownTypeIndex_ = -1;
     LabelTypeParameters->setText(Text(688, "Effect Type Parameters"));
     ListView1->clear();
     ClearInfo();
@@ -369,7 +398,10 @@ void TFrameEffect::ListBoxTypeNamesClick()
         return;
     const int index = TypeIndex();
     XGEFFECT_TYPE* type = Effect->GetType(index);
+    shownTypeIndex_ = type ? index : -1;
     if (!type) {
+        Knobs.Clear();  // no knobs of a type that is no longer chosen
+        ArrangeKnobs();
         window->SetStatusText(2, QString());
         return;
     }
@@ -380,7 +412,25 @@ void TFrameEffect::ListBoxTypeNamesClick()
     LabelTypeParameters->setText(heading);
     Knobs.Clear();
     FillRows(true);
-    Knobs.Arrange(TabSheetControlPanel->width());
+    ArrangeKnobs();
+}
+
+void TFrameEffect::ArrangeKnobs()
+{
+    if (arrangingKnobs_ || !TabSheetControlPanel)
+        return;
+    arrangingKnobs_ = true;
+    const int width = ControlPanelScroll->viewport()->width();
+    Knobs.Arrange(width);
+    const QRect used = TabSheetControlPanel->childrenRect();
+    TabSheetControlPanel->resize(std::max(width, used.right() + 1), std::max(1, used.bottom() + 1));
+    arrangingKnobs_ = false;
+}
+
+void TFrameEffect::TypeSelectionChanged()
+{
+    if (TypeIndex() != shownTypeIndex_)
+        ListBoxTypeNamesClick();
 }
 
 void TFrameEffect::TabSheetTableShow()

@@ -17,6 +17,7 @@ class QSlider;
 class QSplitter;
 class QTabWidget;
 class QTreeWidget;
+class QScrollArea;
 class QTreeWidgetItem;
 class TFormXg;
 class XGEFFECT;
@@ -39,7 +40,8 @@ public:
     QListWidget* ListBoxTypeNames = nullptr;
     QSplitter* Splitter = nullptr;
     QTabWidget* PageControl1 = nullptr;
-    QWidget* TabSheetControlPanel = nullptr;
+    QScrollArea* ControlPanelScroll = nullptr;  // the control-panel page: scrolls the knobs
+    QWidget* TabSheetControlPanel = nullptr;    // holds the knobs inside it
     QWidget* TabSheetTable = nullptr;
     QLabel* LabelTypeParameters = nullptr;
     QTreeWidget* ListView1 = nullptr;
@@ -95,6 +97,9 @@ public:
     void ClearInfo();
 
     void ListBoxTypeNamesClick();
+    // Lays the knobs out in the width of the control-panel page and lets the
+    // page scroll over the rows that do not fit.
+    void ArrangeKnobs();
     void TabSheetTableShow();
     void ListView1Click();
     void SetTrackBar(const TYPE_PARAM* param);
@@ -124,4 +129,10 @@ private:
     void RefreshRowValue(int row);
     void AfterValueChange(TYPE_PARAM* param);
     TFormXg* Window() const;
+    // The type list's selection changed by other means than a left click (the
+    // right button, the keys): the type shown and sent follows it.
+    void TypeSelectionChanged();
+
+    int shownTypeIndex_ = -1;  // the type whose table and knobs are built
+    bool arrangingKnobs_ = false;
 };

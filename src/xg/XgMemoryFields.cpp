@@ -70,7 +70,8 @@ bool SetAddressByte(XGMEMORY_ITEM& item, int tag, uint8_t byte)
     XGMEMORY_ITEM changed = item;
     uint8_t& target = tag == xfH ? changed.H : tag == xfM ? changed.M : changed.L;
     target = byte;
-    if (!item.IsNotAddress(changed.PackedAddress()))
+    // A byte above 7F (other than a placeholder M) could never be sent.
+    if (!item.IsNotAddress(changed.PackedAddress()) || !changed.HasSendableAddress(true))
         return false;
     item.H = changed.H;
     item.M = changed.M;
@@ -192,7 +193,8 @@ uint8_t ResolvePlaceholderM(uint8_t m, int note, int part)
 int BuildXgMemoryChange(const XGMEMORY_ITEM& item, int device, int note, int part, uint8_t* buffer)
 {
     const int length = item.BuildParamChange(device, buffer);
-    buffer[5] = ResolvePlaceholderM(item.M, note, part);
+    if (length > 0)
+        buffer[5] = ResolvePlaceholderM(item.M, note, part);
     return length;
 }
 

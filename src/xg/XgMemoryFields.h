@@ -44,7 +44,7 @@ bool SetXgMemoryDataKind(XGMEMORY_ITEM& item, const std::string& kind);
 // placeholder the part; any other M stays.
 uint8_t ResolvePlaceholderM(uint8_t m, int note, int part);
 // The item's parameter change for the device with its M resolved; returns
-// its length (9 or 10).
+// its length (9 or 10; 0 when an address byte is above 7F).
 int BuildXgMemoryChange(const XGMEMORY_ITEM& item, int device, int note, int part, uint8_t* buffer);
 // The address with M resolved, packed as H | M << 8 | L << 16.
 uint32_t ResolvedXgMemoryAddress(const XGMEMORY_ITEM& item, int note, int part);

@@ -285,9 +285,9 @@ void TXgMemoryPage::BuildEditor()
     EditParamType = AddEdit(xfType, "XG memory type text");
     addRow(Text(683, "Type"), EditParamType);
 
-    EditParaXgAdrH = AddEdit(xfH, "H\r\nHex value (00-FF)");
-    EditParaXgAdrM = AddEdit(xfM, "M\r\nHex value (00-FF)\r\npn - Part number\r\nnn - Note number");
-    EditParaXgAdrL = AddEdit(xfL, "L\r\nHex value (00-FF)");
+    EditParaXgAdrH = AddEdit(xfH, "H\r\nHex value (00-7F)");
+    EditParaXgAdrM = AddEdit(xfM, "M\r\nHex value (00-7F)\r\npn - Part number\r\nnn - Note number");
+    EditParaXgAdrL = AddEdit(xfL, "L\r\nHex value (00-7F)");
     auto* address = new QWidget(PanelParamData);
     auto* addressRow = new QHBoxLayout(address);
     addressRow->setContentsMargins(0, 0, 0, 0);
@@ -854,11 +854,13 @@ void TXgMemoryPage::InsertIntoMidi()
         const XGMEMORY_ITEM* item = ItemAt(row);
         if (!item)
             return;
+        uint8_t message[TYPE_PARAM::kMaxParamChange];
+        const int length = BuildXgMemoryChange(*item, Host.DeviceNumber(), ChosenNote(), ChosenPart(), message);
+        if (length == 0)
+            continue;
         if (!first)
             owner->SelectNextRow();
         first = false;
-        uint8_t message[TYPE_PARAM::kMaxParamChange];
-        const int length = BuildXgMemoryChange(*item, Host.DeviceNumber(), ChosenNote(), ChosenPart(), message);
         owner->InsertSysExAtCurrentRow(message + 1, uint32_t(length - 1));
     }
 }
@@ -886,6 +888,8 @@ void TXgMemoryPage::pmWriteTpPsrClick()
             return;
         uint8_t message[TYPE_PARAM::kMaxParamChange];
         const int length = BuildXgMemoryChange(*item, Host.DeviceNumber(), ChosenNote(), ChosenPart(), message);
+        if (length == 0)
+            continue;
         if (!MidiOut.IsOpen())
             MidiOut.SetActive(true);
         if (!MidiOut.IsOpen()) {

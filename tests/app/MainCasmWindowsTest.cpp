@@ -4,10 +4,13 @@
 
 #include "app/UFExtEditWait.h"
 #include "app/UFMessage.h"
+#include "app/UFYesNo.h"
 #include "app/UMain.h"
 #include "casm/UFBinCasm.h"
 #include "casm/UFBrevanto.h"
 #include "casm/UFBrevanto2.h"
+#include "casm/UFStyleParts.h"
+#include "casm/UFrCseg.h"
 #include "model/CasmStruct.h"
 #include "model/CtabRows.h"
 #include "services/StyleOpen.h"
@@ -19,6 +22,9 @@
 #include <QCoreApplication>
 #include <QLabel>
 #include <QPushButton>
+#include <QMenu>
+#include <QTableView>
+#include <QTest>
 #include <filesystem>
 
 using namespace casmtest;
@@ -46,6 +52,28 @@ Bytes BothCasm()
     const Bytes ctb2 = Ctb2Casm();
     // The Ctb2 CASM's section group after a Ctab group, in one chunk.
     return Chunk("CASM", Cat({CtabGroup(), Bytes(ctb2.begin() + 8, ctb2.end())}));
+}
+
+// One group for the section with default rows of the channels.
+Bytes SectionGroup(const std::string& section, std::initializer_list<uint8_t> channels, const char* name)
+{
+    Bytes body = Chunk("Sdec", Text(section));
+    for (uint8_t channel : channels) {
+        CTAB row;
+        InitCtabRecord(row);
+        row.Bytes[ctSrc] = channel;
+        row.Bytes[ctDst] = channel;
+        row.SetName(name);
+        body = Cat({body, Chunk("Ctab", Bytes(row.Bytes, row.Bytes + 27))});
+    }
+    return Chunk("CSEG", body);
+}
+
+// The state of every command that needs a CASM.
+std::vector<bool> CasmCommandStates(const TMain& window)
+{
+    return {window.CasmButton->isEnabled(), window.Casm2Button->isEnabled(), window.mBrevanto->isEnabled(),
+            window.mCASMHex->isEnabled(), window.mSFF1toSFF2->isEnabled(), window.mExport->isEnabled()};
 }
 
 class MainCasmWindowsTest : public StyleWindowTest {
@@ -240,9 +268,139 @@ TEST_F(MainCasmWindowsTest, NoWaitWindowWhenNoProgramTakesTheFile)
 {
     Open(Cat({NotesMidi(60), BothCasm()}));
     opener.answer = false;
+    dialogs.ThenResult(mrOk);  // "No program could open the file..."
     window->mEditMIDIClick();
+    EXPECT_TRUE(dialogs.answers.empty());
     EXPECT_EQ(FormExtEditWaitMain, nullptr);
     EXPECT_TRUE(std::filesystem::exists(MidiPath()));
 }
 
 }  // namespace
+
+// As the user met it: F9 on an SFF1 style, a click on a "Main A" row,
+// Ctrl+S marks its section, a double click on its Section cell and "Main B"
+// move the rows onto "Main B", F2 saves. "Main B" would then hold two
+// channel tables of each source channel, which the editor's own reader
+// refuses: the save says so, names the section, and writes nothing.
+TEST_F(MainCasmWindowsTest, TheTableEditorNeverSavesACasmItsReaderRefuses)
+{
+    const Bytes casm = Chunk("CASM", Cat({SectionGroup("Main A", {8, 9, 10, 11}, "Main A"),
+                                          SectionGroup("Main B", {8, 9, 10, 11}, "Main B")}));
+    Open(Cat({NotesMidi(60), casm}));
+    ASSERT_EQ(testpaths::readFile(CasmWorkFilePath()), casm);
+    std::string message;
+    size_t rowsInMainB = 0;
+    bool undoAfter = false;
+    window->ModalWindowRunner = [&](QWidget& shown) {
+        modalShown.push_back(shown.objectName().toStdString());
+        auto& editor = dynamic_cast<TFormBrevanto&>(shown);
+        editor.show();
+        editor.activateWindow();
+        QApplication::setActiveWindow(&editor);
+        QTableView& grid = *editor.StringGrid1;
+        const QPoint row1 = grid.visualRect(grid.model()->index(0, TFormBrevanto::ColSection)).center();
+        QTest::mouseClick(grid.viewport(), Qt::LeftButton, Qt::NoModifier,
+                          grid.visualRect(grid.model()->index(0, TFormBrevanto::ColSrc)).center());
+        QTest::keyClick(&grid, Qt::Key_S, Qt::ControlModifier);
+        QTest::mouseClick(grid.viewport(), Qt::LeftButton, Qt::NoModifier, row1);
+        QTest::mouseDClick(grid.viewport(), Qt::LeftButton, Qt::NoModifier, row1);
+        ASSERT_TRUE(editor.SectionMenu->isVisible());
+        for (QAction* action : editor.SectionMenu->actions())
+            if (action->text() == "Main B")
+                action->trigger();
+        editor.SectionMenu->close();
+        for (const auto& row : editor.CtabRows)
+            rowsInMainB += row->Section() == "Main B";
+        dialogs.Then([&](QDialog& d) {
+            message = dynamic_cast<TMessageForm&>(d).Panel->text().toStdString();
+            return 1;
+        });
+        QTest::keyClick(&grid, Qt::Key_F2);
+        undoAfter = editor.mUndo->isEnabled();
+        editor.hide();
+    };
+    QApplication::setActiveWindow(window.get());
+    QTest::keyClick(window->EventGrid, Qt::Key_F9);
+    EXPECT_EQ(modalShown, std::vector<std::string>{"FormBrevanto"});
+    EXPECT_EQ(rowsInMainB, 8u);
+    EXPECT_EQ(message, "Unable to save...\nSection \"Main B\": more than one channel table of source channel 9; "
+                       "a section holds one per source channel.");
+    // The order dialog never came: the only dialog was the message.
+    EXPECT_TRUE(dialogs.answers.empty());
+    EXPECT_TRUE(undoAfter);
+    EXPECT_EQ(testpaths::readFile(CasmWorkFilePath()), casm);
+}
+
+// The frames editor on a CASM whose every group lost its parts: Save asks
+// whether the CASM goes. No writes nothing; Yes removes "#casm.csm" and the
+// loaded CASM as opening a style without one does, and every command that
+// needs a CASM goes off. "CASM 00 00 00 00" is never written.
+TEST_F(MainCasmWindowsTest, TheFramesEditorNeverWritesACasmWithoutAGroup)
+{
+    const Bytes casm = Chunk("CASM", Cat({SectionGroup("Main A", {8, 9}, "Main A"),
+                                          SectionGroup("Main B", {8}, "Main B")}));
+    struct Case {
+        const char* name;
+        int answer;
+    } cases[] = {{"No", mrNo}, {"Yes", mrYes}};
+    for (const Case& c : cases) {
+        Open(Cat({NotesMidi(60), casm}));
+        const std::vector<bool> loaded = CasmCommandStates(*window);
+        ASSERT_EQ(loaded, std::vector<bool>(6, true)) << c.name;
+        std::string question;
+        window->ModalWindowRunner = [&](QWidget& shown) {
+            auto& editor = dynamic_cast<TFormBrevanto2&>(shown);
+            // Right-click the parts list, Edit ..., Uncheck All, OK: for each frame.
+            while (editor.Frames.Count() > 0) {
+                dialogs.Then([](QDialog& d) {
+                    dynamic_cast<TFormStyleParts&>(d).pmUncheckAllClick();
+                    return int(mrOk);
+                });
+                editor.Frames.Get(0)->pmEdit->trigger();
+            }
+            dialogs.Then([&](QDialog& d) {
+                question = dynamic_cast<TFormYesNo&>(d).Panel->text().toStdString();
+                return c.answer;
+            });
+            editor.mSave->trigger();
+        };
+        window->Casm2Button->click();
+        EXPECT_EQ(question, "The CASM holds no section group.\nDo you want to remove the CASM from the style?")
+            << c.name;
+        EXPECT_TRUE(dialogs.answers.empty()) << c.name;
+        if (c.answer == mrNo) {
+            EXPECT_EQ(testpaths::readFile(CasmWorkFilePath()), casm) << c.name;
+            EXPECT_EQ(CasmCommandStates(*window), loaded) << c.name;
+            continue;
+        }
+        EXPECT_FALSE(std::filesystem::exists(CasmWorkFilePath())) << c.name;
+        EXPECT_EQ(CasmList.Count(), 0) << c.name;
+        EXPECT_EQ(CasmLength, 0u) << c.name;
+        EXPECT_EQ(CasmCommandStates(*window), std::vector<bool>(6, false)) << c.name;
+    }
+}
+
+// With both editors open beside the main window, the table editor closes
+// when the frames editor removes the CASM: it has nothing left to show.
+TEST_F(MainCasmWindowsTest, RemovingTheCasmClosesAnOpenTableEditor)
+{
+    BrevantoAdvanced = true;
+    Open(Cat({NotesMidi(60), Chunk("CASM", SectionGroup("Main A", {8}, "Main A"))}));
+    window->CasmButton->click();
+    QPointer<TFormBrevanto> table = FormBrevanto;
+    window->Casm2Button->click();
+    ASSERT_TRUE(table);
+    ASSERT_NE(FormBrevanto2, nullptr);
+    dialogs.Then([](QDialog& d) {
+        dynamic_cast<TFormStyleParts&>(d).pmUncheckAllClick();
+        return int(mrOk);
+    });
+    FormBrevanto2->Frames.Get(0)->pmEdit->trigger();
+    dialogs.ThenResult(mrYes);
+    FormBrevanto2->mSave->trigger();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_FALSE(table);
+    EXPECT_EQ(FormBrevanto, nullptr);
+    EXPECT_EQ(CasmCommandStates(*window), std::vector<bool>(6, false));
+    BrevantoAdvanced = false;
+}

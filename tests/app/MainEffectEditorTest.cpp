@@ -5,6 +5,7 @@
 
 #include "app/UFInpText.h"
 #include "app/UMain.h"
+#include "services/FastIni.h"
 #include "services/Func.h"
 #include "services/Xg.h"
 #include "ui/Keyboard.h"
@@ -13,13 +14,19 @@
 #include "xg/UFrEffect.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QComboBox>
+#include <QContextMenuEvent>
 #include <QCoreApplication>
 #include <QLineEdit>
+#include <QListWidget>
+#include <QMenu>
 #include <QPointer>
+#include <QTabBar>
 #include <QTabWidget>
 #include <QTest>
 #include <filesystem>
+#include <fstream>
 
 namespace {
 
@@ -122,6 +129,97 @@ TEST_F(MainEffectEditorTest, AReloadWhoseQuestionIsAnsweredYesLoadsTheSavedEffec
     QCoreApplication::processEvents();  // the editor's own request
     ASSERT_NE(FormXg, nullptr);
     EXPECT_EQ(Tabs().front(), "Edited");
+}
+
+// The effect definition files lie beside the program only: the data folder
+// holds nothing of them, as after a fresh installation.
+class ShippedEffectEditorTest : public AppTest {
+protected:
+    void SetUp() override
+    {
+        AppTest::SetUp();
+        for (const char* name : kXgDefinitionFiles)
+            std::filesystem::remove(temp / name);
+        window = StartMainWindow();
+        QApplication::setActiveWindow(window.get());
+    }
+    void TearDown() override
+    {
+        delete FormEffectEditor;
+        window->close();
+        window.reset();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        AppTest::TearDown();
+    }
+    // Clicks the tab of the XG effects window that carries the text.
+    static void ClickTab(const QString& text)
+    {
+        QTabBar* bar = FormXg->PageControl1->tabBar();
+        for (int i = 0; i < bar->count(); ++i)
+            if (bar->tabText(i) == text)
+                QTest::mouseClick(bar, Qt::LeftButton, {}, bar->tabRect(i).center());
+    }
+    // Right-clicks the type list of the shown effect and clicks the menu
+    // entry with the text.
+    static void ChooseFromTypeList(const QString& entry)
+    {
+        QListWidget* types = FormXg->ActiveFrame()->ListBoxTypeNames;
+        ASSERT_GT(types->count(), 0);
+        const QPoint at = types->visualItemRect(types->item(0)).center();
+        QTest::mouseClick(types->viewport(), Qt::RightButton, {}, at);
+        // What the window system sends after a right click.
+        QContextMenuEvent request(QContextMenuEvent::Mouse, at, types->viewport()->mapToGlobal(at));
+        QApplication::sendEvent(types->viewport(), &request);
+        QMenu* menu = FormXg->ActiveFrame()->PopupMenuEffectNames;
+        ASSERT_TRUE(menu->isVisible()) << "no popup menu";
+        for (QAction* action : menu->actions())
+            if (action->text() == entry)
+                QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(action).center());
+        QCoreApplication::processEvents();
+    }
+    static std::string ReadText(const std::filesystem::path& path)
+    {
+        std::ifstream in(path, std::ios::binary);
+        return std::string(std::istreambuf_iterator<char>(in), {});
+    }
+
+    TScriptedDialogs dialogs;
+    std::unique_ptr<TMain> window;
+};
+
+// F5, the CHORUS tab, "Edit effect ..." on the type list and Escape: nothing
+// was changed, so nothing is asked, and the chorus stays in the list of
+// effect files that the next write of "xgmemory.ini" saves.
+TEST_F(ShippedEffectEditorTest, EscapeWithoutAChangeAsksNothingAndKeepsTheShippedEffect)
+{
+    std::vector<std::string> filesBefore;
+    QTest::keyClick(window.get(), Qt::Key_F5);
+    ASSERT_NE(FormXg, nullptr);
+    XgData.GetEffectFiles(filesBefore);
+    ASSERT_TRUE(XgData.HasEffectFile("xgchorus.ini"));
+    ClickTab("CHORUS");
+    ASSERT_EQ(FormXg->PageControl1->tabText(FormXg->PageControl1->currentIndex()), "CHORUS");
+    ChooseFromTypeList("Edit effect ...");
+    QPointer<TFormEffectEditor> editor = FormEffectEditor;
+    ASSERT_FALSE(editor.isNull());
+    EXPECT_EQ(editor->Effect->Name, "CHORUS");
+    editor->activateWindow();
+    QApplication::setActiveWindow(editor);
+    QWidget* focus = editor->focusWidget();
+    QTest::keyClick(focus ? focus : editor.data(), Qt::Key_Escape);
+    QCoreApplication::processEvents();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+
+    EXPECT_TRUE(editor.isNull());
+    EXPECT_TRUE(dialogs.shown.empty()) << "asked: " << dialogs.shown.front();
+    std::vector<std::string> filesAfter;
+    XgData.GetEffectFiles(filesAfter);
+    EXPECT_EQ(filesAfter, filesBefore);
+    EXPECT_FALSE(std::filesystem::exists(temp / "xgchorus.ini"));
+    // The next write of the list of effect files keeps the chorus.
+    XgData.MemoryStore()->Modified = true;
+    ASSERT_TRUE(XgData.SaveMemoryFile());
+    EXPECT_NE(ReadText(temp / "xgmemory.ini").find("=xgchorus.ini"), std::string::npos);
 }
 
 } // namespace

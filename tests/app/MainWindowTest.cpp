@@ -5,6 +5,7 @@
 #include "../model/SmfTestUtil.h"
 #include "../services/XgOrderDefinitions.h"
 
+#include "app/DemoStyle.h"
 #include "app/UMain.h"
 #include "services/FastIni.h"
 #include "services/Func.h"
@@ -28,6 +29,7 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QMenu>
+#include <QMenuBar>
 #include <QScreen>
 #include <QTableView>
 #include <QTest>
@@ -527,4 +529,71 @@ TEST_F(AppTest, EditingCommandsWaitForEvents)
     EXPECT_TRUE(window->InsertButton->isEnabled());
     EXPECT_TRUE(window->mEditEvent->isEnabled());
     window->close();
+}
+
+// Every command of the menus and the grid's pop-up, and whether it works
+// (so is enabled) before any style is loaded and after the demo style.
+TEST_F(AppTest, WithNoStyleLoadedOnlyTheCommandsThatWorkAreEnabled)
+{
+    auto window = StartMain(PathArgs());
+    TMain& w = *window;
+    struct Command {
+        QAction* Action;
+        bool NoStyle;    // enabled before any style is loaded
+        bool WithStyle;  // enabled with the demo style loaded
+    };
+    const Command commands[] = {
+        {w.mOpen, true, true}, {w.mSaveas, false, true}, {w.mExport, false, true}, {w.mImport, true, true},
+        {w.mSetup, true, true}, {w.mExit, true, true}, {w.mEditMIDI, false, true},
+        {w.mSelEvents, false, true}, {w.mSelSection, false, true}, {w.mSelAll, false, true},
+        {w.mControlChange, false, true}, {w.mUnselSection, false, true}, {w.mUnselAll, false, true},
+        {w.mTextSearch, false, true}, {w.mInsertEvent, false, true}, {w.mEditEvent, false, true},
+        {w.mEditTick, false, true}, {w.mEditChannel, false, true}, {w.mTranspose, false, true},
+        {w.mRemoveBank, false, true}, {w.mRemoveDisabledSysex, false, true}, {w.mCut, false, true},
+        {w.mCopy, false, true}, {w.mPaste, false, true}, {w.mDelete, false, true}, {w.mMoveUp, false, true},
+        {w.mMoveDown, false, true}, {w.mCheckNoteEvents, false, true}, {w.mReplaceNoteOn, false, true},
+        {w.pmSaveSelectedFile, false, true}, {w.pmInsertfromfile, false, true},
+        {w.mBrevanto, false, true},
+        {w.mCASMHex, false, true}, {w.mStyleStruct, true, true}, {w.mXGEffects, true, true},
+        {w.mSysEx, true, true}, {w.mInstruments, false, true}, {w.mPlayer, false, true},
+        {w.mCreateCASM, false, true}, {w.mSFF2toSFF1, false, true}, {w.mSFF1toSFF2, false, false},
+        {w.mContents, true, true}, {w.mVideo, true, true}, {w.mCheckUpdate, true, true}, {w.mAbout, true, true},
+        {w.pmSelectUnselect, false, true}, {w.pmSelEvents, false, true}, {w.pmSelSect, false, true},
+        {w.pmSelectAll, false, true}, {w.pmUnSelSect, false, true}, {w.pmUnselectAll, false, true},
+        {w.pmEdit, false, true}, {w.pmInsert, false, true}, {w.pmEditTick, false, true}, {w.pmCut, false, true},
+        {w.pmCopy, false, true}, {w.pmPaste, false, true}, {w.pmDelete, false, true}, {w.pmMoveUp, false, true},
+        {w.pmMoveDown, false, true}, {w.pmUseColor, true, true}, {w.pmGradient, true, true},
+        {w.pmFont, true, true}, {w.pmAutosize, true, true}, {w.pmAlignLeft, true, true},
+        {w.pmDeleteNonStyleMarkers, false, true},
+    };
+    // The table holds every command a menu offers.
+    std::vector<QMenu*> menus = {w.GridPopup, w.MarkersPopup};
+    for (QAction* top : w.menuBar()->actions())
+        menus.push_back(top->menu());
+    for (size_t m = 0; m < menus.size(); ++m)
+        for (QAction* action : menus[m]->actions()) {
+            if (action->menu()) {
+                menus.push_back(action->menu());
+                continue;
+            }
+            if (action->isSeparator() || !action->isVisible())
+                continue;
+            const bool listed = std::any_of(std::begin(commands), std::end(commands),
+                                            [action](const Command& c) { return c.Action == action; });
+            EXPECT_TRUE(listed) << action->text().toStdString();
+        }
+
+    for (const Command& c : commands)
+        EXPECT_EQ(c.Action->isEnabled(), c.NoStyle) << c.Action->text().toStdString() << ", no style";
+    // Their keys do nothing either: "Events ..." would ask with its dialog,
+    // which the test's dialog service refuses.
+    QTest::keyClick(&w, Qt::Key_E, Qt::ControlModifier);
+
+    const auto path = temp / "demo.sty";
+    testpaths::writeFile(path, BuildDemoStyle());
+    ASSERT_TRUE(w.OnDropFiles({QString::fromStdString(path.string())}));
+    QCoreApplication::processEvents();
+    for (const Command& c : commands)
+        EXPECT_EQ(c.Action->isEnabled(), c.WithStyle) << c.Action->text().toStdString() << ", demo style";
+    w.close();
 }

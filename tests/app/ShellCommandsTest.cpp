@@ -2,20 +2,34 @@
 // shared font dialog and the help commands.
 #include "AppTestSupport.h"
 
+#include "app/DemoStyle.h"
+#include "app/UFExtEditWait.h"
+#include "app/UFSetup.h"
+#include "app/UFStyleStruct.h"
 #include "app/UMain.h"
+#include "app/WindowShots.h"
+#include "xg/UFXg.h"
 #include "services/FastIni.h"
 #include "services/Func.h"
 #include "services/Lang.h"
 #include "ui/AlphaColors.h"
 #include "ui/FontDialog.h"
+#include "ui/UserGuide.h"
 
 #include <QAction>
 #include <QApplication>
 #include <QCoreApplication>
+#include <QImage>
 #include <QLabel>
 #include <QMenu>
+#include <QPushButton>
+#include <QRegularExpression>
+#include <QTest>
 
 #include <filesystem>
+#include <fstream>
+#include <functional>
+#include <iterator>
 #include <memory>
 
 namespace fs = std::filesystem;
@@ -39,6 +53,7 @@ class ShellTest : public AppTest {
 protected:
     void TearDown() override
     {
+        SetGuideFile({});
         if (window)
             window->close();
         window.reset();
@@ -127,14 +142,14 @@ TEST_F(ShellTest, HelpAndVideoOpenWithTheDesktop)
             shown += label->text().toStdString();
         return int(mrOk);
     });
-    window->HelpFile = (temp / "Brevanto.chm").string();
+    SetGuideFile((temp / "Brevanto.chm").string());
     window->mContentsClick();
     EXPECT_NE(shown.find("Brevanto.chm"), std::string::npos) << "a missing help file is named";
     EXPECT_TRUE(opener.urls.empty());
     writeText(temp / "Brevanto.chm", "help");
     window->mContentsClick();
     ASSERT_EQ(opener.urls.size(), 1u);
-    EXPECT_EQ(opener.urls[0], QUrl::fromLocalFile(QString::fromStdString(window->HelpFile)));
+    EXPECT_EQ(opener.urls[0], QUrl::fromLocalFile(QString::fromStdString(GuideFile())));
 
     Language = "English.lng";
     window->mVideoClick();
@@ -184,9 +199,157 @@ TEST_F(ShellTest, ContentsOpensTheShippedGuideBesideTheProgram)
                                         : std::vector<QUrl>{});
         if (c.present && c.openerTakesIt)
             EXPECT_TRUE(errors.empty());
+        else if (c.present)
+            EXPECT_EQ(errors, std::vector<std::string>{"No program could open the file...\n" + guide});
         else
             EXPECT_EQ(errors, std::vector<std::string>{"Unable to open the file...\n" + guide});
     }
+}
+
+// Every command that hands a file or an address to the desktop says so when
+// no program takes it, naming what could not be opened.
+TEST_F(ShellTest, NoProgramForAFileOrAnAddressIsToldNamingIt)
+{
+    SetGuideFile((testpaths::dataDir() / "Brevanto.html").string());
+    Start();
+    const auto demo = temp / "demo.sty";
+    testpaths::writeFile(demo, BuildDemoStyle());
+    ASSERT_TRUE(window->OnDropFiles({QString::fromStdString(demo.string())}));
+    TRecordingOpener opener;
+    opener.answer = false;
+    TScriptedDialogs dialogs;
+    std::vector<std::string> told;
+    const auto keepText = [&told](QDialog& d) {
+        std::string text;
+        for (const QLabel* label : d.findChildren<QLabel*>())
+            text += label->text().toStdString();
+        told.push_back(text);
+        return int(mrOk);
+    };
+    // The options dialog's buttons, clicked while it is shown.
+    const auto inOptions = [&](QPushButton* TFormSetup::*button) {
+        return [&, button] {
+            dialogs.Then([&, button](QDialog& d) {
+                auto& setup = dynamic_cast<TFormSetup&>(d);
+                d.show();
+                dialogs.Then(keepText);
+                QTest::mouseClick(setup.*button, Qt::LeftButton);
+                return int(mrCancel);
+            });
+            window->mSetup->trigger();
+        };
+    };
+    const struct {
+        const char* what;
+        std::function<void()> command;
+        std::string named;
+    } cases[] = {
+        {"Help > Contents", [&] { QTest::keyClick(window.get(), Qt::Key_F1); }, GuideFile()},
+        {"Help > Video", [&] { window->mVideo->trigger(); }, ""},
+        {"Edit MIDI in external DAW", [&] { window->mEditMIDI->trigger(); }, TMain::ExternalMidiPath()},
+        {"Open the data directory", inOptions(&TFormSetup::ButtonDataDir), DataFolder},
+        {"Open application directory", inOptions(&TFormSetup::ButtonAppDir), GetExeFolder()},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        told.clear();
+        opener.urls.clear();
+        QApplication::setActiveWindow(window.get());
+        if (std::string(c.what).rfind("Open", 0) != 0)
+            dialogs.Then(keepText);
+        c.command();
+        ASSERT_EQ(opener.urls.size(), 1u);
+        ASSERT_EQ(told.size(), 1u);
+        const QUrl& url = opener.urls[0];
+        const std::string name = url.isLocalFile() ? url.toLocalFile().toStdString() : url.toString().toStdString();
+        EXPECT_EQ(told[0], std::string(url.isLocalFile() ? "No program could open the file...\n"
+                                                         : "No program could open the address...\n") + name);
+        if (!c.named.empty())
+            EXPECT_EQ(fs::path(name).lexically_normal(), fs::path(c.named).lexically_normal());
+        EXPECT_EQ(told[0].find("Unable to open"), std::string::npos);
+    }
+    EXPECT_EQ(FormExtEditWaitMain, nullptr) << "no wait for a program that never started";
+}
+
+// The guide has a section for every window that has one, and F1 in a
+// window (Help > Contents in the main window) opens the guide there.
+TEST_F(ShellTest, EveryWindowsHelpReachesItsOwnSectionOfTheGuide)
+{
+    const fs::path guidePath = testpaths::dataDir() / "Brevanto.html";
+    std::ifstream in(guidePath);
+    const std::string guide((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    for (const QString& anchor : GuideSections())
+        EXPECT_NE(guide.find("id=\"" + anchor.toStdString() + "\""), std::string::npos) << anchor.toStdString();
+    // Every picture the guide shows is shipped beside it.
+    const QRegularExpression picture("<img src=\"([^\"]+)\"");
+    int pictures = 0;
+    for (auto it = picture.globalMatch(QString::fromStdString(guide)); it.hasNext(); ++pictures) {
+        const std::string file = it.next().captured(1).toStdString();
+        EXPECT_TRUE(fs::exists(guidePath.parent_path() / file)) << file;
+    }
+    EXPECT_GT(pictures, 10);
+
+    SetGuideFile(guidePath.string());
+    Start();
+    const auto demo = temp / "demo.sty";
+    testpaths::writeFile(demo, BuildDemoStyle());
+    ASSERT_TRUE(window->OnDropFiles({QString::fromStdString(demo.string())}));
+    TRecordingOpener opener;
+    const auto section = [](const char* anchor) {
+        QUrl url = QUrl::fromLocalFile(QString::fromStdString(GuideFile()));
+        if (*anchor)
+            url.setFragment(anchor);
+        return url;
+    };
+    const struct {
+        const char* what;
+        QAction* opens;
+        std::function<QWidget*()> window;
+        const char* anchor;
+    } cases[] = {
+        {"main window", nullptr, [this] { return window.get(); }, ""},
+        {"style structure", window->mStyleStruct, [] { return static_cast<QWidget*>(FormStyleStruct); },
+         "structure"},
+        {"XG effects", window->mXGEffects, [] { return static_cast<QWidget*>(FormXg); }, "xg-effects"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        opener.urls.clear();
+        if (c.opens)
+            c.opens->trigger();
+        QCoreApplication::processEvents();
+        QWidget* shown = c.window();
+        ASSERT_NE(shown, nullptr);
+        QApplication::setActiveWindow(shown);
+        QWidget* focus = shown->focusWidget() ? shown->focusWidget() : shown;
+        QTest::keyClick(focus, Qt::Key_F1);
+        ASSERT_EQ(opener.urls.size(), 1u);
+        EXPECT_EQ(opener.urls[0].toString().toStdString(), section(c.anchor).toString().toStdString());
+        if (c.opens)
+            shown->close();
+        QCoreApplication::processEvents();
+    }
+}
+
+// The pictures of tools/screenshots.sh: every window the main window's
+// commands open on a style, one PNG each, and nothing left open.
+TEST_F(ShellTest, ScreenshotsPictureEveryWindowAndLeaveNoneOpen)
+{
+    Start();
+    const auto demo = temp / "demo.sty";
+    testpaths::writeFile(demo, BuildDemoStyle());
+    ASSERT_TRUE(window->OnDropFiles({QString::fromStdString(demo.string())}));
+    const QString folder = QString::fromStdString((temp / "shots").string());
+    const QStringList written = ShootWindows(*window, folder);
+    for (const char* name : {"Main", "FormStyleStruct", "FormXg", "FormSysExMsg", "FormBrevanto2", "FormSetup",
+                             "FormTranspose", "FormMMPlayer"}) {
+        EXPECT_TRUE(written.contains(name)) << name;
+        EXPECT_FALSE(QImage(folder + "/" + name + ".png").isNull()) << name;
+    }
+    for (QWidget* shown : QApplication::topLevelWidgets())
+        EXPECT_TRUE(shown == window.get() || !shown->isVisible() || shown->inherits("QMenu"))
+            << shown->metaObject()->className();
+    EXPECT_EQ(window->ModalWindowRunner, nullptr);
 }
 
 TEST_F(ShellTest, CommandLineOpensAPathSplitAtABlank)

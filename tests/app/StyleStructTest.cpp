@@ -30,6 +30,7 @@
 #include <QLabel>
 #include <QListWidget>
 #include <QPushButton>
+#include <QToolButton>
 #include <QTest>
 #include <QTreeWidget>
 
@@ -514,12 +515,16 @@ TEST_F(StyleStructTest, ClosingTheWindowEndsItsExternalEdit)
     EXPECT_EQ(FormStyleStruct, nullptr);
     EXPECT_TRUE(fs::exists(temp / "ots.mid"));  // the working file stays
 
-    // Without an opener that takes the file nothing is watched.
+    // Without an opener that takes the file nothing is watched, and the user
+    // is told so.
     opener.answer = false;
     TFormStyleStruct& again = ShowStruct();
     SelectOts(again, 0);
+    dialogs.ExpectMessage();
     again.pmEditTrackExternClick();
     EXPECT_EQ(FormExtEditWait, nullptr);
+    ASSERT_EQ(dialogs.texts.size(), 1u);
+    EXPECT_EQ(dialogs.texts[0], "No program could open the file...\n" + (temp / "ots.mid").string());
 }
 
 TEST_F(StyleStructTest, MdbEditorCancelKeepsTheStyleRecords)
@@ -585,6 +590,32 @@ TEST_F(StyleStructTest, OpeningAStyleRefillsTheWindow)
     CasmList.Clear();
     window->OnCasmSaved();
     EXPECT_EQ(view.CasmArea.Info->text(), " (" + QString::number(CasmLength) + " bytes)");
+}
+
+TEST_F(StyleStructTest, AFailedOpenShowsNoneOfThePreviousStylesParts)
+{
+    Open(Cat({Midi(), CtabCasm(), AddOns()}));
+    TFormStyleStruct& view = ShowStruct();
+    ASSERT_TRUE(Shown(view.OtsArea));
+    ASSERT_NE(view.MidiArea.Info->text(), "");
+
+    // A MIDI part cut short: read as far as it goes, not the style it was.
+    Bytes broken = Midi();
+    broken.resize(broken.size() - 6);
+    Open(broken, "broken.sty");
+    EXPECT_FALSE(window->StyleCommands.MidiPartRead);
+    EXPECT_EQ(view.windowTitle(), "Style structure: broken.sty");
+    EXPECT_EQ(view.MidiArea.Info->text(), "");
+    EXPECT_FALSE(view.MidiArea.Export->isEnabled());
+    EXPECT_FALSE(view.MidiArea.Edit->isEnabled());
+    for (const auto* area : {&view.OtsArea, &view.MdbArea, &view.MhArea})
+        EXPECT_FALSE(Shown(*area));
+    // The CASM stays loaded after a failed open, and the window says so.
+    EXPECT_TRUE(Shown(view.CasmArea));
+
+    Open(Cat({Midi(), CtabCasm(), AddOns()}), "again.sty");
+    EXPECT_TRUE(Shown(view.OtsArea));
+    EXPECT_NE(view.MidiArea.Info->text(), "");
 }
 
 }  // namespace

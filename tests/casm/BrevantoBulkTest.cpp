@@ -252,10 +252,15 @@ TEST_F(BrevantoBulkTest, RenamingTheMarkedRowsCutsAndIgnoresBlanks)
 {
     struct TRenaming : TWindowSettings {
         std::string answer;
+        std::vector<std::string> errors;
         bool InputText(QWidget*, const std::string&, const std::string&, std::string& text) override
         {
             text = answer;
             return true;
+        }
+        void ShowErrorMessage(QWidget*, const std::string& text, const std::string&) override
+        {
+            errors.push_back(text);
         }
     } settings;
     SetWindowSettings(&settings);
@@ -271,6 +276,11 @@ TEST_F(BrevantoBulkTest, RenamingTheMarkedRowsCutsAndIgnoresBlanks)
     EXPECT_EQ(w.CtabRows[1]->Section(), "Main A");
     EXPECT_TRUE(w.CtabRows[0]->Modified());
     EXPECT_FALSE(w.ListSections->findItems(QString(31, 'x'), Qt::MatchExactly).isEmpty());
+    // A "," would make the rows two sections once saved and read: refused.
+    settings.answer = "Main A,Main B";
+    Command("mInSelSection")->trigger();
+    EXPECT_EQ(w.CtabRows[0]->Section(), std::string(31, 'x'));
+    EXPECT_EQ(settings.errors.size(), 1u);
 }
 
 TEST_F(BrevantoBulkTest, SrcToDstTable)

@@ -282,6 +282,40 @@ TEST_F(BrevantoSaveTest, AnEmptySectionNameFailsWithUnableToSave)
     EXPECT_EQ(host.saved, 1);
 }
 
+// A save that would write what the reader refuses names the section and
+// the rule, shows no order dialog and leaves the working file and the edits.
+TEST_F(BrevantoSaveTest, ASectionTheReaderWouldRefuseIsNamedAndNothingIsWritten)
+{
+    struct Case {
+        const char* name;
+        std::function<void(TFormBrevanto&)> edit;
+        std::string text;
+    } cases[] = {
+        {"one channel twice", [](TFormBrevanto& w) { w.SetRowSrc(w.CtabRows[1].get(), 8); },
+         "Section \"Main A\": more than one channel table of source channel 9; a section holds one per source "
+         "channel."},
+        {"a comma in a name", [](TFormBrevanto& w) { w.CtabRows[0]->SetSection("Main A,Main C"); },
+         "Section \"Main A,Main C\": the name holds a \",\", which separates section names."},
+        // The byte editor takes any source byte; a "Cntt" entry names only 0..15.
+        {"source channel 21", [](TFormBrevanto& w) { w.CtabRows[0]->Bytes[ctSrc] = 20; },
+         "Section \"Main A\": a channel table of source channel 21; a source channel is 1 to 16."},
+    };
+    for (const Case& c : cases) {
+        messages.clear();
+        TFormBrevanto& w = Open(EightRowCasm());
+        const Bytes old = FileBytes(WorkingPath());
+        c.edit(w);
+        w.mUndo->setEnabled(true);
+        ThenMessage();
+        w.SaveClick();
+        ASSERT_EQ(messages.size(), 1u) << c.name;
+        EXPECT_EQ(messages[0].title, "Error") << c.name;
+        EXPECT_EQ(messages[0].text, "Unable to save...\n" + c.text) << c.name;
+        EXPECT_EQ(FileBytes(WorkingPath()), old) << c.name;
+        EXPECT_TRUE(w.mUndo->isEnabled()) << c.name;
+    }
+}
+
 TEST_F(BrevantoSaveTest, AWriteIntoAReadOnlyFolderKeepsRowsMarksAndTheOldFile)
 {
     TFormBrevanto& w = Open(EightRowCasm());

@@ -273,4 +273,18 @@ TEST_F(BrevantoSectionsTest, SectionPopupRenamesTheCurrentAndTheMarkedRows)
     EXPECT_EQ(w.CtabRows[1]->Section(), std::string(31, 'n'));
     EXPECT_EQ(w.CtabRows[2]->Section(), std::string(31, 'n'));
     EXPECT_EQ(w.CtabRows[3]->Section(), "Main A");
+    // A "," would make the rows two sections once saved and read: refused.
+    std::string refused;
+    dialogs.Then([](QDialog& d) {
+        static_cast<QInputDialog&>(d).setTextValue("Main A,Main B");
+        return 1;
+    });
+    dialogs.Then([&](QDialog& d) {
+        refused = d.findChild<QLabel*>("qt_msgbox_label")->text().toStdString();
+        return 1;
+    });
+    DoubleClick(TFormBrevanto::ColSection, 2);
+    Choose(w.SectionMenu, 100);
+    EXPECT_EQ(refused, "Section \"Main A,Main B\": the name holds a \",\", which separates section names.");
+    EXPECT_EQ(w.CtabRows[1]->Section(), std::string(31, 'n'));
 }

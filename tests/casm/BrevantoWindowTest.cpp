@@ -2,6 +2,9 @@
 // selecting rows with mouse and keys, editing fields in place for one row
 // or all selected rows, the sort orders and the settings it keeps.
 #include "BrevantoWindowFixture.h"
+#include "ui/UserGuide.h"
+
+#include <QUrl>
 
 using namespace casmtest;
 
@@ -50,7 +53,7 @@ TEST_F(BrevantoWindowTest, FailedReadsLeaveOneBlankRow)
         const char* dialog;
     } cases[] = {
         {"SFF2", Ctb2Casm(), "MessageForm"},
-        {"length 29", Chunk("CASM", Group("Main A", {Chunk("Ctab", Bytes(29, 0))})), "MessageForm"},
+        {"length 36", Chunk("CASM", Group("Main A", {Chunk("Ctab", Bytes(36, 0))})), "MessageForm"},
     };
     for (const Case& c : cases) {
         std::string text;
@@ -321,6 +324,34 @@ TEST_F(BrevantoWindowTest, UndoChangesReadsTheFileAgain)
     // Commands of later work stand disabled.
     for (QAction* action : w.DisabledCommands)
         EXPECT_FALSE(action->isEnabled()) << action->text().toStdString();
+}
+
+TEST_F(BrevantoWindowTest, HelpOpensTheGuideAtTheTableEditorsSection)
+{
+    const std::string guide = (temp / "Brevanto.html").string();
+    std::ofstream(guide) << "<h2 id=\"casm-table\">CASM table editor</h2>";
+    SetGuideFile(guide);
+    TRecordingOpener opener;
+    TFormBrevanto& w = Open(EightRowCasm());
+    QUrl expected = QUrl::fromLocalFile(QString::fromStdString(guide));
+    expected.setFragment("casm-table");
+
+    // Alt+H opens the Help menu, Return takes its one command.
+    w.activateWindow();
+    QTest::keyClick(&w, Qt::Key_H, Qt::AltModifier);
+    QWidget* menu = QApplication::activePopupWidget();
+    ASSERT_NE(menu, nullptr);
+    QTest::keyClick(menu, Qt::Key_Down);
+    QTest::keyClick(menu, Qt::Key_Return);
+    EXPECT_EQ(opener.urls, std::vector<QUrl>{expected});
+
+    // F1 anywhere in the window does the same.
+    TGuideKey f1(nullptr);
+    qApp->installEventFilter(&f1);
+    QTest::keyClick(w.StringGrid1, Qt::Key_F1);
+    qApp->removeEventFilter(&f1);
+    EXPECT_EQ(opener.urls, (std::vector<QUrl>{expected, expected}));
+    SetGuideFile({});
 }
 
 TEST_F(BrevantoWindowTest, ClosingWritesEverySettingAndTheNextWindowRestoresTheWidths)

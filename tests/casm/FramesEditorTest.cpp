@@ -55,10 +55,12 @@ public:
 class TTestCasmHost : public TCasmHost {
 public:
     void CasmSaved() override { ++saved; }
+    void CasmRemoved() override { ++removed; }
     STYLE_PARTS StyleMarkerParts() const override { return markers; }
     void ShowLoadingNotice() override { notice.push_back("show"); }
     void RemoveLoadingNotice() override { notice.push_back("remove"); }
     int saved = 0;
+    int removed = 0;
     std::vector<std::string> notice;
     STYLE_PARTS markers;
 };
@@ -412,6 +414,36 @@ TEST_F(FramesEditorTest, SaveAsWritesTheFileAndKeepsTheMarks)
     window->PartsChanged(&Frame(0), TFrameCseg::EditParts, Parts({"Main C"}));
     window->mUndoClick();
     EXPECT_EQ(CasmList.Get(0)->Parts, Parts({"Main B"}));
+}
+
+// A CASM without a section group is one the readers refuse: Save as says
+// so and writes nothing; Save asks whether the CASM goes, and only Yes
+// removes the working file and tells the main window.
+TEST_F(FramesEditorTest, ACasmWithoutAGroupIsNeverWritten)
+{
+    const Bytes casm = Chunk("CASM", Group("Main A", {Ctab(0), Ctab(1)}));
+    Open(casm);
+    window->PartsChanged(&Frame(0), TFrameCseg::EditParts, STYLE_PARTS());
+    ASSERT_EQ(CasmList.Count(), 0);
+    ASSERT_TRUE(window->HasChanges());
+
+    window->mSaveasClick();
+    EXPECT_EQ(messages.errors, std::vector<std::string>{"Unable to save...\nThe CASM holds no section group."});
+    EXPECT_TRUE(dialogs.requests.empty());  // no file dialog: nothing to save
+
+    window->mSaveClick();
+    EXPECT_EQ(messages.questions,
+              std::vector<std::string>{"The CASM holds no section group.\nDo you want to remove the CASM from the style?"});
+    EXPECT_EQ(testpaths::readFile(WorkingFile()), casm);
+    EXPECT_TRUE(window->HasChanges());
+    EXPECT_EQ(host.saved + host.removed, 0);
+
+    messages.answerYes = true;
+    window->mSaveClick();
+    EXPECT_FALSE(std::filesystem::exists(WorkingFile()));
+    EXPECT_FALSE(window->HasChanges());
+    EXPECT_EQ(host.removed, 1);
+    EXPECT_EQ(host.saved, 0);
 }
 
 TEST_F(FramesEditorTest, ReleasingTheCasmDropsTheFramesWithoutAQuestion)

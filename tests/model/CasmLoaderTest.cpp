@@ -87,14 +87,22 @@ TEST(CasmLoader, WrongDataIsReportedAtTheLastByteRead)
 
 TEST(CasmLoader, RecordsOfEveryAcceptedLengthGoBackUnchanged)
 {
-    Bytes casm = Chunk("CASM", Cat({Group("Main A", {Chunk("Ctab", {}), Chunk("Ctab", Record(5, 1)),
-                                                     Chunk("Ctab", Record(256, 2))}),
+    // A Ctab record holds 27 to 35 bytes, as the table editor's reader takes
+    // them; a Ctb2 record up to 256.
+    Bytes casm = Chunk("CASM", Cat({Group("Main A", {Chunk("Ctab", Record(27, 0)), Chunk("Ctab", Record(29, 1)),
+                                                     Chunk("Ctab", Record(35, 2))}),
                                     Group("Main B", {Chunk("Ctb2", Record(256, 3)), Chunk("Ctb2", Record(12, 4))})}));
     CSEG_LIST list;
     ASSERT_EQ(Read(casm, list).Result, CasmLoadResult::Ok);
-    EXPECT_EQ(list.Get(0)->CtabList.Get(0)->Length(), 0);
-    EXPECT_EQ(list.Get(0)->CtabList.Get(0)->GetName(), "        ");
     EXPECT_EQ(list.ToBytes(), casm);
+    for (int length : {0, 5, 26, 36, 256}) {
+        const Bytes record = length == 0 ? Bytes() : Record(length, 1);
+        const Bytes other = Chunk("CASM", Group("Main A", {Chunk("Ctab", record)}));
+        const CasmLoadStatus status = Read(other, list);
+        EXPECT_EQ(status.Result, CasmLoadResult::WrongData) << length;
+        // The last byte read is the last of the record's length.
+        EXPECT_EQ(status.Position, 8u + 8 + 8 + 6 + 8 - 1) << length;
+    }
 }
 
 TEST(CasmLoader, SdecPiecesThatAreNoPartNamesAddNothing)

@@ -132,7 +132,11 @@ TEST(CtabReader, WrongDataAndReadFailuresLeaveNoRows)
         {"CSEG length 0", Chunk("CASM", Cat({good, Chunk("CSEG", {})})), CtabLoadResult::WrongData},
         {"no Sdec", Chunk("CASM", Chunk("CSEG", Chunk("Ctab", Record(27, 0)))), CtabLoadResult::WrongData},
         {"Sdec 0", Chunk("CASM", Chunk("CSEG", Chunk("Sdec", {}))), CtabLoadResult::WrongData},
-        {"Ctab 29", Chunk("CASM", Cat({good, group("Main B", Chunk("Ctab", Record(29, 0)))})),
+        {"Ctab 36", Chunk("CASM", Cat({good, group("Main B", Chunk("Ctab", Record(36, 0)))})),
+         CtabLoadResult::WrongData},
+        {"Ctab 26", Chunk("CASM", Cat({good, group("Main B", Chunk("Ctab", Record(26, 0)))})),
+         CtabLoadResult::WrongData},
+        {"channel 0 twice", Chunk("CASM", group("Main A", Cat({Chunk("Ctab", Record(27, 0)), Chunk("Ctab", Record(31, 0))}))),
          CtabLoadResult::WrongData},
         {"17th Ctab", Chunk("CASM", group("Main A", seventeen)), CtabLoadResult::WrongData},
         {"Cntt length 3", Chunk("CASM", group("Main A", Chunk("Cntt", {1, 2, 3}))), CtabLoadResult::WrongData},
@@ -159,7 +163,7 @@ TEST(CtabReader, WrongDataAndReadFailuresLeaveNoRows)
 TEST(CtabReader, WrongDataNamesTheOffsetOfTheLastByteRead)
 {
     Bytes good = Group("Main A", {Chunk("Ctab", Record(27, 0))});
-    Bytes casm = Chunk("CASM", Cat({good, Group("Main B", {Chunk("Ctab", Record(29, 0))})}));
+    Bytes casm = Chunk("CASM", Cat({good, Group("Main B", {Chunk("Ctab", Record(36, 0))})}));
     testpaths::TempDir temp;
     std::string file = (temp / "bad.csm").string();
     std::ofstream(file, std::ios::binary).write(reinterpret_cast<const char*>(casm.data()), long(casm.size()));
@@ -170,7 +174,7 @@ TEST(CtabReader, WrongDataNamesTheOffsetOfTheLastByteRead)
     CtabLoadData data;
     CtabLoadStatus status;
     EXPECT_FALSE(LoadCasmFile(file, TestColors(), data, &messages, &status));
-    // The length of the 29-byte record ends at offset 8 + good + 8 + 14 + 8 - 1.
+    // The length of the 36-byte record ends at offset 8 + good + 8 + 14 + 8 - 1.
     size_t lengthEnd = 8 + good.size() + 8 + (8 + 6) + 8;
     char expected[64];
     std::snprintf(expected, sizeof expected, "Wrong data...Position in CASM: %zXh", lengthEnd - 1);

@@ -6,7 +6,9 @@
 
 #include "TestPaths.h"
 #include "model/ChunkIO.h"
+#include "model/CtabReader.h"
 #include "model/CtabRowFiles.h"
+#include "model/SaveList.h"
 
 #include <map>
 
@@ -191,4 +193,98 @@ TEST(CtabRowFilesTest, ByteEditorCellValues)
                  {"1G", true, 16},   {"", true, 0},      {"ff", true, 255}, {"", false, 0}};
     for (const Case& c : cases)
         EXPECT_EQ(ParseByteText(c.text, c.hex), c.value) << c.text;
+}
+
+// The written CASM of rows collected as the table editor's save does, and
+// the rows its reader makes of it.
+std::vector<uint8_t> SavedCasm(const std::vector<CTAB>& rows)
+{
+    SAVE_LIST sections;
+    for (const CTAB& row : rows)
+        EXPECT_TRUE(sections.AddCtab(row.Section(), row.Bytes, uint8_t(row.Length())));
+    sections.Group();
+    std::vector<uint8_t> casm;
+    sections.BuildCasm(casm);
+    return casm;
+}
+
+// A row of every record length the row formats carry, taken in through a
+// ".Ctab" file, the clipboard or a ".ctab" file, is saved as it is and read
+// back byte for byte; a length no record has never gets in.
+TEST(CtabRowFilesTest, EveryLengthARowFormatTakesIsSavedAndReadBack)
+{
+    testpaths::TempDir temp;
+    const std::string path = (temp / "row.Ctab").string();
+    for (int length = 26; length <= 36; ++length) {
+        const bool legal = length >= 27 && length <= 35;
+        CTAB source = SampleRow(length);
+        // The fixture: the row file as the byte editor or a foreign program left it.
+        ASSERT_TRUE(WriteFileBytesReplacing(path, std::vector<uint8_t>(source.Bytes, source.Bytes + kCtabRowSize)));
+        CTAB fromFile;
+        EXPECT_EQ(ReadCtabRowFile(path, fromFile) == CtabRowFileResult::Ok, legal) << length;
+
+        Section clipboard;
+        for (const auto& [key, value] : ClipboardKeys(source))
+            clipboard.values[key] = value;
+        CTAB pasted;
+        EXPECT_EQ(ReadClipboardKeys(pasted, clipboard.String()), legal) << length;
+
+        // ".ctab" maps its "Len" to a record length.
+        Section text;
+        text.values = {{"Len", std::to_string(length)}};
+        CTAB loaded = SampleRow(27);
+        ReadCtabTextKeys(loaded, CtabLoadFields{}, text.Int(), text.String());
+        EXPECT_TRUE(IsCtabLength(loaded.Length())) << length;
+        if (!legal)
+            continue;
+
+        pasted.SetSection("Main B");
+        const std::vector<uint8_t> casm = SavedCasm({fromFile, pasted});
+        ASSERT_FALSE(casm.empty()) << length;
+        CtabLoadData read;
+        ASSERT_EQ(ReadCtabRows(casm.data(), casm.size(), {}, read, nullptr).Result, CtabLoadResult::Ok) << length;
+        // The same record in two sections: one group "Main A,Main B", two rows.
+        ASSERT_EQ(read.Rows.size(), 2u) << length;
+        for (const auto& row : read.Rows) {
+            EXPECT_EQ(row->Length(), length);
+            EXPECT_EQ(0, std::memcmp(row->Bytes, source.Bytes, size_t(length))) << length;
+        }
+    }
+}
+
+// A section name holding the "," that separates names in a CASM would come
+// back from a save as two sections: no row format takes one in, and the
+// save refuses a row that has one.
+TEST(CtabRowFilesTest, ASectionNameWithACommaNeverBecomesTwoSections)
+{
+    testpaths::TempDir temp;
+    const std::string path = (temp / "row.Ctab").string();
+    CTAB comma = SampleRow(27);
+    comma.SetSection("Main A,Main B");
+    // The fixture: 82 bytes whose section bytes read "Main A,Main B".
+    std::vector<uint8_t> file(comma.Bytes, comma.Bytes + kCtabRowSize);
+    ASSERT_EQ(std::string(reinterpret_cast<const char*>(&file[ctSection])), "Main A,Main B");
+    ASSERT_TRUE(WriteFileBytesReplacing(path, file));
+    CTAB read = SampleRow(31);
+    EXPECT_EQ(ReadCtabRowFile(path, read), CtabRowFileResult::BadSection);
+    EXPECT_EQ(read.Section(), "Main A");
+
+    Section clipboard;
+    for (const auto& [key, value] : ClipboardKeys(comma))
+        clipboard.values[key] = value;
+    EXPECT_FALSE(ReadClipboardKeys(read, clipboard.String()));
+
+    // An empty name is refused as well; it could not be saved.
+    CTAB empty = SampleRow(27);
+    empty.SetSection("");
+    ASSERT_TRUE(WriteFileBytesReplacing(path, std::vector<uint8_t>(empty.Bytes, empty.Bytes + kCtabRowSize)));
+    EXPECT_EQ(ReadCtabRowFile(path, read), CtabRowFileResult::BadSection);
+
+    // However the name got into a row, the save writes nothing.
+    EXPECT_TRUE(SavedCasm({comma}).empty());
+    CTAB plain = SampleRow(27);
+    const std::vector<uint8_t> casm = SavedCasm({plain});
+    CtabLoadData rows;
+    ASSERT_EQ(ReadCtabRows(casm.data(), casm.size(), {}, rows, nullptr).Result, CtabLoadResult::Ok);
+    EXPECT_EQ(rows.Rows.size(), 1u);
 }

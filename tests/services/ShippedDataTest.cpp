@@ -7,7 +7,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
+#include <set>
+#include <vector>
 
 TEST(ShippedData, ValueTablesAreWholeAndNamedForParameters)
 {
@@ -100,4 +103,93 @@ TEST(ShippedData, FrequencyParametersShowTheTableTextAlone)
 
     TFastIniFile controls((testpaths::dataDir() / "Control.ini").string());
     EXPECT_EQ(controls.ReadString("Controllers", "88", ""), "88 High Resolution Velocity Prefix");
+}
+
+namespace {
+
+// The effect definition files the program ships: every "xg*.ini" that reads
+// as an effect.
+std::vector<std::filesystem::path> ShippedEffectFiles()
+{
+    std::vector<std::filesystem::path> files;
+    for (const auto& entry : std::filesystem::directory_iterator(testpaths::dataDir())) {
+        XGEFFECT effect;
+        if (entry.path().filename().string().rfind("xg", 0) == 0 && effect.LoadFromFile(entry.path().string()))
+            files.push_back(entry.path());
+    }
+    std::sort(files.begin(), files.end());
+    return files;
+}
+
+// Where XG parameter k of a type sits in the block at the effect's base
+// address: parameters 1 to 10 and 11 to 16 lie in two runs (the variation
+// block carries 1 to 10 in two bytes each); the insertion blocks repeat 1 to
+// 10 in two bytes from L 30 on, numbered 20 + k. 0 when k names none.
+uint32_t XgParamAddress(const XGEFFECT& effect, int k)
+{
+    const uint8_t h = effect.H, m = effect.M, l = effect.L;
+    const bool variation = h == 0x02 && m == 0x01 && l == 0x40;
+    const bool insertion = h == 0x03;
+    int at = -1;
+    if (k >= 1 && k <= 10)
+        at = variation ? 0x42 + 2 * (k - 1) : l + 2 + (k - 1);
+    else if (k >= 11 && k <= 16)
+        at = variation ? 0x70 + (k - 11) : insertion ? 0x20 + (k - 11) : l + 0x10 + (k - 11);
+    else if (insertion && k >= 21 && k <= 30)
+        at = 0x30 + 2 * (k - 21);
+    return at < 0 ? 0 : PackXgAddress(h, m, uint8_t(at));
+}
+
+}  // namespace
+
+// The defaults viewer, the CSV layouts of defaults and "Auto XG address" count
+// a type's parameters "Par 1" to "Par 16" as the XG parameter numbers: each
+// parameter of a shipped type carries the number of the XG parameter at its
+// address, and no two parameters of a type share one.
+TEST(ShippedData, EffectParametersCarryTheirXgParameterNumbers)
+{
+    const auto files = ShippedEffectFiles();
+    ASSERT_EQ(files.size(), 7u);
+    int checked = 0;
+    for (const auto& path : files) {
+        XGEFFECT effect;
+        ASSERT_TRUE(effect.LoadFromFile(path.string()));
+        for (int t = 0; t < effect.Types.Count(); ++t) {
+            const XGEFFECT_TYPE& type = *effect.Types.Get(t);
+            std::set<int> numbers;
+            for (int p = 0; p < type.Params.Count(); ++p) {
+                const TYPE_PARAM& param = *type.Params.Get(p);
+                const std::string where = path.filename().string() + " " + type.Name + "." + param.Name;
+                EXPECT_TRUE(numbers.insert(param.Number).second) << where << " shares number " << param.Number;
+                const uint32_t address = XgParamAddress(effect, param.Number);
+                EXPECT_NE(address, 0u) << where << " has number " << param.Number;
+                EXPECT_EQ(param.PackedAddress(), address) << where << " number " << param.Number;
+                ++checked;
+            }
+        }
+    }
+    EXPECT_GT(checked, 1000);
+
+    // Spot checks from the XG parameter lists.
+    XGEFFECT reverb;
+    ASSERT_TRUE(reverb.LoadFromFile((testpaths::dataDir() / "xgreverb.ini").string()));
+    const XGEFFECT_TYPE* hall1 = reverb.Types.Get(reverb.FindTypeIndex(0x01, 0x00));
+    ASSERT_NE(hall1, nullptr);
+    EXPECT_EQ(hall1->Name, "HALL 1");
+    const struct {
+        int number;
+        const char* name;
+    } hall[] = {{1, "Reverb Time"}, {2, "Diffusion"}, {3, "Initial Delay"}, {10, "Dry/Wet"}, {11, "Rev Delay"}};
+    for (const auto& h : hall) {
+        const TYPE_PARAM* param = hall1->Params.FindByNumber(h.number);
+        ASSERT_NE(param, nullptr) << h.number;
+        EXPECT_EQ(param->Name, h.name);
+    }
+    EXPECT_EQ(hall1->Params.FindByNumber(0), nullptr);
+    XGEFFECT chorus;
+    ASSERT_TRUE(chorus.LoadFromFile((testpaths::dataDir() / "xgchorus.ini").string()));
+    const XGEFFECT_TYPE* chorus1 = chorus.Types.Get(chorus.FindTypeIndex(0x41, 0x00));
+    ASSERT_NE(chorus1, nullptr);
+    ASSERT_NE(chorus1->Params.FindByNumber(1), nullptr);
+    EXPECT_EQ(chorus1->Params.FindByNumber(1)->Name, "LFO Frequency");
 }

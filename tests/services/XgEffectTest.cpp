@@ -6,6 +6,8 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <string>
+#include <vector>
 
 using testpaths::readFile;
 using testpaths::readText;
@@ -158,12 +160,121 @@ TEST(XgEffectBlock, TypeChangeMessage)
 {
     XGEFFECT effect;
     effect.H = 0x02, effect.M = 0x01, effect.L = 0x40;
-    effect.Types.Add()->Value = 0x05FF;  // not masked to 7 bits
+    effect.Types.Add()->Value = 0x057F;
     uint8_t buffer[10] = {};
     ASSERT_EQ(effect.BuildTypeChange(0, 0x13, buffer), 10);
-    const uint8_t expected[10] = {0xF0, 0x43, 0x13, 0x4C, 0x02, 0x01, 0x40, 0x05, 0xFF, 0xF7};
+    const uint8_t expected[10] = {0xF0, 0x43, 0x13, 0x4C, 0x02, 0x01, 0x40, 0x05, 0x7F, 0xF7};
     EXPECT_TRUE(std::equal(buffer, buffer + 10, expected));
     EXPECT_EQ(effect.BuildTypeChange(1, 0, buffer), 0);
+}
+
+// A byte above 7F inside a SysEx message is a status byte: a type value or
+// an address that holds one builds no message at all.
+TEST(XgEffectBlock, NoMessageCarriesAByteAbove7F)
+{
+    const struct {
+        uint8_t h, m, l;
+        uint16_t value;
+        bool built;
+    } types[] = {
+        {0x02, 0x01, 0x40, 0x7F7F, true}, {0x02, 0x01, 0x40, 0x0580, false}, {0x02, 0x01, 0x40, 0x8000, false},
+        {0x7F, 0x7F, 0x7F, 0x0100, true}, {0x80, 0x01, 0x40, 0x0100, false}, {0x02, 0x01, 0xC0, 0x0100, false},
+    };
+    for (const auto& c : types) {
+        XGEFFECT effect;
+        effect.H = c.h, effect.M = c.m, effect.L = c.l;
+        effect.Types.Add()->Value = c.value;
+        uint8_t buffer[10] = {};
+        EXPECT_EQ(effect.BuildTypeChange(0, 0, buffer), c.built ? 10 : 0) << std::hex << c.value << " at " << int(c.l);
+    }
+    const struct {
+        uint8_t h, m, l;
+        bool built;
+    } params[] = {
+        {0x02, 0x01, 0x7F, true},  {0x02, 0x01, 0x80, false}, {0x80, 0x01, 0x02, false},
+        {0x02, 0x99, 0x02, false}, {0x08, TYPE_PARAM::kPartPlaceholder, 0x0B, true},  // replaced by the sender
+    };
+    for (const auto& c : params) {
+        TYPE_PARAM param;
+        param.H = c.h, param.M = c.m, param.L = c.l;
+        param.DataKind = "LSB";
+        param.Value = 5;
+        uint8_t buffer[TYPE_PARAM::kMaxParamChange] = {};
+        EXPECT_EQ(param.BuildParamChange(0, buffer), c.built ? 9 : 0) << param.AddressText();
+    }
+}
+
+// Each definition line whose address or type value holds a byte above 7F is
+// left out when the file is read, and named by file, section and key; the
+// lines and sections after it are still read.
+TEST_F(XgEffectTest, LinesWithBytesAbove7FAreRefusedAndNamed)
+{
+    const struct Case {
+        const char* label;
+        std::string file;
+        std::vector<std::string> types;   // type names read, and their parameters' names
+        std::vector<std::string> common;  // common parameter names read
+        std::vector<std::string> refused;
+    } cases[] = {
+        {"edges 7F",
+         EffectFile(TypeSection(0, "7F7F", "A", "0=02 01 7F;P;LSB;;0;127;0;0;1;1;1;\r\n")),
+         {"A: P"}, {"Return", "Pan"}, {}},
+        {"address L 80",
+         EffectFile(TypeSection(0, "0100", "A",
+                                "0=02 01 02;P1;LSB;;0;127;0;0;1;1;1;\r\n1=02 01 80;P2;LSB;;0;127;0;0;1;1;2;\r\n"
+                                "2=02 01 04;P3;LSB;;0;127;0;0;1;1;3;\r\n")),
+         {"A: P1 P3"}, {"Return", "Pan"},
+         {"\"fx.ini\" [0] 1: XG address 02 01 80 has a byte above 7F"}},
+        {"address as the issue saw it",
+         EffectFile(TypeSection(0, "0100", "A", "0=zz 1 999;P;LSB;;0;127;0;0;1;1;1;\r\n")),
+         {"A:"}, {"Return", "Pan"}, {"\"fx.ini\" [0] 0: XG address 00 10 99 has a byte above 7F"}},
+        {"address H and M",
+         EffectFile(TypeSection(0, "0100", "A",
+                                "0=80 01 02;P1;LSB;;0;127;0;0;1;1;1;\r\n1=02 FF 02;P2;LSB;;0;127;0;0;1;1;2;\r\n")),
+         {"A:"}, {"Return", "Pan"},
+         {"\"fx.ini\" [0] 0: XG address 80 01 02 has a byte above 7F",
+          "\"fx.ini\" [0] 1: XG address 02 FF 02 has a byte above 7F"}},
+        {"type value",
+         EffectFile(TypeSection(0, "0080", "A", "0=02 01 02;P;LSB;;0;127;0;0;1;1;1;\r\n") +
+                    TypeSection(1, "8000", "B") + TypeSection(2, "0100", "C")),
+         {"C:"}, {"Return", "Pan"},
+         {"\"fx.ini\" [0] VALUE: type value 0080 has a byte above 7F",
+          "\"fx.ini\" [1] VALUE: type value 8000 has a byte above 7F"}},
+        {"common parameter",
+         "[TYPE]\r\nADR=02 01 00\r\nNAME=REVERB\r\n[COMMON]\r\n0=02 01 8C;Return;LSB;;0;127;64;0;1;1;16;\r\n"
+         "1=02 01 0D;Pan;LSB;;1;127;64;-64;1;1;-1;\r\n" + TypeSection(0, "0100", "A"),
+         {"A:"}, {"Pan"}, {"\"fx.ini\" [COMMON] 0: XG address 02 01 8C has a byte above 7F"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        XGEFFECT effect;
+        std::vector<std::string> refused;
+        ASSERT_TRUE(effect.LoadFromFile(Write("fx.ini", c.file), &refused));
+        std::vector<std::string> types;
+        for (int t = 0; t < effect.Types.Count(); ++t) {
+            std::string text = effect.Types.Get(t)->Name + ":";
+            for (int p = 0; p < effect.Types.Get(t)->Params.Count(); ++p)
+                text += " " + effect.Types.Get(t)->Params.Get(p)->Name;
+            types.push_back(text);
+        }
+        std::vector<std::string> common;
+        for (int p = 0; p < effect.CommonParams.Count(); ++p)
+            common.push_back(effect.CommonParams.Get(p)->Name);
+        EXPECT_EQ(types, c.types);
+        EXPECT_EQ(common, c.common);
+        EXPECT_EQ(refused, c.refused);
+    }
+
+    // A base address above 7F leaves the whole effect out: no name, no types.
+    XGEFFECT effect;
+    std::vector<std::string> refused;
+    const std::string file = EffectFile(TypeSection(0, "0100", "A"));
+    const std::string path = Write("fx.ini", "[TYPE]\r\nADR=02 01 80" + file.substr(file.find("\r\nNAME")));
+    EXPECT_FALSE(effect.LoadFromFile(path, &refused));
+    EXPECT_EQ(effect.Name, "");
+    EXPECT_EQ(effect.Types.Count(), 0);
+    EXPECT_EQ(effect.BaseAddress(), 0u);
+    EXPECT_EQ(refused, (std::vector<std::string>{"\"fx.ini\" [TYPE] ADR: XG address 02 01 80 has a byte above 7F"}));
 }
 
 TEST(XgEffectBlock, SharedAddressTables)
@@ -272,4 +383,22 @@ TEST(XgEffectList, ShippedEffectFilesRoundTripByteForByte)
         EXPECT_EQ(readFile(once), readFile(testpaths::dataDir() / name)) << name;
     }
     XgTables.Close();
+}
+
+// The shipped files number parameters from 1; a user's own file written
+// before that keeps its numbers as they are, and is written back unchanged.
+TEST_F(XgEffectTest, AUsersFileNumberedFromZeroKeepsItsNumbers)
+{
+    const std::string text = EffectFile(TypeSection(0, "0100", "HALL 1",
+                                                    "0=02 01 02;Reverb Time;LSB;;0;69;18;0;1;1;0;\r\n"
+                                                    "1=02 01 03;Diffusion;LSB;;0;10;10;0;1;1;1;\r\n"));
+    XGEFFECT effect;
+    ASSERT_TRUE(effect.LoadFromFile(Write("xgreverb.ini", text)));
+    const TYPE_PARAM_LIST& params = effect.Types.Get(0)->Params;
+    ASSERT_EQ(params.Count(), 2);
+    EXPECT_EQ(params.Get(0)->Number, 0);
+    EXPECT_EQ(params.Get(1)->Number, 1);
+    const std::string again = (folders.data / "again.ini").string();
+    ASSERT_TRUE(effect.SaveToFile(again));
+    EXPECT_EQ(readText(again), text);
 }

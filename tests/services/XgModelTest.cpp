@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 
 using testpaths::readText;
@@ -133,6 +134,39 @@ TEST_F(XgModelTest, EffectAndMemoryListsStopAtTheirGaps)
     EXPECT_TRUE(XgData.AddEffectFile("x/New.ini"));
     XgData.GetEffectFiles(files);
     EXPECT_EQ(files, (std::vector<std::string>{"a.ini", "missing.ini", "b.ini", "New.ini"}));
+}
+
+// The model leaves out the lines of the definition files whose address or
+// type value holds a byte above 7F, and tells the user once which they are.
+TEST_F(XgModelTest, LinesWithBytesAbove7FAreLeftOutAndReportedOnce)
+{
+    writeText(folders.program / "xgtables.ini", "[TABLEONOFF]\r\n0=Off\r\n");
+    writeText(folders.program / "xgmemory.ini",
+              "[EFFECTS]\r\n0=fx.ini\r\n"
+              "[XGMEMORY]\r\n0=00 00 80;Too high;LSB;;0;127;0;0;1;1;SYSTEM;\r\n"
+              "1=08 FE 0B;Volume;LSB;;0;127;100;0;1;1;MULTI PART;\r\n"
+              "2=30 FF 7F;Note;LSB;;0;127;0;0;1;1;DRUM;\r\n"
+              "3=08 81 0B;Not a placeholder;LSB;;0;127;0;0;1;1;X;\r\n");
+    writeText(folders.program / "fx.ini", "[TYPE]\r\nADR=02 01 00\r\nNAME=FX\r\n[0]\r\nVALUE=0100\r\nNAME=A\r\n"
+                                         "0=02 01 02;P1;LSB;;0;127;0;0;1;1;1;\r\n1=zz 1 999;P2;LSB;;0;127;0;0;1;1;2;\r\n");
+    XgData.Load(show);
+    ASSERT_EQ(XgData.Effects.Count(), 1);
+    ASSERT_EQ(XgData.Effects.Get(0)->Types.Count(), 1);
+    EXPECT_EQ(XgData.Effects.Get(0)->Types.Get(0)->Params.Count(), 1);
+    ASSERT_EQ(XgData.MemoryItems.Count(), 2);
+    EXPECT_EQ(XgData.MemoryItems.Get(0)->Name, "Volume");
+    EXPECT_EQ(XgData.MemoryItems.Get(1)->Name, "Note");
+    ASSERT_EQ(shown.size(), 1u);
+    EXPECT_EQ(shown[0].title, "Error");
+    EXPECT_EQ(shown[0].text,
+              "These lines of the XG definition files are not used: XG addresses and data go from 00 to 7F.\n"
+              "\"fx.ini\" [0] 1: XG address 00 10 99 has a byte above 7F\n"
+              "\"xgmemory.ini\" [XGMEMORY] 0: XG address 00 00 80 has a byte above 7F\n"
+              "\"xgmemory.ini\" [XGMEMORY] 3: XG address 08 81 0B has a byte above 7F");
+    std::vector<std::string> many(25, "line");
+    const std::string text = RefusedLinesText(many);
+    EXPECT_EQ(std::count(text.begin(), text.end(), '\n'), 21);
+    EXPECT_NE(text.find("\n... and 5 more"), std::string::npos);
 }
 
 TEST_F(XgModelTest, MemorySavesGoToTheDataFolderWithABackup)

@@ -8,6 +8,7 @@
 #include "services/FastIni.h"
 #include "services/Func.h"
 #include "xg/EffectDeletes.h"
+#include "xg/EffectParams.h"
 #include "xg/UFEffectEdit.h"
 #include "xg/UFSelXgTable.h"
 #include "xg/UFViewDefault.h"
@@ -216,8 +217,8 @@ TEST_F(EffectEditor, StoredTypePanelHeightIsKeptBetween100And500)
 TEST_F(EffectEditor, HeaderFieldsEditTheEffectInPlace)
 {
     Open();
-    TypeInto(editor_->EditEffectAdrH, "1FF");
-    EXPECT_EQ(effect_->H, 0xFF);
+    TypeInto(editor_->EditEffectAdrH, "1F");
+    EXPECT_EQ(effect_->H, 0x1F);
     EXPECT_TRUE(editor_->Modified);
     TypeInto(editor_->EditEffectAdrL, "zz");
     EXPECT_EQ(effect_->L, 0x00);
@@ -225,6 +226,66 @@ TEST_F(EffectEditor, HeaderFieldsEditTheEffectInPlace)
     EXPECT_EQ(effect_->Name, "Big Reverb");
     editor_->ComboBoxDefault->setCurrentIndex(2);
     EXPECT_EQ(effect_->DefaultType, 2);
+}
+
+// An XG message carries only bytes 00 to 7F: the address fields and the
+// type value refuse the key that would make a byte above 7F, and a text set
+// another way is not stored.
+TEST_F(EffectEditor, TypedBytesAbove7FAreRefused)
+{
+    Open();
+    editor_->SelectType(1);
+    const struct Case {
+        const char* field;
+        const char* typed;
+        const char* shown;  // what the field holds after the keys
+        int stored;         // the byte or type value the effect keeps
+    } cases[] = {
+        {"EditEffectAdrH", "7F", "7F", 0x7F}, {"EditEffectAdrH", "80", "8", 0x08},
+        {"EditEffectAdrH", "1FF", "1F", 0x1F}, {"EditEffectAdrM", "FF", "F", 0x0F},
+        {"EditEffectAdrL", "0080", "008", 0x08}, {"EditTypeValueHL", "7F7F", "7F7F", 0x7F7F},
+        {"EditTypeValueHL", "0080", "000", 0x7F7F},  {"EditTypeValueHL", "0170", "0170", 0x0170},
+        {"EditTypeValueHL", "01F0", "010", 0x0170},  {"EditTypeValueHL", "9", "", 0x0170},
+    };
+    for (const Case& c : cases) {
+        auto* edit = editor_->findChild<QLineEdit*>(c.field);
+        ASSERT_NE(edit, nullptr) << c.field;
+        TypeInto(edit, c.typed);
+        EXPECT_EQ(edit->text().toStdString(), c.shown) << c.field << " " << c.typed;
+        const int stored = edit == editor_->EditTypeValueHL ? effect_->Types.Get(1)->Value
+                           : edit == editor_->EditEffectAdrH ? effect_->H
+                           : edit == editor_->EditEffectAdrM ? effect_->M
+                                                             : effect_->L;
+        EXPECT_EQ(stored, c.stored) << c.field << " " << c.typed;
+    }
+    // A text that comes without keys (a paste, a text set by code) is not stored.
+    editor_->EditEffectAdrH->setFocus();
+    editor_->EditEffectAdrH->setText("90");
+    EXPECT_EQ(effect_->H, 0x1F);
+    editor_->EditTypeValueHL->setFocus();
+    editor_->EditTypeValueHL->setText("8100");
+    EXPECT_EQ(effect_->Types.Get(1)->Value, 0x0170);
+
+    // The address of a parameter likewise.
+    editor_->SelectType(1);
+    auto* area = dynamic_cast<TEffectParamPanel*>(editor_->ParamArea());
+    ASSERT_NE(area, nullptr);
+    area->SelectRow(TEffectParamPanel::plType, 0);
+    area->ListView1Click();
+    QLineEdit* paramL = area->EditParaXgAdrL;
+    TypeInto(paramL, "7F");
+    EXPECT_EQ(effect_->Types.Get(1)->Params.Get(0)->L, 0x7F);
+    TypeInto(paramL, "80");
+    EXPECT_EQ(paramL->text(), "8");
+    EXPECT_EQ(effect_->Types.Get(1)->Params.Get(0)->L, 0x08);
+
+    // "Change Adr.H in effect ..." refuses an answer above 7F, with a message.
+    settings_.answers = {"80"};
+    editor_->mChangeAdrHClick();
+    EXPECT_EQ(effect_->H, 0x1F);
+    EXPECT_EQ(effect_->Types.Get(1)->Params.Get(0)->H, 0x02);
+    ASSERT_EQ(settings_.errors.size(), 1u);
+    EXPECT_EQ(settings_.errors[0], "Error: \"80\" is above 7F: XG addresses and data go from 00 to 7F.");
 }
 
 TEST_F(EffectEditor, WithNoTypesTheListHasOneColumn)
@@ -631,6 +692,64 @@ TEST_F(EffectEditor, ANewEffectClosedUnsavedLeavesNoEntryInTheListOfEffectFiles)
     EXPECT_TRUE(XgData.HasEffectFile("rev.ini"));
     EXPECT_FALSE(fs::exists(data_ / "y.ini"));
     EXPECT_TRUE(host_.reloads.empty());
+}
+
+// Where the effect's file lies and whether it was changed decide the close:
+// the question comes only after a change or for a new effect never written,
+// and No takes only such a new effect out of the list of effect files.
+TEST_F(EffectEditor, TheCloseAsksOnlyAfterAChangeAndNoKeepsEveryEffectWithAFile)
+{
+    enum Where { inDataFolder, besideProgram, nowhere };
+    const struct Case {
+        Where where;
+        bool changed;
+        bool asked;
+        bool listed;  // the file is still in the list after No
+    } cases[] = {
+        {inDataFolder, false, false, true},  {inDataFolder, true, true, true},
+        {besideProgram, false, false, true}, {besideProgram, true, true, true},
+        {nowhere, false, true, false},
+    };
+    const std::string shipped = Read(data_ / "rev.ini");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "where " << c.where << ", changed " << c.changed);
+        fs::remove(data_ / "rev.ini");
+        fs::remove(program_ / "rev.ini");
+        if (c.where != nowhere)
+            Write((c.where == inDataFolder ? data_ : program_) / "rev.ini", shipped);
+        XgData.Load();
+        if (c.where == nowhere) {
+            // A new effect: listed, its path in the data folder, no file yet.
+            effect_ = XgData.Effects.Add();
+            effect_->Name = "rev";
+            effect_->FilePath = DataFolder + "rev.ini";
+            XgData.AddEffectFile(effect_->FilePath);
+            Open();
+        } else {
+            effect_ = XgData.Effects.Get(0);
+            ASSERT_NE(effect_, nullptr);
+            OpenXgWindow();
+            xg_->ActiveFrame()->pmEffectEdit->trigger();
+            editor_ = FormEffectEditor;
+            ASSERT_FALSE(editor_.isNull());
+        }
+        if (c.changed)
+            TypeInto(editor_->EditEffectName, "Edited");
+        settings_.questions.clear();
+        settings_.yesNo = {false};
+        Close();
+        delete xg_.data();
+        FreeDeferred();
+        EXPECT_EQ(settings_.questions.size(), c.asked ? 1u : 0u);
+        settings_.yesNo.clear();
+        EXPECT_EQ(XgData.HasEffectFile("rev.ini"), c.listed);
+        EXPECT_EQ(XgData.MemoryStore()->Modified, !c.listed);
+        // No writes nothing, in neither folder.
+        EXPECT_EQ(fs::exists(data_ / "rev.ini"), c.where == inDataFolder);
+        if (c.where == besideProgram)
+            EXPECT_EQ(Read(program_ / "rev.ini"), shipped);
+        EXPECT_TRUE(host_.reloads.empty());
+    }
 }
 
 TEST_F(EffectEditor, NewEffectNamesThatLeaveTheDataFolderOrExistAreRefused)

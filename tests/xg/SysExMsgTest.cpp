@@ -4,6 +4,7 @@
 #include "services/MidiControls.h"
 #include "xg/UFSysExEdit.h"
 #include "xg/UFSysExMsg.h"
+#include "xg/SysExTemplateFill.h"
 #include "xg/UFViewDefault.h"
 #include "xg/XgWindows.h"
 
@@ -449,6 +450,100 @@ TEST_F(SysExWindow, TheTemplateDialogTicksTheBoxesOfTheDisabledFlags)
     SYSEX_MSG stored;
     dialog.StoreMessage(stored);
     EXPECT_TRUE(stored.Equals(message));
+}
+
+// ------------------------------------------------------------ the shipped catalogue
+
+// The placeholder letters that a filled template still holds: the insertion
+// fills "v", "m", "nn", "pp" and "rr" once each, and the user replaces the
+// "X"s; any other placeholder would be inserted as 0, whatever was chosen.
+std::string UnfilledPlaceholders(const std::string& templateText)
+{
+    TSysExChoices choices;
+    choices.Device = 1;
+    choices.Channel = 2;
+    choices.Note = 3;
+    choices.PanelPart = 3;
+    choices.Controller = 5;
+    std::string left;
+    for (char c : FillSysExPlaceholders(templateText, choices))
+        if (std::string("VMNPRvmnpr").find(c) != std::string::npos)
+            left += c;
+    return left;
+}
+
+TEST(ShippedSysExCatalogue, EveryPlaceholderIsOneTheInsertionFills)
+{
+    // The rule itself: the forms it fills, and forms it leaves behind.
+    const struct {
+        const char* text;
+        const char* left;
+    } forms[] = {
+        {"43,1v,4C,08,PP,0B,XX,F7", ""}, {"43,1v,4C,08,0M,NN,RR,F7", ""}, {"43,1v,4C,08,0P,0B,XX,F7", "P"},
+        {"43,1v,1v,F7", "v"},           {"43,1v,4C,0N,F7", "N"},          {"43,1v,4C,RR,RR,F7", "RR"},
+    };
+    for (const auto& form : forms)
+        EXPECT_EQ(UnfilledPlaceholders(form.text), form.left) << form.text;
+
+    SYSEX_MSG_LIST catalogue;
+    catalogue.LoadFromFile((testpaths::dataDir() / "xgsys.ini").string());
+    ASSERT_GT(catalogue.Count(), 20);
+    int panelParts = 0;
+    for (int i = 0; i < catalogue.Count(); ++i) {
+        const SYSEX_MSG& message = *catalogue.Get(i);
+        const std::string text = message.ToText();
+        ASSERT_FALSE(text.empty()) << message.Name;
+        EXPECT_EQ(UnfilledPlaceholders(text), "") << message.Name << ": " << text;
+        panelParts += message.HasP() ? 1 : 0;
+    }
+    EXPECT_EQ(panelParts, 2);
+}
+
+// "Part Volume" and "Part Mode" insert the part chosen under "Panel part".
+TEST(ShippedSysExCatalogue, PartTemplatesInsertTheChosenPanelPart)
+{
+    TXgDataFolders folders;
+    std::filesystem::copy_file(testpaths::dataDir() / "xgsys.ini", folders.data / "xgsys.ini");
+    folders.Write("xgmemory.ini", "[EFFECTS]\r\n[XGMEMORY]\r\n");
+    folders.Write("xgtables.ini", "[TABLEONOFF]\r\n0=Off\r\n");
+    XgData.Load();
+    TScriptedDialogs dialogs;
+    TRecordingSettings settings;
+    TReloadRecorder host;
+    TTestXgOwner owner;
+    auto* form = new TFormSysExMsg(&owner);
+    form->setAttribute(Qt::WA_DeleteOnClose, false);
+    form->show();
+    const struct {
+        const char* name;
+        uint8_t address;
+    } templates[] = {{"Part Volume", 0x0B}, {"Part Mode", 0x07}};
+    for (const auto& t : templates) {
+        int row = -1;
+        for (int r = 0; r < form->ListViewSysEx->topLevelItemCount(); ++r)
+            if (form->ListViewSysEx->topLevelItem(r)->text(1) == t.name)
+                row = r;
+        ASSERT_GE(row, 0) << t.name;
+        form->ShowSysExMsg(row);
+        ASSERT_TRUE(form->ComboBoxPanelPart->isVisible()) << t.name;
+        for (int part = 0; part < 4; ++part) {
+            owner.List.Clear();
+            form->ComboBoxDevice->setCurrentIndex(0);
+            form->ComboBoxPanelPart->setCurrentIndex(part);
+            // The user replaces the X of the value with 64.
+            dialogs.Then([](QDialog& dialog) {
+                auto& input = dynamic_cast<QInputDialog&>(dialog);
+                input.setTextValue(input.textValue().replace("XX", "64"));
+                return 1;
+            });
+            QTest::mouseClick(form->ButtonInsertMidi, Qt::LeftButton);
+            ASSERT_EQ(owner.List.Count(), 1) << t.name;
+            EXPECT_EQ(BodyOf(*owner.List.Get(0)), (Bytes{0x43, 0x10, 0x4C, 0x08, uint8_t(part), t.address, 0x64, 0xF7}))
+                << t.name << ", " << form->ComboBoxPanelPart->currentText().toStdString();
+        }
+    }
+    delete form;
+    CloseXgModelViews();
 }
 
 }  // namespace

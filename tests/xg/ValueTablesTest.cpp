@@ -9,6 +9,7 @@
 #include <QPlainTextEdit>
 #include <QAction>
 #include <QMenu>
+#include <QTest>
 
 #include <gtest/gtest.h>
 
@@ -150,6 +151,29 @@ TEST_F(ValueTables, EditAndDeleteAreOfferedForAChosenTableOnly)
     emit dialog.PopupMenu1->aboutToShow();
     EXPECT_TRUE(dialog.pmEdit->isEnabled());
     EXPECT_TRUE(dialog.pmDel->isEnabled());
+}
+
+TEST_F(ValueTables, AMouseClickOnATableFillsTheUnitAndTheValueLines)
+{
+    for (const bool managerMode : {true, false}) {
+        TFormSelXgTable dialog(nullptr, managerMode);
+        dialog.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&dialog));
+        QListWidget* list = dialog.ListBox1;
+        const QPoint pan = list->visualItemRect(list->item(1)).center();
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, pan);
+        EXPECT_EQ(dialog.LabelUnit->text(), "Unit: deg") << managerMode;
+        EXPECT_EQ(dialog.LabelNotFound->text(), "Default: centre");
+        EXPECT_EQ(Rows(dialog.ListBoxTable), (QStringList{"0=L63", "127=R63"}));
+
+        const QPoint onOff = list->visualItemRect(list->item(0)).center();
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, onOff);
+        EXPECT_EQ(dialog.LabelUnit->text(), "Unit: ");
+        EXPECT_EQ(dialog.LabelNotFound->text(), "");
+        EXPECT_EQ(Rows(dialog.ListBoxTable), (QStringList{"0=Off", "1=On"}));
+        QTest::keyClick(list, Qt::Key_Down);
+        EXPECT_EQ(dialog.LabelUnit->text(), "Unit: deg");
+    }
 }
 
 TEST_F(ValueTables, DeletingTheFirstTableLeavesNoRowSelected)

@@ -1,4 +1,6 @@
 #include "XgTestSupport.h"
+#include "TestPaths.h"
+#include "xg/EffectCheck.h"
 #include "xg/UFViewDefault.h"
 
 #include <QHeaderView>
@@ -118,6 +120,42 @@ TEST_F(ViewDefault, OpeningTheViewerAgainReplacesTheOpenOne)
     QTest::keyClick(second, Qt::Key_Escape);
     EXPECT_EQ(FormViewDefault, nullptr);
     CloseDefaultsViewer();
+}
+
+// The shipped reverb as the three readers of parameter numbers see it: the
+// viewer's "Par k" column, the CSV of defaults and the shared addresses of
+// "Auto XG address" all take number k as XG parameter k (HALL 1: Reverb
+// Time is parameter 1, Dry/Wet parameter 10).
+TEST(ShippedEffectNumbers, ViewerCsvAndAutoAddressCountFromOne)
+{
+    XGEFFECT reverb;
+    ASSERT_TRUE(reverb.LoadFromFile((testpaths::dataDir() / "xgreverb.ini").string()));
+    const int hall1 = reverb.FindTypeIndex(0x01, 0x00);
+    ASSERT_GE(hall1, 0);
+
+    TFormViewDefault viewer(nullptr, &reverb);
+    viewer.show();
+    const QTreeWidgetItem* row = viewer.ListView1->topLevelItem(hall1);
+    ASSERT_NE(row, nullptr);
+    EXPECT_EQ(viewer.ListView1->headerItem()->text(3), "Par 1");
+    EXPECT_EQ(row->text(3), "18");   // Par 1: Reverb Time
+    EXPECT_EQ(row->text(4), "10");   // Par 2: Diffusion
+    EXPECT_EQ(row->text(12), "40");  // Par 10: Dry/Wet
+
+    const std::string csv = EffectCsvText(reverb, csvDefaults);
+    const std::string line = std::to_string(hall1) + ";HALL 1;Reverb Time: 18;Diffusion: 10;";
+    EXPECT_NE(csv.find("\r\n" + line), std::string::npos) << csv.substr(0, 300);
+    EXPECT_NE(csv.find("Dry/Wet: 40;Rev Delay: 0;"), std::string::npos);
+
+    XGEFFECT::ADDRESS_TABLE shared;
+    XGEFFECT::ADDRESS_TABLE negative;
+    reverb.BuildSharedAddressTables(shared, negative);
+    const struct {
+        int number;
+        uint8_t l;
+    } addresses[] = {{0, 0x00}, {1, 0x02}, {2, 0x03}, {10, 0x0B}, {11, 0x10}, {16, 0x15}};
+    for (const auto& a : addresses)
+        EXPECT_EQ(shared[a.number][2], a.l) << "number " << a.number;
 }
 
 }  // namespace

@@ -135,8 +135,14 @@ TEST(XgMemoryFields, AddressBytesAndPlaceholders)
     EXPECT_EQ(item.M, TYPE_PARAM::kPartPlaceholder);
     EXPECT_TRUE(SetXgMemoryField(item, xfM, "nn"));
     EXPECT_EQ(item.M, TYPE_PARAM::kNotePlaceholder);
-    EXPECT_TRUE(SetXgMemoryField(item, xfL, "1FF"));  // above FF: FF, not a wrapped 0xFF of 0x1FF
-    EXPECT_EQ(item.L, 0xFF);
+    // A byte above 7F could never be sent: refused, the address stays.
+    EXPECT_FALSE(SetXgMemoryField(item, xfL, "1FF"));
+    EXPECT_FALSE(SetXgMemoryField(item, xfL, "80"));
+    EXPECT_FALSE(SetXgMemoryField(item, xfH, "FF"));
+    EXPECT_EQ(item.L, 0x00);
+    EXPECT_EQ(item.H, 0x08);
+    EXPECT_TRUE(SetXgMemoryField(item, xfL, "7F"));
+    EXPECT_EQ(item.L, 0x7F);
     EXPECT_TRUE(SetXgMemoryField(item, xfL, "0007"));
     EXPECT_EQ(item.L, 0x07);
     EXPECT_EQ(XgMemoryFieldText(item, xfM), "nn");

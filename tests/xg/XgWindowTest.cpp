@@ -8,8 +8,12 @@
 #include "ui/Keyboard.h"
 #include "xg/UFXg.h"
 #include "xg/UFrEffect.h"
+#include "xg/UFrParam.h"
 
 #include <QAction>
+#include <QApplication>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QComboBox>
 #include <QLabel>
 #include <QListWidget>
@@ -139,7 +143,7 @@ TEST_F(XgWindow, ShowingTheTableTwiceKeepsOneHint)
 {
     ChooseType(1);
     frame_->PageControl1->setCurrentWidget(frame_->TabSheetTable);
-    frame_->PageControl1->setCurrentWidget(frame_->TabSheetControlPanel);
+    frame_->PageControl1->setCurrentWidget(frame_->ControlPanelScroll);
     frame_->PageControl1->setCurrentWidget(frame_->TabSheetTable);
     EXPECT_EQ(frame_->LabelTypeParameters->text(), "Parameters: Hall 1 (concert hall)");
     EXPECT_EQ(frame_->RowCount(), 3);
@@ -195,6 +199,93 @@ TEST_F(XgWindow, KnobHintsFollowTheWindowsHintSwitch)
     form_->ShowHint = false;
     ChooseType(1);
     EXPECT_TRUE(frame_->Knobs.Get(0)->toolTip().isEmpty());
+}
+
+// The type list clicked with a mouse button at a type's name.
+void ClickType(TFrameEffect& frame, int row, Qt::MouseButton button)
+{
+    QListWidget* list = frame.ListBoxTypeNames;
+    QTest::mouseClick(list->viewport(), button, {}, list->visualItemRect(list->item(row)).center());
+}
+
+TEST_F(XgWindow, WhatInsertSendsIsTheTypeShownWhateverChangedTheTypeList)
+{
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(form_));
+    SetModifierQuery([] { return Qt::NoModifier; });
+    const auto shownAndInserted = [this] {
+        owner_.List.Clear();
+        owner_.Current = 0;
+        QTest::mouseClick(form_->ButtonInsertMidi, Qt::LeftButton);
+        const std::string shown = frame_->LabelTypeParameters->text().toStdString();
+        const Bytes inserted = owner_.List.Count() > 0 ? BodyOf(*owner_.List.Get(0)) : Bytes{};
+        return std::make_pair(shown, inserted);
+    };
+    const Bytes hall = {0x43, 0x10, 0x4C, 0x02, 0x01, 0x00, 0x01, 0x00, 0xF7};
+    const Bytes room = {0x43, 0x10, 0x4C, 0x02, 0x01, 0x00, 0x02, 0x00, 0xF7};
+
+    ClickType(*frame_, 1, Qt::LeftButton);
+    EXPECT_EQ(shownAndInserted(), std::make_pair(std::string("Parameters: Hall 1 (concert hall)"), hall));
+
+    // The right button opens the type list's menu over Room 1; Escape
+    // leaves it. Room 1 is what the list, the knobs and Insert then show.
+    ClickType(*frame_, 2, Qt::RightButton);
+    if (QWidget* menu = QApplication::activePopupWidget())
+        QTest::keyClick(menu, Qt::Key_Escape);
+    EXPECT_EQ(frame_->Knobs.Count(), 2);
+    EXPECT_EQ(shownAndInserted(), std::make_pair(std::string("Parameters: Room 1"), room));
+
+    // The keys move the selection too.
+    QTest::keyClick(frame_->ListBoxTypeNames, Qt::Key_Up);
+    EXPECT_EQ(shownAndInserted(), std::make_pair(std::string("Parameters: Hall 1 (concert hall)"), hall));
+    EXPECT_EQ(frame_->Knobs.Count(), 3);
+}
+
+TEST_F(XgWindow, EveryKnobAndLampCanBeScrolledIntoViewAndAResizeLaysThemOutAgain)
+{
+    // Sixteen parameters, as the insertion effects have, and the common one.
+    XGEFFECT_TYPE* many = reverb_->Types.Add();
+    many->Name = "Many";
+    many->Value = 0x0300;
+    for (int i = 0; i < 16; ++i)
+        AddTestParam(many->Params, uint8_t(0x20 + i), "Parameter", 0, 127, 64);
+    frame_->ReloadEffect(nullptr);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(form_));
+    ClickType(*frame_, 3, Qt::LeftButton);
+    ASSERT_EQ(frame_->Knobs.Count(), 17);
+
+    QScrollArea* page = frame_->ControlPanelScroll;
+    ASSERT_EQ(frame_->PageControl1->currentWidget(), page);
+    const QRect seen = page->viewport()->rect();
+    ASSERT_GT(seen.height(), 12) << "the page shows at least a lamp's height";
+    for (int i = 0; i < frame_->Knobs.Count(); ++i) {
+        TFrameParam* knob = frame_->Knobs.Get(i);
+        for (QWidget* part : {static_cast<QWidget*>(knob->TrackBar1), static_cast<QWidget*>(knob->Led1)}) {
+            page->ensureWidgetVisible(part, 0, 0);
+            const QRect at(part->mapTo(page->viewport(), QPoint(0, 0)), part->size());
+            EXPECT_TRUE(seen.contains(at.center())) << "knob " << i;
+        }
+    }
+    // The lamp of the last knob takes a click once scrolled to.
+    TFrameParam* last = frame_->Knobs.Get(16);
+    page->ensureWidgetVisible(last->Led1, 0, 0);
+    QTest::mouseClick(last->Led1, Qt::LeftButton);
+    EXPECT_TRUE(frame_->Knobs.IsParamMarked(last->Param));
+
+    // The knobs go into as many columns as the page's width holds.
+    const auto columns = [this] {
+        const int y = frame_->Knobs.Get(0)->y();
+        int count = 0;
+        for (int i = 0; i < frame_->Knobs.Count(); ++i)
+            count += frame_->Knobs.Get(i)->y() == y ? 1 : 0;
+        return count;
+    };
+    const int knobWidth = frame_->Knobs.Get(0)->width();
+    for (const QSize size : {QSize(1500, 980), QSize(500, 560), form_->size()}) {
+        form_->resize(size);
+        QCoreApplication::processEvents();
+        const int width = page->viewport()->width();
+        EXPECT_EQ(columns(), std::max(1, width / knobWidth)) << size.width() << " x " << size.height();
+    }
 }
 
 TEST_F(XgWindow, CommandsOfTheEffectDefinitionEditorAreEnabled)

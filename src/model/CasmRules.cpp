@@ -1,0 +1,76 @@
+#include "model/CasmRules.h"
+
+#include <algorithm>
+
+#include "model/CtabRows.h"
+
+bool IsCtabLength(int length)
+{
+    return length >= kCtabMinLength && length <= kCtabMaxLength;
+}
+
+bool IsCarriedSectionName(const std::string& name)
+{
+    return !name.empty() && name.size() <= size_t(kCtabSectionNameMax) &&
+           name.find_first_of(std::string(1, kSdecSeparator) + std::string(1, '\0')) == std::string::npos;
+}
+
+CasmCheck CheckNextCtab(const std::vector<uint8_t>& sources, int length, uint8_t source)
+{
+    if (!IsCtabLength(length))
+        return {CasmFault::BadLength, length};
+    if (sources.size() >= size_t(kGroupCtabMax))
+        return {CasmFault::TooManyRecords, int(sources.size()) + 1};
+    // The group's "Cntt" entries are per source channel: a second record of
+    // one channel would share, and lose, the first one's entry.
+    if (std::find(sources.begin(), sources.end(), source) != sources.end())
+        return {CasmFault::SameSource, source};
+    return {};
+}
+
+CasmCheck CheckCtabGroup(const std::vector<CtabRecordHead>& records)
+{
+    // Too many records is told first, with the whole count: a group of
+    // twenty records holds some channel twice as well.
+    if (records.size() > size_t(kGroupCtabMax))
+        return {CasmFault::TooManyRecords, int(records.size())};
+    std::vector<uint8_t> sources;
+    for (const CtabRecordHead& record : records) {
+        const CasmCheck check = CheckNextCtab(sources, record.Length, record.Source);
+        if (check.Fault != CasmFault::None)
+            return check;
+        sources.push_back(record.Source);
+    }
+    return {};
+}
+
+std::string CasmFaultText(const CasmCheck& check)
+{
+    const std::string value = std::to_string(check.Value);
+    switch (check.Fault) {
+    case CasmFault::None: return {};
+    case CasmFault::TooManyRecords:
+        return value + " channel tables; a section holds at most " + std::to_string(kGroupCtabMax) + ".";
+    case CasmFault::SameSource:
+        return "more than one channel table of source channel " + std::to_string(check.Value + 1) +
+               "; a section holds one per source channel.";
+    case CasmFault::BadLength:
+        return "a channel table of " + value + " bytes; a channel table holds " + std::to_string(kCtabMinLength) +
+               " to " + std::to_string(kCtabMaxLength) + " bytes.";
+    case CasmFault::SectionName:
+        return "the name holds a \"" + std::string(1, kSdecSeparator) + "\", which separates section names.";
+    case CasmFault::SdecTooLong:
+        return "the names saved together with it take " + value + " bytes; a section group holds at most " +
+               std::to_string(kSdecTextMax) + ".";
+    case CasmFault::NoGroup: return "the CASM holds no section group.";
+    case CasmFault::BadSource:
+        return "a channel table of source channel " + std::to_string(check.Value + 1) +
+               "; a source channel is 1 to 16.";
+    }
+    return {};
+}
+
+std::string SectionFaultText(const std::string& section, const CasmCheck& check)
+{
+    return "Section \"" + section + "\": " + CasmFaultText(check);
+}

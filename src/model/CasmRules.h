@@ -1,0 +1,57 @@
+#pragma once
+// What an SFF1 section group may hold, stated once: the CASM readers refuse
+// what breaks these rules, and every writer checks them before it writes,
+// so that nothing the program writes is refused when it is read again.
+#include <cstdint>
+#include <string>
+#include <vector>
+
+// A Ctab record: 26 fixed bytes and 1 to 9 special bytes.
+constexpr int kCtabMinLength = 27;
+constexpr int kCtabMaxLength = 35;
+// Ctab records in one section group: one per source channel.
+constexpr int kGroupCtabMax = 16;
+// What an "Sdec" text holds for all the names of one group.
+constexpr int kSdecTextMax = 255;
+// Names in an "Sdec" text are separated by this character.
+constexpr char kSdecSeparator = ',';
+
+bool IsCtabLength(int length);
+
+// A section name that a CASM and a table row carry as it is: 1 to 31
+// characters, none of them the "Sdec" separator or a zero byte.
+bool IsCarriedSectionName(const std::string& name);
+
+// The rule a CASM breaks.
+enum class CasmFault {
+    None,
+    TooManyRecords,  // a group of more than 16 Ctab records
+    SameSource,      // two Ctab records of one source channel in a group
+    BadLength,       // a Ctab record length outside 27..35
+    SectionName,     // a section name a CASM cannot carry as it is
+    SdecTooLong,     // the names of one group longer than an "Sdec" text
+    NoGroup,         // a CASM without a section group
+    BadSource,       // a source channel above 15: no "Cntt" entry can name it
+};
+
+struct CasmCheck {
+    CasmFault Fault = CasmFault::None;
+    int Value = 0;  // the count, the source channel or the length
+};
+
+// One Ctab record after the others of its group, as a reader takes them one
+// at a time: sources holds the source channels taken before.
+CasmCheck CheckNextCtab(const std::vector<uint8_t>& sources, int length, uint8_t source);
+
+// A whole group, given the length and source channel of each Ctab record in order.
+struct CtabRecordHead {
+    int Length = 0;
+    uint8_t Source = 0;
+};
+CasmCheck CheckCtabGroup(const std::vector<CtabRecordHead>& records);
+
+// The rule as the user reads it, e.g. "17 channel tables; a section holds at
+// most 16.".
+std::string CasmFaultText(const CasmCheck& check);
+// The same, naming the section: "Section "Main B": " and the rule.
+std::string SectionFaultText(const std::string& section, const CasmCheck& check);
