@@ -282,6 +282,10 @@ public:
 
     // --- The event grid (UMainGrid.cpp).
     void RefreshEventGrid();
+    // After the grid model was told which rows an edit changed: the current
+    // row goes back to its position before the edit (the last row when that
+    // is gone), as after a rebuild, and the lists of texts follow.
+    void FollowGridEdit(int rowBefore);
     void ClearEventRow(int row);
     void RefreshCurrentRow();
     void FillTimeColumn();
@@ -364,8 +368,12 @@ public:
     bool EditKeyDown(int key, Qt::KeyboardModifiers modifiers);
     // A double click on column 2 or a later one.
     void EditDblClick(int column);
-    // Refreshes what a shared event command changed (a GridChange).
-    void ApplyGridChange(int change);
+    // Refreshes what a shared event command changed (a GridChange); for
+    // gcRows, rowBefore is the current row before the command.
+    void ApplyGridChange(int change, int rowBefore = -1);
+    // count events were inserted at row (appended when row was beyond the
+    // countBefore events): the grid follows.
+    void RowsInserted(int row, int countBefore, int count);
     // "Needs the main window active": the clipboard, delete and move
     // commands act only while this holds. It asks whether the window is the
     // program's active window unless a query is installed.

@@ -162,7 +162,16 @@ private:
     void ApplyGridFont();
     void LoadSettings();
     void SaveSettings();
-    void ApplyGridChange(GridChange change);
+    // Refreshes what a shared event command changed; for gcRows, rowBefore
+    // is the current row before the command.
+    void ApplyGridChange(GridChange change, int rowBefore = -1);
+    // After the grid model was told which rows an edit changed: the current
+    // row goes back to its position (the first row when it is gone), as
+    // after a rebuild.
+    void FollowGridEdit(int rowBefore);
+    // count events were inserted at row (appended when row was beyond the
+    // countBefore events): the grid follows.
+    void RowsInserted(int row, int countBefore, int count);
     void MoveCurrentEvent(bool up);
     void ToggleMarkAndRepaint(int row);
     void ShowFileError(const std::string& message);
