@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
-# Installs the Debian packages the build and the tests need, only those missing.
+# Installs the Debian packages the build and the tests need, only those
+# missing; packages named as arguments are installed along with them.
 set -euo pipefail
 
 packages=(qt6-base-dev qt6-base-dev-tools librtmidi-dev libasound2-dev libjack-jackd2-dev
-          libgtest-dev ninja-build cmake ccache pkg-config jackd2 g++)
+          libgtest-dev ninja-build cmake ccache pkg-config jackd2 g++ "$@")
 
 missing=()
 for p in "${packages[@]}"; do

@@ -1,115 +1,184 @@
-// Edits a generated style of 1,000,000 events in the main window (offscreen)
-// and reports the time of each command to the next painted grid: a paste of
-// 10,000 events in the middle, a move up and a move down of one event, the
-// delete of the pasted events and the edit of one value through its dialog;
-// then the resident memory.
+// Edits generated styles in the main grid and in the event list editor
+// (offscreen) and reports, for each style size, the time of each command to
+// the grid repainted synchronously: minimum, median and maximum over the
+// runs. The styles (100,000, 1,000,000 and 4,000,000 events unless given)
+// are written to files and opened as the user opens a style; the event list
+// editor gets a copy of the opened style's events.
 //
-// Usage: bench_gridedit [events]   (default 1000000). Exit code 1 when a
-// single-event edit takes 16 ms or more, or the paste or the delete 100 ms
-// or more.
+// Commands: the edit of one value (the tempo dialog), the insert of one
+// event (the insert dialog answered with "Track end", which has no value
+// dialog after it), the delete of one event, a move up and a move down, the
+// cut and the paste of one event, the paste of 10,000 events and the delete
+// of 10,000 marked events; the single-event commands in the middle of the
+// style.
+//
+// Usage: bench_gridedit [--runs N] [events ...]   (default 20 runs). Exit
+// code 1 when, on the style nearest 1,000,000 events, a single-event command
+// takes 16 ms or more at its maximum or the 10,000-event paste 30 ms or more
+// at its median, or when a single-event median on the largest style is more
+// than 1.5 times that on the smallest (plus half a millisecond of timer
+// noise).
 #include "../BenchMemory.h"
+#include "../BenchFigures.h"
+#include "../BenchStyle.h"
 #include "app/UMain.h"
 #include "events/EventEditCommands.h"
+#include "events/UFInsert.h"
+#include "events/UFMidiEdit.h"
 #include "events/UFTempo.h"
 #include "model/MidiEvent.h"
-#include "model/VarLen.h"
 #include "ui/DialogService.h"
 #include "ui/EventGridModel.h"
+#include "ui/RadioGroup.h"
+#include "ui/WindowSettings.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QLineEdit>
 #include <QSpinBox>
 #include <QTableView>
-#include <QTemporaryDir>
 
+#include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
-#include <fstream>
+#include <cstring>
 #include <functional>
+#include <map>
 #include <string>
+#include <vector>
+
+using namespace benchstyle;
 
 namespace {
 
 const double kSingleEditLimitMs = 16.0;
-const double kBulkLimitMs = 100.0;
-const int kPasted = 10000;
+const double kPasteLimitMs = 30.0;
+const double kGrowthLimit = 1.5;
+const double kNoiseMs = 0.5;
+const int kBulk = 10000;
+const int kTrackEndChoice = 9;  // the insert dialog's "Track end"
 
-void AddShort(MIDI_EVENT_LIST& list, int delta, uint8_t status, uint8_t d1, uint8_t d2 = 0)
-{
-    MIDI_EVENT* e = list.Add();
-    e->Delta = delta;
-    e->Status = status;
-    e->Data1 = d1;
-    e->Data2 = d2;
-}
-
-void AddBlock(MIDI_EVENT_LIST& list, uint8_t status, uint8_t type, const std::string& body)
-{
-    MIDI_EVENT* e = list.Add();
-    e->Status = status;
-    e->Data1 = type;
-    uint8_t block[64];
-    const int prefix = EncodeVarLen(uint32_t(body.size()), block);
-    std::copy(body.begin(), body.end(), block + prefix);
-    e->SetData(block, uint32_t(prefix + body.size()));
-}
-
-// A style's MIDI part of `count` events: sections opened by markers, bank
-// selects and program changes, note pairs on eight channels, a text event
-// every 5,000 events and an XG parameter change every 1,000.
-void MakeStyle(MIDI_EVENT_LIST& list, int count)
-{
-    static const char* const parts[] = {"Main A", "Main B", "Main C", "Main D", "Fill In AA", "Fill In BB"};
-    list.Division = 480;
-    AddBlock(list, 0xFF, 0x06, "SFF2");
-    AddBlock(list, 0xFF, 0x51, std::string("\x07\xA1\x20", 3));
-    AddBlock(list, 0xFF, 0x58, std::string("\x04\x02\x18\x08", 4));
-    int section = 0;
-    while (list.Count() < count - 1) {
-        const int n = list.Count();
-        if (n % 20000 < 4) {
-            AddBlock(list, 0xFF, 0x06, parts[section++ % 6]);
-            for (uint8_t ch = 0; ch < 8; ++ch) {
-                AddShort(list, 0, uint8_t(0xB0 | ch), 0x00);
-                AddShort(list, 0, uint8_t(0xB0 | ch), 0x20);
-                AddShort(list, 0, uint8_t(0xC0 | ch), uint8_t(ch * 5));
-            }
-        } else if (n % 5000 == 7) {
-            AddBlock(list, 0xFF, 0x01, "text");
-        } else if (n % 1000 == 11) {
-            AddBlock(list, 0xF0, 0, std::string("\x43\x10\x4C\x02\x01\x00\x01\xF7", 8));
-        } else {
-            const uint8_t ch = uint8_t(n % 8), note = uint8_t(36 + n % 48);
-            AddShort(list, 0, uint8_t(0x90 | ch), note, 0x64);
-            AddShort(list, 120, uint8_t(0x80 | ch), note, 0);
-        }
-    }
-    AddBlock(list, 0xFF, 0x2F, "");
-}
-
-// Answers the value dialog of the edit: the tempo dialog is set to 100 beats per minute.
-class TTempoAnswer : public TDialogService {
+// Answers the dialogs of the commands: the tempo dialog alternates between
+// two tempos, so every edit changes the event; the insert dialog chooses
+// "Track end".
+class TAnswers : public TDialogService {
 public:
     int ExecModal(QDialog& dialog) override
     {
         if (auto* tempo = dynamic_cast<TFormTempo*>(&dialog))
-            tempo->UpDown->setValue(100);
+            tempo->UpDown->setValue((tempos_++ % 2) ? 100 : 101);
+        if (auto* insert = dynamic_cast<TFormSelInsert*>(&dialog))
+            insert->RGType->SetItemIndex(kTrackEndChoice);
         return mrOk;
     }
+
+private:
+    int tempos_ = 0;
 };
+
+// One grid under test, driven through its window's commands.
+struct Grid {
+    const char* Name;
+    QTableView* View;
+    TEventGridModel* Model;
+    std::function<void(int row)> SetRow;
+    std::function<void()> Edit, Insert, Delete, Up, Down, Copy, Cut, Paste;
+};
+
+// The commands of one grid, timed on one style.
+class GridTimer {
+public:
+    GridTimer(Grid grid, int runs) : grid_(std::move(grid)), runs_(runs) {}
+
+    // Times one command to the repainted grid.
+    double Time(const std::function<void()>& command)
+    {
+        QElapsedTimer clock;
+        clock.start();
+        command();
+        grid_.View->viewport()->repaint();
+        return clock.nsecsElapsed() / 1e6;
+    }
+
+    std::map<std::string, Figures> Run()
+    {
+        std::map<std::string, std::vector<double>> ms;
+        const int events = grid_.Model->List()->Count();
+        const int middle = events / 2;
+        grid_.SetRow(1);  // the tempo event
+        for (int i = 0; i < runs_; ++i)
+            ms["edit one value"].push_back(Time(grid_.Edit));
+        grid_.SetRow(middle);
+        for (int i = 0; i < runs_; ++i)
+            ms["insert one event"].push_back(Time(grid_.Insert));
+        grid_.SetRow(middle);
+        for (int i = 0; i < runs_; ++i)
+            ms["delete one event"].push_back(Time(grid_.Delete));
+        grid_.SetRow(middle);
+        for (int i = 0; i < runs_; ++i) {
+            ms["move one up"].push_back(Time(grid_.Up));
+            ms["move one down"].push_back(Time(grid_.Down));
+        }
+        for (int i = 0; i < runs_; ++i) {
+            grid_.SetRow(middle);
+            ms["cut one event"].push_back(Time(grid_.Cut));
+            ms["paste one event"].push_back(Time(grid_.Paste));
+        }
+        // The block copied: 10,000 rows from the start.
+        std::vector<uint8_t> marks(size_t(grid_.Model->RowCount()), 0);
+        std::fill(marks.begin() + 10, marks.begin() + 10 + kBulk, 1);
+        grid_.Model->SetMarks(marks);
+        grid_.SetRow(10);
+        grid_.Copy();
+        for (int i = 0; i < runs_; ++i) {
+            grid_.SetRow(middle);
+            ms["paste 10,000 events"].push_back(Time(grid_.Paste));
+            std::vector<uint8_t> pasted(size_t(grid_.Model->RowCount()), 0);
+            std::fill(pasted.begin() + middle, pasted.begin() + middle + kBulk, 1);
+            grid_.Model->SetMarks(pasted);
+            ms["delete 10,000 marked events"].push_back(Time(grid_.Delete));
+        }
+        if (grid_.Model->List()->Count() != events)
+            std::printf("  %s: the style has %d events after the runs, not %d\n", grid_.Name,
+                        grid_.Model->List()->Count(), events);
+        std::map<std::string, Figures> figures;
+        for (auto& [name, values] : ms)
+            figures[name] = Summarise(values);
+        return figures;
+    }
+
+private:
+    Grid grid_;
+    int runs_;
+};
+
+bool IsSingleEvent(const std::string& command)
+{
+    return command.find("10,000") == std::string::npos;
+}
 
 }  // namespace
 
 int main(int argc, char** argv)
 {
     setenv("QT_QPA_PLATFORM", "offscreen", 0);
+    const TBenchFolder folder;
     QApplication app(argc, argv);
-    const int count = argc > 1 ? std::max(100000, std::atoi(argv[1])) : 1000000;
-    QTemporaryDir folder;
-    TTempoAnswer dialogs;
-    SetDialogService(&dialogs);
+    int runs = 20;
+    std::vector<int> sizes;
+    for (int i = 1; i < argc; ++i) {
+        if (std::strcmp(argv[i], "--runs") == 0 && i + 1 < argc)
+            runs = std::max(1, std::atoi(argv[++i]));
+        else
+            sizes.push_back(std::max(3 * kBulk, std::atoi(argv[i])));
+    }
+    if (sizes.empty())
+        sizes = {100000, 1000000, 4000000};
 
-    TMain window({"-path", folder.path().toStdString()});
+    TAnswers answers;
+    SetDialogService(&answers);
+    TMain window({"-path", folder.Path()});
     Main = &window;
     window.resize(1000, 680);
     window.show();
@@ -117,51 +186,98 @@ int main(int argc, char** argv)
     window.MainActiveQuery = [] { return true; };
     DelConfirm = false;
     DelNote = true;
-    MakeStyle(*window.StyleEvents, count);
-    window.RefreshEventGrid();
-    window.EventGrid->viewport()->repaint();
-    const int events = window.StyleEvents->Count();
+    WindowSettings().SetDelConfirm(false);
+    WindowSettings().SetDelNote(true);
 
-    // Times one command to the next painted grid.
-    auto timed = [&](const std::function<void()>& command) {
+    // figures[size][grid][command]
+    std::map<int, std::map<std::string, std::map<std::string, Figures>>> figures;
+    for (const int size : sizes) {
+        const std::string path = folder.Path() + "/style" + std::to_string(size) + ".sty";
+        WriteStyle(path, size);
         QElapsedTimer clock;
         clock.start();
-        command();
+        window.OpenDialogFileName = path;
+        window.OpenStyleFile();
         window.EventGrid->viewport()->repaint();
-        return clock.nsecsElapsed() / 1e6;
-    };
-    const int middle = events / 2;
-    for (int row = 100000; row < 100000 + kPasted; ++row)
-        window.SetMark(row, true);
-    window.SetEventGridRow(100000);
-    const double copyMs = timed([&] { window.pmCopyClick(); });
-    window.SetEventGridRow(middle);
-    const double pasteMs = timed([&] { window.pmPasteClick(); });
-    const bool pasted = window.StyleEvents->Count() == events + kPasted;
-    window.SetEventGridRow(middle + kPasted + 5);
-    const double upMs = timed([&] { window.pmMoveUpClick(); });
-    const double downMs = timed([&] { window.pmMoveDownClick(); });
-    for (int row = middle; row < middle + kPasted; ++row)
-        window.SetMark(row, true);
-    const double deleteMs = timed([&] { window.pmDeleteClick(); });
-    const bool deleted = window.StyleEvents->Count() == events;
-    window.SetEventGridRow(1);  // the tempo event
-    const double editMs = timed([&] { window.EditCurrentEvent(); });
-    const bool edited = window.StyleEvents->Tempo == 600000;
-    const double rss = ProcStatusMb("VmRSS:"), peak = ProcStatusMb("VmHWM:");
+        const double openMs = clock.nsecsElapsed() / 1e6;
+        const int events = window.StyleEvents->Count();
+        std::printf("style of %d events: opened to the painted grid in %.0f ms\n", events, openMs);
 
-    std::printf("events in the grid: %d\n", window.GridModel->RowCount());
-    std::printf("copy of %d marked events: %.1f ms\n", kPasted, copyMs);
-    std::printf("paste of %d events in the middle: %.1f ms (limit %.0f ms)%s\n", kPasted, pasteMs, kBulkLimitMs,
-                pasted ? "" : " NOT PASTED");
-    std::printf("move up: %.1f ms, move down: %.1f ms (limit %.0f ms)\n", upMs, downMs, kSingleEditLimitMs);
-    std::printf("delete of the %d pasted events: %.1f ms (limit %.0f ms)%s\n", kPasted, deleteMs, kBulkLimitMs,
-                deleted ? "" : " NOT DELETED");
-    std::printf("edit of one value (tempo dialog): %.1f ms (limit %.0f ms)%s\n", editMs, kSingleEditLimitMs,
-                edited ? "" : " NOT EDITED");
-    std::printf("resident memory after: %.1f MB, peak %.1f MB\n", rss, peak);
-    const bool ok = pasted && deleted && edited && pasteMs < kBulkLimitMs && deleteMs < kBulkLimitMs &&
-                    upMs < kSingleEditLimitMs && downMs < kSingleEditLimitMs && editMs < kSingleEditLimitMs;
+        Grid main{"main grid",
+                  window.EventGrid,
+                  window.GridModel,
+                  [&](int row) { window.SetEventGridRow(row); },
+                  [&] { window.EditCurrentEvent(); },
+                  [&] { window.pmInsertClick(); },
+                  [&] { window.pmDeleteClick(); },
+                  [&] { window.pmMoveUpClick(); },
+                  [&] { window.pmMoveDownClick(); },
+                  [&] { window.pmCopyClick(); },
+                  [&] { window.pmCutClick(); },
+                  [&] { window.pmPasteClick(); }};
+        figures[events]["main grid"] = GridTimer(main, runs).Run();
+
+        {
+            TFormMidiEditor editor(&window);
+            editor.resize(1000, 680);
+            editor.show();
+            editor.SetEvents(*window.StyleEvents);
+            QCoreApplication::processEvents();
+            Grid list{"event list editor",
+                      editor.StringGrid1,
+                      editor.GridModel,
+                      [&](int row) { editor.SetGridRow(row); },
+                      [&] { editor.EditCurrentEvent(); },
+                      [&] { editor.pmInsertClick(); },
+                      [&] { editor.pmDeleteClick(); },
+                      [&] { editor.pmMoveUpClick(); },
+                      [&] { editor.pmMoveDownClick(); },
+                      [&] { editor.pmCopyClick(); },
+                      [&] { editor.pmCutClick(); },
+                      [&] { editor.pmPasteClick(); }};
+            figures[events]["event list editor"] = GridTimer(list, runs).Run();
+            editor.close();
+        }
+        for (const auto& [grid, commands] : figures[events]) {
+            std::printf("  %s (%d runs each; ms: min / median / max)\n", grid.c_str(), runs);
+            for (const auto& [command, f] : commands)
+                std::printf("    %-28s %8.2f %8.2f %8.2f\n", command.c_str(), f.Min, f.Median, f.Max);
+        }
+        std::printf("  resident memory %.0f MB, peak %.0f MB\n", ProcStatusMb("VmRSS:"), ProcStatusMb("VmHWM:"));
+        std::fflush(stdout);
+    }
+
+    // The limits: on the style nearest a million events, and the growth
+    // from the smallest style to the largest.
+    bool ok = true;
+    const auto nearest = std::min_element(figures.begin(), figures.end(), [](const auto& a, const auto& b) {
+        return std::abs(a.first - 1000000) < std::abs(b.first - 1000000);
+    });
+    for (const auto& [grid, commands] : nearest->second)
+        for (const auto& [command, f] : commands) {
+            const bool single = IsSingleEvent(command);
+            const bool paste = command == "paste 10,000 events";
+            if ((single && f.Max >= kSingleEditLimitMs) || (paste && f.Median >= kPasteLimitMs)) {
+                std::printf("LIMIT MISSED on %d events: %s, %s\n", nearest->first, grid.c_str(), command.c_str());
+                ok = false;
+            }
+        }
+    if (figures.size() > 1) {
+        const auto& smallest = figures.begin()->second;
+        const auto& largest = figures.rbegin()->second;
+        std::printf("growth of the single-event medians from %d to %d events:\n", figures.begin()->first,
+                    figures.rbegin()->first);
+        for (const auto& [grid, commands] : largest)
+            for (const auto& [command, f] : commands) {
+                if (!IsSingleEvent(command))
+                    continue;
+                const double small = smallest.at(grid).at(command).Median;
+                const double ratio = f.Median / std::max(small, 1e-3);
+                const bool within = f.Median <= kGrowthLimit * small + kNoiseMs;
+                std::printf("  %-18s %-20s %6.2f x%s\n", grid.c_str(), command.c_str(), ratio, within ? "" : "  MISSED");
+                ok = ok && within;
+            }
+    }
     std::printf("%s\n", ok ? "limits met" : "LIMITS MISSED");
     SetDialogService(nullptr);
     window.close();

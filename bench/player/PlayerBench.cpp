@@ -1,32 +1,45 @@
-// Plays a one-bar loop of sixteenth notes on all 16 channels at 120 BPM
-// through the section player's engine and play thread, and prints how late
-// each message was handed to the output against the millisecond the step
-// rule makes it due: median, 99th percentile and maximum over the whole
-// run, and the median of the first and of the last minute (their
-// difference is the drift).
+// The section player measured where it counts: at a receiving JACK client,
+// against the time each event is musically due.
 //
-// Every millisecond of a run is visited and a message due at a step is
-// sent by that step, so a message is due at the absolute deadline of the
-// step that sends it; the clock below marks that deadline for the output.
+// Our player (engine, play thread and JACK output, as the window runs them)
+// plays a section in a loop into one input of the benchmark's receiving
+// client; with --peer, a plain Python player (peer_player.py, RtMidi from
+// python3-rtmidi) plays the same section into another input of the same
+// client at the same time. The receiver stamps every arrival with its JACK
+// frame time. For each player the benchmark prints, against the musical due
+// time counted from the start of the first section pass: median, 99th
+// percentile and maximum lateness; messages sent and received; each pass's
+// length against the musical length; the drift of the median from the
+// first to the last minute; and the server's xruns over the run.
 //
-//   bench_player fake [minutes]   the in-process backend
-//   bench_player jack [minutes]   a JACK server (JACK_DEFAULT_SERVER) with
-//                                 a sink client of this program's own
+//   JACK_DEFAULT_SERVER=name bench_player [--minutes N] [--peer]
+//                                         [--style FILE --section NAME]
+//
+// Without --style the section is a bar of sixteenth notes on all 16
+// channels at 120 BPM. run.sh starts a private server and runs this.
 #include "events/PlayEngine.h"
 #include "events/PlayThread.h"
-#include "services/FakeMidiBackend.h"
+#include "model/MidiEvent.h"
+#include "model/SectionEvents.h"
 #include "services/MidiBackend.h"
 #include "services/MidiOut.h"
+#include "services/MidiOutputTap.h"
 #include "services/PlayClock.h"
 
 #include <jack/jack.h>
+#include <jack/midiport.h>
+#include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
 #include <chrono>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <fstream>
 #include <memory>
+#include <mutex>
 #include <string>
 #include <thread>
 #include <vector>
@@ -34,94 +47,221 @@
 namespace {
 
 using Clock = std::chrono::steady_clock;
-using std::chrono::duration;
+using Bytes = std::vector<uint8_t>;
 
-constexpr uint16_t Division = 480;
-constexpr int Sixteenth = Division / 4;
-constexpr int Channels = 16;
+int64_t SteadyMicros(Clock::time_point t)
+{
+    return std::chrono::duration_cast<std::chrono::microseconds>(t.time_since_epoch()).count();
+}
 
-// The play clock as the program has it, remembering the deadline of the
-// step that runs now. Only the play thread touches it.
-class TMarkingClock : public TPlayClock {
-public:
-    explicit TMarkingClock(TPlayClock& inner) : inner_(inner) {}
-    TimePoint Now() override
-    {
-        TimePoint now = inner_.Now();
-        if (!started_) {  // the first step runs at once: due now
-            started_ = true;
-            stepDeadline = now;
+// ---------------------------------------------------------------- section
+
+struct TScheduled {
+    double offsetUs;  // from the start of the pass
+    Bytes bytes;
+};
+
+struct TPiece {
+    uint16_t division = 480;
+    int bpm = 120;
+    TMidiEventList init;
+    TMidiEventList section;
+    std::vector<Bytes> initMessages;
+    std::vector<TScheduled> sectionMessages;
+    double passUs = 0;
+};
+
+Bytes MessageOf(const TMidiEvent& event)
+{
+    if (event.Block)
+        return Bytes(event.Block.get(), event.Block.get() + event.BlockLength);
+    Bytes bytes{uint8_t(event.Message), uint8_t(event.Message >> 8 & 0x7F), uint8_t(event.Message >> 16 & 0x7F)};
+    bytes.resize(ShortMessageLength(bytes[0]));
+    return bytes;
+}
+
+bool IsSent(const TMidiEvent& event)
+{
+    return event.Message != 0 && (event.Message & 0xFF) != 0xFF && (event.Block || ShortMessageLength(event.Message & 0xFF));
+}
+
+// The musical time of every message of the section, tempo events included,
+// and of its end: what the player is measured against.
+void Schedule(TPiece& piece)
+{
+    for (const TMidiEvent& event : piece.init)
+        if (IsSent(event))
+            piece.initMessages.push_back(MessageOf(event));
+    double tempo = TempoOfBpm(piece.bpm);
+    double segmentUs = 0;
+    int64_t segmentTick = 0;
+    auto at = [&](int64_t tick) { return segmentUs + double(tick - segmentTick) * tempo / piece.division; };
+    for (const TMidiEvent& event : piece.section) {
+        if ((event.Message & 0xFF) == 0xFF && event.Message != 0) {
+            const uint32_t m = event.Message;
+            segmentUs = at(event.Tick);
+            segmentTick = event.Tick;
+            tempo = std::max<uint32_t>((m >> 8 & 0xFF) << 16 | (m >> 16 & 0xFF) << 8 | (m >> 24 & 0xFF), MinPlayTempo);
+            continue;
         }
-        return now;
+        if (IsSent(event))
+            piece.sectionMessages.push_back({at(event.Tick), MessageOf(event)});
     }
-    bool WaitUntil(TimePoint deadline, std::stop_token stop) override
+    piece.passUs = piece.section.empty() ? 0 : at(piece.section.back().Tick);
+}
+
+// One bar: on every sixteenth a note on each channel, off half a sixteenth later.
+void SixteenthsSection(TPiece& piece)
+{
+    const int sixteenth = piece.division / 4;
+    for (int step = 0; step < 16; ++step)
+        for (int on = 1; on >= 0; --on)
+            for (uint8_t channel = 0; channel < 16; ++channel)
+                piece.section.emplace_back().SetShort(0, step * sixteenth + (on ? 0 : sixteenth / 2),
+                                                      (on ? 0x90 : 0x80) | channel, 36 + step + channel,
+                                                      on ? 100 : 0);
+    AppendEndMarker(piece.section, piece.division, 4);
+}
+
+bool StyleSection(TPiece& piece, const std::string& file, const std::string& name)
+{
+    MIDI_EVENT_LIST list;
+    if (list.LoadFromFile(file) != SMF_OK || list.Division == 0) {
+        std::fprintf(stderr, "cannot read the style %s\n", file.c_str());
+        return false;
+    }
+    if (list.FindMarker(name) < 0) {
+        std::fprintf(stderr, "no section %s in %s\n", name.c_str(), file.c_str());
+        return false;
+    }
+    piece.division = list.Division;
+    piece.bpm = static_cast<int>(BpmOfTempo(list.Tempo ? list.Tempo : DefaultStyleTempo));
+    CollectSectionEvents(list, piece.init, std::nullopt, 255);
+    CollectSectionEvents(list, piece.section, name, 255);
+    AppendEndMarker(piece.section, piece.division, list.Numerator ? list.Numerator : 4);
+    return piece.section.size() >= 2;
+}
+
+// --------------------------------------------------------------- receiver
+
+struct TArrival {
+    int64_t us;      // JACK's clock (microseconds) of the arrival's frame
+    int64_t wallUs;  // JACK's clock when the receiver's cycle began to run
+    uint8_t bytes[3];
+    uint32_t length;
+};
+
+// A JACK client with one input per player; the process thread stamps every
+// arrival with the frame time of the frame it came in.
+class TReceiver {
+public:
+    static constexpr int Ports = 2;
+
+    bool Open(size_t room)
     {
-        stepDeadline = deadline;
-        return inner_.WaitUntil(deadline, stop);
+        client_ = jack_client_open("bench-rx", JackNoStartServer, nullptr);
+        if (!client_)
+            return false;
+        for (int i = 0; i < Ports; ++i) {
+            ports_[i] = jack_port_register(client_, i == 0 ? "ours" : "peer", JACK_DEFAULT_MIDI_TYPE, JackPortIsInput, 0);
+            arrivals_[i].resize(room);
+        }
+        jack_set_process_callback(client_, &TReceiver::Process, this);
+        jack_set_xrun_callback(client_, &TReceiver::Xrun, this);
+        return ports_[0] && ports_[1] && jack_activate(client_) == 0;
     }
-    TimePoint stepDeadline{};
+    ~TReceiver()
+    {
+        if (client_)
+            jack_client_close(client_);
+    }
+    std::string PortName(int i) const { return jack_port_name(ports_[i]); }
+    std::vector<TArrival> Arrivals(int i) const
+    {
+        return std::vector<TArrival>(arrivals_[i].begin(), arrivals_[i].begin() + count_[i].load());
+    }
+    size_t Overflow(int i) const { return overflow_[i].load(); }
+    int Xruns() const { return xruns_.load(); }
+    jack_nframes_t Period() const { return jack_get_buffer_size(client_); }
+    jack_nframes_t Rate() const { return jack_get_sample_rate(client_); }
+    // JACK's clock less the steady clock, in microseconds.
+    int64_t ClockOffset() const { return int64_t(jack_get_time()) - SteadyMicros(Clock::now()); }
 
 private:
-    TPlayClock& inner_;
-    bool started_ = false;
-};
-
-// Lateness of every send and when it happened, in room made beforehand.
-struct TSamples {
-    std::vector<float> lateMs;
-    std::vector<float> atSeconds;
-    size_t count = 0;
-    Clock::time_point start{};
-};
-
-class TTimedOutput : public MidiOutputConnection {
-public:
-    TTimedOutput(std::unique_ptr<MidiOutputConnection> inner, TMarkingClock& clock, TSamples& samples)
-        : inner_(std::move(inner)), clock_(clock), samples_(samples)
+    static int Process(jack_nframes_t frames, void* self)
     {
+        auto* rx = static_cast<TReceiver*>(self);
+        const jack_nframes_t first = jack_last_frame_time(rx->client_);
+        const int64_t wall = int64_t(jack_get_time());
+        for (int i = 0; i < Ports; ++i) {
+            void* buffer = jack_port_get_buffer(rx->ports_[i], frames);
+            const uint32_t count = jack_midi_get_event_count(buffer);
+            for (uint32_t e = 0; e < count; ++e) {
+                jack_midi_event_t event;
+                if (jack_midi_event_get(&event, buffer, e) != 0)
+                    continue;
+                const size_t at = rx->count_[i].load(std::memory_order_relaxed);
+                if (at >= rx->arrivals_[i].size()) {
+                    rx->overflow_[i].fetch_add(1);
+                    continue;
+                }
+                TArrival& a = rx->arrivals_[i][at];
+                a.us = int64_t(jack_frames_to_time(rx->client_, first + event.time));
+                a.wallUs = wall;
+                a.length = static_cast<uint32_t>(event.size);
+                for (size_t b = 0; b < 3; ++b)
+                    a.bytes[b] = b < event.size ? event.buffer[b] : 0;
+                rx->count_[i].store(at + 1, std::memory_order_release);
+            }
+        }
+        return 0;
     }
+    static int Xrun(void* self)
+    {
+        static_cast<TReceiver*>(self)->xruns_.fetch_add(1);
+        return 0;
+    }
+
+    jack_client_t* client_ = nullptr;
+    jack_port_t* ports_[Ports]{};
+    std::vector<TArrival> arrivals_[Ports];
+    std::atomic<size_t> count_[Ports]{};
+    std::atomic<size_t> overflow_[Ports]{};
+    std::atomic<int> xruns_{0};
+};
+
+// ------------------------------------------------------------ our player
+
+// The steady time of every send our output accepted (room made beforehand)
+// and the count of refused ones.
+struct TSendLog {
+    std::vector<int64_t> us;
+    std::atomic<size_t> count{0};
+    std::atomic<size_t> refused{0};
+};
+
+class TLoggedOutput : public MidiOutputConnection {
+public:
+    TLoggedOutput(std::unique_ptr<MidiOutputConnection> inner, TSendLog& log) : inner_(std::move(inner)), log_(log) {}
     bool Send(const uint8_t* bytes, size_t length) override
     {
-        const auto now = Clock::now();
-        if (samples_.count < samples_.lateMs.size()) {
-            samples_.lateMs[samples_.count] = duration<float, std::milli>(now - clock_.stepDeadline).count();
-            samples_.atSeconds[samples_.count] = duration<float>(now - samples_.start).count();
-            ++samples_.count;
+        const int64_t now = SteadyMicros(Clock::now());
+        const bool accepted = inner_->Send(bytes, length);
+        if (!accepted) {
+            log_.refused.fetch_add(1);
+            return false;
         }
-        return inner_->Send(bytes, length);
+        const size_t at = log_.count.load();
+        if (at < log_.us.size())
+            log_.us[at] = now;
+        log_.count.store(at + 1);
+        return true;
     }
+    bool Linked() override { return inner_->Linked(); }
 
 private:
     std::unique_ptr<MidiOutputConnection> inner_;
-    TMarkingClock& clock_;
-    TSamples& samples_;
-};
-
-class TTimedBackend : public MidiBackend {
-public:
-    TTimedBackend(MidiBackend& inner, TMarkingClock& clock, TSamples& samples)
-        : inner_(inner), clock_(clock), samples_(samples)
-    {
-    }
-    std::vector<std::string> InputNames() override { return inner_.InputNames(); }
-    std::vector<std::string> OutputNames() override { return inner_.OutputNames(); }
-    std::unique_ptr<MidiInputConnection> OpenInput(int device, MidiInputEvents events, int& result) override
-    {
-        return inner_.OpenInput(device, std::move(events), result);
-    }
-    std::unique_ptr<MidiOutputConnection> OpenOutput(int device, int& result) override
-    {
-        auto output = inner_.OpenOutput(device, result);
-        if (!output)
-            return nullptr;
-        return std::make_unique<TTimedOutput>(std::move(output), clock_, samples_);
-    }
-    std::string LastError() const override { return inner_.LastError(); }
-
-private:
-    MidiBackend& inner_;
-    TMarkingClock& clock_;
-    TSamples& samples_;
+    TSendLog& log_;
 };
 
 class TNoWindow : public TPlayEvents {
@@ -130,96 +270,218 @@ public:
     void SectionPassEnded() override {}
 };
 
-// One bar: on every sixteenth a note on each channel, off half a sixteenth later.
-void MakeSection(TMidiEventList& events)
-{
-    for (int step = 0; step < 16; ++step)
-        for (int on = 1; on >= 0; --on)
-            for (uint8_t channel = 0; channel < Channels; ++channel) {
-                const int32_t tick = step * Sixteenth + (on ? 0 : Sixteenth / 2);
-                events.emplace_back().SetShort(0, tick, (on ? 0x90 : 0x80) | channel, 36 + step + channel, on ? 100 : 0);
-            }
-    AppendEndMarker(events, Division, 4);
-}
+// ----------------------------------------------------------------- figures
 
-// A JACK client with one MIDI input for our output to open.
-struct TJackSink {
-    jack_client_t* client = nullptr;
-    jack_port_t* port = nullptr;
-    bool Open()
-    {
-        client = jack_client_open("bench-sink", JackNoStartServer, nullptr);
-        if (!client)
-            return false;
-        port = jack_port_register(client, "in", JACK_DEFAULT_MIDI_TYPE, JackPortIsInput, 0);
-        return port && jack_activate(client) == 0;
-    }
-    ~TJackSink()
-    {
-        if (client)
-            jack_client_close(client);
-    }
+struct TResult {
+    std::string name;
+    size_t sent = 0;
+    size_t received = 0;
+    size_t lost = 0;
+    std::vector<double> lateMs;     // of every matched section message
+    std::vector<double> dueSeconds;  // its due time since the first pass
+    std::vector<double> passMs;     // each whole pass's length as received
 };
 
-float Percentile(std::vector<float> values, double fraction)
+double Percentile(std::vector<double> values, double fraction)
 {
     if (values.empty())
-        return 0;
+        return NAN;
     const size_t at = std::min(values.size() - 1, static_cast<size_t>(fraction * (values.size() - 1) + 0.5));
     std::nth_element(values.begin(), values.begin() + at, values.end());
     return values[at];
 }
 
-std::vector<float> Between(const TSamples& samples, float from, float to)
+bool Same(const TArrival& a, const Bytes& message)
 {
-    std::vector<float> picked;
-    for (size_t i = 0; i < samples.count; ++i)
-        if (samples.atSeconds[i] >= from && samples.atSeconds[i] < to)
-            picked.push_back(samples.lateMs[i]);
-    return picked;
+    if (message.empty() || a.bytes[0] != message[0])
+        return false;
+    if (message[0] == 0xF0)
+        return a.length == message.size();
+    return a.length == message.size() && std::equal(message.begin(), message.end(), a.bytes);
+}
+
+// Matches the arrivals, in order, to the messages played: the events before
+// the section, then the section pass after pass from `startUs` (JACK's
+// clock). A message that does not come where it should counts as lost.
+TResult Measure(const std::string& name, const TPiece& piece, const std::vector<TArrival>& arrivals, int64_t startUs,
+                size_t sent, bool wall)
+{
+    TResult result;
+    result.name = name;
+    result.sent = sent;
+    result.received = arrivals.size();
+    const size_t perPass = piece.sectionMessages.size();
+    size_t expected = 0;  // index into init then section, section repeating
+    auto messageAt = [&](size_t index) -> const Bytes& {
+        if (index < piece.initMessages.size())
+            return piece.initMessages[index];
+        return piece.sectionMessages[(index - piece.initMessages.size()) % perPass].bytes;
+    };
+    std::vector<std::vector<double>> passStarts;  // per pass: arrival less musical offset
+    for (const TArrival& a : arrivals) {
+        // Skip what went missing before this arrival (at most one pass).
+        size_t look = 0;
+        while (look < perPass + piece.initMessages.size() && !Same(a, messageAt(expected + look)))
+            ++look;
+        if (look == perPass + piece.initMessages.size())
+            continue;  // not ours to match
+        if (expected + look >= sent)
+            break;
+        result.lost += look;
+        expected += look;
+        if (expected >= piece.initMessages.size()) {
+            const size_t k = (expected - piece.initMessages.size()) % perPass;
+            const size_t pass = (expected - piece.initMessages.size()) / perPass;
+            const double dueUs = double(startUs) + double(pass) * piece.passUs + piece.sectionMessages[k].offsetUs;
+            const double arrivedUs = double(wall ? a.wallUs : a.us);
+            result.lateMs.push_back((arrivedUs - dueUs) / 1000.0);
+            result.dueSeconds.push_back((dueUs - double(startUs)) / 1e6);
+            if (passStarts.size() <= pass)
+                passStarts.resize(pass + 1);
+            passStarts[pass].push_back(arrivedUs - piece.sectionMessages[k].offsetUs);
+        }
+        ++expected;
+    }
+    if (expected < sent)
+        result.lost += sent - expected;
+    // A pass starts where the median of its messages puts it; the last pass
+    // may be cut short by the end of the run.
+    for (size_t p = 0; p + 2 < passStarts.size(); ++p)
+        if (passStarts[p].size() == perPass && passStarts[p + 1].size() == perPass)
+            result.passMs.push_back((Percentile(passStarts[p + 1], 0.5) - Percentile(passStarts[p], 0.5)) / 1000.0);
+    return result;
+}
+
+void Print(const TResult& r, const TPiece& piece, int minutes)
+{
+    std::printf("\n%s\n", r.name.c_str());
+    std::printf("  messages sent %zu, received %zu, lost %zu\n", r.sent, r.received, r.lost);
+    if (r.lateMs.empty())
+        return;
+    std::printf("  lateness ms: median %.3f  p99 %.3f  max %.3f  (min %.3f)\n", Percentile(r.lateMs, 0.5),
+                Percentile(r.lateMs, 0.99), *std::max_element(r.lateMs.begin(), r.lateMs.end()),
+                *std::min_element(r.lateMs.begin(), r.lateMs.end()));
+    std::vector<double> first, last;
+    for (size_t i = 0; i < r.lateMs.size(); ++i) {
+        if (r.dueSeconds[i] < 60)
+            first.push_back(r.lateMs[i]);
+        if (r.dueSeconds[i] >= 60.0 * (minutes - 1))
+            last.push_back(r.lateMs[i]);
+    }
+    const double firstMedian = Percentile(first, 0.5), lastMedian = Percentile(last, 0.5);
+    std::printf("  median first minute %.3f, last minute %.3f: drift %+.3f ms\n", firstMedian, lastMedian,
+                lastMedian - firstMedian);
+    if (!r.passMs.empty()) {
+        double worst = 0;
+        size_t beyond = 0;
+        for (double length : r.passMs) {
+            worst = std::max(worst, std::fabs(length - piece.passUs / 1000.0));
+            beyond += std::fabs(length - piece.passUs / 1000.0) > 1.0;
+        }
+        std::printf("  passes %zu of musical length %.3f ms: shortest %.3f, longest %.3f, worst off by %.3f ms, "
+                    "%zu off by more than 1 ms\n",
+                    r.passMs.size(), piece.passUs / 1000.0, *std::min_element(r.passMs.begin(), r.passMs.end()),
+                    *std::max_element(r.passMs.begin(), r.passMs.end()), worst, beyond);
+    }
+}
+
+std::string Arg(int argc, char** argv, const char* name, const std::string& otherwise = {})
+{
+    for (int i = 1; i + 1 < argc; ++i)
+        if (std::strcmp(argv[i], name) == 0)
+            return argv[i + 1];
+    return otherwise;
+}
+
+bool Flag(int argc, char** argv, const char* name)
+{
+    for (int i = 1; i < argc; ++i)
+        if (std::strcmp(argv[i], name) == 0)
+            return true;
+    return false;
+}
+
+std::string Here(const char* argv0)
+{
+    std::string path = argv0;
+    const size_t slash = path.rfind('/');
+    return slash == std::string::npos ? "." : path.substr(0, slash);
 }
 
 }  // namespace
 
 int main(int argc, char** argv)
 {
-    const std::string kind = argc > 1 ? argv[1] : "fake";
-    const int minutes = argc > 2 ? std::max(1, std::atoi(argv[2])) : 10;
-    if (kind != "fake" && kind != "jack") {
-        std::fprintf(stderr, "usage: %s fake|jack [minutes]\n", argv[0]);
-        return 2;
+    const int minutes = std::max(1, std::atoi(Arg(argc, argv, "--minutes", "10").c_str()));
+    const bool withPeer = Flag(argc, argv, "--peer");
+    const std::string style = Arg(argc, argv, "--style");
+    const std::string peerScript = Arg(argc, argv, "--peer-script", Here(argv[0]) + "/peer_player.py");
+
+    TPiece piece;
+    if (style.empty())
+        SixteenthsSection(piece);
+    else if (!StyleSection(piece, style, Arg(argc, argv, "--section", "Main A")))
+        return 1;
+    Schedule(piece);
+    if (piece.sectionMessages.empty() || piece.passUs <= 0) {
+        std::fprintf(stderr, "nothing to play\n");
+        return 1;
     }
 
-    TMarkingClock clock(GetPlayClock());
-    TSamples samples;
-    const size_t room = static_cast<size_t>(minutes) * 60 * 300 + 10000;  // 256 messages a second
-    samples.lateMs.assign(room, 0);
-    samples.atSeconds.assign(room, 0);
-
-    TJackSink sink;
-    std::unique_ptr<MidiBackend> inner;
-    FakeMidiBackend* fake = nullptr;
-    int device = 0;
-    if (kind == "jack") {
-        if (!sink.Open()) {
-            std::fprintf(stderr, "no JACK server to play on\n");
-            return 1;
-        }
-        inner = MakeSystemMidiBackend(MidiSystem::Jack);
-        auto names = inner->OutputNames();
-        auto found = std::find(names.begin(), names.end(), std::string(jack_port_name(sink.port)));
-        if (found == names.end()) {
-            std::fprintf(stderr, "the sink's port is not among the outputs\n");
-            return 1;
-        }
-        device = static_cast<int>(found - names.begin());
-    } else {
-        auto made = std::make_unique<FakeMidiBackend>();
-        fake = made.get();
-        inner = std::move(made);
+    const size_t perSecond = static_cast<size_t>(piece.sectionMessages.size() * 1e6 / piece.passUs) + 1;
+    const size_t room = perSecond * 60 * (minutes + 1) + piece.initMessages.size() + 10000;
+    TReceiver receiver;
+    if (!receiver.Open(room)) {
+        std::fprintf(stderr, "no JACK server to play on (JACK_DEFAULT_SERVER)\n");
+        return 1;
     }
-    SetMidiBackend(std::make_unique<TTimedBackend>(*inner, clock, samples));
-    MidiOut.SetDevice(device);
+    std::printf("server: %u frames at %u Hz (%.3f ms a period)\n", receiver.Period(), receiver.Rate(),
+                1000.0 * receiver.Period() / receiver.Rate());
+    std::printf("section: %zu messages a pass of %.3f ms at %d BPM, %zu before it; %d min\n",
+                piece.sectionMessages.size(), piece.passUs / 1000.0, piece.bpm, piece.initMessages.size(), minutes);
+
+    // The peer's schedule, and the peer itself, started first: its start-up
+    // (Python, RtMidi, the link) takes a moment.
+    const std::string schedulePath = "/tmp/bench_player_schedule." + std::to_string(getpid());
+    const std::string reportPath = "/tmp/bench_player_peer." + std::to_string(getpid());
+    std::thread peer;
+    if (withPeer) {
+        std::ofstream schedule(schedulePath);
+        schedule << static_cast<long long>(std::llround(piece.passUs)) << "\n";
+        auto hex = [](const Bytes& bytes) {
+            std::string text;
+            char two[3];
+            for (uint8_t b : bytes) {
+                std::snprintf(two, sizeof two, "%02x", b);
+                text += two;
+            }
+            return text;
+        };
+        for (const Bytes& m : piece.initMessages)
+            schedule << "I 0 " << hex(m) << "\n";
+        for (const TScheduled& s : piece.sectionMessages)
+            schedule << "S " << static_cast<long long>(std::llround(s.offsetUs)) << " " << hex(s.bytes) << "\n";
+        schedule.close();
+        const std::string command = "/usr/bin/python3 '" + peerScript + "' '" + schedulePath + "' '" +
+                                    receiver.PortName(1) + "' " + std::to_string(minutes * 60) + " '" + reportPath + "'";
+        peer = std::thread([command] {
+            if (std::system(command.c_str()) != 0)
+                std::fprintf(stderr, "the peer player failed\n");
+        });
+    }
+
+    TSendLog log;
+    log.us.assign(room, 0);
+    SetMidiBackend(std::make_unique<MidiOutputTap>(MakeSystemMidiBackend(MidiSystem::Jack), [&log](auto output) {
+        return std::make_unique<TLoggedOutput>(std::move(output), log);
+    }));
+    const auto names = GetMidiBackend().OutputNames();
+    const auto found = std::find(names.begin(), names.end(), receiver.PortName(0));
+    if (found == names.end()) {
+        std::fprintf(stderr, "the receiver's port is not among the outputs\n");
+        return 1;
+    }
+    MidiOut.SetDevice(static_cast<int>(found - names.begin()));
     if (MidiOut.SetActive(true) != MIDI_OK) {
         std::fprintf(stderr, "the output does not open: %s\n", MidiOut.LastError().c_str());
         return 1;
@@ -227,39 +489,67 @@ int main(int argc, char** argv)
 
     TNoWindow window;
     TPlayEngine engine(MidiOut, window);
-    engine.Division = Division;
-    engine.Bpm = 120;
+    engine.Division = piece.division;
+    engine.Bpm = piece.bpm;
     engine.LoopMode = true;
     engine.InitEveryLoop = false;
-    MakeSection(engine.SectionEvents);
+    engine.SysExOn = true;
+    engine.InitEvents = std::move(piece.init);
+    engine.SectionEvents = std::move(piece.section);
+    const int xrunsBefore = receiver.Xruns();
     TPlayThread thread;
-    samples.start = Clock::now();
     engine.BeginRun();
-    if (!thread.Start(engine, clock)) {
+    if (!thread.Start(engine, GetPlayClock())) {
         std::fprintf(stderr, "no play thread\n");
         return 1;
     }
-    const auto end = samples.start + std::chrono::minutes(minutes);
-    while (Clock::now() < end) {
-        std::this_thread::sleep_for(std::chrono::seconds(1));
-        if (fake)
-            fake->ClearSent();  // the recording backend keeps every message
-    }
+    std::this_thread::sleep_for(std::chrono::minutes(minutes));
     engine.EndRun();
     thread.Stop();
+    std::this_thread::sleep_for(std::chrono::milliseconds(500));  // the last messages arrive
     MidiOut.SetActive(false);
     SetMidiBackend(nullptr);
+    if (peer.joinable())
+        peer.join();
+    std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    const int xruns = receiver.Xruns() - xrunsBefore;
 
-    std::vector<float> all(samples.lateMs.begin(), samples.lateMs.begin() + samples.count);
-    const auto first = Between(samples, 0, 60);
-    const auto last = Between(samples, 60.0f * (minutes - 1), 60.0f * minutes);
-    const float firstMedian = Percentile(first, 0.5);
-    const float lastMedian = Percentile(last, 0.5);
-    std::printf("backend %s, %d min, %zu sends%s\n", kind.c_str(), minutes, samples.count,
-                samples.count == room ? " (room full: later sends not counted)" : "");
-    std::printf("lateness ms: median %.3f  p99 %.3f  max %.3f\n", Percentile(all, 0.5), Percentile(all, 0.99),
-                all.empty() ? 0.0f : *std::max_element(all.begin(), all.end()));
-    std::printf("first minute median %.3f, last minute median %.3f, drift %+.3f ms\n", firstMedian, lastMedian,
-                lastMedian - firstMedian);
+    // Our first section pass starts with the send of its first message.
+    const int64_t offset = receiver.ClockOffset();
+    const size_t ourSent = std::min(log.count.load(), log.us.size());
+    if (ourSent <= piece.initMessages.size()) {
+        std::fprintf(stderr, "our player sent nothing of the section\n");
+        return 1;
+    }
+    const int64_t ourStart = log.us[piece.initMessages.size()] + offset;
+    // Stamped with the frame time (JACK's estimate of when the frame was
+    // due) and with the time the receiver's cycle really ran: on a server
+    // that misses its cycles the two part.
+    for (const bool wall : {false, true}) {
+        std::printf("\n==== arrivals stamped with %s\n",
+                    wall ? "the time the receiver's cycle ran" : "their JACK frame time");
+        Print(Measure("ours (engine + play thread + JACK output)", piece, receiver.Arrivals(0), ourStart, ourSent, wall),
+              piece, minutes);
+        if (!wall)
+            std::printf("  sends refused by the port: %zu\n", log.refused.load());
+        if (!withPeer)
+            continue;
+        long long startUs = 0;
+        size_t sent = 0, passes = 0;
+        std::ifstream report(reportPath);
+        if (report >> startUs >> sent >> passes) {
+            const int64_t peerStart = static_cast<int64_t>(startUs) - SteadyMicros(Clock::time_point{}) + offset;
+            Print(Measure("peer (python3-rtmidi, plain sleep loop)", piece, receiver.Arrivals(1), peerStart, sent, wall),
+                  piece, minutes);
+        } else {
+            std::printf("\npeer: no report\n");
+        }
+    }
+    if (withPeer) {
+        std::remove(schedulePath.c_str());
+        std::remove(reportPath.c_str());
+    }
+    std::printf("\nserver xruns over the run: %d; receiver overflow: %zu / %zu\n", xruns, receiver.Overflow(0),
+                receiver.Overflow(1));
     return 0;
 }

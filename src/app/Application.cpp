@@ -37,6 +37,8 @@ protected:
             done_ = true;
             std::fprintf(stderr, "first-paint-ms %lld\n", static_cast<long long>(clock_.elapsed()));
             ReportSinceLauncherStart();
+            // The start-up benchmark opens a bare window of this size to compare.
+            std::fprintf(stderr, "window-size %dx%d\n", window_->width(), window_->height());
             QTimer::singleShot(0, window_, [w = window_] { w->close(); });
         }
         return false;

@@ -62,7 +62,7 @@ void TFormMdbEditor::BuildFields()
     ListView->setHeaderLabels({"\u2116", "TS", "BPM", LangQ(722, "Song title"), LangQ(343, "Genre"),
                                LangQ(723, "Keyword") + "1", LangQ(723, "Keyword") + "2"});
     ListView->setContextMenuPolicy(Qt::CustomContextMenu);
-    ListView->viewport()->installEventFilter(this);
+    filtered_.Watch(ListView->viewport());
     PopupMenu = new QMenu(this);
     pmDelete = PopupMenu->addAction(LangQ(598, "Delete"));
     pmAdd = PopupMenu->addAction(LangQ(721, "Add"));

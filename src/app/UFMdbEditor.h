@@ -6,6 +6,7 @@
 // The fields write into their record only what was changed in them, so
 // clicking through the records leaves each one as stored, byte for byte.
 #include "model/Fnr.h"
+#include "ui/FilteredControls.h"
 #include "ui/SmallDialog.h"
 
 #include <QTreeWidget>
@@ -65,6 +66,10 @@ private:
     bool showing_ = false;  // the program, not the user, sets the fields
     bool filling_ = false;  // the list is being refilled
     bool changed_[FieldCount] = {};
+
+private:
+    // Last, so it goes first: the filter leaves the controls before they go.
+    TFilteredControls filtered_{*this};
 };
 
 extern TFormMdbEditor* FormMdbEditor;

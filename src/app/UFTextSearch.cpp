@@ -31,7 +31,7 @@ TFormTextSearch::TFormTextSearch(QWidget* owner, std::function<void()> search)
     row->addWidget(new QLabel(LangQ(438, "F3 - next"), this));
     connect(ButtonSearch, &QPushButton::clicked, this, &TFormTextSearch::ButtonSearchClick);
     for (QWidget* control : {static_cast<QWidget*>(EditText), static_cast<QWidget*>(ButtonSearch)})
-        control->installEventFilter(this);
+        filtered_.Watch(control);
     ApplyWindowScale(*this);
     FormTextSearch = this;
 }

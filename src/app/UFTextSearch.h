@@ -1,6 +1,8 @@
 #pragma once
 // "Text search": a text looked for in every cell of the main grid, from the
 // row after the current one; stays on top, Esc closes, Enter and F3 search.
+#include "ui/FilteredControls.h"
+
 #include <QWidget>
 
 #include <functional>
@@ -32,6 +34,10 @@ private:
     bool TakeKey(int key);
     void StoreText();
     std::function<void()> search_;
+
+private:
+    // Last, so it goes first: the filter leaves the controls before they go.
+    TFilteredControls filtered_{*this};
 };
 
 extern TFormTextSearch* FormTextSearch;

@@ -164,7 +164,7 @@ TMain::TMain(const std::vector<std::string>& args, QWidget* parent) : QMainWindo
     Timer1->start();
     ConnectCasmCommands();
     ConnectStyleStructCommands();
-    qApp->installEventFilter(this);  // the hint switch acts on the window's tool tips
+    filtered_.Watch(qApp);  // the hint switch acts on the window's tool tips
 
     SkinManager.SetSkinDir(GetExeFolder() + "Skins/");
     SetSkinManager(&SkinManager);
@@ -179,7 +179,7 @@ TMain::TMain(const std::vector<std::string>& args, QWidget* parent) : QMainWindo
 
 TMain::~TMain()
 {
-    qApp->removeEventFilter(this);
+    filtered_.Release();
     if (GetSkinManager() == &SkinManager)
         SetSkinManager(nullptr);
     if (&WindowSettings() == &WindowOptions)
@@ -530,7 +530,7 @@ void TMain::BuildGrid()
         Header->resizeSection(i, kHeaderWidths[i]);
     Header->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     Header->setFixedHeight(Header->fontMetrics().height() + 8);
-    Header->installEventFilter(this);  // its resizes run the column layout
+    filtered_.Watch(Header);  // its resizes run the column layout
     connect(Header, &QHeaderView::sectionResized, this, [this] { LayoutColumns(); });
 
     EventGrid = new QTableView;

@@ -6,6 +6,7 @@
 #include "services/StyleOpen.h"
 #include "app/MainWindowSettings.h"
 #include "app/MainXgTools.h"
+#include "ui/FilteredControls.h"
 #include "xg/XgWindows.h"
 #include "ui/XgOwner.h"
 #include "ui/AlphaColors.h"
@@ -281,6 +282,10 @@ public:
 
     // --- The event grid (UMainGrid.cpp).
     void RefreshEventGrid();
+    // After the grid model was told which rows an edit changed: the current
+    // row goes back to its position before the edit (the last row when that
+    // is gone), as after a rebuild, and the lists of texts follow.
+    void FollowGridEdit(int rowBefore);
     void ClearEventRow(int row);
     void RefreshCurrentRow();
     void FillTimeColumn();
@@ -363,8 +368,12 @@ public:
     bool EditKeyDown(int key, Qt::KeyboardModifiers modifiers);
     // A double click on column 2 or a later one.
     void EditDblClick(int column);
-    // Refreshes what a shared event command changed (a GridChange).
-    void ApplyGridChange(int change);
+    // Refreshes what a shared event command changed (a GridChange); for
+    // gcRows, rowBefore is the current row before the command.
+    void ApplyGridChange(int change, int rowBefore = -1);
+    // count events were inserted at row (appended when row was beyond the
+    // countBefore events): the grid follows.
+    void RowsInserted(int row, int countBefore, int count);
     // "Needs the main window active": the clipboard, delete and move
     // commands act only while this holds. It asks whether the window is the
     // program's active window unless a query is installed.
@@ -591,6 +600,10 @@ private:
     // Telling a click on the current row from one that moved it.
     unsigned rowMoves_ = 0;
     unsigned rowMovesAtPress_ = 0;
+
+private:
+    // Last, so it goes first: the filter leaves the controls before they go.
+    TFilteredControls filtered_{*this};
 };
 
 extern TMain* Main;

@@ -113,12 +113,14 @@ bool TMain::IsMainActive() const
     return MainActiveQuery ? MainActiveQuery() : isActiveWindow();
 }
 
-void TMain::ApplyGridChange(int change)
+void TMain::ApplyGridChange(int change, int rowBefore)
 {
     if (change == gcRow)
         RefreshCurrentRow();
     else if (change == gcAll)
         RefreshEventGrid();
+    else if (change == gcRows)
+        FollowGridEdit(rowBefore);
     ShowMarkCount();
 }
 
@@ -151,10 +153,19 @@ void TMain::mEditChannelClick()
 
 void TMain::pmInsertClick()
 {
-    if (GridModel->RowCount() < 2 || !InsertEventAt(this, *StyleEvents, CurrentRow()))
+    const int row = CurrentRow(), count = StyleEvents->Count();
+    if (GridModel->RowCount() < 2 || !InsertEventAt(this, *StyleEvents, row))
         return;
-    RefreshEventGrid();
+    RowsInserted(row, count, 1);
     EditCurrentEvent();
+}
+
+void TMain::RowsInserted(int row, int countBefore, int count)
+{
+    // An insert beyond the end appends.
+    restoringRow_ = true;
+    GridModel->RowsInserted(std::min(row, countBefore), count);
+    FollowGridEdit(row);
 }
 
 bool TMain::ShowSysExInTool()
@@ -173,7 +184,11 @@ void TMain::CopyMarkedEvents(bool cut)
 {
     if (!IsMainActive())
         return;
-    ApplyGridChange(::CopyMarkedEvents(*GridModel, CurrentRow(), cut, DelNote));
+    const int row = CurrentRow();
+    restoringRow_ = true;
+    const GridChange change = ::CopyMarkedEvents(*GridModel, row, cut, DelNote);
+    restoringRow_ = false;
+    ApplyGridChange(change, row);
 }
 
 void TMain::pmCopyClick()
@@ -188,8 +203,9 @@ void TMain::pmCutClick()
 
 void TMain::pmPasteClick()
 {
-    if (IsMainActive() && PasteEvents(*StyleEvents, CurrentRow()))
-        RefreshEventGrid();
+    const int row = CurrentRow(), count = StyleEvents->Count();
+    if (IsMainActive() && PasteEvents(*StyleEvents, row))
+        RowsInserted(row, count, EventClipboard.Count());
 }
 
 void TMain::pmDeleteClick()
@@ -199,20 +215,26 @@ void TMain::pmDeleteClick()
     const auto ask = [this](int number, const char* english) {
         return YesNoDialog(this, LangText(number, english), LangText(110, "Confirmation"));
     };
+    const int row = CurrentRow();
     Deleting = true;
-    const GridChange change = DeleteEvents(*GridModel, CurrentRow(), DelNote, DelConfirm, ask);
+    restoringRow_ = true;
+    const GridChange change = DeleteEvents(*GridModel, row, DelNote, DelConfirm, ask);
+    restoringRow_ = false;
     Deleting = false;
-    ApplyGridChange(change);
+    ApplyGridChange(change, row);
 }
 
 void TMain::MoveCurrentEvent(bool up)
 {
     if (!IsMainActive())
         return;
-    const int row = MoveEvent(*StyleEvents, CurrentRow(), up);
+    const int before = CurrentRow();
+    const int row = MoveEvent(*StyleEvents, before, up);
     if (row < 0)
         return;
-    RefreshEventGrid();
+    restoringRow_ = true;
+    GridModel->RowsSwapped(before, row);
+    FollowGridEdit(before);
     // The row follows the event, not a gesture: the Ctrl of Ctrl+U and
     // Ctrl+D must not toggle the mark of the row it lands on.
     restoringRow_ = true;

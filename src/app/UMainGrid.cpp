@@ -129,26 +129,38 @@ bool TMain::GridEventFilter(QObject* watched, QEvent* event)
 
 void TMain::RefreshEventGrid()
 {
+    if (StyleEvents->Count() == 0) {
+        EnableEventCommands();
+        ClearEventRow(0);
+        return;
+    }
+    const int before = CurrentRow();
+    restoringRow_ = true;
+    GridModel->Refresh();
+    FollowGridEdit(before);
+}
+
+void TMain::FollowGridEdit(int rowBefore)
+{
     EnableEventCommands();
     if (StyleEvents->Count() == 0) {
         ClearEventRow(0);
         return;
     }
-    const int before = CurrentRow();
-    int row = std::max(0, before);
+    int row = std::max(0, rowBefore);
     const int column = std::max(0, EventGrid->currentIndex().column());
     restoringRow_ = true;
-    GridModel->Refresh();
     if (row >= GridModel->RowCount())
         row = GridModel->RowCount() - 1;
     EventGrid->setCurrentIndex(GridModel->index(row, column));
-    // A row the rebuild moved (clamped to the last one) is a new current
+    // A row the edit moved (clamped to the last one) is a new current
     // row: its section and note pair are shown as for any other move.
-    if (row != before)
+    if (row != rowBefore)
         StringGrid1Click();
     restoringRow_ = false;
     EventGrid->viewport()->update();
-    FillTextLists();
+    if (GridModel->TakeTextsChanged())
+        FillTextLists();
 }
 
 void TMain::ClearEventRow(int row)

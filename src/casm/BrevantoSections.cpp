@@ -62,12 +62,14 @@ void TFormBrevanto::ScrollRowToTop(int gridRow)
 
 void TFormBrevanto::DeleteSectionRows(const std::string& name)
 {
+    DetachGrid();
     if (::DeleteSectionRows(CtabRows, name) > 0)
         mUndo->setEnabled(true);
 }
 
 void TFormBrevanto::CopySection(const std::string& target, const std::string& source)
 {
+    DetachGrid();
     const size_t before = CtabRows.size();
     const int copied = ::CopySection(CtabRows, target, source, WindowSettings().CasmColors());
     if (copied > 0 || CtabRows.size() != before)

@@ -248,7 +248,7 @@ void TChannelRow::PopupMenuOn(QWidget* child, const QPoint& globalPos)
 
 void TChannelRow::OnClick(QWidget* widget, std::function<void()> handler)
 {
-    widget->installEventFilter(this);
+    filtered_.Watch(widget);
     clickHandlers_.emplace_back(widget, std::move(handler));
 }
 

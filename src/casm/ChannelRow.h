@@ -7,6 +7,7 @@
 // through its setters; nothing is written while the row fills its controls
 // (Updating).
 #include "model/ChordMute.h"
+#include "ui/FilteredControls.h"
 
 #include <QFrame>
 #include <QString>
@@ -156,6 +157,10 @@ private:
 
     std::unique_ptr<Ctab_BASE> undoCopy_;
     std::vector<std::pair<QWidget*, std::function<void()>>> clickHandlers_;
+
+private:
+    // Last, so it goes first: the filter leaves the controls before they go.
+    TFilteredControls filtered_{*this};
 };
 
 // The small picture of the undo icon.

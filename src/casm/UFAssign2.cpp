@@ -81,9 +81,9 @@ void TFormAssign2::BuildControls()
     LimitToStyleRecordText(*EditName, 8);
     ComboBoxDst = NewList(this, "ComboBoxDst", ChannelItems());
     FrameNoteMute = new TFrameNoteMute(this);
-    FrameNoteMute->installEventFilter(this);
+    filtered_.Watch(FrameNoteMute);
     FrameChordMute = new TFrameChordMute(this);
-    FrameChordMute->installEventFilter(this);
+    filtered_.Watch(FrameChordMute);
     ComboBoxChordRoot = NewList(this, "ComboBoxChordRoot", KeyNameItems());
     ComboBoxChordRoot->setToolTip("Determines the original key of the source channel together with the Source Chord Type");
     ComboBoxChordType = NewList(this, "ComboBoxChordType", ChordTypeItems());

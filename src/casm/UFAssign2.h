@@ -4,6 +4,7 @@
 // The values are kept in the settings on every close, Cancel included.
 #include "casm/CasmDialog.h"
 #include "model/ChordMute.h"
+#include "ui/FilteredControls.h"
 
 #include <cstdint>
 
@@ -53,6 +54,10 @@ private:
     void LoadValues();
     void EditNoteMute();
     void EditChordMute();
+
+private:
+    // Last, so it goes first: the filter leaves the controls before they go.
+    TFilteredControls filtered_{*this};
 };
 
 extern TFormAssign2* FormAssign2;

@@ -136,8 +136,8 @@ TFormBrevanto::TFormBrevanto(QWidget* owner, const std::string& path) : QMainWin
     StringGrid1->setEditTriggers(QAbstractItemView::NoEditTriggers);
     StringGrid1->horizontalHeader()->setSectionResizeMode(QHeaderView::Interactive);
     StringGrid1->setContextMenuPolicy(Qt::CustomContextMenu);
-    StringGrid1->installEventFilter(this);
-    StringGrid1->viewport()->installEventFilter(this);
+    filtered_.Watch(StringGrid1);
+    gridViewport_ = filtered_.Watch(StringGrid1->viewport());
     layout->addWidget(StringGrid1, 1);
     setCentralWidget(central);
     // Panel 2 names the style the CASM came from.
@@ -167,7 +167,8 @@ TFormBrevanto::TFormBrevanto(QWidget* owner, const std::string& path) : QMainWin
 TFormBrevanto::~TFormBrevanto()
 {
     // The controls go first: a control losing the focus as it goes still
-    // asks for the current row.
+    // asks for the current row. The filter goes before them.
+    filtered_.Release();
     delete centralWidget();
     if (FormBrevanto == this)
         FormBrevanto = nullptr;
@@ -515,6 +516,7 @@ void TFormBrevanto::ForgetRows()
     ListSections->clear();
     ClearRows();
     rowAtGrid_.clear();
+    detachedRow_ = 0;
     model_->Reset();
     lastClickedRow_ = 0;
     shownRow_ = -1;
@@ -550,8 +552,8 @@ void TFormBrevanto::ShowLoadedRows(CtabLoadData& data)
 
 void TFormBrevanto::ClearRows()
 {
+    DetachGrid();
     CtabRows.clear();
-    rowAtGrid_.assign(rowAtGrid_.size(), nullptr);
 }
 
 void TFormBrevanto::FillSectionList()
@@ -594,9 +596,17 @@ CTAB* TFormBrevanto::CurrentRow() const
     return RowAt(CurrentGridRow());
 }
 
+void TFormBrevanto::DetachGrid()
+{
+    if (CurrentRow())
+        detachedRow_ = CurrentGridRow();
+    std::fill(rowAtGrid_.begin(), rowAtGrid_.end(), nullptr);
+}
+
 void TFormBrevanto::FillGrid()
 {
     const CTAB* remembered = CurrentRow();
+    const int detachedRow = std::exchange(detachedRow_, 0);
     const bool sameCount = rowAtGrid_.size() == CtabRows.size() && !CtabRows.empty();
     NumberCtabRows(CtabRows, SortMode);
     rowAtGrid_.assign(CtabRows.size(), nullptr);
@@ -606,11 +616,15 @@ void TFormBrevanto::FillGrid()
         model_->AllChanged();
     else
         model_->Reset();
+    // The remembered row where it went; after a detach, the row number the
+    // grid was on.
     int target = 1;
     if (remembered) {
         int number = int(remembered->DisplayNumber());
         if (number >= 1 && number <= int(CtabRows.size()))
             target = number;
+    } else if (detachedRow > 0) {
+        target = std::min(detachedRow, std::max(1, int(CtabRows.size())));
     }
     SetCurrentGridRow(target);
     if (mAutoSize->isChecked())
@@ -858,9 +872,9 @@ bool TFormBrevanto::eventFilter(QObject* watched, QEvent* event)
         StringGrid1Click();
         return true;
     }
-    if (watched == StringGrid1->viewport() && event->type() == QEvent::MouseButtonRelease) {
+    if (watched == gridViewport_ && event->type() == QEvent::MouseButtonRelease) {
         auto* mouse = static_cast<QMouseEvent*>(event);
-        releasePoint_ = mapFromGlobal(StringGrid1->viewport()->mapToGlobal(mouse->position().toPoint()));
+        releasePoint_ = mapFromGlobal(gridViewport_->mapToGlobal(mouse->position().toPoint()));
     }
     return QMainWindow::eventFilter(watched, event);
 }
@@ -944,7 +958,7 @@ void TFormBrevanto::ConnectBulkPanel()
         SetRowCntt(CurrentRow(), 1, value);
         StringGrid1Click();
     });
-    CnttPicture->installEventFilter(this);
+    filtered_.Watch(CnttPicture);
 }
 
 // ---------------------------------------------------------------- setters

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "model/CtabReader.h"
+#include "ui/FilteredControls.h"
 
 class QAction;
 class QActionGroup;
@@ -296,10 +297,17 @@ private:
     template <typename Value>
     void SetRowByte(CTAB* row, int byte, Value value);
     void RowChanged(CTAB* row);
+    // Before rows of CtabRows are freed: the grid keeps only the number of
+    // its current row.
+    void DetachGrid();
 
     std::string path_;
     TCtabGridModel* model_;
+    // Points into CtabRows. Whatever frees rows lets go of them here first
+    // (DetachGrid), so nothing reads a freed row; FillGrid builds it again.
     std::vector<CTAB*> rowAtGrid_;  // index = grid row - 1
+    int detachedRow_ = 0;           // the current grid row when the grid let go of its rows
+    QWidget* gridViewport_ = nullptr;
     int lastClickedRow_ = 0;
     int shownRow_ = -1;  // the grid row the click handler last ran for
     int popupColumn_ = -1;
@@ -315,6 +323,8 @@ private:
     void RefreshAllQuietly();
     // Where inserted rows go: before the current row, else at the end.
     int InsertionIndex() const;
+    // Last, so it goes first; the destructor releases it even earlier.
+    TFilteredControls filtered_{*this};
 };
 
 extern TFormBrevanto* FormBrevanto;

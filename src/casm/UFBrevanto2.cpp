@@ -88,7 +88,7 @@ TFormBrevanto2::TFormBrevanto2(QWidget* owner, const std::string& path) : QMainW
     FrameBox = new QWidget;
     FrameBox->setObjectName("FrameBox");
     ScrollBox1->setWidget(FrameBox);
-    ScrollBox1->viewport()->installEventFilter(this);
+    scrollViewport_ = filtered_.Watch(ScrollBox1->viewport());
     setCentralWidget(ScrollBox1);
     BuildMenus();
     ApplyLanguage();
@@ -102,6 +102,7 @@ TFormBrevanto2::TFormBrevanto2(QWidget* owner, const std::string& path) : QMainW
 
 TFormBrevanto2::~TFormBrevanto2()
 {
+    filtered_.Release();
     Frames.Clear();
     if (FormBrevanto2 == this)
         FormBrevanto2 = nullptr;
@@ -178,6 +179,14 @@ bool TFormBrevanto2::LoadFromFile(const std::string& path, bool created)
     CasmLength = length;
     released_ = false;
     Modified = false;
+    ShowGroups();
+    if (path != WorkingFile())
+        Modified = true;
+    return true;
+}
+
+void TFormBrevanto2::ShowGroups()
+{
     mAddCntt->setEnabled(false);
     mDeleteCntt->setEnabled(false);
     for (int i = 0; i < CasmList.Count(); ++i)
@@ -187,9 +196,20 @@ bool TFormBrevanto2::LoadFromFile(const std::string& path, bool created)
         RangeHeaderClick(frame, range);
     });
     SetCaption();
-    if (path != WorkingFile())
-        Modified = true;
-    return true;
+}
+
+void TFormBrevanto2::DropFrames()
+{
+    if (Frames.Count() == 0)
+        return;
+    droppedPartsWidth_ = Frames.Get(0)->PartsWidth();
+    Frames.Clear();
+    // Whoever freed the groups may reload the window meanwhile (an open,
+    // a conversion); otherwise the frames come back on the list as it is.
+    QTimer::singleShot(0, this, [this] {
+        if (Frames.Count() == 0 && !released_)
+            ShowGroups();
+    });
 }
 
 void TFormBrevanto2::AddFrame(CSEG* group)
@@ -338,7 +358,7 @@ void TFormBrevanto2::mUndoClick()
 {
     if (!FileExists(path_))
         path_ = WorkingFile();
-    const int width = Frames.Count() > 0 ? Frames.Get(0)->PartsWidth() : 0;
+    const int width = Frames.Count() > 0 ? Frames.Get(0)->PartsWidth() : droppedPartsWidth_;
     if (!LoadFromFile(path_, false))
         return;
     Modified = path_ != WorkingFile();
@@ -515,7 +535,7 @@ void TFormBrevanto2::WheelStep(bool down)
 
 bool TFormBrevanto2::eventFilter(QObject* watched, QEvent* event)
 {
-    if (watched == ScrollBox1->viewport() && event->type() == QEvent::Wheel) {
+    if (watched == scrollViewport_ && event->type() == QEvent::Wheel) {
         const int delta = static_cast<QWheelEvent*>(event)->angleDelta().y();
         if (delta != 0)
             WheelStep(delta < 0);

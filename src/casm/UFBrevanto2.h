@@ -7,6 +7,9 @@
 // of its own first: a file that does not read leaves the CASM and the
 // frames as they were.
 #include "casm/UFrCseg.h"
+#include "model/CasmStruct.h"
+#include "model/ReleaseNotice.h"
+#include "ui/FilteredControls.h"
 
 #include <QMainWindow>
 #include <string>
@@ -72,6 +75,11 @@ protected:
 
 private:
     void BuildMenus();
+    // The frames of CasmList's groups, in order, stacked.
+    void ShowGroups();
+    // CasmList is about to free groups the frames show: they go now, and
+    // come back on what the list holds once the command is done.
+    void DropFrames();
     void AddFrame(CSEG* group);
     void StackFrames();
     bool RemovePartsFromOthers(TFrameCseg* frame);
@@ -88,6 +96,12 @@ private:
 
     std::string path_;
     bool released_ = false;
+    int droppedPartsWidth_ = 0;  // of the frames DropFrames took
+    QWidget* scrollViewport_ = nullptr;
+    TFilteredControls filtered_{*this};
+    // The frames point at CasmList's groups: the window lets go of them
+    // whenever the list frees them (see model/ReleaseNotice.h).
+    TReleaseSubscription casmReleased_{CasmList.Released, [this] { DropFrames(); }};
 };
 
 // The window while it exists.

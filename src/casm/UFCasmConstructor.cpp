@@ -132,7 +132,7 @@ TFormCasmConstructor::TFormCasmConstructor(TFormBrevanto& editor)
     for (int i = 0; i < kConstructorTileCount; ++i) {
         QLabel* tile = NewTile(this, kTiles[i].Caption, QPoint(kTiles[i].Left, kTiles[i].Top));
         tile->setObjectName(QString("Tile%1").arg(i + 1));
-        tile->installEventFilter(this);
+        filtered_.Watch(tile);
         Tiles.push_back(tile);
     }
     ButtonOK = NewResultButton("ButtonOK", Lang(80, "&OK"), mrOk);

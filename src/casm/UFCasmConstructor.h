@@ -4,6 +4,7 @@
 // A tile dragged onto the trash deletes its section; dragged onto another
 // tile it copies its section over that tile's section.
 #include "casm/CasmDialog.h"
+#include "ui/FilteredControls.h"
 
 #include <QRect>
 #include <vector>
@@ -63,6 +64,10 @@ private:
     TFormBrevanto& editor_;
     QLabel* dragged_ = nullptr;
     QPoint pressOffset_;
+
+private:
+    // Last, so it goes first: the filter leaves the controls before they go.
+    TFilteredControls filtered_{*this};
 };
 
 extern TFormCasmConstructor* FormCasmConstructor;

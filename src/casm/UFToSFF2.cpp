@@ -60,8 +60,8 @@ TFormToSFF2::TFormToSFF2(QWidget* owner) : TCasmDialog(owner, "FormToSFF2", fals
     layout->addStretch(1);
     layout->addWidget(buttons);
     resize(319, 356);
-    EditLowestMiddleNote->installEventFilter(this);
-    EditHighestMiddleNote->installEventFilter(this);
+    filtered_.Watch(EditLowestMiddleNote);
+    filtered_.Watch(EditHighestMiddleNote);
     ScaleWhenAsked();
 
     if (SettingsIni) {

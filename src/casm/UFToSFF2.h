@@ -4,6 +4,7 @@
 // first marker; kept in the settings section "CONV_SFF2". A picked note is
 // stored even when the dialog is cancelled afterwards.
 #include "casm/CasmDialog.h"
+#include "ui/FilteredControls.h"
 
 #include <cstdint>
 
@@ -39,6 +40,10 @@ protected:
 
 private:
     void PickInto(uint8_t& note, QLineEdit* edit);
+
+private:
+    // Last, so it goes first: the filter leaves the controls before they go.
+    TFilteredControls filtered_{*this};
 };
 
 extern TFormToSFF2* FormToSFF2;

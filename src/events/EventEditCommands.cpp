@@ -188,7 +188,7 @@ GridChange EditDeltaTimeAt(QWidget* owner, TEventGridModel& grid, int row)
     if (!event || !grid.HasEvent(row))
         return gcNone;
     const bool changed = EditDeltaTime(owner, *event) == eeChanged;
-    grid.FillTimeColumn();
+    grid.TimesChangedFrom(row);
     return changed ? gcRow : gcNone;
 }
 
@@ -220,8 +220,8 @@ GridChange CopyMarkedEvents(TEventGridModel& grid, int currentRow, bool cut, boo
         EventClipboard.Add()->Assign(*event);
         if (!cut)
             return gcNone;
-        list.Delete(currentRow);
-        return gcAll;
+        grid.RemoveRows({currentRow});
+        return gcRows;
     }
     EventClipboard.Clear();
     std::vector<int> taken;
@@ -232,8 +232,8 @@ GridChange CopyMarkedEvents(TEventGridModel& grid, int currentRow, bool cut, boo
         }
     grid.SetAllMarks(false);
     if (cut)
-        list.DeleteRows(taken);
-    return gcAll;
+        grid.RemoveRows(taken);
+    return gcRows;
 }
 
 bool PasteEvents(MIDI_EVENT_LIST& list, int currentRow)
@@ -258,16 +258,16 @@ GridChange DeleteEvents(TEventGridModel& grid, int currentRow, bool delNote, boo
         // The command visits every marked row and clears its mark, the kept
         // notes' too.
         grid.SetAllMarks(false);
-        list.DeleteRows(doomed);
-        return gcAll;
+        grid.RemoveRows(doomed);
+        return gcRows;
     }
     const MIDI_EVENT* event = grid.Event(currentRow);
     if (!event || (!delNote && IsNoteEvent(*event)))
         return gcNone;
     if (delConfirm && !ask(115, "Do you want delete the current event?"))
         return gcNone;
-    list.Delete(currentRow);
-    return gcAll;
+    grid.RemoveRows({currentRow});
+    return gcRows;
 }
 
 int MoveEvent(MIDI_EVENT_LIST& list, int row, bool up)

@@ -25,6 +25,8 @@ enum GridChange {
     gcNone,  // nothing
     gcRow,   // the current row's event
     gcAll,   // the list or the marks: the grid is rebuilt
+    gcRows,  // rows were removed or marks cleared through the grid model,
+             // which told its views: the window keeps its current row
 };
 
 // Where a grid's commands differ from the main grid's; the defaults are
@@ -62,7 +64,7 @@ std::string PatchSearchText(const std::string& patchName);
 GridChange EditEventAt(QWidget* owner, MIDI_EVENT_LIST& list, int row, const TEventEditRules& rules = {});
 
 // "Edit Tick+": the delta time of the event at row; the M:B:T column is
-// recomputed whatever the answer.
+// recomputed from that row on whatever the answer.
 GridChange EditDeltaTimeAt(QWidget* owner, TEventGridModel& grid, int row);
 // The channel of the channel message at row.
 GridChange EditChannelAt(QWidget* owner, MIDI_EVENT_LIST& list, int row);
@@ -74,16 +76,19 @@ bool InsertEventAt(QWidget* owner, MIDI_EVENT_LIST& list, int row);
 // Copy (cut false) and Cut: the marked rows, else the event at currentRow.
 // Marked rows lose their marks; marked note events are skipped while
 // delNote is off, and so is a single note when the rules say so. gcNone
-// when only the current row was copied.
+// when only the current row was copied; gcRows otherwise (the events are
+// cut through the grid model).
 GridChange CopyMarkedEvents(TEventGridModel& grid, int currentRow, bool cut, bool delNote,
                             const TEventEditRules& rules = {});
-// Copies of the clipboard's events before currentRow; true when inserted.
+// Copies of the clipboard's events before currentRow (appended when it is
+// beyond the end); true when inserted.
 bool PasteEvents(MIDI_EVENT_LIST& list, int currentRow);
 
 // Delete: the marked rows (their marks cleared; note events kept while
 // delNote is off), else the event at currentRow (a note event while delNote
 // is off: nothing, and nothing asked). With delConfirm the question of the
-// text number is put to ask first, and false from it keeps everything.
+// text number is put to ask first, and false from it keeps everything. The
+// events go through the grid model (gcRows).
 using AskQuestion = std::function<bool(int textNumber, const char* english)>;
 GridChange DeleteEvents(TEventGridModel& grid, int currentRow, bool delNote, bool delConfirm,
                         const AskQuestion& ask);

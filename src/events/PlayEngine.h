@@ -4,7 +4,16 @@
 // the passes over the events before the first section and the section.
 // The play thread runs the steps; the user-interface thread starts a run,
 // keeps the options current and reads the position for its display.
+//
+// Time is musical time counted from the moment a pass really starts: an
+// event is due when the time since its tempo's start reaches its tick, and
+// a pass ends at its last event's due time, so pass follows pass with no
+// loss or gain however late the steps run. Sends that take long (a SysEx
+// waiting for its port) hold back only the events due meanwhile, which go
+// out right after; when they run past the end of the pass, the next pass
+// starts when they are done, shifted as a whole, never squeezed.
 #include "model/TimedEvent.h"
+#include "services/PlayClock.h"
 
 #include <array>
 #include <atomic>
@@ -64,38 +73,63 @@ public:
     std::atomic<uint64_t> ShownTick{0};
     std::atomic<uint32_t> ShownIndex{0};
 
+    using TimePoint = TPlayClock::TimePoint;
+
     // Rewinds to the start of a run (the events before the first section
-    // first) at the tempo of the BPM setting, and turns Playing on. Only
+    // first) at the tempo of the BPM setting, and turns Playing on. Time
+    // then moves only by TimerStep until UseClock hands a clock over. Only
     // while no thread runs steps.
     void BeginRun();
+    // From now on the steps read this clock; the run starts at its now.
+    // Before the first step only.
+    void UseClock(TPlayClock& clock);
     // Turns Playing off: the next step does nothing.
     void EndRun() { playing_.store(false); }
     bool Playing() const { return playing_.load(); }
 
-    // The period of a timer went by: its milliseconds are added, then a step.
+    // Without a clock: the milliseconds of a period are added, then a step.
     void TimerStep(uint32_t periodMs);
-    // One step at the elapsed time: sends every event due by now. It
+    // One step at the clock's now: sends every event due by then. It
     // allocates nothing.
     void PlayTick();
+    // When the next event of the pass is due; a time not after the last
+    // step's when the pass has ended and the next one waits for a step.
+    TimePoint NextDue() const;
 
     // The play thread's own state; readable by whoever runs the steps.
     uint32_t Tempo() const { return tempo_; }
-    uint64_t ElapsedMs() const { return elapsedMs_; }
+    uint64_t ElapsedMs() const;
     uint64_t CurrentTick() const { return currentTick_; }
     uint32_t NextIndex() const { return nextIndex_; }
     bool PlayingInit() const { return playingInit_; }
+    // When the run and the pass now playing really started.
+    TimePoint RunStart() const { return runStart_; }
+    TimePoint PassStart() const { return passStart_; }
 
 private:
-    void Dispatch(const TMidiEvent& event);
-    void ApplyTempoEvent(uint32_t message);
-    void EndOfPass();
+    TimePoint Now() const;
+    TimePoint DueTime(int64_t tick) const;
+    const TMidiEventList& PassEvents() const { return playingInit_ ? InitEvents : SectionEvents; }
+    void StartPass(TimePoint start);
+    void Dispatch(const TMidiEvent& event, TimePoint due);
+    void NoteSend(TimePoint due, TimePoint began);
+    void ApplyTempoEvent(const TMidiEvent& event);
+    void EndOfPass(TimePoint end);
+    void RaiseRefresh(TimePoint now);
 
     CMIDIOUT& output_;
     TPlayEvents& events_;
     std::atomic<bool> playing_{false};
+    TPlayClock* clock_ = nullptr;
+    TimePoint manualNow_{};      // the time without a clock
+    TimePoint runStart_{};
+    TimePoint passStart_{};
+    TimePoint tempoStart_{};     // the due time of the tick the tempo took over at
+    TimePoint portFreeAt_{};     // when this pass's sends would be done had each begun on time
+    TimePoint lastStep_{};
+    uint64_t refreshSlot_ = 0;   // 50 ms slots of the run already flagged
     uint32_t tempo_ = DefaultStyleTempo;
-    uint64_t elapsedMs_ = 0;
-    uint64_t tickOffset_ = 0;
+    uint64_t tickOffset_ = 0;    // the tick the tempo took over at
     uint64_t currentTick_ = 0;
     uint32_t nextIndex_ = 0;
     bool playingInit_ = true;

@@ -28,14 +28,26 @@ void AskForTimelyWakeUps()
 void RunSteps(std::stop_token stop, TPlayEngine& engine, TPlayClock& clock)
 {
     AskForTimelyWakeUps();
-    auto deadline = clock.Now();
+    engine.UseClock(clock);
     // The first step at once, so the events at tick 0 do not wait a period.
     engine.PlayTick();
+    auto grid = engine.RunStart();
     while (engine.Playing()) {
-        deadline += Period;
+        // The next millisecond of the run still ahead: a step that came
+        // late is not followed by the ones it missed, since the engine
+        // reads the time itself. An event due before it wakes the thread
+        // at its own time.
+        const auto now = clock.Now();
+        grid += Period;
+        if (grid <= now)
+            grid += (now - grid) / Period * Period + Period;
+        auto deadline = grid;
+        const auto due = engine.NextDue();
+        if (due > now && due < deadline)
+            deadline = due;
         if (!clock.WaitUntil(deadline, stop))
             return;
-        engine.TimerStep(static_cast<uint32_t>(Period.count()));
+        engine.PlayTick();
     }
 }
 

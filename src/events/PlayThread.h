@@ -1,8 +1,8 @@
 #pragma once
 // The thread that runs the section player's steps: one step at once, then
-// one every millisecond on absolute deadlines of the play clock. A step
-// that comes late is followed by the steps it held up, back to back, so
-// every millisecond is visited however long the run lasts.
+// one every millisecond on absolute deadlines of the play clock, and one
+// at the due time of each event that falls between two of them. The engine
+// reads the time at each step, so a step that comes late catches up alone.
 #include <thread>
 
 class TPlayClock;

@@ -200,7 +200,7 @@ void TFormMMPlayer::CreateControls()
 
     // The S key works wherever the focus is.
     for (QWidget* child : findChildren<QWidget*>())
-        child->installEventFilter(this);
+        filtered_.Watch(child);
 }
 
 QWidget* TFormMMPlayer::CreateSectionGroup()
@@ -321,7 +321,7 @@ void TFormMMPlayer::AddSection(const std::string& name)
     const int index = SectionCount();
     auto* item = new QRadioButton(QString::fromStdString(name), RGSection);
     item->setObjectName(QString("Section%1").arg(index));
-    item->installEventFilter(this);
+    filtered_.Watch(item);
     SectionButtons->addButton(item, index);
     // One column, in the order the names come.
     static_cast<QGridLayout*>(RGSection->layout())->addWidget(item, index, 0);

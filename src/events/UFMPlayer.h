@@ -6,6 +6,7 @@
 #include "events/Led.h"
 #include "events/PlayEngine.h"
 #include "events/PlayThread.h"
+#include "ui/FilteredControls.h"
 
 #include <QDialog>
 #include <array>
@@ -117,6 +118,10 @@ private:
     uint32_t RunNumber = 0;  // which run a stop of the play thread belongs to
     bool Shown = false;
     bool Closed = false;
+
+private:
+    // Last, so it goes first: the filter leaves the controls before they go.
+    TFilteredControls filtered_{*this};
 };
 
 extern TFormMMPlayer* FormMMPlayer;

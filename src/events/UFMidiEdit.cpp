@@ -224,8 +224,8 @@ void TFormMidiEditor::BuildGrid()
     GridFont = QFont("Arial", kDefaultFontSize);
     ApplyGridFont();
     RepaintWholeRowsOnMove(StringGrid1);
-    StringGrid1->installEventFilter(this);
-    StringGrid1->viewport()->installEventFilter(this);
+    filtered_.Watch(StringGrid1);
+    filtered_.Watch(StringGrid1->viewport());
     connect(StringGrid1->selectionModel(), &QItemSelectionModel::currentRowChanged, this, [this] {
         ++rowMoves_;
         if (!restoringRow_)
@@ -476,14 +476,28 @@ void TFormMidiEditor::SetStatusText(int panel, const QString& text)
 void TFormMidiEditor::RefreshEventGrid()
 {
     const int remembered = CurrentRow();
-    const int column = std::max(0, StringGrid1->currentIndex().column());
     restoringRow_ = true;
     GridModel->Refresh();
-    const int row = remembered >= 0 && remembered < GridModel->RowCount() ? remembered : 0;
+    FollowGridEdit(remembered);
+}
+
+void TFormMidiEditor::FollowGridEdit(int rowBefore)
+{
+    const int column = std::max(0, StringGrid1->currentIndex().column());
+    restoringRow_ = true;
+    const int row = rowBefore >= 0 && rowBefore < GridModel->RowCount() ? rowBefore : 0;
     StringGrid1->setCurrentIndex(GridModel->index(row, column));
     restoringRow_ = false;
     StringGrid1->viewport()->update();
     ShowSelectedCount();
+}
+
+void TFormMidiEditor::RowsInserted(int row, int countBefore, int count)
+{
+    // An insert beyond the end appends.
+    restoringRow_ = true;
+    GridModel->RowsInserted(std::min(row, countBefore), count);
+    FollowGridEdit(row);
 }
 
 void TFormMidiEditor::RefreshCurrentRow()
@@ -528,12 +542,14 @@ void TFormMidiEditor::SetGridRow(int row)
     StringGrid1->scrollTo(index);
 }
 
-void TFormMidiEditor::ApplyGridChange(GridChange change)
+void TFormMidiEditor::ApplyGridChange(GridChange change, int rowBefore)
 {
     if (change == gcRow)
         RefreshCurrentRow();
     else if (change == gcAll)
         RefreshEventGrid();
+    else if (change == gcRows)
+        FollowGridEdit(rowBefore);
     ShowSelectedCount();
 }
 

@@ -8,6 +8,7 @@
 #include "events/EventEditCommands.h"
 #include "model/MidiEvent.h"
 #include "ui/EventListHost.h"
+#include "ui/FilteredControls.h"
 
 #include <QDialog>
 #include <array>
@@ -160,7 +161,16 @@ private:
     void ApplyGridFont();
     void LoadSettings();
     void SaveSettings();
-    void ApplyGridChange(GridChange change);
+    // Refreshes what a shared event command changed; for gcRows, rowBefore
+    // is the current row before the command.
+    void ApplyGridChange(GridChange change, int rowBefore = -1);
+    // After the grid model was told which rows an edit changed: the current
+    // row goes back to its position (the first row when it is gone), as
+    // after a rebuild.
+    void FollowGridEdit(int rowBefore);
+    // count events were inserted at row (appended when row was beyond the
+    // countBefore events): the grid follows.
+    void RowsInserted(int row, int countBefore, int count);
     void MoveCurrentEvent(bool up);
     void ToggleMarkAndRepaint(int row);
     void ShowFileError(const std::string& message);
@@ -169,6 +179,10 @@ private:
     bool restoringRow_ = false;
     bool settingsLoaded_ = false;
     int rowMoves_ = 0, rowMovesAtPress_ = 0;
+
+private:
+    // Last, so it goes first: the filter leaves the controls before they go.
+    TFilteredControls filtered_{*this};
 };
 
 extern TFormMidiEditor* FormMidiEditor;

@@ -160,11 +160,12 @@ void TFormMidiEditor::pmEditClick()
 
 void TFormMidiEditor::pmInsertClick()
 {
-    if (Events.Count() == 0 || CurrentRow() < 0)
+    const int row = CurrentRow(), count = Events.Count();
+    if (count == 0 || row < 0)
         return;
-    if (!InsertEventAt(this, Events, CurrentRow()))
+    if (!InsertEventAt(this, Events, row))
         return;
-    RefreshEventGrid();
+    RowsInserted(row, count, 1);
     EditCurrentEvent();
 }
 
@@ -182,14 +183,18 @@ void TFormMidiEditor::CopyEvents(bool cut)
 {
     if (!CurrentEvent() && CountMarked() == 0)
         return;
-    ::CopyMarkedEvents(*GridModel, CurrentRow(), cut, WindowSettings().DelNote(), EditRules());
-    RefreshEventGrid();
+    const int row = CurrentRow();
+    restoringRow_ = true;
+    const GridChange change = ::CopyMarkedEvents(*GridModel, row, cut, WindowSettings().DelNote(), EditRules());
+    restoringRow_ = false;
+    ApplyGridChange(change == gcNone ? gcRows : change, row);
 }
 
 void TFormMidiEditor::pmPasteClick()
 {
-    if (CurrentRow() >= 0 && PasteEvents(Events, CurrentRow()))
-        RefreshEventGrid();
+    const int row = CurrentRow(), count = Events.Count();
+    if (row >= 0 && PasteEvents(Events, row))
+        RowsInserted(row, count, EventClipboard.Count());
 }
 
 void TFormMidiEditor::pmDeleteClick()
@@ -197,19 +202,25 @@ void TFormMidiEditor::pmDeleteClick()
     const auto ask = [this](int number, const char* english) {
         return WindowSettings().YesNoDialog(this, LangText(number, english), LangText(110, "Confirmation"));
     };
+    const int row = CurrentRow();
     Deleting = true;
+    restoringRow_ = true;
     const GridChange change =
-        DeleteEvents(*GridModel, CurrentRow(), WindowSettings().DelNote(), WindowSettings().DelConfirm(), ask);
+        DeleteEvents(*GridModel, row, WindowSettings().DelNote(), WindowSettings().DelConfirm(), ask);
+    restoringRow_ = false;
     Deleting = false;
-    ApplyGridChange(change);
+    ApplyGridChange(change, row);
 }
 
 void TFormMidiEditor::MoveCurrentEvent(bool up)
 {
-    const int row = MoveEvent(Events, CurrentRow(), up);
+    const int before = CurrentRow();
+    const int row = MoveEvent(Events, before, up);
     if (row < 0)
         return;
-    RefreshEventGrid();
+    restoringRow_ = true;
+    GridModel->RowsSwapped(before, row);
+    FollowGridEdit(before);
     SetGridRow(row);
 }
 

@@ -99,8 +99,8 @@ TFormSelInst::TFormSelInst(QWidget* owner) : QDialog(owner), Audition(new TAudit
     connect(ButtonCancel, &QPushButton::clicked, this, [this] { done(mrCancel); });
     connect(SpeedButtonFind, &QToolButton::clicked, this, &TFormSelInst::SpeedButtonFindClick);
     connect(SpeedButtonPlay, &QToolButton::clicked, this, &TFormSelInst::SpeedButtonPlayClick);
-    BankList->installEventFilter(this);
-    InstList->installEventFilter(this);
+    filtered_.Watch(BankList);
+    filtered_.Watch(InstList);
 
     ApplyWindowScale(*this);
     setWindowTitle(QString::fromStdString(LangText(310, "Select Bank Instrument")));

@@ -2,6 +2,8 @@
 // Chooses a bank and a program from the instrument definition file of
 // CakeIns. The caller presets Bank (MSB * 128 + LSB) and Program, shows the
 // dialog and reads both after OK.
+#include "ui/FilteredControls.h"
+
 #include <QDialog>
 #include <string>
 
@@ -59,6 +61,10 @@ private:
     std::string SelectedBankName() const;
     void TakeChoice();
     TListRowDelegate* rowDelegate_;
+
+private:
+    // Last, so it goes first: the filter leaves the controls before they go.
+    TFilteredControls filtered_{*this};
 };
 
 extern TFormSelInst* FormSelInst;

@@ -66,7 +66,7 @@ TFormSysex::TFormSysex(QWidget* owner) : TSmallDialog(owner, "FormSysex")
     Label1->setStyleSheet("background-color: #FFFFE1; color: black;");
     Edit1 = new QLineEdit(this);
     Edit1->setObjectName("Edit1");
-    Edit1->installEventFilter(this);
+    filtered_.Watch(Edit1);
     ButtonLoad = NewDialogButton(this, "ButtonLoad", LangQ(337, "Load"));
     ButtonLoad->setEnabled(false);  // until a message is chosen
     ListBox1 = new QListWidget(this);

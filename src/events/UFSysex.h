@@ -2,6 +2,7 @@
 // "System Exclusive Event": the body of one SysEx event (the bytes after
 // F0) as hex text, with the SysEx catalogue's messages as templates and
 // single messages loaded from and saved to ".syx" files.
+#include "ui/FilteredControls.h"
 #include "ui/SmallDialog.h"
 
 #include <cstdint>
@@ -54,6 +55,10 @@ private:
     // message shown) when they would not fit.
     bool ParseEntry(uint32_t& count);
     void ShowError(const std::string& text);
+
+private:
+    // Last, so it goes first: the filter leaves the controls before they go.
+    TFilteredControls filtered_{*this};
 };
 
 extern TFormSysex* FormSysex;

@@ -387,6 +387,7 @@ bool CSEG::DeleteChannel(int channel)
 
 void CSEG_LIST::Clear()
 {
+    Released.Notify();
     groups_.clear();
     ChangeCount = 0;
 }
@@ -529,6 +530,7 @@ void CSEG_LIST::SaveParts()
 
 bool CSEG_LIST::ToSFF1(int range, bool withCntt)
 {
+    Released.Notify();
     for (auto& group : groups_)
         if (!group->ToSFF1(range, withCntt))
             return false;
@@ -537,6 +539,7 @@ bool CSEG_LIST::ToSFF1(int range, bool withCntt)
 
 bool CSEG_LIST::ToSFF2(uint8_t midLow, uint8_t midHigh)
 {
+    Released.Notify();
     for (auto& group : groups_)
         if (!group->ToSFF2(midLow, midHigh))
             return false;
@@ -545,6 +548,8 @@ bool CSEG_LIST::ToSFF2(uint8_t midLow, uint8_t midHigh)
 
 void CSEG_LIST::Swap(CSEG_LIST& other)
 {
+    Released.Notify();
+    other.Released.Notify();
     groups_.swap(other.groups_);
     std::swap(ChangeCount, other.ChangeCount);
 }

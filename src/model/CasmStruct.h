@@ -14,6 +14,7 @@
 
 #include "model/CasmRules.h"
 #include "model/ChordMute.h"
+#include "model/ReleaseNotice.h"
 #include "model/StyleParts.h"
 
 class TMemStream;
@@ -437,6 +438,11 @@ public:
 
     // Groups deleted since the last Clear or ClearModified.
     int32_t ChangeCount = 0;
+    // Told before Clear, Swap, ToSFF1 or ToSFF2 free groups or records:
+    // windows that show them by pointer let go of them then. Delete and
+    // Remove tell nobody; only the window that shows the group calls them.
+    // It stays with the list in a Swap.
+    TReleaseNotice Released;
 
 private:
     std::vector<std::unique_ptr<CSEG>> groups_;

@@ -232,11 +232,26 @@ void MIDI_EVENT_LIST::ReleaseAll()
     chunkUsed_ = 0;
 }
 
+namespace {
+
+// Room for count more items. The capacity at least doubles, so a run of
+// inserts or pastes moves the whole array to fresh memory only a
+// logarithmic number of times.
+template <typename T>
+void GrowFor(std::vector<T>& items, size_t count)
+{
+    const size_t needed = items.size() + count;
+    if (needed > items.capacity())
+        items.reserve(std::max({needed, size_t(16), items.capacity() * 2}));
+}
+
+}  // namespace
+
 void MIDI_EVENT_LIST::GrowIfFull()
 {
     // Room first, so a failed growth cannot leak a taken slot.
-    if (events_.size() == events_.capacity()) events_.reserve(std::max<size_t>(16, events_.capacity() * 2));
-    if (marks_.size() == marks_.capacity()) marks_.reserve(events_.capacity());
+    GrowFor(events_, 1);
+    GrowFor(marks_, 1);
 }
 
 void MIDI_EVENT_LIST::Append(MIDI_EVENT* event)
@@ -282,8 +297,8 @@ void MIDI_EVENT_LIST::InsertCopies(int index, const MIDI_EVENT_LIST& source)
     if (&source == this || source.events_.empty()) return;
     const size_t count = source.events_.size();
     // Room and copies first: a failed allocation leaves the list as it was.
-    events_.reserve(events_.size() + count);
-    marks_.reserve(events_.size() + count);
+    GrowFor(events_, count);
+    GrowFor(marks_, count);
     std::vector<MIDI_EVENT*> copies;
     copies.reserve(count);
     try {
@@ -305,9 +320,12 @@ int MIDI_EVENT_LIST::DeleteRows(std::vector<int> rows)
 {
     std::sort(rows.begin(), rows.end());
     rows.erase(std::unique(rows.begin(), rows.end()), rows.end());
-    size_t next = 0, kept = 0;
+    rows.erase(rows.begin(), std::lower_bound(rows.begin(), rows.end(), 0));
+    if (rows.empty()) return 0;
+    // The events before the first removed one stay where they are.
+    size_t next = 0, kept = static_cast<size_t>(rows.front());
     int removed = 0;
-    for (size_t i = 0; i < events_.size(); ++i) {
+    for (size_t i = kept; i < events_.size(); ++i) {
         while (next < rows.size() && rows[next] < static_cast<int>(i)) ++next;
         if (next < rows.size() && rows[next] == static_cast<int>(i)) {
             FreeEvent(events_[i]);

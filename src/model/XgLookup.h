@@ -6,6 +6,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <string>
+#include <vector>
 
 class XGEFFECT;  // an effect block of the XG model
 
@@ -47,6 +48,15 @@ public:
     // resets it, End puts the kept state back. Passes may nest.
     virtual void BeginNamingPass() const {}
     virtual void EndNamingPass() const {}
+    // What a pass has built up so far (for each effect block the type it
+    // set), kept by a grid that names a list so that after an edit it can
+    // resume the pass at the first changed event instead of the list's start.
+    // Only an XG parameter change can alter it.
+    using NamingState = std::vector<int>;
+    virtual NamingState CurrentNamingState() const { return {}; }
+    // Puts a kept state back within a pass; a state of another model (the
+    // definitions were read again) resets the pass instead.
+    virtual void RestoreNamingState(const NamingState& state) const {}
 };
 
 // One naming pass over a list, for as long as it lives.

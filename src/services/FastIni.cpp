@@ -39,16 +39,12 @@ bool IniNamesEqual(const std::string& a, const std::string& b)
 {
     if (a.size() != b.size())
         return false;
-    for (size_t i = 0; i < a.size(); ++i) {
-        unsigned char ca = static_cast<unsigned char>(a[i]);
-        unsigned char cb = static_cast<unsigned char>(b[i]);
-        if (ca < 128)
-            ca = static_cast<unsigned char>(std::tolower(ca));
-        if (cb < 128)
-            cb = static_cast<unsigned char>(std::tolower(cb));
-        if (ca != cb)
+    // ASCII letters only, and no call into the locale per character: the
+    // XG definitions look names up many thousands of times at start-up.
+    const auto lower = [](unsigned char c) { return c >= 'A' && c <= 'Z' ? static_cast<unsigned char>(c | 0x20) : c; };
+    for (size_t i = 0; i < a.size(); ++i)
+        if (lower(static_cast<unsigned char>(a[i])) != lower(static_cast<unsigned char>(b[i])))
             return false;
-    }
     return true;
 }
 
@@ -156,9 +152,16 @@ TFastIniFile::~TFastIniFile()
 TIniSection* TFastIniFile::FindSection(const std::string& section)
 {
     std::string name = SectionName(section);
-    for (auto& s : Sections)
-        if (IniNamesEqual(s->Name, name))
-            return s.get();
+    // Readers ask for the keys of one section after another: the section
+    // found last is tried first. Erasing or loading forgets it, so it is
+    // always the first section of its name.
+    if (lastFound_ < Sections.size() && IniNamesEqual(Sections[lastFound_]->Name, name))
+        return Sections[lastFound_].get();
+    for (size_t i = 0; i < Sections.size(); ++i)
+        if (IniNamesEqual(Sections[i]->Name, name)) {
+            lastFound_ = i;
+            return Sections[i].get();
+        }
     return nullptr;
 }
 
@@ -238,6 +241,7 @@ void TFastIniFile::EraseSection(const std::string& section)
     for (auto it = Sections.begin(); it != Sections.end(); ++it) {
         if (IniNamesEqual((*it)->Name, name)) {
             Sections.erase(it);
+            lastFound_ = size_t(-1);
             Modified = true;
             return;
         }
@@ -262,6 +266,7 @@ void TFastIniFile::ReadSections(std::vector<std::string>& names) const
 void TFastIniFile::Load()
 {
     Sections.clear();
+    lastFound_ = size_t(-1);
     Modified = false;
 
     TFile file(FileName, TFile::Access::Read, TFile::Disposition::OpenAlways);

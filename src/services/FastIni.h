@@ -76,6 +76,9 @@ public:
     bool Error = false;  // raised on any file failure, never cleared
     std::string ErrorReason;  // why the last failing read or write failed ("Permission denied")
     std::vector<std::unique_ptr<TIniSection>> Sections;  // file order
+
+private:
+    mutable size_t lastFound_ = size_t(-1);  // index of the section FindSection found last
 };
 
 // Names match with ASCII letter case ignored.

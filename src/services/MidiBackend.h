@@ -36,12 +36,17 @@ struct MidiInputEvents {
 class MidiInputConnection {
 public:
     virtual ~MidiInputConnection() = default;
+    // False once the device it listens to has gone (its ports vanished, or
+    // the MIDI system stopped): the port then hears nothing any more.
+    virtual bool Linked() { return true; }
 };
 
 // An open output. Destroying it closes the port; nothing is sent afterwards.
 class MidiOutputConnection {
 public:
     virtual ~MidiOutputConnection() = default;
+    // False once the device it plays to has gone.
+    virtual bool Linked() { return true; }
     // Sends one whole message; false when the system refused it or could
     // not take it in time. Never true for a message the system dropped.
     virtual bool Send(const uint8_t* bytes, size_t length) = 0;

@@ -42,6 +42,37 @@ int FindMidiDevice(const std::vector<std::string>& names, const MidiDeviceChoice
     return choice.index;
 }
 
+void MidiPortDevice::Choose(int number)
+{
+    number_ = number;
+    name_.clear();
+}
+
+int MidiPortDevice::Resolve(const std::vector<std::string>& names)
+{
+    if (name_.empty())
+        return number_;
+    const int found = FindMidiDevice(names, {-1, name_});
+    if (found >= 0)
+        number_ = found;
+    return found;
+}
+
+void MidiPortDevice::Opened(const std::vector<std::string>& names)
+{
+    if (number_ >= 0 && static_cast<size_t>(number_) < names.size())
+        name_ = names[number_];
+}
+
+std::string MidiPortDevice::Name(const std::vector<std::string>& names) const
+{
+    if (!name_.empty())
+        return name_;
+    if (number_ < 0 || static_cast<size_t>(number_) >= names.size())
+        return {};
+    return names[number_];
+}
+
 void ChooseMidiDevices(int outIndex, const std::string& outName, int inIndex, const std::string& inName)
 {
     MidiBackend& backend = GetMidiBackend();

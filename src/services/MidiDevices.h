@@ -20,6 +20,29 @@ extern MidiDeviceChoice MidiOutChoice, MidiInChoice;
 // name when there is one, else the chosen number.
 int FindMidiDevice(const std::vector<std::string>& names, const MidiDeviceChoice& choice);
 
+// The device a port uses, kept by its name as well as its number: device
+// numbers follow the system's list, which changes when devices come and
+// go, so a device once opened is looked up by its name at every open.
+class MidiPortDevice {
+public:
+    int Number() const { return number_; }
+    bool Named() const { return !name_.empty(); }
+    // A new number; the name is learned at the next open.
+    void Choose(int number);
+    // The number to open in this list: the remembered name's place, -1 when
+    // that name is not listed; the number itself while no name is known.
+    int Resolve(const std::vector<std::string>& names);
+    // The device opened: its name is kept from now on.
+    void Opened(const std::vector<std::string>& names);
+    // The remembered name, else the number's entry of the list (empty when
+    // there is none).
+    std::string Name(const std::vector<std::string>& names) const;
+
+private:
+    int number_ = 0;
+    std::string name_;
+};
+
 // Gives MidiOut and MidiIn their devices (the numbers FindMidiDevice gives)
 // and keeps both choices with those numbers. A choice keeps its name; one
 // without a name takes the name of the device at its number.

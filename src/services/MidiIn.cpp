@@ -47,15 +47,12 @@ void TMIDIIN::SetDevice(int number)
     if (number >= NumDevs())
         return;
     SetActive(false);
-    device_ = number;
+    device_.Choose(number);
 }
 
 std::string TMIDIIN::DeviceName()
 {
-    auto names = GetMidiBackend().InputNames();
-    if (device_ < 0 || static_cast<size_t>(device_) >= names.size())
-        return {};
-    return names[device_];
+    return device_.Name(GetMidiBackend().InputNames());
 }
 
 bool TMIDIIN::OnCallbackThread() const
@@ -70,8 +67,10 @@ bool TMIDIIN::SetActive(bool on)
     if (OnCallbackThread())
         return open_;
     if (on) {
-        if (open_)
+        if (open_ && connection_->Linked())
             return true;
+        if (open_)
+            SetActive(false);  // its device went away: opened again below
         MidiInputEvents events;
         events.message = [this](const uint8_t* bytes, size_t length) { Receive(bytes, length); };
         events.error = [this](int code) { ReceiveError(code); };
@@ -82,14 +81,19 @@ bool TMIDIIN::SetActive(bool on)
         }
         int result = MIDI_OK;
         auto& backend = GetMidiBackend();
-        connection_ = backend.OpenInput(device_, std::move(events), result);
+        const auto names = backend.InputNames();
+        const int device = device_.Resolve(names);
+        const bool gone = device < 0 && device_.Named();
+        if (!gone)
+            connection_ = backend.OpenInput(device, std::move(events), result);
         if (!connection_) {
-            lastError_ = backend.LastError();
+            lastError_ = gone ? "The MIDI device is gone: " + device_.Name(names) : backend.LastError();
             std::lock_guard<std::mutex> guard(gate_);
             listening_ = false;
             return false;
         }
         lastError_.clear();
+        device_.Opened(names);
         open_ = true;
         return true;
     }

@@ -5,6 +5,8 @@
 // the registration and returns only when no callback can run any more, so
 // the window may free its queue right afterwards.
 #include "services/EventBuffer.h"
+#include "services/MidiBackend.h"
+#include "services/MidiDevices.h"
 
 #include <atomic>
 #include <chrono>
@@ -15,7 +17,6 @@
 #include <string>
 #include <thread>
 
-class MidiInputConnection;
 
 class TMIDIIN {
 public:
@@ -38,12 +39,15 @@ public:
     // Takes the number when it is below NumDevs (a negative one too, which
     // then makes every open fail), closing an open input first.
     void SetDevice(int number);
-    int Device() const { return device_; }
-    // Opens (true) or closes (false); the result is the open state.
+    int Device() const { return device_.Number(); }
+    // Opens (true) or closes (false); the result is the open state. The
+    // device is opened by the name it had when it was last opened, and an
+    // open input whose device has gone is opened again.
     bool SetActive(bool on);
     bool IsOpen() const { return open_; }
     bool Closing() const { return closing_; }
-    // The current device's name; empty when there is no such device.
+    // The device's name, also while it is gone; empty when there is no
+    // such device.
     std::string DeviceName();
     // Why the last open failed (the MIDI system's words), empty after success.
     const std::string& LastError() const { return lastError_; }
@@ -75,7 +79,7 @@ private:
     std::chrono::steady_clock::time_point started_{};
     std::atomic<bool> open_{false};
     std::atomic<bool> closing_{false};
-    int device_ = 0;
+    MidiPortDevice device_;
     std::string lastError_;
 };
 

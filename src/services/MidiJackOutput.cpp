@@ -77,6 +77,10 @@ public:
     {
         if (!bytes || length == 0 || length > JackOutputMessageMax || serverGone_)
             return false;
+        // Longer than an empty period's buffer: JACK could never take it.
+        const size_t capacity = capacity_.load();
+        if (capacity != 0 && length > capacity)
+            return false;
         const size_t needed = sizeof(LengthField) + length;
         const auto deadline = Clock::now() + SendPatience;
         if (!WaitUntil(deadline, [&] { return jack_ringbuffer_write_space(ring_) >= needed; }))
@@ -85,16 +89,23 @@ public:
         jack_ringbuffer_write(ring_, reinterpret_cast<const char*>(&field), sizeof field);
         jack_ringbuffer_write(ring_, reinterpret_cast<const char*>(bytes), length);
         ++queued_;
-        if (bytes[0] != 0xF0)
+        // Once a period has shown how much its buffer holds, every message
+        // that fits there leaves in order, at the rate JACK moves them: the
+        // send returns at once, so a run of SysEx costs the sender no more
+        // than JACK needs. Before that, a long message waits until JACK has
+        // taken it, so that the caller learns of one that could not go.
+        if (bytes[0] != 0xF0 || capacity_.load() != 0)
             return true;
-        // A long message is sent when JACK has taken it: back-to-back SysEx
-        // then goes out at the rate JACK moves it, and the caller learns of
-        // one that JACK could not take.
         const uint64_t mine = queued_;
         const uint64_t droppedBefore = dropped_.load();
         if (!WaitUntil(deadline, [&] { return handled_.load() >= mine; }))
             return false;
         return dropped_.load() == droppedBefore;
+    }
+
+    bool Linked() override
+    {
+        return !serverGone_ && jack_port_connected(port_) > 0;
     }
 
 private:
@@ -116,6 +127,8 @@ private:
         auto* output = static_cast<JackOutput*>(self);
         void* buffer = jack_port_get_buffer(output->port_, frames);
         jack_midi_clear_buffer(buffer);
+        if (output->capacity_.load(std::memory_order_relaxed) == 0)
+            output->capacity_.store(jack_midi_max_event_size(buffer));
         LengthField length = 0;
         jack_ringbuffer_t* ring = output->ring_;
         while (jack_ringbuffer_peek(ring, reinterpret_cast<char*>(&length), sizeof length) == sizeof length
@@ -147,6 +160,7 @@ private:
     uint64_t queued_ = 0;                 // messages written (sender's side)
     std::atomic<uint64_t> handled_{0};    // messages the process thread took
     std::atomic<uint64_t> dropped_{0};    // of those, the ones it could not send
+    std::atomic<size_t> capacity_{0};     // the longest message an empty period takes; 0 until known
     std::atomic<bool> serverGone_{false};
     bool active_ = false;
 };

@@ -19,15 +19,12 @@ void CMIDIOUT::SetDevice(int number)
     if (number >= NumDevs())
         return;
     SetActive(false);
-    device_ = number < 0 ? 0 : number;
+    device_.Choose(number < 0 ? 0 : number);
 }
 
 std::string CMIDIOUT::DeviceName()
 {
-    auto names = GetMidiBackend().OutputNames();
-    if (device_ < 0 || static_cast<size_t>(device_) >= names.size())
-        return {};
-    return names[device_];
+    return device_.Name(GetMidiBackend().OutputNames());
 }
 
 bool CMIDIOUT::IsOpen() const
@@ -43,15 +40,25 @@ int CMIDIOUT::SetActive(bool on)
         connection_.reset();
         return MIDI_OK;
     }
-    if (connection_)
+    if (connection_ && connection_->Linked())
         return MIDI_OK;
-    int result = MIDI_OK;
+    connection_.reset();  // its device went away: opened again below
     auto& backend = GetMidiBackend();
-    connection_ = backend.OpenOutput(device_, result);
-    lastError_ = connection_ ? std::string() : backend.LastError();
-    if (!connection_ && result == MIDI_OK)
-        result = MIDI_ERROR;
-    return connection_ ? MIDI_OK : result;
+    const auto names = backend.OutputNames();
+    const int device = device_.Resolve(names);
+    if (device < 0 && device_.Named()) {
+        lastError_ = "The MIDI device is gone: " + device_.Name(names);
+        return MIDI_BAD_DEVICE;
+    }
+    int result = MIDI_OK;
+    connection_ = backend.OpenOutput(device, result);
+    if (!connection_) {
+        lastError_ = backend.LastError();
+        return result == MIDI_OK ? MIDI_ERROR : result;
+    }
+    lastError_.clear();
+    device_.Opened(names);
+    return MIDI_OK;
 }
 
 bool CMIDIOUT::Send(const uint8_t* bytes, size_t length)
@@ -98,9 +105,8 @@ bool CMIDIOUT::SendBank(uint8_t channel, uint16_t bank)
 
 bool SendSysEx(const uint8_t* bytes, size_t length)
 {
-    if (!MidiOut.IsOpen())
-        MidiOut.SetActive(true);
-    if (!MidiOut.IsOpen())
+    // Opens it, or opens it again when its device went away meanwhile.
+    if (MidiOut.SetActive(true) != MIDI_OK)
         return false;
     // A refused message is a failure the caller must hear of.
     return MidiOut.SendLong(bytes, length);

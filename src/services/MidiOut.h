@@ -1,13 +1,15 @@
 #pragma once
 // The program's one MIDI output, and the two services that send System
 // Exclusive messages through it, opening it on demand.
+#include "services/MidiBackend.h"
+#include "services/MidiDevices.h"
+
 #include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <mutex>
 #include <string>
 
-class MidiOutputConnection;
 
 // A long message described by its sender: the bytes stay the sender's.
 struct MIDI_HEADER {
@@ -27,11 +29,14 @@ public:
     // Takes the number when it is below NumDevs, a negative one as 0,
     // closing an open output first; a number not below NumDevs changes nothing.
     void SetDevice(int number);
-    int Device() const { return device_; }
+    int Device() const { return device_.Number(); }
     // Opens or closes. 0 on success (also when nothing was to be done),
     // else the MidiResult of the failed open; the output then stays closed.
+    // The device is opened by the name it had when it was last opened, and
+    // an open output whose device has gone is opened again.
     int SetActive(bool on);
     bool IsOpen() const;
+    // The device's name, also while it is gone.
     std::string DeviceName();
     // Why the last open failed (the MIDI system's words), empty after success.
     const std::string& LastError() const { return lastError_; }
@@ -58,7 +63,7 @@ private:
     // thread closes: the lock keeps a send from reaching a closed port.
     mutable std::mutex lock_;
     std::unique_ptr<MidiOutputConnection> connection_;
-    int device_ = 0;
+    MidiPortDevice device_;
     std::string lastError_;
 };
 

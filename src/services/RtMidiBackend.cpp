@@ -81,6 +81,8 @@ struct RtMidiErrorSink {
     }
 };
 
+bool JackLinked(jack_client_t* client, const std::string& device, bool input);
+
 class RtMidiInputConnection : public MidiInputConnection {
 public:
     RtMidiInputConnection(std::unique_ptr<RtMidiIn> in, std::unique_ptr<RtMidiErrorSink> sink, MidiInputEvents events)
@@ -111,6 +113,19 @@ public:
         sink_->forwarding = true;
         return true;
     }
+    // On JACK: the device whose link to our port tells whether it is there.
+    void WatchJackDevice(const std::string& device) { jackDevice_ = device; }
+    bool Linked() override
+    {
+        if (jackDevice_.empty())
+            return true;
+        jack_client_t* client = OpenJackClient("Brevanto");
+        if (!client)
+            return false;
+        const bool linked = JackLinked(client, jackDevice_, true);
+        jack_client_close(client);
+        return linked;
+    }
 
 private:
     static void Receive(double, std::vector<unsigned char>* message, void* self)
@@ -123,6 +138,7 @@ private:
     std::unique_ptr<RtMidiIn> in_;
     std::unique_ptr<RtMidiErrorSink> sink_;
     MidiInputEvents events_;
+    std::string jackDevice_;
 };
 
 // RtMidi's ALSA output reports a refused message through the error
@@ -159,6 +175,24 @@ private:
     std::unique_ptr<RtMidiErrorSink> sink_;
 };
 
+// Whether the JACK port `device` is linked to our port (input or output).
+bool JackLinked(jack_client_t* client, const std::string& device, bool input)
+{
+    const std::string client_prefix = ClientName(input);
+    const std::string port_suffix = std::string(":") + PortName(input);
+    jack_port_t* port = jack_port_by_name(client, device.c_str());
+    const char** links = port ? jack_port_get_all_connections(client, port) : nullptr;
+    bool found = false;
+    for (const char** link = links; link && *link && !found; ++link) {
+        std::string name = *link;
+        found = name.rfind(client_prefix, 0) == 0 && name.size() > port_suffix.size()
+                && name.compare(name.size() - port_suffix.size(), port_suffix.size(), port_suffix) == 0;
+    }
+    if (links)
+        jack_free(links);
+    return found;
+}
+
 // JACK takes a new connection into its process graph only at the start of
 // a later cycle; a message sent or arriving before that goes nowhere. So an
 // open returns only once the graph shows our port linked to the device
@@ -168,23 +202,8 @@ void WaitForJackLink(const std::string& device, bool input)
     jack_client_t* client = OpenJackClient("Brevanto");
     if (!client)
         return;
-    const std::string client_prefix = ClientName(input);
-    const std::string port_suffix = std::string(":") + PortName(input);
-    auto linked = [&] {
-        jack_port_t* port = jack_port_by_name(client, device.c_str());
-        const char** links = port ? jack_port_get_all_connections(client, port) : nullptr;
-        bool found = false;
-        for (const char** link = links; link && *link && !found; ++link) {
-            std::string name = *link;
-            found = name.rfind(client_prefix, 0) == 0 && name.size() > port_suffix.size()
-                    && name.compare(name.size() - port_suffix.size(), port_suffix.size(), port_suffix) == 0;
-        }
-        if (links)
-            jack_free(links);
-        return found;
-    };
     auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(2);
-    while (!linked() && std::chrono::steady_clock::now() < deadline)
+    while (!JackLinked(client, device, input) && std::chrono::steady_clock::now() < deadline)
         std::this_thread::sleep_for(std::chrono::milliseconds(1));
     jack_client_close(client);
 }
@@ -220,8 +239,10 @@ public:
         auto connection = std::make_unique<RtMidiInputConnection>(std::move(in), std::move(sink), std::move(events));
         try {
             if (connection->Start(port, lastError_)) {
-                if (system_ == MidiSystem::Jack)
+                if (system_ == MidiSystem::Jack) {
                     WaitForJackLink(deviceName_, true);
+                    connection->WatchJackDevice(deviceName_);
+                }
                 return connection;
             }
         } catch (const RtMidiError& error) {

@@ -88,6 +88,7 @@ void XG::Load(const XgShowMessage& show)
 
 void XG::Close()
 {
+    Released.Notify();
     if (memoryStore_) {
         memoryStore_->Modified = false;
         memoryStore_.reset();
@@ -255,6 +256,25 @@ public:
 
     void BeginNamingPass() const override { XgData.BeginNamingPass(); }
     void EndNamingPass() const override { XgData.EndNamingPass(); }
+    // The state: the index of each effect block's current type (-1 none).
+    NamingState CurrentNamingState() const override
+    {
+        NamingState indexes(size_t(XgData.Effects.Count()), -1);
+        for (int i = 0; i < XgData.Effects.Count(); ++i) {
+            const XGEFFECT* effect = XgData.Effects.Get(i);
+            if (effect->CurrentType)
+                indexes[size_t(i)] = effect->Types.IndexOf(effect->CurrentType);
+        }
+        return indexes;
+    }
+    void RestoreNamingState(const NamingState& state) const override
+    {
+        const bool sameModel = int(state.size()) == XgData.Effects.Count();
+        for (int i = 0; i < XgData.Effects.Count(); ++i) {
+            XGEFFECT* effect = XgData.Effects.Get(i);
+            effect->CurrentType = sameModel ? effect->GetType(state[size_t(i)]) : nullptr;
+        }
+    }
 };
 
 const XG_MODEL_LOOKUP modelLookup;

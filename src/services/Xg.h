@@ -4,6 +4,7 @@
 // catalogue, with the store of "xgmemory.ini" that lists the effect files and
 // holds the memory items. The one instance is XgData; it also turns SysEx
 // bodies into the texts the event grids show.
+#include "model/ReleaseNotice.h"
 #include "services/XgEffect.h"
 #include "services/XgMemory.h"
 #include "services/XgSysEx.h"
@@ -42,8 +43,12 @@ public:
     // is read. Definition lines with an address or type byte above 7F are
     // left out, and passed to show in one message that names each.
     void Load(const XgShowMessage& show = nullptr);
-    // Drops the whole model; nothing is written.
+    // Drops the whole model; nothing is written. Load drops it too.
     void Close();
+    // Told before Close (or Load) frees the model: every window that shows
+    // its effects, types, parameters or items by pointer lets go of them
+    // then and closes.
+    TReleaseNotice Released;
     // The store of "xgmemory.ini"; null while nothing is loaded.
     TFastIniFile* MemoryStore() const { return memoryStore_.get(); }
 

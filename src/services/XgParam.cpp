@@ -322,9 +322,18 @@ void TYPE_PARAM_LIST::LoadFromIni(const TFastIniFile* store, const std::string& 
     if (!store)
         return;
     Clear();
+    // The keys "0", "1", ... normally stand in that order: while they do,
+    // the n-th line is read where it stands instead of searching the file's
+    // sections and keys again for each one (which made start-up slow).
+    const TIniSection* lines = store->FindSection(section);
+    bool inOrder = lines != nullptr;
     for (int n = 0;; ++n) {
         const std::string key = std::to_string(n);
-        std::string line = TrimControls(store->ReadString(section, key, ""));
+        // After keys 0 .. n-1 in order and no more lines, key n is not there.
+        if (!lines || (inOrder && size_t(n) == lines->Params.size()))
+            return;
+        inOrder = inOrder && lines->Params[size_t(n)].Key == key;
+        std::string line = TrimControls(inOrder ? lines->Params[size_t(n)].Value : store->ReadString(section, key, ""));
         if (line.empty())
             return;
         TYPE_PARAM* param = Add();

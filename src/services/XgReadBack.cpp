@@ -1,4 +1,5 @@
 #include "services/XgReadBack.h"
+#include "services/MidiBackend.h"
 #include "services/MidiIn.h"
 #include "services/MidiOut.h"
 
@@ -55,9 +56,8 @@ XgReadStart TXgReader::Start(uint8_t h, uint8_t m, uint8_t l, int32_t phase, int
 {
     ReadState.Reset();
     drainTimer_.stop();
-    if (!MidiOut.IsOpen())
-        MidiOut.SetActive(true);
-    if (!MidiOut.IsOpen())
+    // Opens it, or opens it again when its device went away meanwhile.
+    if (MidiOut.SetActive(true) != MIDI_OK)
         return xsOutputFailed;
     if (!MidiIn.SetActive(true)) {
         MidiOut.SetActive(false);

@@ -1,5 +1,6 @@
 #include "ui/EventGridModel.h"
 
+#include "model/EventText.h"
 #include "model/MidiEvent.h"
 #include "services/Lang.h"
 #include "services/MidiColors.h"
@@ -7,6 +8,8 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstring>
+#include <iterator>
 #include <utility>
 
 namespace {
@@ -86,8 +89,10 @@ void TEventGridModel::Refresh()
 {
     beginResetModel();
     eventRows_ = list_->Count();
-    FillTimeColumn();
-    sysExComments_ = SysExCommentsInOrder(*list_);
+    ResetTimes();
+    sysExNames_.clear();
+    RenameFrom(0, 0, eventRows_);
+    textsChanged_ = true;
     endResetModel();
 }
 
@@ -96,47 +101,250 @@ void TEventGridModel::Clear()
     beginResetModel();
     eventRows_ = 0;
     ticks_.clear();
-    sysExComments_.clear();
+    sysExNames_.clear();
     hasTime_ = false;
+    textsChanged_ = true;
     endResetModel();
 }
 
-void TEventGridModel::FillTimeColumn()
+void TEventGridModel::ResetTimes()
 {
     if (list_->Numerator == 0)
         list_->Numerator = 4;
     hasTime_ = list_->Division != 0;
-    // Rows beyond a list that shrank since the last rebuild show nothing.
-    ticks_.assign(size_t(eventRows_), 0);
-    const int n = std::min(eventRows_, list_->Count());
-    int64_t tick = 0;
-    for (int i = 0; i < n; ++i) {
-        tick += list_->Get(i)->Delta;
-        ticks_[size_t(i)] = tick;
-    }
+    ticks_.clear();
+}
+
+void TEventGridModel::FillTimeColumn()
+{
+    ResetTimes();
     if (eventRows_ > 0)
         emit dataChanged(index(0, ColMbt), index(eventRows_ - 1, ColMbt));
+}
+
+void TEventGridModel::TimesChangedFrom(int row)
+{
+    row = std::max(0, row);
+    ForgetTicksFrom(row);
+    if (row < eventRows_)
+        emit dataChanged(index(row, ColMbt), index(eventRows_ - 1, ColMbt));
+}
+
+void TEventGridModel::ForgetTicksFrom(int row)
+{
+    // Shrinking keeps the memory: the sums are redone into it when asked.
+    if (ticks_.size() > size_t(std::max(0, row)))
+        ticks_.resize(size_t(std::max(0, row)));
+}
+
+int64_t TEventGridModel::AbsoluteTick(int row) const
+{
+    if (size_t(row) >= ticks_.size()) {
+        int64_t tick = ticks_.empty() ? 0 : ticks_.back();
+        for (int i = int(ticks_.size()); i <= row; ++i) {
+            tick += list_->Get(i)->Delta;
+            ticks_.push_back(tick);
+        }
+    }
+    return ticks_[size_t(row)];
+}
+
+namespace {
+
+bool IsInitialState(const XgLookup::NamingState& state)
+{
+    return std::all_of(state.begin(), state.end(), [](int type) { return type < 0; });
+}
+
+bool SameState(const std::shared_ptr<const XgLookup::NamingState>& a,
+               const std::shared_ptr<const XgLookup::NamingState>& b)
+{
+    if (a == b)
+        return true;
+    if (!a || !b)
+        return IsInitialState(a ? *a : *b);
+    return *a == *b;
+}
+
+bool IsTextEvent(const MIDI_EVENT& e)
+{
+    return e.Status == 0xFF && e.Data1 >= 0x01 && e.Data1 <= 0x07;
+}
+
+}  // namespace
+
+void TEventGridModel::RenameFrom(int first, int oldCount, int newCount)
+{
+    const auto byRow = [](const SysExName& name, int row) { return name.Row < row; };
+    const auto lo = std::lower_bound(sysExNames_.begin(), sysExNames_.end(), first, byRow);
+    const auto hi = std::lower_bound(lo, sysExNames_.end(), first + oldCount, byRow);
+    // The state the old names after the edited rows were worked out from.
+    NamingState oldBefore = hi == sysExNames_.begin() ? nullptr : std::prev(hi)->After;
+    NamingState state = lo == sysExNames_.begin() ? nullptr : std::prev(lo)->After;
+    const int shift = newCount - oldCount;
+    for (auto it = hi; it != sysExNames_.end(); ++it)
+        it->Row += shift;
+
+    const XG_NAMING_PASS pass;
+    const XgLookup& lookup = CurrentXgLookup();
+    lookup.RestoreNamingState(state ? *state : XgLookup::NamingState());
+    // Names one SysEx event in list order; the state follows what it set.
+    const auto name = [&](int row, const MIDI_EVENT& e) {
+        SysExName named{row, e.GetValueText(), state};
+        if (IsXgParamChange(e.Body(), e.BodyLength())) {
+            NamingState now = std::make_shared<const XgLookup::NamingState>(lookup.CurrentNamingState());
+            if (!SameState(now, state))
+                state = std::move(now);
+            named.After = state;
+        }
+        return named;
+    };
+
+    std::vector<SysExName> region;
+    const int end = std::min(first + newCount, list_->Count());
+    for (int row = std::max(0, first); row < end; ++row) {
+        const MIDI_EVENT& e = *list_->Get(row);
+        if (e.Status == 0xF0)
+            region.push_back(name(row, e));
+    }
+    const size_t after = size_t(lo - sysExNames_.begin()) + region.size();
+    const auto at = sysExNames_.erase(lo, hi);
+    sysExNames_.insert(at, std::make_move_iterator(region.begin()), std::make_move_iterator(region.end()));
+
+    // The names after the edited rows stand until the state before one of
+    // them differs from what it was.
+    int renamedFrom = -1, renamedTo = -1;
+    for (size_t i = after; i < sysExNames_.size() && !SameState(state, oldBefore); ++i) {
+        SysExName& old = sysExNames_[i];
+        oldBefore = old.After;
+        const MIDI_EVENT* e = list_->Get(old.Row);
+        if (!e)
+            break;
+        SysExName renamed = name(old.Row, *e);
+        if (renamed.Text != old.Text) {
+            renamedFrom = renamedFrom < 0 ? old.Row : renamedFrom;
+            renamedTo = old.Row;
+        }
+        old = std::move(renamed);
+    }
+    if (renamedFrom >= 0)
+        emit dataChanged(index(renamedFrom, ColComment), index(renamedTo, ColComment));
+}
+
+const std::string& TEventGridModel::SysExText(int row) const
+{
+    static const std::string none;
+    const auto at = std::lower_bound(sysExNames_.begin(), sysExNames_.end(), row,
+                                     [](const SysExName& name, int r) { return name.Row < r; });
+    return at != sysExNames_.end() && at->Row == row ? at->Text : none;
+}
+
+bool TEventGridModel::HasSysExName(int row) const
+{
+    return std::binary_search(sysExNames_.begin(), sysExNames_.end(), SysExName{row, {}, nullptr},
+                              [](const SysExName& a, const SysExName& b) { return a.Row < b.Row; });
+}
+
+void TEventGridModel::NoteTexts(int first, int count)
+{
+    for (int row = first; row < first + count && !textsChanged_; ++row)
+        if (const MIDI_EVENT* e = list_->Get(row))
+            textsChanged_ = IsTextEvent(*e);
+}
+
+bool TEventGridModel::ListDisagrees(int expectedCount)
+{
+    if (list_->Count() == expectedCount && eventRows_ > 0 && expectedCount > 0)
+        return false;
+    Refresh();
+    return true;
+}
+
+bool TEventGridModel::TakeTextsChanged()
+{
+    return std::exchange(textsChanged_, false);
+}
+
+void TEventGridModel::RowsInserted(int first, int count)
+{
+    if (count <= 0 || ListDisagrees(eventRows_ + count))
+        return;
+    first = std::clamp(first, 0, eventRows_);
+    beginInsertRows(QModelIndex(), first, first + count - 1);
+    eventRows_ += count;
+    ForgetTicksFrom(first);
+    RenameFrom(first, 0, count);
+    NoteTexts(first, count);
+    endInsertRows();
+}
+
+int TEventGridModel::RemoveRows(std::vector<int> rows)
+{
+    std::sort(rows.begin(), rows.end());
+    rows.erase(std::unique(rows.begin(), rows.end()), rows.end());
+    rows.erase(rows.begin(), std::lower_bound(rows.begin(), rows.end(), 0));
+    rows.erase(std::lower_bound(rows.begin(), rows.end(), std::min(eventRows_, list_->Count())), rows.end());
+    if (rows.empty())
+        return 0;
+    for (int row : rows)
+        if (!textsChanged_ && IsTextEvent(*list_->Get(row)))
+            textsChanged_ = true;
+    // Runs of consecutive rows, each told to the views as one removal.
+    std::vector<std::pair<int, int>> runs;
+    for (int row : rows) {
+        if (!runs.empty() && runs.back().second + 1 == row)
+            runs.back().second = row;
+        else
+            runs.emplace_back(row, row);
+    }
+    const int expected = list_->Count() - int(rows.size());
+    const int removed = list_->DeleteRows(rows);
+    // Many scattered runs cost the views more as removals than a rebuild.
+    constexpr size_t kMostRuns = 64;
+    if (runs.size() > kMostRuns) {
+        Refresh();
+        return removed;
+    }
+    if (ListDisagrees(expected))
+        return removed;
+    for (auto run = runs.rbegin(); run != runs.rend(); ++run) {
+        beginRemoveRows(QModelIndex(), run->first, run->second);
+        eventRows_ -= run->second - run->first + 1;
+        endRemoveRows();
+    }
+    const int first = rows.front(), span = rows.back() - first + 1;
+    ForgetTicksFrom(first);
+    RenameFrom(first, span, span - int(rows.size()));
+    return removed;
+}
+
+void TEventGridModel::RowsSwapped(int row, int other)
+{
+    const int top = std::min(row, other), bottom = std::max(row, other);
+    if (top < 0 || bottom >= eventRows_ || top == bottom || ListDisagrees(eventRows_))
+        return;
+    if (IsTextEvent(*list_->Get(top)) && IsTextEvent(*list_->Get(bottom)))
+        textsChanged_ = true;
+    // The two rows show each other's events: told as changed rows, not as a
+    // row move, which the table's header follows by walking every row.
+    emit dataChanged(index(top, 0), index(top, ColumnCount - 1));
+    emit dataChanged(index(bottom, 0), index(bottom, ColumnCount - 1));
+    ForgetTicksFrom(top);
+    RenameFrom(top, bottom - top + 1, bottom - top + 1);
 }
 
 void TEventGridModel::RefreshRow(int row)
 {
     if (row < 0 || row >= RowCount())
         return;
+    ForgetTicksFrom(row);
     // Only a SysEx row, or one that was one, can change the names of the
     // SysEx rows after it; other rows are repainted alone (a transpose
     // refreshes row after row).
     const MIDI_EVENT* event = Event(row);
-    const bool sysExNow = event && event->Status == 0xF0;
-    if (!sysExNow && FindSysExComment(sysExComments_, row).empty()) {
-        RepaintRow(row);
-        return;
-    }
-    SYSEX_COMMENTS comments = SysExCommentsInOrder(*list_);
-    const bool renamed = comments != sysExComments_;
-    sysExComments_ = std::move(comments);
+    if ((event && event->Status == 0xF0) || HasSysExName(row))
+        RenameFrom(row, 1, 1);
     RepaintRow(row);
-    if (renamed)
-        emit dataChanged(index(0, ColComment), index(RowCount() - 1, ColComment));
 }
 
 void TEventGridModel::RepaintRow(int row)
@@ -169,14 +377,13 @@ std::string TEventGridModel::CellText(int row, int column) const
     switch (column) {
     case ColTick: return std::to_string(e->Delta);
     case ColMbt:
-        return hasTime_ && size_t(row) < ticks_.size() ? MbtText(ticks_[size_t(row)], list_->Division, list_->Numerator)
-                                                       : std::string();
+        return hasTime_ ? MbtText(AbsoluteTick(row), list_->Division, list_->Numerator) : std::string();
     case ColEvent: return e->GetHexText();
     case ColChannel: return e->Channel() != 255 ? std::to_string(e->Channel() + 1) : std::string();
     case ColData: return e->GetDataText();
     case ColComment:
         if (e->Status == 0xF0)
-            return FindSysExComment(sysExComments_, row);
+            return SysExText(row);
         return (e->Status & 0xF0) == 0xC0 ? ProgramComment(*list_, row, *e) : e->GetValueText();
     case ColText: return e->GetTypeName();
     default: return {};
@@ -249,10 +456,18 @@ int TEventGridModel::CountMarkedRows() const
 
 std::vector<int> TEventGridModel::MarkedRows() const
 {
+    // Every delete, cut and copy asks, so the marks are searched a block of
+    // bytes at a time (a mark is 0 or 1), not row by row.
     std::vector<int> rows;
-    for (int row = 0; row < eventRows_; ++row)
-        if (Mark(row))
-            rows.push_back(row);
+    const std::vector<uint8_t>& marks = list_->Marks();
+    const uint8_t* begin = marks.data();
+    const uint8_t* end = begin + std::min(size_t(std::max(0, eventRows_)), marks.size());
+    for (const uint8_t* at = begin; at < end; ++at) {
+        at = static_cast<const uint8_t*>(std::memchr(at, 1, size_t(end - at)));
+        if (!at)
+            break;
+        rows.push_back(int(at - begin));
+    }
     return rows;
 }
 

@@ -6,10 +6,20 @@
 // the comments of the SysEx events, which depend on the events before them
 // and so are worked out in list order on every rebuild or edit, never in
 // the order rows happen to be painted.
+//
+// An edit costs what it changes: the commands tell the model which rows
+// they inserted, removed, swapped or changed, and the model passes that on
+// to its views as row signals. The absolute ticks are summed only as far
+// as a view asks for them, from the first changed row on; the SysEx names
+// are worked out again from the first changed row on, resuming the naming
+// pass there from the state kept with the SysEx row before it, until the
+// state reaches what it was before the edit.
 #include "model/EventText.h"
+#include "model/XgLookup.h"
 
 #include <QAbstractTableModel>
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -52,6 +62,24 @@ public:
     // comments are worked out again, since a changed type change renames the
     // parameter rows after it.
     void RefreshRow(int row);
+
+    // --- Edits, passed on to the views as row signals (the marks are the
+    // list's and move with its events). A list that does not hold what an
+    // edit says is rebuilt instead.
+    // The list gained count events at first.
+    void RowsInserted(int first, int count);
+    // Deletes the events at the rows (any order; rows out of range are
+    // passed over) from the list and the grid; returns the number deleted.
+    int RemoveRows(std::vector<int> rows);
+    // The list swapped the events at the two rows (told as two changed rows).
+    void RowsSwapped(int row, int other);
+    // The delta time of the row's event changed: the M:B:T column from
+    // there on is summed again.
+    void TimesChangedFrom(int row);
+    // True, once, when text or marker events were inserted, removed or
+    // swapped with each other (or the grid was rebuilt) since the last call:
+    // the window's lists of texts follow.
+    bool TakeTextsChanged();
     // Repaints one row; its texts stay (a mark changed).
     void RepaintRow(int row);
 
@@ -101,12 +129,35 @@ signals:
     void MarksChanged();
 
 private:
+    using NamingState = std::shared_ptr<const XgLookup::NamingState>;
+    // A SysEx row, its name and the naming state after it.
+    struct SysExName {
+        int Row = 0;
+        std::string Text;
+        NamingState After;  // null: the state a pass starts with
+    };
+
+    void ResetTimes();
+    void ForgetTicksFrom(int row);
+    int64_t AbsoluteTick(int row) const;
+    // The old rows [first, first + oldCount) became [first, first + newCount):
+    // the SysEx rows there are named again, the rows after them move, and
+    // their names are worked out again until the state is what it was.
+    void RenameFrom(int first, int oldCount, int newCount);
+    const std::string& SysExText(int row) const;
+    bool HasSysExName(int row) const;
+    // Notes that the rows hold text or marker events.
+    void NoteTexts(int first, int count);
+    // The list's size is not what the edit says: rebuilt.
+    bool ListDisagrees(int expectedCount);
+
     MIDI_EVENT_LIST* list_;
-    int eventRows_ = 0;            // rows that show an event
-    std::vector<int64_t> ticks_;   // absolute tick of each row
-    SYSEX_COMMENTS sysExComments_; // SysEx rows only
-    bool hasTime_ = false;         // division not 0
+    int eventRows_ = 0;                     // rows that show an event
+    mutable std::vector<int64_t> ticks_;    // absolute ticks of the first rows, summed as far as asked
+    std::vector<SysExName> sysExNames_;     // every SysEx row, in list order
+    bool hasTime_ = false;                  // division not 0
     bool otsFlags_ = false;
+    bool textsChanged_ = false;
     int anchor_ = 0;
 };
 

@@ -36,7 +36,7 @@ TSmallDialog::TSmallDialog(QWidget* owner, const char* name, int gap) : QDialog(
     ButtonCancel->resize(kButtonSize);
     connect(ButtonOK, &QPushButton::clicked, this, [this] { done(mrOk); });
     connect(ButtonCancel, &QPushButton::clicked, this, [this] { done(mrCancel); });
-    Panel1->installEventFilter(this);
+    filtered_.Watch(Panel1);
     // Never narrower than its two buttons either side of the middle.
     Panel1->setMinimumWidth(2 * (kButtonSize.width() + gap_) + 8);
 

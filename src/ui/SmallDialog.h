@@ -3,6 +3,8 @@
 // a bottom panel with OK (result 1, the default button) and Cancel
 // (result 2) centred around its middle, the window's bounds kept in the
 // settings section named after the window.
+#include "ui/FilteredControls.h"
+
 #include <QDialog>
 #include <QString>
 
@@ -36,4 +38,8 @@ protected:
 private:
     void CentreButtons();
     int gap_;
+
+private:
+    // Last, so it goes first: the filter leaves the controls before they go.
+    TFilteredControls filtered_{*this};
 };

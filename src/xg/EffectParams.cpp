@@ -166,7 +166,7 @@ QTreeWidget* TEffectParamPanel::NewList(const char* name)
     list->setEditTriggers(QAbstractItemView::NoEditTriggers);
     list->setContextMenuPolicy(Qt::CustomContextMenu);
     list->setAllColumnsShowFocus(true);
-    list->installEventFilter(this);
+    filtered_.Watch(list);
     return list;
 }
 

@@ -7,6 +7,7 @@
 // parameters the address their effect's types share, and shows the values
 // read back from the instrument beside the definitions.
 #include "services/XgParam.h"
+#include "ui/FilteredControls.h"
 #include "xg/UFEffectEdit.h"
 #include <QWidget>
 #include <array>
@@ -212,4 +213,8 @@ private:
     // The rows the change handlers last filled the fields for.
     QTreeWidgetItem* lastTypeRow_ = nullptr;
     QTreeWidgetItem* lastCommonRow_ = nullptr;
+
+private:
+    // Last, so it goes first: the filter leaves the controls before they go.
+    TFilteredControls filtered_{*this};
 };

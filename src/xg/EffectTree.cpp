@@ -363,32 +363,27 @@ void TEffectTree::StartDrag(DragSource source)
 void TEffectTree::InstallDragAndDrop(QListWidget* typeList)
 {
     typeList_ = typeList;
-    for (QAbstractItemView* view : {static_cast<QAbstractItemView*>(params_.ListView1),
-                                    static_cast<QAbstractItemView*>(params_.ListViewCommon),
-                                    static_cast<QAbstractItemView*>(typeList)}) {
+    const std::pair<QAbstractItemView*, DragSource> lists[] = {
+        {params_.ListView1, dsTypeParams}, {params_.ListViewCommon, dsCommonParams}, {typeList, dsTypeList}};
+    for (const auto& [view, target] : lists) {
         if (!view)
             continue;
         view->setAcceptDrops(true);
         view->viewport()->setAcceptDrops(true);
-        view->viewport()->installEventFilter(this);
+        watchedLists_.push_back({filtered_.Watch(view->viewport()), view, target});
     }
 }
 
 bool TEffectTree::WatchedTarget(QObject* watched, DragSource& target, QWidget*& view) const
 {
-    if (watched == params_.ListView1->viewport()) {
-        target = dsTypeParams;
-        view = params_.ListView1;
-    } else if (watched == params_.ListViewCommon->viewport()) {
-        target = dsCommonParams;
-        view = params_.ListViewCommon;
-    } else if (typeList_ && watched == typeList_->viewport()) {
-        target = dsTypeList;
-        view = typeList_;
-    } else {
-        return false;
+    for (const WatchedList& list : watchedLists_) {
+        if (list.Viewport == watched) {
+            target = list.Target;
+            view = list.View;
+            return true;
+        }
     }
-    return true;
+    return false;
 }
 
 int TEffectTree::DropRow(DragSource target, QWidget* view, const QPoint& at) const

@@ -5,10 +5,15 @@
 // edited effect; rows and types dropped on the tree are deleted. Inside the
 // type list and the parameter lists dragging reorders. Find and Next search
 // the node texts.
+
+#include "ui/FilteredControls.h"
+
 #include <QTreeWidget>
 #include <cstdint>
 #include <string>
+#include <vector>
 
+class QAbstractItemView;
 class QAction;
 class QListWidget;
 class QMenu;
@@ -94,9 +99,21 @@ private:
     void StartDrag(DragSource source);
     void AcceptDrag(QDragMoveEvent* event, DragSource target) const;
 
+    // A list InstallDragAndDrop made a drop target: its viewport, which the
+    // filter watches, recorded when the filter went on. The parameter lists
+    // belong to the parameter panel, which may go before the tree: the
+    // filter compares, it never asks a list for its viewport.
+    struct WatchedList {
+        QObject* Viewport;
+        QAbstractItemView* View;
+        DragSource Target;
+    };
+
     TEffectEditorHost& host_;
     TEffectParamPanel& params_;
     QListWidget* typeList_ = nullptr;
+    std::vector<WatchedList> watchedLists_;
+    TFilteredControls filtered_{*this};
     QPoint pressPoint_;
     DragSource pressSource_ = dsTree;
     bool pressed_ = false;

@@ -2,6 +2,8 @@
 #include "xg/EffectDeletes.h"
 #include "xg/EffectEditorParts.h"
 #include "xg/EffectNames.h"
+#include "xg/EffectParams.h"
+#include "xg/EffectTree.h"
 #include "xg/CloseWindowNow.h"
 #include "xg/UFSelXgTable.h"
 #include "xg/UFViewDefault.h"
@@ -36,6 +38,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QPlainTextEdit>
+#include <QPointer>
 #include <QSplitter>
 #include <QStatusBar>
 #include <QTimer>
@@ -219,8 +222,8 @@ QWidget* TFormEffectEditor::BuildTypesPanel()
     ListBoxTypeNames->setResizeMode(QListView::Adjust);
     ListBoxTypeNames->setUniformItemSizes(true);
     ListBoxTypeNames->setContextMenuPolicy(Qt::CustomContextMenu);
-    ListBoxTypeNames->installEventFilter(this);
-    ListBoxTypeNames->viewport()->installEventFilter(this);
+    filtered_.Watch(ListBoxTypeNames);
+    filtered_.Watch(ListBoxTypeNames->viewport());
     row->addWidget(ListBoxTypeNames, 1);
 
     auto* data = new QWidget(PanelTypes);
@@ -373,14 +376,11 @@ void TFormEffectEditor::FormShow()
         if (SettingsIni && paramArea_->CommonParamList() && SettingsIni->SectionExists(kCommonListSection))
             LoadListViewColumns(*SettingsIni, kCommonListSection, *paramArea_->CommonParamList());
     }
-    // The loading notice goes once the window is up, whoever showed it.
+    // The loading notice goes once the window is up, whoever showed it;
+    // only this notice: a later one (of the next editor opened before this
+    // call ran) stays until its own call.
     QMetaObject::invokeMethod(
-        qApp,
-        [] {
-            delete FormMess;
-            FormMess = nullptr;
-        },
-        Qt::QueuedConnection);
+        qApp, [notice = QPointer<TFormMess>(FormMess)] { delete notice.data(); }, Qt::QueuedConnection);
 }
 
 void TFormEffectEditor::SetPanelTypesHeight(int height)
@@ -595,6 +595,17 @@ void TFormEffectEditor::closeEvent(QCloseEvent* event)
     QMainWindow::closeEvent(event);
     if (Saved)
         XgHost().PostXgReload(true);
+}
+
+void TFormEffectEditor::ReleaseModel()
+{
+    Effect = nullptr;
+    if (TEffectEditorParts* parts = EffectEditorParts(*this)) {
+        parts->Tree->Effect = nullptr;
+        parts->Params->Effect = nullptr;
+    }
+    Modified = false;
+    close();
 }
 
 void TFormEffectEditor::keyPressEvent(QKeyEvent* event)

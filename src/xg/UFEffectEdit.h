@@ -9,6 +9,9 @@
 // check, the export and the read from the instrument attach to the editor
 // through TEffectParamArea and the members under "For the parts that
 // attach"; until they do, their commands stay disabled.
+#include "services/Xg.h"
+#include "ui/FilteredControls.h"
+
 #include <QMainWindow>
 #include <array>
 #include <cstdint>
@@ -194,10 +197,20 @@ private:
     void ClearTypeParamsWhileUpdating();
     XGEFFECT_TYPE* TypeEditedIn(const QWidget& field) const;
     void ShowCountsInStatus();
+    // XgData is about to free the edited effect: the editor lets go of it
+    // (its edits are lost) and closes without a question.
+    void ReleaseModel();
 
     TEffectParamArea* paramArea_ = nullptr;
     int typeColumns_ = 1;
     bool shownOnce_ = false;
+
+private:
+    // Last, so it goes first: the filter leaves the controls before they go.
+    TFilteredControls filtered_{*this};
+    // The window shows XgData's objects by pointer: it lets go of them and
+    // closes before the model frees them.
+    TReleaseSubscription xgReleased_{XgData.Released, [this] { ReleaseModel(); }};
 };
 
 // The editor while it exists.

@@ -152,7 +152,7 @@ QWidget* TFormSysExMsg::BuildCataloguePage()
         ListViewSysEx->setColumnWidth(column, kCatalogueWidths[column]);
     ListViewSysEx->setContextMenuPolicy(Qt::CustomContextMenu);
     ListViewSysEx->viewport()->setMouseTracking(true);
-    ListViewSysEx->viewport()->installEventFilter(this);
+    filtered_.Watch(ListViewSysEx->viewport());
     connect(ListViewSysEx, &QTreeWidget::itemSelectionChanged, this, &TFormSysExMsg::ListViewSysExClick);
     connect(ListViewSysEx, &QTreeWidget::itemDoubleClicked, this, [this] { pmSysExEditClick(); });
     layout->addWidget(ListViewSysEx, 1);
@@ -632,7 +632,8 @@ void TFormSysExMsg::closeEvent(QCloseEvent* event)
             MidiOut.SetActive(false);
         if (MidiIn.IsOpen())
             MidiIn.SetActive(false);
-        AskToSave();
+        if (!modelReleased_)
+            AskToSave();
         // Only a list that reached its file may replace the model's.
         if (XgMemorySaved)
             XgHost().PostXgReload(false);

@@ -4,6 +4,9 @@
 // once, inserted into the MIDI data of the window that owns this one (the
 // main window or an event list editor, through TXgOwner), and saved to the
 // data folder by File > Save or the questions of the close.
+#include "services/Xg.h"
+#include "ui/FilteredControls.h"
+
 #include <QMainWindow>
 
 #include <string>
@@ -113,6 +116,17 @@ private:
     bool closed_ = false;
     QPoint dragStart_;
     bool dragging_ = false;
+
+private:
+    // Last, so it goes first: the filter leaves the controls before they go.
+    TFilteredControls filtered_{*this};
+    // The window shows XgData's objects: it closes before the model frees
+    // them, without a question (the model drops unsaved changes anyway).
+    bool modelReleased_ = false;
+    TReleaseSubscription xgReleased_{XgData.Released, [this] {
+        modelReleased_ = true;
+        close();
+    }};
 };
 
 // The window while it exists.

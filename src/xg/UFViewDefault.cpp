@@ -88,7 +88,7 @@ void TFormViewDefault::BuildControls()
     ListView1->setHeaderLabels(captions);
     ListView1->header()->setStretchLastSection(false);
     ListView1->viewport()->setMouseTracking(true);
-    ListView1->viewport()->installEventFilter(this);
+    filtered_.Watch(ListView1->viewport());
     sheet->addWidget(ListView1, 1);
     PageControl1->addTab(TabSheet1, " Parameters 1...16 ");
     connect(PageControl1, &QTabWidget::currentChanged, this, [this] { ClearDetails(); });

@@ -6,6 +6,8 @@
 // Use: OpenDefaultsViewer(owner, effect). The window frees itself when
 // closed and clears FormViewDefault.
 #include <QMainWindow>
+#include "services/Xg.h"
+#include "ui/FilteredControls.h"
 
 class QLabel;
 class QTabWidget;
@@ -68,6 +70,13 @@ private:
     bool HitParam(XGEFFECT_TYPE*& type, TYPE_PARAM*& param) const;
     void ShowDetails(const XGEFFECT_TYPE& type, const TYPE_PARAM& param);
     bool shownOnce_ = false;
+
+private:
+    // Last, so it goes first: the filter leaves the controls before they go.
+    TFilteredControls filtered_{*this};
+    // The window shows XgData's objects by pointer: it lets go of them and
+    // closes before the model frees them.
+    TReleaseSubscription xgReleased_{XgData.Released, [this] { Effect = nullptr; ShownType = nullptr; ShownParam = nullptr; close(); }};
 };
 
 // The viewer while it exists.

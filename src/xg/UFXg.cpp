@@ -238,9 +238,8 @@ void TFormXg::ButtonRemoveMidiClick()
 
 void TFormXg::SendToDevice(const uint8_t* bytes, size_t length)
 {
-    if (!MidiOut.IsOpen())
-        MidiOut.SetActive(true);
-    if (!MidiOut.IsOpen()) {
+    // Opens it, or opens it again when its device went away meanwhile.
+    if (MidiOut.SetActive(true) != MIDI_OK) {
         ShowError(LangText(693, "Unable open MIDI OUT device") + ":\n" + MidiOut.DeviceName());
         return;
     }
@@ -399,6 +398,18 @@ void TFormXg::showEvent(QShowEvent* event)
         PageControl1->setCurrentIndex(0);
         EffectPageShow(0);
     }
+}
+
+void TFormXg::ReleaseModel()
+{
+    if (Reader.Reading())
+        StopRead();
+    for (int page = 0; page < PageControl1->count(); ++page)
+        if (TFrameEffect* frame = FrameAt(page)) {
+            frame->SaveLayout();
+            frame->DetachEffect();
+        }
+    close();
 }
 
 void TFormXg::closeEvent(QCloseEvent* event)

@@ -3,6 +3,7 @@
 // picks a type and values, inserts them as XG parameter changes into the
 // MIDI data of the window that owns this one, removes them again, sends
 // them to the instrument and reads the instrument's settings back.
+#include "services/Xg.h"
 #include "services/XgReadBack.h"
 #include <QMainWindow>
 #include <cstdint>
@@ -76,7 +77,10 @@ private:
     void RequestNextParam();
     void OnReadValue(uint16_t value);
     void OnReadTimeout();
+    // XgData is about to free the effects: the frames let go, the window closes.
+    void ReleaseModel();
     bool shownOnce_ = false;
+    TReleaseSubscription xgReleased_{XgData.Released, [this] { ReleaseModel(); }};
 };
 
 // The window while it exists.

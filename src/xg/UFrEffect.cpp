@@ -140,7 +140,6 @@ void TFrameEffect::BuildControls()
     ListView1->setEditTriggers(QAbstractItemView::NoEditTriggers);
     ListView1->setContextMenuPolicy(Qt::CustomContextMenu);
     ListView1->header()->resizeSection(colNumber, 48);
-    ListView1->viewport()->installEventFilter(this);
     connect(ListView1, &QTreeWidget::itemSelectionChanged, this, [this] { ListView1Click(); });
     LabelEditedParam = new QLabel(TabSheetTable);
     TrackBar1 = new QSlider(Qt::Horizontal, TabSheetTable);
@@ -246,6 +245,19 @@ void TFrameEffect::SetEffect(XGEFFECT* effect)
         for (const std::string& name : names)
             ListBoxTypeNames->addItem(Utf8(name));
     }
+    Updating = false;
+}
+
+void TFrameEffect::DetachEffect()
+{
+    Updating = true;
+    if (Effect && Effect->Frame == this)
+        Effect->Frame = nullptr;
+    Effect = nullptr;
+    Knobs.Clear();
+    ListView1->clear();
+    ListBoxTypeNames->clear();
+    ClearInfo();
     Updating = false;
 }
 

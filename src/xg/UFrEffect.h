@@ -73,6 +73,9 @@ public:
     QAction* pmAllParameterReset = nullptr;
 
     void SetEffect(XGEFFECT* effect);
+    // Lets go of the effect and of everything shown of it (the model is
+    // about to free it): the frame then shows nothing.
+    void DetachEffect();
     void SetTypeItemHeight();
     void ArrangeTypeColumns();
     void LoadLayout();

@@ -33,11 +33,11 @@ TFrameParam::TFrameParam(QWidget* parent) : QFrame(parent)
     LabelValue->setAlignment(Qt::AlignCenter);
     TrackBar1 = new QSlider(Qt::Vertical, this);
     TrackBar1->setTickPosition(QSlider::TicksBothSides);
-    TrackBar1->installEventFilter(this);
+    filtered_.Watch(TrackBar1);
     Led1 = new QFrame(this);
     Led1->setFixedSize(24, 12);
     Led1->setAutoFillBackground(true);
-    Led1->installEventFilter(this);
+    filtered_.Watch(Led1);
     layout->addWidget(LabelName);
     layout->addWidget(LabelValue);
     layout->addWidget(TrackBar1, 1, Qt::AlignHCenter);

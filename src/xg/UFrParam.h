@@ -2,6 +2,8 @@
 // A knob of the XG effects window: one parameter of the chosen effect type
 // with its name, its value text, a vertical slider and a lamp that tells
 // whether the parameter goes into MIDI data when the effect is inserted.
+#include "ui/FilteredControls.h"
+
 #include <QFrame>
 #include <memory>
 #include <vector>
@@ -45,6 +47,10 @@ public:
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    // Last, so it goes first: the filter leaves the controls before they go.
+    TFilteredControls filtered_{*this};
 };
 
 // The knobs of one effect frame, placed on Parent in rows.

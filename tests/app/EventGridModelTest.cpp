@@ -8,7 +8,9 @@
 #include "ui/AlphaColors.h"
 #include "ui/DisplayText.h"
 #include "ui/EventGridDelegate.h"
+#include "events/EventEditCommands.h"
 
+#include "../common/GridCells.h"
 #include "../model/SmfTestUtil.h"
 #include "../services/DataFolders.h"
 #include "../services/XgOrderDefinitions.h"
@@ -17,6 +19,7 @@
 #include <QPainter>
 #include <QStandardItemModel>
 #include <QTableView>
+#include <functional>
 #include <gtest/gtest.h>
 
 using namespace smftest;
@@ -386,6 +389,162 @@ TEST(EventGridModel, SysExCommentsDoNotDependOnTheOrderRowsAreFetched)
     EXPECT_GE(lastChanged, 4);
     EXPECT_EQ(variation->CurrentType, held);
 
+    SetXgLookup(nullptr);
+    XgData.Close();
+}
+
+namespace {
+
+// A style of named SysEx runs: before each run of parameters stands a type
+// change, so a parameter's name depends on the rows above it; markers,
+// texts and notes with delta times between them.
+void FillNamedStyle(MIDI_EVENT_LIST& list)
+{
+    list.Division = 480;
+    list.Numerator = 4;
+    AddMarker(list, "SFF2");
+    for (int block = 0; block < 6; ++block) {
+        AddSysEx(list, xgorder::TypeChange(uint8_t(1 + block % 3)));
+        AddSysEx(list, xgorder::Param(uint8_t(block)));
+        AddMarker(list, block % 2 ? "Main A" : "Main B");
+        for (int note = 0; note < 4; ++note) {
+            AddShort(list, 0x90, uint8_t(60 + note), 100, 10 * note + block);
+            AddSysEx(list, xgorder::Param(uint8_t(block * 10 + note)));
+            AddShort(list, 0x80, uint8_t(60 + note), 0, 120);
+        }
+        AddMeta(list, 0x01, TextBytes("text " + std::to_string(block)), 7);
+    }
+    AddMeta(list, 0x2F, {});
+}
+
+}  // namespace
+
+// Each edit is told to the model row by row; what its views then show is
+// what a model built afresh over the edited list shows, cell by cell.
+TEST(EventGridModel, EditsShowWhatARebuildShows)
+{
+    ScratchDataFolders folders;
+    xgorder::WriteDefinitions(folders.data.path());
+    XgData.Load();
+    InstallXgLookup();
+    MIDI_EVENT_LIST style;
+    FillNamedStyle(style);
+    const int count = style.Count();
+    const int middle = count / 2;
+    // Rows: at the start, a type change in the middle, and the last rows.
+    const int positions[] = {0, 1, middle, count - 2, count - 1};
+    ASSERT_EQ(style.Get(1)->Status, 0xF0);
+
+    using Edit = std::function<void(MIDI_EVENT_LIST&, TEventGridModel&, int row)>;
+    const auto typeChangeAt = [](MIDI_EVENT_LIST& list, int row, uint8_t type) {
+        MIDI_EVENT* e = list.Insert(row);
+        e->Status = 0xF0;
+        const Bytes block = Block(xgorder::TypeChange(type));
+        e->SetData(block.data(), uint32_t(block.size()));
+    };
+    const struct {
+        const char* name;
+        Edit edit;
+    } edits[] = {
+        {"insert a type change",
+         [&](MIDI_EVENT_LIST& list, TEventGridModel& model, int row) {
+             typeChangeAt(list, row, 3);
+             model.RowsInserted(row, 1);
+         }},
+        {"insert a note",
+         [](MIDI_EVENT_LIST& list, TEventGridModel& model, int row) {
+             MIDI_EVENT* e = list.Insert(row);
+             e->Status = 0x91;
+             e->Data1 = 40;
+             e->Delta = 33;
+             model.RowsInserted(row, 1);
+         }},
+        {"delete one", [](MIDI_EVENT_LIST&, TEventGridModel& model, int row) { model.RemoveRows({row}); }},
+        {"delete marked runs",
+         [](MIDI_EVENT_LIST& list, TEventGridModel& model, int row) {
+             model.SetMark(row, true);
+             model.SetMark(std::min(row + 1, list.Count() - 1), true);
+             model.SetMark(std::max(row - 3, 0), true);
+             ASSERT_EQ(DeleteEvents(model, row, true, false, {}), gcRows);
+         }},
+        {"cut the current row",
+         [](MIDI_EVENT_LIST&, TEventGridModel& model, int row) {
+             ASSERT_EQ(CopyMarkedEvents(model, row, true, true), gcRows);
+         }},
+        {"paste a type change and its parameters",
+         [&](MIDI_EVENT_LIST& list, TEventGridModel& model, int row) {
+             EventClipboard.Clear();
+             typeChangeAt(EventClipboard, 0, 2);
+             AddSysEx(EventClipboard, xgorder::Param(77));
+             AddMarker(EventClipboard, "Fill In AA");
+             AddShort(EventClipboard, 0x92, 50, 90, 240);
+             const int countBefore = list.Count();
+             ASSERT_TRUE(PasteEvents(list, row));
+             model.RowsInserted(std::min(row, countBefore), EventClipboard.Count());
+         }},
+        {"move up",
+         [](MIDI_EVENT_LIST& list, TEventGridModel& model, int row) {
+             const int to = MoveEvent(list, row, true);
+             if (to >= 0)
+                 model.RowsSwapped(row, to);
+         }},
+        {"move down",
+         [](MIDI_EVENT_LIST& list, TEventGridModel& model, int row) {
+             const int to = MoveEvent(list, row, false);
+             if (to >= 0)
+                 model.RowsSwapped(row, to);
+         }},
+        {"edit a value",
+         [](MIDI_EVENT_LIST& list, TEventGridModel& model, int row) {
+             MIDI_EVENT& e = *list.Get(row);
+             if (e.Status == 0xF0) {
+                 const Bytes block = Block(xgorder::TypeChange(1));
+                 e.ChangeData(block.data(), uint32_t(block.size()));
+             } else {
+                 e.Data1 ^= 1;
+             }
+             model.RefreshRow(row);
+         }},
+        {"edit a delta time",
+         [](MIDI_EVENT_LIST& list, TEventGridModel& model, int row) {
+             list.Get(row)->Delta += 1000;
+             model.TimesChangedFrom(row);
+         }},
+    };
+    for (const bool ots : {false, true}) {
+        for (const auto& edit : edits) {
+            for (const int row : positions) {
+                MIDI_EVENT_LIST list;
+                list.Assign(style);
+                TEventGridModel model(&list);
+                model.SetOtsFlags(ots);
+                model.Refresh();
+                model.SetMark(2, true);
+                model.SetMark(count - 1, true);
+                const std::vector<const MIDI_EVENT*> marked = {list.Get(2), list.Get(count - 1)};
+                (void)gridcells::Shown(model);  // every tick and name worked out before the edit
+                const gridcells::SignalCounts signalled(model);
+                edit.edit(list, model, row);
+                EXPECT_EQ(signalled.Resets, 0) << edit.name << " at row " << row << ": told row by row";
+
+                const std::vector<std::string> shown = gridcells::Shown(model);
+                const std::vector<std::string> expected = gridcells::Rebuilt(model, ots);
+                ASSERT_EQ(shown.size(), expected.size()) << edit.name << " at row " << row;
+                for (size_t r = 0; r < shown.size(); ++r)
+                    EXPECT_EQ(shown[r], expected[r]) << edit.name << " at row " << row << ", shown row " << r;
+                // The marked events keep their marks wherever the edit moved
+                // them (the commands that take marked rows clear them all).
+                const bool clearsMarks = edit.name == std::string("delete marked runs") ||
+                                         edit.name == std::string("cut the current row");
+                for (const MIDI_EVENT* event : marked) {
+                    const int at = list.IndexOf(event);
+                    if (at >= 0)
+                        EXPECT_EQ(model.Mark(at), !clearsMarks) << edit.name << " at row " << row;
+                }
+            }
+        }
+    }
+    EventClipboard.Clear();
     SetXgLookup(nullptr);
     XgData.Close();
 }

@@ -282,6 +282,50 @@ TEST_F(MainCasmWindowsTest, NoWaitWindowWhenNoProgramTakesTheFile)
     EXPECT_TRUE(std::filesystem::exists(MidiPath()));
 }
 
+
+// The table editor frees its grid as it goes; its event filter on the grid
+// went before (it ran on the half-destroyed grid, which the undefined
+// behaviour sanitizer reports).
+TEST_F(MainCasmWindowsTest, TheTableEditorOfF9EndsByFileExit)
+{
+    Open(Cat({NotesMidi(60), Chunk("CASM", CtabGroup())}));
+    bool exited = false;
+    window->ModalWindowRunner = [&](QWidget& shown) {
+        for (QAction* action : shown.findChildren<QAction*>())
+            if (action->text() == "&Exit") {
+                action->trigger();
+                exited = !shown.isVisible();
+            }
+    };
+    window->mBrevanto->trigger();  // F9
+    EXPECT_TRUE(exited);
+    EXPECT_EQ(FormBrevanto, nullptr);
+}
+
+// Opening another style frees the groups the open frames editor shows
+// before it reloads; its loading notice paints meanwhile. The frames went
+// first (a paint read a freed group, which the address sanitizer reports),
+// and the reloaded frames show the new groups.
+TEST_F(MainCasmWindowsTest, TheFramesEditorOutlivesTheGroupsAnOpenFrees)
+{
+    BrevantoAdvanced = true;
+    for (const Bytes& casm : {Ctb2Casm(), Chunk("CASM", CtabGroup())}) {
+        Open(Cat({NotesMidi(60), casm}));
+        window->Casm2Button->click();
+        ASSERT_NE(FormBrevanto2, nullptr);
+        QCoreApplication::processEvents();
+        dialogs.ThenResult(mrYes);
+        Open(Cat({NotesMidi(62), Ctb2Casm()}), "second.sty");
+        QCoreApplication::processEvents();
+        ASSERT_NE(FormBrevanto2, nullptr);
+        ASSERT_EQ(FormBrevanto2->Frames.Count(), CasmList.Count());
+        for (int i = 0; i < CasmList.Count(); ++i)
+            EXPECT_EQ(FormBrevanto2->Frames.Get(i)->Group(), CasmList.Get(i)) << i;
+        delete FormBrevanto2;
+    }
+    BrevantoAdvanced = false;
+}
+
 }  // namespace
 
 // As the user met it: F9 on an SFF1 style, a click on a "Main A" row,

@@ -3,6 +3,7 @@
 // panel and its notice, double clicks, the SysEx dialog and a cut and paste
 // of real styles that saves back byte for byte.
 #include "AppTestSupport.h"
+#include "../common/GridCells.h"
 #include "../events/EventDialogTestSupport.h"
 
 #include "app/UFMessage.h"
@@ -30,6 +31,7 @@
 #include <QComboBox>
 #include <QLineEdit>
 #include <QLabel>
+#include <QListWidget>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QSpinBox>
@@ -400,4 +402,46 @@ TEST_F(MainEditTest, RealStylesKeepTheirBytesThroughTheSysExDialogAndACutPastedB
         EXPECT_EQ(testpaths::readFile(target), testpaths::readFile(path));
     }
     EXPECT_GT(sysExEdited, 0) << "no style holds a SysEx the catalogue does not name";
+}
+
+// The main grid's commands tell the grid the rows they changed, never by a
+// reset: the grid then shows what a grid built afresh shows, the current row
+// stays at its position, and the Markers list follows a marker cut and
+// pasted.
+TEST_F(MainEditTest, EditsReachTheGridRowByRowAndShowWhatARebuildShows)
+{
+    OpenSmall();
+    DelConfirm = false;
+    DelNote = true;
+    TEventGridModel& model = *window->GridModel;
+    const gridcells::SignalCounts signalled(model);
+    const auto check = [&](const char* what, int row) {
+        EXPECT_EQ(gridcells::Shown(model), gridcells::Rebuilt(model, false)) << what;
+        EXPECT_EQ(window->CurrentRow(), row) << what;
+    };
+    window->SetEventGridRow(0);
+    window->pmCutClick();
+    check("cut of the marker", 0);
+    EXPECT_EQ(window->MarkersList->count(), 0);
+    window->SetEventGridRow(4);
+    window->pmPasteClick();
+    check("paste of the marker", 4);
+    ASSERT_EQ(window->MarkersList->count(), 1);
+    EXPECT_EQ(window->MarkersList->item(0)->text(), "SFF2");
+    window->SetEventGridRow(6);
+    window->pmMoveUpClick();
+    check("move up", 5);
+    window->pmMoveDownClick();
+    check("move down", 6);
+    window->pmDeleteClick();
+    check("delete", 6);
+    for (int row : {1, 2, 8})
+        window->SetMark(row, true);
+    window->pmDeleteClick();
+    check("delete of the marked rows", 5);  // the last row: row 6 is gone
+    EXPECT_EQ(window->StyleEvents->Count(), 6);
+    EXPECT_EQ(signalled.Resets, 0);
+    EXPECT_EQ(signalled.Inserted, 1);
+    EXPECT_GE(signalled.Removed, 3);
+    EXPECT_EQ(signalled.Moved, 0) << "a move swaps the texts of two rows";
 }

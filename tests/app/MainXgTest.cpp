@@ -266,6 +266,27 @@ TEST_F(EditorXgTest, EditorTakesTheWindowOverFromTheMainWindow)
     EXPECT_EQ(FormXg->ComboBoxDevice->currentIndex(), 5);
 }
 
+// The main window's XG window, taken over by the editor, waits for its
+// deletion while the main window closes and frees the XG model: its frames
+// let go of the effects first (its deletion read a freed effect before).
+TEST_F(EditorXgTest, AClosedXgWindowOfTheMainWindowOutlivesTheModel)
+{
+    window->mXGEffects->trigger();
+    QPointer<TFormXg> mainsWindow = FormXg;
+    ASSERT_TRUE(mainsWindow);
+    OpenEditor({kReverbType});
+    editor->SetGridRow(0);
+    editor->EditCurrentEvent();
+    ASSERT_NE(FormXg, mainsWindow.data());
+    ASSERT_TRUE(mainsWindow) << "its deletion is still queued";
+    window->close();
+    ASSERT_TRUE(mainsWindow);
+    for (int page = 0; page < mainsWindow->PageControl1->count(); ++page)
+        EXPECT_EQ(mainsWindow->FrameAt(page)->Effect, nullptr) << page;
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_FALSE(mainsWindow);
+}
+
 // The main window and the SysEx message window.
 class MainSysExTest : public MainXgTest {
 protected:

@@ -288,3 +288,41 @@ TEST_F(BrevantoSectionsTest, SectionPopupRenamesTheCurrentAndTheMarkedRows)
     EXPECT_EQ(refused, "Section \"Main A,Main B\": the name holds a \",\", which separates section names.");
     EXPECT_EQ(w.CtabRows[1]->Section(), std::string(31, 'n'));
 }
+
+// The rows of a section dropped on, trashed or deleted may hold the current
+// row: the grid lets go of them before they are freed and stays on the row
+// number it was on, or the last row left (it read the freed row before).
+TEST_F(BrevantoSectionsTest, SectionOperationsFreeingTheCurrentRowKeepTheGridRowNumber)
+{
+    enum How { CopyOnto, Trash, DeleteFromPopup };
+    const struct {
+        How how;
+        int currentRow;
+        int expectedRow;  // the same number, or the last row left
+    } cases[] = {{CopyOnto, 3, 3}, {Trash, 2, 2}, {DeleteFromPopup, 3, 2}};
+    TWindowSettings settings;
+    settings.SetDelConfirm(false);
+    SetWindowSettings(&settings);
+    for (const auto& c : cases) {
+        TFormBrevanto& w = Open(Casm({SectionGroup("Main A", Records({8, 9, 10})), SectionGroup("Intro A", Records({8, 9}, 3))}));
+        w.SetCurrentGridRow(c.currentRow);
+        ASSERT_EQ(w.CurrentRow()->Section(), "Main A");
+        if (c.how == DeleteFromPopup) {
+            ChooseSection("Main A");
+            Command(w.PopupMenuReplace, "PmMenuReplDelete")->trigger();
+        } else {
+            dialogs.Then([&](QDialog& d) {
+                auto& constructor = static_cast<TFormCasmConstructor&>(d);
+                QLabel* dragged = constructor.Tile(c.how == CopyOnto ? "Intro A" : "Main A");
+                const QRect onto =
+                    c.how == CopyOnto ? constructor.Tile("Main A")->geometry() : constructor.Trash->geometry();
+                Drag(*dragged, onto.center() - dragged->geometry().center());
+                return 1;
+            });
+            w.findChild<QAction*>("C1")->trigger();
+        }
+        EXPECT_EQ(w.CurrentGridRow(), c.expectedRow) << c.how;
+        ASSERT_NE(w.CurrentRow(), nullptr) << c.how;
+        EXPECT_NE(w.RowIndex(w.CurrentRow()), -1) << c.how;
+    }
+}

@@ -43,7 +43,9 @@ Bytes CtabBytes(int n, uint8_t ntt, uint8_t readOnly = 0)
     std::fill(bytes.begin() + 14, bytes.begin() + 18, 0xFF);
     bytes[21] = ntt;
     bytes[24] = 127;
-    bytes[26] = 0x5A;
+    // Byte 26 only in a record that has it (the Ctb2 helper starts from 26).
+    if (bytes.size() > 26)
+        bytes[26] = 0x5A;
     return bytes;
 }
 

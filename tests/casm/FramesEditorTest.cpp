@@ -21,6 +21,7 @@
 #include "ui/Keyboard.h"
 
 #include <QCheckBox>
+#include <functional>
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QLineEdit>
@@ -638,6 +639,33 @@ TEST_F(AssignDialogTest, PartsWidthOutsideItsRangeGivesTheDesignWidth)
         settings->WriteInteger("Cseg", "SPWidth", stored);
         TFrameCseg frame(nullptr);
         EXPECT_EQ(frame.PartsWidth(), stored == 200 ? 200 : 150) << stored;
+    }
+}
+
+
+// Whatever frees CasmList's groups or records (another style's CASM read
+// into it, a conversion) takes the frames away first, so no paint or event
+// meanwhile reads a freed group; the frames then come back on the list as
+// it is, unless the window was reloaded already.
+TEST_F(FramesEditorTest, FramesGoBeforeTheirGroupsAreFreedAndComeBackOnTheList)
+{
+    const Bytes ctab = Chunk("CASM", casmtest::Cat({Group("Main A", {Ctab(0)}), Group("Main B", {Ctab(1)})}));
+    const struct {
+        const char* name;
+        std::function<void()> change;
+    } cases[] = {
+        {"cleared", [] { CasmList.Clear(); }},
+        {"read into", [&] { ReadCasm(ctab.data(), ctab.size(), CasmList); }},
+        {"converted", [] { CasmList.ToSFF2(48, 71); }},
+    };
+    for (const auto& c : cases) {
+        Open(ctab);
+        window->show();
+        ASSERT_EQ(window->Frames.Count(), 2) << c.name;
+        c.change();
+        EXPECT_EQ(window->Frames.Count(), 0) << c.name;
+        QCoreApplication::processEvents();
+        ExpectFramesMatchGroups();
     }
 }
 

@@ -98,7 +98,7 @@ TEST_F(EventEditCommandsTest, CopiedMarkedRowsPasteInListOrderAtTheCurrentRow)
 {
     Fill(12);
     MarkRows({5, 3});
-    EXPECT_EQ(CopyMarkedEvents(grid, 7, false, false), gcAll);
+    EXPECT_EQ(CopyMarkedEvents(grid, 7, false, false), gcRows);
     EXPECT_EQ(grid.CountMarkedRows(), 0) << "copied rows lose their marks";
     EXPECT_EQ(list.Count(), 12);
     ASSERT_TRUE(PasteEvents(list, 10));
@@ -161,7 +161,7 @@ TEST_F(EventEditCommandsTest, DeleteAsksByDelConfirmAndRefusesASingleNoteSilentl
     EXPECT_EQ(grid.CountMarkedRows(), 3);
 
     // Yes deletes the marked rows but the note.
-    EXPECT_EQ(DeleteEvents(grid, 3, false, true, Answer(true)), gcAll);
+    EXPECT_EQ(DeleteEvents(grid, 3, false, true, Answer(true)), gcRows);
     EXPECT_EQ(Origins(list), std::vector<int>({1, 3, 4, 5}));
     grid.Refresh();
     EXPECT_EQ(grid.CountMarkedRows(), 0);
@@ -170,9 +170,9 @@ TEST_F(EventEditCommandsTest, DeleteAsksByDelConfirmAndRefusesASingleNoteSilentl
     asked.clear();
     EXPECT_EQ(DeleteEvents(grid, 1, false, true, Answer(false)), gcNone);
     EXPECT_EQ(asked, std::vector<int>({115}));
-    EXPECT_EQ(DeleteEvents(grid, 1, false, false, Answer(false)), gcAll);
+    EXPECT_EQ(DeleteEvents(grid, 1, false, false, Answer(false)), gcRows);
     EXPECT_EQ(Origins(list), std::vector<int>({1, 4, 5}));
-    EXPECT_EQ(DeleteEvents(grid, 1, true, false, Answer(false)), gcAll) << "DelNote on: a note goes";
+    EXPECT_EQ(DeleteEvents(grid, 1, true, false, Answer(false)), gcRows) << "DelNote on: a note goes";
     EXPECT_EQ(asked.size(), 1u);
 }
 

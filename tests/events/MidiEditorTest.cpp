@@ -2,6 +2,7 @@
 // commands it shares with the main grid and where it differs, the XG
 // windows reached through the event-list host, and the MIDI file exchange.
 #include "EventBuilders.h"
+#include "../common/GridCells.h"
 #include "EventDialogTestSupport.h"
 
 #include "events/EventEditCommands.h"
@@ -300,6 +301,51 @@ TEST_F(MidiEditorTest, CutMarkedRowsPastesThemInOrderHereAndInTheMainGrid)
     AddShortEvent(style, 0xC0, 99);
     ASSERT_TRUE(PasteEvents(style, 0));
     EXPECT_EQ(Origins(style), (std::vector<int>{2, 5, 7, 99}));
+}
+
+// The editor's commands tell its grid the rows they changed, never by a
+// reset; what the grid then shows is what a grid built afresh shows, and
+// the current row stays at its position.
+TEST_F(MidiEditorTest, EditsReachTheGridRowByRowAndShowWhatARebuildShows)
+{
+    WindowSettings().SetDelConfirm(false);
+    WindowSettings().SetDelNote(true);
+    Fill(40, {12, 13});
+    TEventGridModel& model = *editor->GridModel;
+    const gridcells::SignalCounts signalled(model);
+    const auto check = [&](const char* what, int row) {
+        EXPECT_EQ(gridcells::Shown(model), gridcells::Rebuilt(model, true)) << what;
+        EXPECT_EQ(editor->CurrentRow(), row) << what;
+    };
+    editor->SetGridRow(10);
+    editor->pmCutClick();
+    check("cut", 10);
+    editor->SetGridRow(30);
+    editor->pmPasteClick();
+    check("paste", 30);
+    editor->pmDeleteClick();
+    check("delete", 30);
+    editor->SetGridRow(5);
+    editor->pmMoveUpClick();
+    check("move up", 4);
+    editor->pmMoveDownClick();
+    check("move down", 5);
+    for (int row : {2, 3, 20})
+        model.SetMark(row, true);
+    editor->pmCopyClick();
+    editor->SetGridRow(0);
+    editor->pmPasteClick();
+    check("paste of the marked rows", 0);
+    for (int row : {1, 7, 8, 38})
+        model.SetMark(row, true);
+    editor->SetGridRow(20);
+    editor->pmDeleteClick();
+    check("delete of the marked rows", 20);
+    EXPECT_EQ(Origins(editor->Events).size(), 38u);
+    EXPECT_EQ(signalled.Resets, 0);
+    EXPECT_GE(signalled.Inserted, 2);
+    EXPECT_GE(signalled.Removed, 3);
+    EXPECT_EQ(signalled.Moved, 0) << "a move swaps the texts of two rows";
 }
 
 TEST_F(MidiEditorTest, SingleRowCopyTakesANoteOnlyWithDelNote)

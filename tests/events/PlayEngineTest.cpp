@@ -144,8 +144,9 @@ TEST_F(PlayEngineTest, EventIsSentAtTheMillisecondItsTickIsReached)
         int32_t tick;
         int ms;
     };
-    // Division 480: tick = 480 × ms / (tempo / 1000), rounded down.
-    const Case cases[] = {{120, 480, 500}, {130, 480, 461}, {120, 1, 2}, {100, 1920, 2400}};
+    // Division 480: due at tick × tempo / 480 µs; sent at the first step
+    // at or after that (130 BPM: 461.54 ms per quarter note).
+    const Case cases[] = {{120, 480, 500}, {130, 480, 462}, {120, 1, 2}, {100, 1920, 2400}};
     for (const Case& c : cases) {
         TRun run(*fake);
         run.engine.Bpm = c.bpm;
@@ -216,8 +217,9 @@ TEST_F(PlayEngineTest, TempoEventHoldsToTheEndOfItsPass)
     run.Steps(4000);
     EXPECT_EQ(run.StepOf(NoteOff), 500);
     EXPECT_EQ(run.StepOf({0x90, 62, 100}), 2125) << "tick 960 at 1000 ms, then 540 ticks at 60 BPM";
-    // The end marker at 1920 comes 1000 ms later; the next pass is at 120 BPM again.
-    EXPECT_EQ(run.StepOf(NoteOn, 3001), 3001);
+    // The end marker at 1920 comes 1000 ms later; the next pass starts
+    // then, at 120 BPM again.
+    EXPECT_EQ(run.StepOf(NoteOn, 2001), 3000);
     EXPECT_EQ(run.StepOf(NoteOff, 3001), 3500);
     EXPECT_EQ(run.events.tempos, (std::vector<uint32_t>{500000, 1000000, 500000, 1000000}));
 }
@@ -236,8 +238,8 @@ TEST_F(PlayEngineTest, TempoEventBelowOneMillisecondPerQuarterCountsAsOne)
         EXPECT_EQ(run.engine.Tempo(), c.inForce) << c.tempo;
         ASSERT_GE(run.events.tempos.size(), 2u);
         EXPECT_EQ(run.events.tempos[1], c.inForce);
-        run.Steps(20);
-        EXPECT_EQ(run.StepOf(NoteOn), 1 + 10 * int(c.inForce / 1000)) << c.tempo << ": 480 ticks per tempo / 1000 ms";
+        run.Steps(30);
+        EXPECT_EQ(run.StepOf(NoteOn), int(c.inForce / 100)) << c.tempo << ": 4800 ticks take 10 quarter notes";
     }
 }
 
@@ -284,7 +286,7 @@ TEST_F(PlayEngineTest, MutedChannelSwallowsItsNoteOff)
     run.Steps(10);
     run.engine.ChannelOn[0] = false;
     run.Steps(600);
-    EXPECT_EQ(run.StepOf(NoteOn), 1);
+    EXPECT_EQ(run.StepOf(NoteOn), 0);
     EXPECT_EQ(run.StepOf(NoteOff), -1) << "the note sounds on until Stop";
     EXPECT_EQ(run.StepOf({0x81, 64, 0}), 500);
 }

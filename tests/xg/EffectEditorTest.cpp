@@ -8,6 +8,7 @@
 #include "services/FastIni.h"
 #include "services/Func.h"
 #include "xg/EffectDeletes.h"
+#include "xg/EffectEditorParts.h"
 #include "xg/EffectParams.h"
 #include "xg/UFEffectEdit.h"
 #include "xg/UFSelXgTable.h"
@@ -195,6 +196,32 @@ TEST_F(EffectEditor, OpensOnItsEffectAndFreesTheLoadingNotice)
     EXPECT_EQ(FormMess, nullptr);
     // A second opener shows the same editor on its own effect.
     EXPECT_EQ(ShowEffectEditor(&owner_, XgData.Effects.Get(0)), editor_.data());
+}
+
+// The tree watches the parameter lists of the parameter panel, which may
+// go first when the editor is freed: the tree's filter never asks a list
+// that is going for its parts (it did, which the undefined behaviour
+// sanitizer reports).
+TEST_F(EffectEditor, GoesWithoutItsTreeReadingTheListsOfItsPanel)
+{
+    Open();
+    ASSERT_NE(EffectEditorParts(*editor_), nullptr);
+    delete editor_.data();
+    EXPECT_EQ(FormEffectEditor, nullptr);
+}
+
+// An editor opened again before the first one's queued removal of its
+// notice ran: that removal leaves the new notice alone (it took whatever
+// notice was shown, so the outcome hung on the order of the tests).
+TEST_F(EffectEditor, ALoadingNoticeGoesOnlyWithItsOwnEditorsCall)
+{
+    Open();
+    delete editor_.data();
+    FreeDeferred();
+    Open();
+    ASSERT_NE(FormMess, nullptr);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(FormMess, nullptr);
 }
 
 TEST_F(EffectEditor, StoredTypePanelHeightIsKeptBetween100And500)

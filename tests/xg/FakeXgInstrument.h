@@ -21,13 +21,13 @@ class FakeXgInstrument {
 public:
     using Bytes = std::vector<uint8_t>;
 
-    FakeXgInstrument()
+    // A name of its own for every instrument, so that one closing is never
+    // taken for the next one opening.
+    FakeXgInstrument() : FakeXgInstrument(NewName()) {}
+    // An instrument under a given name: one that leaves and comes back.
+    explicit FakeXgInstrument(const std::string& name)
     {
         LoadReferenceDefaults();
-        // A name of its own for every instrument, so that one closing is
-        // never taken for the next one opening.
-        static int instances = 0;
-        const std::string name = "fake-xg-" + std::to_string(++instances);
         client_ = jack_client_open(name.c_str(), JackNoStartServer, nullptr);
         if (!client_)
             return;
@@ -99,6 +99,12 @@ public:
     static uint32_t Address(uint8_t h, uint8_t m, uint8_t l) { return uint32_t(h) << 16 | uint32_t(m) << 8 | l; }
 
 private:
+    static std::string NewName()
+    {
+        static int instances = 0;
+        return "fake-xg-" + std::to_string(++instances);
+    }
+
     // The defaults of the XG reference; the reverb and chorus parameters
     // are those of their default types HALL1 and CHORUS1.
     void LoadReferenceDefaults()

@@ -425,8 +425,9 @@ TEST_F(SysExWindow, BeforeAModelReloadTheSysExWindowAndTheViewerClose)
 {
     delete form_;
     form_ = nullptr;
-    OpenSysExMessagesFor(&owner_)->CatalogueChanged = true;
+    // Built first: it replaces the model, which closes the XG windows.
     XGEFFECT* reverb = BuildTestReverb();
+    OpenSysExMessagesFor(&owner_)->CatalogueChanged = true;
     FormViewDefault = new TFormViewDefault(&owner_, reverb);
     FormViewDefault->show();
     dialogs_.ThenResult(2);

@@ -8,6 +8,7 @@
 #include "services/MidiBackend.h"
 #include "services/MidiIn.h"
 #include "services/MidiOut.h"
+#include "services/MidiOutputTap.h"
 #include "services/PlayClock.h"
 
 #include <QCheckBox>
@@ -46,6 +47,11 @@ public:
         messages_.push_back(std::move(message));
         changed_.notify_all();
     }
+    std::vector<Bytes> All()
+    {
+        std::lock_guard<std::mutex> guard(lock_);
+        return messages_;
+    }
     // The limit only ends a test whose messages never come.
     std::vector<Bytes> WaitFor(size_t count)
     {
@@ -60,11 +66,34 @@ private:
     std::vector<Bytes> messages_;
 };
 
+// Every message our output accepted, recorded in the order it was handed over.
+class TRecordingOutput : public MidiOutputConnection {
+public:
+    TRecordingOutput(std::unique_ptr<MidiOutputConnection> inner, TArrivals& sent)
+        : inner_(std::move(inner)), sent_(sent)
+    {
+    }
+    bool Send(const uint8_t* bytes, size_t length) override
+    {
+        const bool accepted = inner_->Send(bytes, length);
+        if (accepted)
+            sent_.Add(Bytes(bytes, bytes + length));
+        return accepted;
+    }
+    bool Linked() override { return inner_->Linked(); }
+
+private:
+    std::unique_ptr<MidiOutputConnection> inner_;
+    TArrivals& sent_;
+};
+
 class PlayerPorts : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        SetMidiBackend(MakeSystemMidiBackend(MidiSystem::Jack));
+        SetMidiBackend(std::make_unique<MidiOutputTap>(MakeSystemMidiBackend(MidiSystem::Jack), [this](auto output) {
+            return std::make_unique<TRecordingOutput>(std::move(output), sent_);
+        }));
         SetPlayClock(nullptr);
         ASSERT_TRUE(sink_.Ok()) << "no JACK server '" << (std::getenv("JACK_DEFAULT_SERVER") ?: "default")
                                   << "' to play on";
@@ -109,7 +138,8 @@ protected:
     std::string output_;  // our output's port
     std::string input_;   // our input's port
     MIDI_BUF queue_;
-    TArrivals arrivals_;
+    TArrivals sent_;      // what our output accepted
+    TArrivals arrivals_;  // what our input received
     TTestPlayerHost host_;
     std::unique_ptr<TFormMMPlayer> player_;
 };
@@ -155,6 +185,50 @@ TEST_F(PlayerPorts, SectionArrivesWholeAndInOrderThenAllNotesOff)
     expected.push_back(sentinel);
 
     EXPECT_EQ(arrivals_.WaitFor(expected.size()), expected);
+}
+
+// A dense section played in a loop, with the events before it every time
+// and one channel muted: every message our output accepted arrives at our
+// input, in the order it was sent, whatever the server's period (CTest runs
+// this on servers of 64, 128 and 1,024 frames).
+TEST_F(PlayerPorts, EverythingALoopSendsArrivesInOrder)
+{
+    OpenLoop();
+    if (HasFatalFailure())
+        return;
+    host_.tempo = 200000;  // 300 BPM: a sixteenth every 50 ms, the bar in 800 ms
+    host_.initEvents = Events(SysExEvent(0, {0xF0, 0x43, 0x10, 0x4C, 0x00, 0x00, 0x7E, 0x00, 0xF7}));
+    for (uint8_t channel = 0; channel < 16; ++channel)
+        host_.initEvents.push_back(Short(0, 0xC0 | channel, channel, 0));
+    TMidiEventList section;
+    for (int sixteenth = 0; sixteenth < 16; ++sixteenth)
+        for (int on = 1; on >= 0; --on)
+            for (uint8_t channel = 0; channel < 16; ++channel)
+                section.push_back(Short(sixteenth * 120 + (on ? 0 : 60), (on ? 0x90 : 0x80) | channel,
+                                        uint8_t(36 + sixteenth + channel), on ? 100 : 0));
+    host_.sections["Main A"] = std::move(section);
+    player_ = std::make_unique<TFormMMPlayer>(nullptr, host_, host_.channels.data());
+    player_->AddSection("Main A");
+    host_.CollectSectionEvents(player_->InitEvents, std::nullopt, 255);
+    player_->CheckBoxLoop->setChecked(true);
+    player_->CheckBoxEvery->setChecked(true);
+    player_->CheckBoxSysEx->setChecked(true);
+    player_->show();
+    player_->LabelClick(0);  // channel 1 muted
+
+    player_->ButtonStartClick();
+    ASSERT_TRUE(player_->IsPlaying()) << "the output did not open";
+    // Three passes of the section and the events before each.
+    const size_t perPass = 1 + 15 + 16 * 2 * 15;  // channel 1 sends nothing
+    ASSERT_TRUE(QTest::qWaitFor([&] { return sent_.All().size() >= 3 * perPass; }, 20000));
+    player_->ButtonStopClick();
+
+    const std::vector<Bytes> sent = sent_.All();
+    for (const Bytes& message : sent)
+        ASSERT_NE(message[0] & 0xEF, 0x80) << "a note of the muted channel was sent";
+    const std::vector<Bytes> arrived = arrivals_.WaitFor(sent.size());
+    EXPECT_EQ(arrived.size(), sent.size()) << "messages lost on the way";
+    EXPECT_EQ(arrived, sent);
 }
 
 }  // namespace

@@ -170,6 +170,43 @@ TEST_F(XgReadPorts, AReplyAfterTheLimitIsCheckedAgainstTheAddressRequestedThen)
     EXPECT_FALSE(list.reader.Reading());
 }
 
+// The instrument's client leaves, its ports vanish, and it comes back under
+// the same name: a read meanwhile fails naming the device, and the next one
+// opens the output and input again by name and succeeds, even though the
+// output was left open by a parameter change before the instrument left.
+TEST_F(XgReadPorts, AnInstrumentThatLeavesAndComesBackIsReadAgain)
+{
+    const std::string name = "fake-xg-returning";
+    auto instrument = std::make_unique<FakeXgInstrument>(name);
+    ASSERT_TRUE(instrument->Ok());
+    ASSERT_TRUE(UseInstrumentPorts(*instrument));
+    const uint32_t address = FakeXgInstrument::Address(0x00, 0x00, 0x04);
+    ListReader before({address});
+    ASSERT_EQ(before.Start(), xsStarted);
+    ASSERT_TRUE(before.RunToEnd());
+    EXPECT_EQ(before.values, (std::vector<uint16_t>{0x7F}));
+    ASSERT_TRUE(SendXgParam(0, 0x00, 0x00, 0x06, 0x40));
+    ASSERT_TRUE(MidiOut.IsOpen()) << "a parameter change leaves the output open";
+
+    const std::string input = instrument->InputName();
+    instrument.reset();
+    QDeadlineTimer deadline(20000);
+    while (IndexOf(GetMidiBackend().OutputNames(), input) >= 0 && !deadline.hasExpired())
+        std::this_thread::yield();
+    ListReader gone({address});
+    EXPECT_EQ(gone.Start(), xsOutputFailed);
+    EXPECT_EQ(TXgReader::StartErrorText(xsOutputFailed), "Unable open MIDI OUT device:\n" + input);
+
+    instrument = std::make_unique<FakeXgInstrument>(name);
+    ASSERT_TRUE(instrument->Ok());
+    ASSERT_GE(IndexOnceListed([] { return GetMidiBackend().OutputNames(); }, input), 0);
+    ASSERT_GE(IndexOnceListed([] { return GetMidiBackend().InputNames(); }, instrument->OutputName()), 0);
+    ListReader after({address});
+    ASSERT_EQ(after.Start(), xsStarted);
+    ASSERT_TRUE(after.RunToEnd());
+    EXPECT_EQ(after.values, (std::vector<uint16_t>{0x7F}));
+}
+
 // The XG effects window reading its reverb from the instrument.
 class XgWindowPorts : public XgReadPorts {
 protected:

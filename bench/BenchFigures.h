@@ -1,0 +1,16 @@
+#pragma once
+// Minimum, median and maximum of a bench's repeated timings.
+#include <algorithm>
+#include <vector>
+
+struct Figures {
+    double Min = 0, Median = 0, Max = 0;
+};
+
+// The figures of at least one timing.
+inline Figures Summarise(std::vector<double> ms)
+{
+    std::sort(ms.begin(), ms.end());
+    const size_t n = ms.size();
+    return {ms.front(), n % 2 ? ms[n / 2] : (ms[n / 2 - 1] + ms[n / 2]) / 2, ms.back()};
+}
