@@ -442,10 +442,11 @@ TEST_F(EffectEditor, ViewDefaultShowsTheEffectAndEditTablesRunsTheTableManager)
     editor_->mViewDefault->trigger();
     ASSERT_NE(FormViewDefault, nullptr);
     EXPECT_EQ(FormViewDefault->Effect, effect_);
-    TFormViewDefault* first = FormViewDefault;
+    QPointer<TFormViewDefault> first = FormViewDefault;
     editor_->mViewDefault->trigger();
     EXPECT_NE(FormViewDefault, nullptr);
-    EXPECT_NE(FormViewDefault, first);
+    // The first viewer is gone (a new one may well take its freed address).
+    EXPECT_TRUE(first.isNull());
     bool managerMode = false;
     dialogs_.Then([&](QDialog& dialog) {
         managerMode = static_cast<TFormSelXgTable&>(dialog).ManagerMode;
