@@ -198,7 +198,10 @@ TFormSetup::TFormSetup(QWidget* owner) : QDialog(owner)
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(PageControl1, 1);
     layout->addWidget(buttons);
-    // Wide enough for the whole row of page tabs, without scroll arrows.
+    // Wide enough for the whole row of page tabs, without scroll arrows: the
+    // tab widget then asks for the whole row as its minimum width, whatever
+    // the font and style make of the tabs once the dialog is shown.
+    PageControl1->setUsesScrollButtons(false);
     const int tabsWidth = PageControl1->tabBar()->sizeHint().width() + 2 * layout->contentsMargins().left() + 8;
     resize(std::max(620, tabsWidth), 470);
 

@@ -343,6 +343,18 @@ TEST_F(SetupTest, CurrentPositionIsReadableAndThePageTabsFit)
             return int(mrCancel);
         });
     }
+    // A desktop font wider than the test's own must not push the last tabs
+    // behind scroll arrows either.
+    const QFont oldFont = QApplication::font();
+    QFont wide = oldFont;
+    wide.setPointSizeF(oldFont.pointSizeF() * 1.5);
+    QApplication::setFont(wide);
+    RunSetup(*window, [&](TFormSetup& setup) {
+        QTabBar* tabs = setup.PageControl1->tabBar();
+        EXPECT_LE(tabs->sizeHint().width(), tabs->width());
+        return int(mrCancel);
+    });
+    QApplication::setFont(oldFont);
 }
 
 TEST_F(SetupTest, DefaultButtonsRestorePartAndChannelColoursAndNamesButNotTheCurrentPosition)
