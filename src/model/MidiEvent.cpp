@@ -321,6 +321,7 @@ int MIDI_EVENT_LIST::DeleteRows(std::vector<int> rows)
     std::sort(rows.begin(), rows.end());
     rows.erase(std::unique(rows.begin(), rows.end()), rows.end());
     rows.erase(rows.begin(), std::lower_bound(rows.begin(), rows.end(), 0));
+    rows.erase(std::lower_bound(rows.begin(), rows.end(), Count()), rows.end());
     if (rows.empty()) return 0;
     // The events before the first removed one stay where they are.
     size_t next = 0, kept = static_cast<size_t>(rows.front());

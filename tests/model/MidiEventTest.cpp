@@ -204,6 +204,9 @@ TEST(MidiEventList, InsertDeleteExchangeAndCounter)
     list.Delete(4);
     EXPECT_EQ(list.ChangeCounter, 4u);  // out of range: nothing happens
     EXPECT_EQ(list.Count(), 4);
+    EXPECT_EQ(list.DeleteRows({42, 4, -3}), 0);  // rows past the end count not at all
+    EXPECT_EQ(list.Count(), 4);
+    EXPECT_EQ(list.ChangeCounter, 4u);
 
     list.Exchange(0, 9);
     EXPECT_EQ(list.ChangeCounter, 4u);
