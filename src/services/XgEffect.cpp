@@ -155,7 +155,25 @@ XGEFFECT_TYPE* XGEFFECT_TYPE_LIST::FindByValue(uint16_t value) const
     return nullptr;
 }
 
-bool XGEFFECT_TYPE_LIST::LoadFromIni(const TFastIniFile* store, XgRefusedLines* refused)
+namespace {
+
+// Where the type at `index` of a file stands once the `dropped` sections
+// (ascending) are left out: -1 when it was one of them.
+int TypeIndexAfterDrops(int index, const std::vector<int>& dropped)
+{
+    int before = 0;
+    for (int d : dropped) {
+        if (d == index)
+            return -1;
+        if (d < index)
+            ++before;
+    }
+    return index - before;
+}
+
+}  // namespace
+
+bool XGEFFECT_TYPE_LIST::LoadFromIni(const TFastIniFile* store, XgRefusedLines* refused, std::vector<int>* dropped)
 {
     Clear();
     if (!store)
@@ -173,6 +191,8 @@ bool XGEFFECT_TYPE_LIST::LoadFromIni(const TFastIniFile* store, XgRefusedLines* 
             if (refused)
                 refused->Refuse(section, "VALUE", "type value " + type->ValueText() + " has a byte above 7F");
             Remove(type);
+            if (dropped)
+                dropped->push_back(n);
             continue;
         }
         type->Params.RemoveUnnumbered();
@@ -237,7 +257,9 @@ bool XGEFFECT::LoadFromFile(const std::string& path, std::vector<std::string>* r
     // The current type points into the types about to be replaced.
     CurrentType = nullptr;
     CommonParams.LoadFromIni(&store, kCommonSection, &refusals);
-    Types.LoadFromIni(&store, &refusals);
+    std::vector<int> dropped;
+    Types.LoadFromIni(&store, &refusals, &dropped);
+    DefaultType = TypeIndexAfterDrops(DefaultType, dropped);
     passRefusals();
     return true;
 }

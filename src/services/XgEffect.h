@@ -59,7 +59,10 @@ public:
     // parameters of each type are dropped. A type whose value a message
     // cannot carry is left out and named in refused; the sections after it
     // are read. True whenever a store is given.
-    bool LoadFromIni(const TFastIniFile* store, XgRefusedLines* refused = nullptr);
+    // Types whose value cannot be sent are left out; `dropped` gets their
+    // section numbers, so an index into the file's types can follow.
+    bool LoadFromIni(const TFastIniFile* store, XgRefusedLines* refused = nullptr,
+                     std::vector<int>* dropped = nullptr);
     void SaveToIni(TFastIniFile* store) const;
 
 private:

@@ -265,6 +265,17 @@ TEST_F(XgEffectTest, LinesWithBytesAbove7FAreRefusedAndNamed)
         EXPECT_EQ(refused, c.refused);
     }
 
+    // The default type keeps pointing at the same type when types before it
+    // are left out, and at none when it was left out itself.
+    const std::string types = TypeSection(0, "0100", "A") + TypeSection(1, "8000", "B") +
+                              TypeSection(2, "0200", "C") + TypeSection(3, "0080", "D") + TypeSection(4, "0300", "E");
+    for (const auto& [def, expected] : std::vector<std::pair<int, std::string>>{{0, "A"}, {1, ""}, {2, "C"}, {4, "E"}}) {
+        XGEFFECT effect;
+        ASSERT_TRUE(effect.LoadFromFile(Write("fx.ini", EffectFile(types, "DEF=" + std::to_string(def) + "\r\n"))));
+        const XGEFFECT_TYPE* chosen = effect.Types.Get(effect.DefaultType);
+        EXPECT_EQ(chosen ? chosen->Name : "", expected) << "DEF=" << def;
+    }
+
     // A base address above 7F leaves the whole effect out: no name, no types.
     XGEFFECT effect;
     std::vector<std::string> refused;
