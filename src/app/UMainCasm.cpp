@@ -158,9 +158,12 @@ void TMain::CasmRemoved()
     StyleCommands.CasmHex = false;
     EnableCasmCommands(false);
     // An open table editor has no CASM left to show, as after a CASM file
-    // without table rows.
-    if (FormBrevanto)
+    // without table rows. Its unsaved edits were edits of the CASM the user
+    // chose to remove: offering to save them would write it back.
+    if (FormBrevanto) {
+        FormBrevanto->Loaded = false;
         FormBrevanto->close();
+    }
     RefreshStyleStruct();
 }
 

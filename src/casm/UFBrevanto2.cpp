@@ -290,6 +290,9 @@ void TFormBrevanto2::RemoveCasm()
     Modified = false;
     SetCaption();
     CasmHost().CasmRemoved();
+    // Nothing is left to show or save: Save would ask again about a CASM
+    // that is gone, and Undo would read the deleted working file.
+    close();
 }
 
 void TFormBrevanto2::mSaveClick()

@@ -447,10 +447,15 @@ TEST_F(MainCasmWindowsTest, RemovingTheCasmClosesAnOpenTableEditor)
         return int(mrOk);
     });
     FormBrevanto2->Frames.Get(0)->pmEdit->trigger();
-    dialogs.ThenResult(mrYes);
+    QPointer<TFormBrevanto2> frames = FormBrevanto2;
+    table->mUndo->setEnabled(true);  // the table editor holds unsaved edits
+    dialogs.ThenResult(mrYes);       // remove the CASM; no further question comes
     FormBrevanto2->mSave->trigger();
+    EXPECT_TRUE(dialogs.answers.empty());
+    EXPECT_FALSE(std::filesystem::exists(CasmWorkFilePath()));
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_FALSE(table);
+    EXPECT_TRUE(!frames || !frames->isVisible());  // the frames editor has nothing left either
     EXPECT_EQ(FormBrevanto, nullptr);
     EXPECT_EQ(CasmCommandStates(*window), std::vector<bool>(6, false));
     BrevantoAdvanced = false;
