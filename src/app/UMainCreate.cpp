@@ -36,6 +36,14 @@ std::string SdecTooLongText(size_t length)
            " bytes; a CASM section holds at most " + std::to_string(kMaxSdecLength) + ".";
 }
 
+// "Error while SFF2 > SFF1 converting..." with the section group that the
+// conversion would leave in a form the CASM readers refuse, and the rule.
+std::string ConversionFaultText(const char* from, const char* to, const CSEG& group, const CasmCheck& check)
+{
+    return std::string("Error while ") + from + " > " + to + " converting...\n" +
+           SectionFaultText(group.SdecText(), check) + "\nNothing was converted.";
+}
+
 // The CASM of "#casm.csm" into CasmList when the file reads whole; else
 // CasmList stays as it is.
 void ReloadCasmWorkFile()
@@ -188,6 +196,15 @@ void TMain::mSFF2toSFF1Click()
         range = dialog.KeyRange();
         extended = dialog.ExtendedNtt();
         renameMarker = dialog.ReplaceMarker();
+    }
+    // One Ctab record comes of each Ctb2 record: a group of more than 16 of
+    // them, or of two of one source channel, would be written and then
+    // refused by every reader. Refused here, before the CASM changes.
+    int group = -1;
+    const CasmCheck check = CasmList.CheckSFF1(range, &group);
+    if (check.Fault != CasmFault::None) {
+        ShowErrorMessage(this, ConversionFaultText("SFF2", "SFF1", *CasmList.Get(group), check), "Error");
+        return;
     }
     FinishConversion(CasmList.ToSFF1(range, extended), renameMarker, "SFF2", "SFF1");
 }
