@@ -294,6 +294,9 @@ public:
     void PaintEventRow(int row);
     void ShowMarkCount();
     void ShowSectionStatus();
+    // The CASM's status panel after the loaded CASM changed: its length, or
+    // with none what the open of a style without one shows.
+    void ShowCasmStatus();
     bool GetSectionChannels(const std::string& name);
     void ApplyGridColors();
     // The current row; -1 when there is none.

@@ -164,7 +164,18 @@ void TMain::CasmRemoved()
         FormBrevanto->Loaded = false;
         FormBrevanto->close();
     }
+    ShowCasmStatus();
     RefreshStyleStruct();
+}
+
+void TMain::ShowCasmStatus()
+{
+    if (CasmLength != 0)
+        StatusPanels[3]->setText(QString::fromStdString(CasmLengthText()));
+    else if (StyleCommands.MidiPartRead)
+        StatusPanels[3]->setText(QString::fromStdString(LangText(89, "OK...")));
+    else
+        StatusPanels[3]->clear();
 }
 
 void TMain::ReloadOpenCasmWindows()
@@ -231,9 +242,7 @@ void TMain::TakeExternalMidi(std::vector<uint8_t> bytes)
     StyleCommands.CreateCasm = code == 0;
     ApplyStyleCommands();
     if (code == 0) {
-        StatusPanels[3]->setText(QString::fromStdString(LangText(89, "OK...")));
-        if (CasmLength != 0)
-            StatusPanels[3]->setText(QString::fromStdString(LangText(93, "CASM Len:") + " " + std::to_string(CasmLength)));
+        ShowCasmStatus();
     }
     RefreshEventGrid();
     RefreshStyleStruct();

@@ -130,7 +130,7 @@ void TMain::mCreateCASMClick()
                               }};
     if (LoadCasm(CasmWorkFilePath(), &messages)) {
         EnableCasmCommands(true);
-        StatusPanels[3]->setText(QString::fromStdString(LangText(93, "CASM Len:") + " " + std::to_string(CasmLength)));
+        ShowCasmStatus();
     }
     if (ReloadCasmWindows)
         ReloadCasmWindows();
@@ -174,6 +174,8 @@ void TMain::FinishConversion(bool converted, bool renameMarker, const char* from
     EnableCasmCommands(false);
     if (LoadCasm(CasmWorkFilePath()))
         EnableCasmCommands(true);
+    // The converted CASM has a length of its own.
+    ShowCasmStatus();
     if (ReloadCasmWindows)
         ReloadCasmWindows();
 }

@@ -422,12 +422,15 @@ TEST_F(MainCasmWindowsTest, TheFramesEditorNeverWritesACasmWithoutAGroup)
         if (c.answer == mrNo) {
             EXPECT_EQ(testpaths::readFile(CasmWorkFilePath()), casm) << c.name;
             EXPECT_EQ(CasmCommandStates(*window), loaded) << c.name;
+            EXPECT_EQ(window->StatusPanels[3]->text(), QString("CASM Len: %1").arg(casm.size())) << c.name;
             continue;
         }
         EXPECT_FALSE(std::filesystem::exists(CasmWorkFilePath())) << c.name;
         EXPECT_EQ(CasmList.Count(), 0) << c.name;
         EXPECT_EQ(CasmLength, 0u) << c.name;
         EXPECT_EQ(CasmCommandStates(*window), std::vector<bool>(6, false)) << c.name;
+        // The status no longer tells the removed CASM's length.
+        EXPECT_EQ(window->StatusPanels[3]->text(), "OK...") << c.name;
     }
 }
 

@@ -190,6 +190,9 @@ TEST_F(MainCreateCasmTest, AnUntickedMarkerBoxLeavesTheMarker)
     EXPECT_EQ(MarkerText(0), "SFF2");
     EXPECT_TRUE(MarkersListHas("SFF2"));
     EXPECT_EQ(CasmList.CountCtab(), 1);
+    // The status tells the converted CASM's length.
+    EXPECT_EQ(window->StatusPanels[3]->text(), QString("CASM Len: %1").arg(WorkFile().size()));
+    EXPECT_NE(WorkFile().size(), Ctb2Casm().size());
     EXPECT_TRUE(window->mSFF1toSFF2->isEnabled());
     EXPECT_FALSE(window->mSFF2toSFF1->isEnabled());
 }
