@@ -1,6 +1,7 @@
 #pragma once
 // The main window: owner of almost every other window, keeper of the
 // program-wide settings, receiver of the private messages of the others.
+#include "events/EventEditCommands.h"
 #include "model/MidiEvent.h"
 #include "model/StyleParts.h"
 #include "services/StyleOpen.h"
@@ -331,6 +332,9 @@ public:
     void ConnectEditCommands();
     // Enables the editing commands and buttons that the loaded events allow.
     void EnableEventCommands();
+    // Paste and its key: on while the event clipboard holds events for a
+    // style that can be saved.
+    void EnablePaste();
     void EditCurrentEvent();
     void pmEditClick();
     void pmEditTickClick();
@@ -603,6 +607,8 @@ private:
     // Telling a click on the current row from one that moved it.
     unsigned rowMoves_ = 0;
     unsigned rowMovesAtPress_ = 0;
+    // A copy in either grid changes what Paste can do.
+    TReleaseSubscription clipboardWatch_{EventClipboardChanged, [this] { EnablePaste(); }};
 
 private:
     // Last, so it goes first: the filter leaves the controls before they go.
