@@ -644,6 +644,10 @@ void TMain::FormShow()
 void TMain::closeEvent(QCloseEvent* event)
 {
     if (!closed_) {
+        if (!CloseCasmEditors()) {
+            event->ignore();
+            return;
+        }
         closed_ = true;
         FormClose();
     }

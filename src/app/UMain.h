@@ -125,6 +125,9 @@ public:
     void OnCasmSaved();
     // The frames editor removed the CASM: the commands follow what is loaded.
     void CasmRemoved();
+    // Closes the CASM editors of the advanced mode before this window goes,
+    // each with its question; false when the table editor stays open.
+    bool CloseCasmEditors();
     void OnXgReload(int lParam);
     // Closes the XG effects window when one is open.
     void CloseXgWindow();

@@ -178,6 +178,19 @@ void TMain::ShowCasmStatus()
         StatusPanels[3]->clear();
 }
 
+bool TMain::CloseCasmEditors()
+{
+    // The table editor is a window of its own, not this window's child: left
+    // open it would keep the program running without its main window. Its
+    // question comes first; a save that fails or is cancelled keeps it open.
+    if (FormBrevanto && !FormBrevanto->close())
+        return false;
+    // The frames editor would go with this window without its question.
+    if (FormBrevanto2)
+        FormBrevanto2->close();
+    return true;
+}
+
 void TMain::ReloadOpenCasmWindows()
 {
     // The table editor reads its file again when the CASM has table rows,
