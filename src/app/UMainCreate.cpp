@@ -33,7 +33,7 @@ std::string WriteFailedText(const std::string& path, const std::string& reason)
 std::string SdecTooLongText(size_t length)
 {
     return LangText(105, "Unable to create the CASM...") + "\nThe section names take " + std::to_string(length) +
-           " bytes; a CASM section holds at most " + std::to_string(kMaxSdecLength) + ".";
+           " bytes; a CASM section holds at most " + std::to_string(kSdecTextMax) + ".";
 }
 
 // "Error while SFF2 > SFF1 converting..." with the section group that the
@@ -107,7 +107,7 @@ void TMain::mCreateCASMClick()
         return;
     }
     // More section names than one "Sdec" holds: refused before anything is asked.
-    if (SdecText.size() > kMaxSdecLength) {
+    if (SdecText.size() > size_t(kSdecTextMax)) {
         ShowErrorMessage(this, SdecTooLongText(SdecText.size()), "Error");
         return;
     }
