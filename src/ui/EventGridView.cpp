@@ -1,5 +1,6 @@
 #include "ui/EventGridView.h"
 
+#include <QAccessible>
 #include <QHoverEvent>
 #include <QPaintEvent>
 #include <QPainter>
@@ -68,11 +69,17 @@ int64_t TEventGridView::ContentsHeight() const
     return int64_t(RowCount()) * rowHeight_;
 }
 
+int TEventGridView::StoredWidth(int column) const
+{
+    return size_t(column) < columnWidths_.size() ? columnWidths_[size_t(column)] : defaultColumnWidth_;
+}
+
 int64_t TEventGridView::ColumnStart(int column) const
 {
+    const int before = std::min(column, ColumnCount());
     int64_t start = 0;
-    for (int before = 0; before < column; ++before)
-        start += columnWidth(before);
+    for (int left = 0; left < before; ++left)
+        start += StoredWidth(left);
     return start;
 }
 
@@ -113,7 +120,7 @@ int TEventGridView::columnWidth(int column) const
 {
     if (column < 0 || column >= ColumnCount())
         return 0;
-    return size_t(column) < columnWidths_.size() ? columnWidths_[size_t(column)] : defaultColumnWidth_;
+    return StoredWidth(column);
 }
 
 int TEventGridView::rowAt(int y) const
@@ -131,7 +138,7 @@ int TEventGridView::columnAt(int x) const
         return -1;
     const int columns = ColumnCount();
     for (int column = 0; column < columns; ++column) {
-        position -= columnWidth(column);
+        position -= StoredWidth(column);
         if (position < 0)
             return column;
     }
@@ -180,12 +187,17 @@ QModelIndex TEventGridView::indexAt(const QPoint& point) const
 
 // ------------------------------------------------------------------ scrolling
 
-int TEventGridView::VerticalOffsetOfBar() const
+int64_t TEventGridView::VerticalOffsetOfBar() const
 {
     const QScrollBar* bar = verticalScrollBar();
     if (bar->maximum() > 0 && bar->value() == bar->maximum())
-        return ClampToInt(ContentsHeight() - viewport()->height());
-    return ClampToInt(int64_t(bar->value()) * rowHeight_);
+        return ContentsHeight() - viewport()->height();
+    return int64_t(bar->value()) * rowHeight_;
+}
+
+int TEventGridView::verticalOffset() const
+{
+    return ClampToInt(verticalOffset_);
 }
 
 int TEventGridView::HorizontalOffsetOfBar() const
@@ -201,7 +213,8 @@ void TEventGridView::updateGeometries()
     if (inGeometries_)
         return;
     inGeometries_ = true;
-    const int oldVertical = verticalOffset_, oldHorizontal = horizontalOffset_;
+    const int64_t oldVertical = verticalOffset_;
+    const int oldHorizontal = horizontalOffset_;
     // Without scroll bars when everything fits without them.
     QSize room = viewport()->size();
     const QSize most = maximumViewportSize();
@@ -241,13 +254,14 @@ void TEventGridView::updateGeometries()
 void TEventGridView::scrollContentsBy(int dx, int dy)
 {
     // The bars move in rows and columns; the contents move in pixels.
-    const int oldHorizontal = horizontalOffset_, oldVertical = verticalOffset_;
+    const int oldHorizontal = horizontalOffset_;
+    const int64_t oldVertical = verticalOffset_;
     if (dx)
         horizontalOffset_ = HorizontalOffsetOfBar();
     if (dy)
         verticalOffset_ = VerticalOffsetOfBar();
     dx = oldHorizontal - horizontalOffset_;
-    dy = oldVertical - verticalOffset_;
+    dy = ClampToInt(oldVertical - verticalOffset_);
     QAbstractItemView::scrollContentsBy(dx, dy);
     // The old top row or left column may carry a grid line drawn only at the edge.
     if (showGrid_) {
@@ -389,6 +403,15 @@ void TEventGridView::setSelection(const QRect& rect, QItemSelectionModel::Select
     selectionModel()->select(QItemSelection(topLeft, bottomRight), command);
 }
 
+QRect TEventGridView::CellsRect(int top, int bottom, int left, int right) const
+{
+    const int64_t y = int64_t(top) * rowHeight_ - verticalOffset_;
+    const int64_t yEnd = int64_t(bottom + 1) * rowHeight_ - verticalOffset_;
+    const int64_t x = ColumnStart(left) - horizontalOffset_;
+    const int64_t xEnd = ColumnStart(right + 1) - horizontalOffset_;
+    return QRect(QPoint(ClampToInt(x), ClampToInt(y)), QPoint(ClampToInt(xEnd - 1), ClampToInt(yEnd - 1)));
+}
+
 QRegion TEventGridView::visualRegionForSelection(const QItemSelection& selection) const
 {
     QRegion region;
@@ -396,11 +419,7 @@ QRegion TEventGridView::visualRegionForSelection(const QItemSelection& selection
     for (const QItemSelectionRange& range : selection) {
         if (!range.isValid() || range.parent() != rootIndex())
             continue;
-        const int64_t top = int64_t(range.top()) * rowHeight_ - verticalOffset_;
-        const int64_t bottom = int64_t(range.bottom() + 1) * rowHeight_ - verticalOffset_ - 1;
-        const int64_t left = ColumnStart(range.left()) - horizontalOffset_;
-        const int64_t right = ColumnStart(range.right() + 1) - horizontalOffset_ - 1;
-        const QRect rect(QPoint(ClampToInt(left), ClampToInt(top)), QPoint(ClampToInt(right), ClampToInt(bottom)));
+        const QRect rect = CellsRect(range.top(), range.bottom(), range.left(), range.right());
         if (visible.intersects(rect))
             region += rect & visible;
     }
@@ -414,6 +433,32 @@ void TEventGridView::rowsInserted(const QModelIndex& parent, int first, int last
     QAbstractItemView::rowsInserted(parent, first, last);
     if (parent == rootIndex())
         RowsChanged(first);
+}
+
+void TEventGridView::dataChanged(const QModelIndex& topLeft, const QModelIndex& bottomRight,
+                                 const QList<int>& roles)
+{
+    if (topLeft == bottomRight || !topLeft.isValid() || !bottomRight.isValid() || topLeft.parent() != rootIndex()) {
+        QAbstractItemView::dataChanged(topLeft, bottomRight, roles);
+        return;
+    }
+    // The base class unites the rectangles of every cell in the range, which
+    // for the marks of a whole style is millions of cells; here the range's
+    // rectangle is worked out from its corners. The grids have no cell editors
+    // whose data would need refreshing.
+    if (isVisible())
+        viewport()->update(CellsRect(topLeft.row(), bottomRight.row(), topLeft.column(), bottomRight.column()) &
+                           viewport()->rect());
+#if QT_CONFIG(accessibility)
+    if (QAccessible::isActive()) {
+        QAccessibleTableModelChangeEvent event(this, QAccessibleTableModelChangeEvent::DataChanged);
+        event.setFirstRow(topLeft.row());
+        event.setFirstColumn(topLeft.column());
+        event.setLastRow(bottomRight.row());
+        event.setLastColumn(bottomRight.column());
+        QAccessible::updateAccessibility(&event);
+    }
+#endif
 }
 
 void TEventGridView::RowsChanged(int first)

@@ -49,7 +49,7 @@ public:
 protected:
     QModelIndex moveCursor(CursorAction cursorAction, Qt::KeyboardModifiers modifiers) override;
     int horizontalOffset() const override { return horizontalOffset_; }
-    int verticalOffset() const override { return verticalOffset_; }
+    int verticalOffset() const override;
     bool isIndexHidden(const QModelIndex&) const override { return false; }
     void setSelection(const QRect& rect, QItemSelectionModel::SelectionFlags command) override;
     QRegion visualRegionForSelection(const QItemSelection& selection) const override;
@@ -59,6 +59,8 @@ protected:
     void paintEvent(QPaintEvent* event) override;
     bool viewportEvent(QEvent* event) override;
     void rowsInserted(const QModelIndex& parent, int first, int last) override;
+    void dataChanged(const QModelIndex& topLeft, const QModelIndex& bottomRight,
+                     const QList<int>& roles = QList<int>()) override;
 
 private:
     int RowCount() const;
@@ -67,10 +69,15 @@ private:
     int64_t ContentsWidth() const;
     // Where the column starts in the contents, the columns before it summed.
     int64_t ColumnStart(int column) const;
+    // The viewport rectangle of the cells from row top to bottom and column
+    // left to right, grid lines included.
+    QRect CellsRect(int top, int bottom, int left, int right) const;
+    // The width kept for a column, whether or not the model has it.
+    int StoredWidth(int column) const;
     // The offsets the scroll bars' values stand for: the first row or
     // column shown at the top or left, or at the end of the bar the last one
     // flush with the viewport's edge.
-    int VerticalOffsetOfBar() const;
+    int64_t VerticalOffsetOfBar() const;
     int HorizontalOffsetOfBar() const;
     // After rows came or went: the scroll ranges, and the rows from `first` on repainted.
     void RowsChanged(int first);
@@ -81,7 +88,7 @@ private:
     int rowHeight_;
     std::vector<int> columnWidths_;
     int defaultColumnWidth_;
-    int verticalOffset_ = 0;
+    int64_t verticalOffset_ = 0;  // a style of millions of tall rows is taller than an int
     int horizontalOffset_ = 0;
     bool showGrid_ = true;
     bool inGeometries_ = false;
