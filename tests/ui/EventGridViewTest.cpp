@@ -325,12 +325,67 @@ public:
     int rowCount(const QModelIndex& = {}) const override { return rows_; }
     int columnCount(const QModelIndex& = {}) const override { return 3; }
     QVariant data(const QModelIndex&, int) const override { return {}; }
+    void Changed(int first, int last) { emit dataChanged(index(first, 0), index(last, 2)); }
+    void Insert(int first, int count)
+    {
+        beginInsertRows({}, first, first + count - 1);
+        rows_ += count;
+        endInsertRows();
+    }
 
 private:
     int rows_;
 };
 
+// The region of the viewport's next paint.
+class TPaintedRegion : public QObject {
+public:
+    explicit TPaintedRegion(QWidget& viewport) { viewport.installEventFilter(this); }
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        if (event->type() == QEvent::Paint)
+            Region += static_cast<QPaintEvent*>(event)->region();
+        return false;
+    }
+    QRegion Region;
+};
+
 }  // namespace
+
+TEST(EventGridView, RepaintsTheRowsAChangeReaches)
+{
+    TManyRows model(4000000);
+    TEventGridView view;
+    view.setModel(&model);
+    view.setRowHeight(kRowHeight);
+    view.resize(300, 30 * kRowHeight);
+    view.show();
+    QApplication::processEvents();
+    view.verticalScrollBar()->setValue(1000);
+    QApplication::processEvents();
+    TPaintedRegion painted(*view.viewport());
+    const QRect all = view.viewport()->rect();
+    auto rowsFrom = [&](int row) { return QRect(0, view.rowViewportPosition(row), all.width(), all.height()) & all; };
+    const struct {
+        const char* change;
+        std::function<void()> apply;
+        QRect repainted;  // at least
+        int untouchedRow;  // a row in view left as it was, -1 for none
+    } changes[] = {
+        {"rows 1005 to 1010 changed", [&] { model.Changed(1005, 1010); }, rowsFrom(1005) & QRect(0, 0, all.width(), view.rowViewportPosition(1011)), 1003},
+        {"the marks of the whole style changed", [&] { model.Changed(0, 3999999); }, all, -1},
+        {"a row inserted at 1012", [&] { model.Insert(1012, 1); }, rowsFrom(1012), 1008},
+        {"a row inserted far above", [&] { model.Insert(10, 1); }, all, -1},
+    };
+    for (const auto& c : changes) {
+        painted.Region = QRegion();
+        c.apply();
+        QApplication::processEvents();
+        EXPECT_TRUE(painted.Region.contains(c.repainted)) << c.change;
+        if (c.untouchedRow >= 0)
+            EXPECT_FALSE(painted.Region.intersects(view.visualRect(model.index(c.untouchedRow, 1)))) << c.change;
+    }
+}
 
 TEST(EventGridView, RowsFarBeyondTheRangeOfAPixelCoordinateStayInPlace)
 {
