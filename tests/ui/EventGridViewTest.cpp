@@ -16,6 +16,7 @@
 #include <QStandardItemModel>
 #include <QTableView>
 #include <QTest>
+#include <QWheelEvent>
 #include <gtest/gtest.h>
 
 #include <array>
@@ -259,6 +260,25 @@ TEST(EventGridView, KeysAndScrollHintsMoveTheCurrentCellAndTopRowAsATableView)
         TwoViews::Settle();
         EXPECT_EQ(views.grid.verticalScrollBar()->value(), h.expectedTop) << "row " << h.row << " hint " << h.hint;
         EXPECT_EQ(views.table.verticalScrollBar()->value(), h.expectedTop) << "the table view, row " << h.row;
+    }
+}
+
+TEST(EventGridView, WheelScrollsRowsAsATableView)
+{
+    QStandardItemModel model(100, 9);
+    TwoViews views(model);
+    views.SetCurrent(0, 0, QAbstractItemView::EnsureVisible);  // as a focused view would have it
+    for (const auto& [top, steps] : {std::pair{0, -1}, std::pair{40, -2}, std::pair{40, 1}, std::pair{1, 1}}) {
+        for (QAbstractItemView* view : views.Views()) {
+            view->verticalScrollBar()->setValue(top);
+            const QPoint at = view->viewport()->rect().center();
+            QWheelEvent wheel(at, view->viewport()->mapToGlobal(at), QPoint(), QPoint(0, 120 * steps), Qt::NoButton,
+                              Qt::NoModifier, Qt::NoScrollPhase, false);
+            QApplication::sendEvent(view->viewport(), &wheel);
+        }
+        TwoViews::Settle();
+        EXPECT_EQ(TwoViews::State(views.grid), TwoViews::State(views.table)) << top << " " << steps;
+        EXPECT_NE(views.grid.verticalScrollBar()->value(), top) << top << " " << steps;
     }
 }
 
