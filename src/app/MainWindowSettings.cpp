@@ -54,6 +54,7 @@ void TMainWindowSettings::SetInsFile(const std::string& path)
 
 int TMainWindowSettings::MidiOutDevice() const
 {
+    SettleMainMidiDevices();
     return ::MidiOutDevice;
 }
 

@@ -17,6 +17,7 @@
 #include <QMainWindow>
 #include <array>
 #include <functional>
+#include <future>
 #include <memory>
 #include <string>
 #include <vector>
@@ -53,6 +54,12 @@ extern int MidiOutDevice, MidiInDevice;  // -1 = none
 // The one way the program changes the MIDI devices: the ports get them and
 // the settings keep each number with its device's name.
 void ApplyMidiDevices(int outIndex, const std::string& outName, int inIndex, const std::string& inName);
+// The stored devices, read at the start, looked up in the system's lists
+// (once; later calls do nothing): MidiOutDevice and MidiInDevice hold the
+// stored numbers until then, and MainMidiDevicesUnsettled is true. Whatever
+// reads them calls this first. A number set in between stays.
+void SettleMainMidiDevices();
+extern bool MainMidiDevicesUnsettled;
 extern std::string NewCasmSectionName;   // the section name of a CASM being created
 // Colours as Windows colour numbers (0x00BBGGRR); the event kinds' colours
 // are EventColors of the MIDI names.
@@ -563,6 +570,7 @@ public:
     std::vector<std::string> Args;
 
 protected:
+    bool event(QEvent* event) override;
     void showEvent(QShowEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
     void dragEnterEvent(QDragEnterEvent* event) override;
@@ -596,6 +604,13 @@ private:
     void KeepOnScreen();
     void EnsureKeys();
     void LoadXgModel();
+    // The start reads the XG definitions on a thread of their own while it
+    // builds the window; nothing touches the model until the load ended.
+    void StartXgModelLoad();
+    void FinishXgModelLoad();
+    // What the start leaves until the window was first painted, so that it
+    // shows sooner; whatever needs it earlier does it on demand.
+    void FinishStart();
     void ConnectGrid();
     void ApplyGridOptions();
     // The grid's mouse and key events; true when one was taken.
@@ -604,7 +619,10 @@ private:
 
     std::vector<CaptionText> captions_;
     std::array<int, 6> panelWidths_{};
+    // The messages of the definitions' load (text, title), shown when it ended.
+    std::future<std::vector<std::pair<std::string, std::string>>> xgLoad_;
     bool shown_ = false;
+    bool painted_ = false;
     bool closed_ = false;
     bool hintsShown_ = true;
     // Telling a click on the current row from one that moved it.
