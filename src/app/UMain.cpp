@@ -5,7 +5,6 @@
 #include "app/UFStyleStruct.h"
 #include "app/UFUpgrade.h"
 #include "events/EventEditCommands.h"
-#include "model/XgLookup.h"
 #include "services/CakeIns.h"
 #include "services/FastIni.h"
 #include "services/File.h"
@@ -150,7 +149,6 @@ TMain::TMain(const std::vector<std::string>& args, QWidget* parent) : QMainWindo
 
     // The data folder, before anything reads or writes a file.
     SettleDataFolder(args);
-    StartXgModelLoad();
     SetGuideFile(FileExists(kHelpFile) ? std::string(kHelpFile) : GetExeFolder() + kHelpFile);
     qApp->installEventFilter(new TGuideKey(this));
     setAcceptDrops(true);
@@ -589,7 +587,7 @@ void TMain::FormCreate()
         ScaleByScreen(*this);
     CmContrast = SettingsIni->ReadBool("SETUP", "CmContrast", false);
     LoadNttConversion();
-    FinishXgModelLoad();
+    LoadXgModel();
     MidiControllers.Load();
     InstallMidiNameLookup();  // the event texts name controllers and instruments from here on
 }
@@ -602,34 +600,10 @@ void TMain::SetCaptionFile(const std::string& fileName)
 
 void TMain::LoadXgModel()
 {
-    StartXgModelLoad();
-    FinishXgModelLoad();
-}
-
-void TMain::StartXgModelLoad()
-{
-    // Nothing asks the model for names while it loads; the windows that it
-    // tells it is going away live on this thread.
-    SetXgLookup(nullptr);
-    XgData.Close();
-    xgLoad_ = std::async(std::launch::async | std::launch::deferred, [] {
-        std::vector<std::pair<std::string, std::string>> messages;
-        XgData.Load([&messages](const std::string& text, const std::string& title) {
-            messages.emplace_back(text, title);
-        });
-        return messages;
-    });
-}
-
-void TMain::FinishXgModelLoad()
-{
-    if (!xgLoad_.valid())
-        return;
     // Missing definition files are reported in a box without owner; start-up
     // goes on without them.
-    for (const auto& [text, title] : xgLoad_.get())
-        ShowErrorMessage(nullptr, text, title);
     InstallXgLookup();
+    XgData.Load([](const std::string& text, const std::string& title) { ShowErrorMessage(nullptr, text, title); });
 }
 
 void TMain::showEvent(QShowEvent* event)

@@ -17,7 +17,6 @@
 #include <QMainWindow>
 #include <array>
 #include <functional>
-#include <future>
 #include <memory>
 #include <string>
 #include <vector>
@@ -604,10 +603,6 @@ private:
     void KeepOnScreen();
     void EnsureKeys();
     void LoadXgModel();
-    // The start reads the XG definitions on a thread of their own while it
-    // builds the window; nothing touches the model until the load ended.
-    void StartXgModelLoad();
-    void FinishXgModelLoad();
     // What the start leaves until the window was first painted, so that it
     // shows sooner; whatever needs it earlier does it on demand.
     void FinishStart();
@@ -619,8 +614,6 @@ private:
 
     std::vector<CaptionText> captions_;
     std::array<int, 6> panelWidths_{};
-    // The messages of the definitions' load (text, title), shown when it ended.
-    std::future<std::vector<std::pair<std::string, std::string>>> xgLoad_;
     bool shown_ = false;
     bool painted_ = false;
     bool closed_ = false;
