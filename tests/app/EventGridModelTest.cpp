@@ -20,6 +20,7 @@
 #include <QStandardItemModel>
 #include <QTableView>
 #include <functional>
+#include <set>
 #include <gtest/gtest.h>
 
 using namespace smftest;
@@ -168,6 +169,40 @@ TEST(EventGridModel, MarksTravelWithTheirEvents)
     model.SetAllMarks(false);
     model.SetMark(5, true);
     EXPECT_EQ(model.CountMarkedRows(), 1);
+}
+
+// Removed rows in one or two runs are told to the views run by run; rows
+// scattered in more runs are rebuilt, which costs a table view less than a
+// walk of all its rows for every run. Either way the grid shows what a
+// rebuild shows.
+TEST(EventGridModel, RemovalsInUpToTwoRunsAreToldAndInMoreRebuilt)
+{
+    struct Case {
+        std::vector<int> rows;
+        int removals, resets;
+    };
+    const Case cases[] = {
+        {{5}, 1, 0},
+        {{2, 3, 9}, 2, 0},
+        {{9, 2, 3, 3}, 2, 0},  // any order, a row twice
+        {{1, 4, 9}, 0, 1},
+        {{0, 2, 4, 6, 8, 10}, 0, 1},
+    };
+    for (const Case& c : cases) {
+        MIDI_EVENT_LIST list;
+        Fill(list);
+        TEventGridModel model(&list);
+        model.Refresh();
+        const gridcells::SignalCounts signalled(model);
+        const int removed = model.RemoveRows(c.rows);
+        const int distinct = int(std::set<int>(c.rows.begin(), c.rows.end()).size());
+        EXPECT_EQ(removed, distinct);
+        EXPECT_EQ(list.Count(), 11 - distinct);
+        EXPECT_EQ(model.rowCount(), std::max(1, 11 - distinct));
+        EXPECT_EQ(signalled.Removed, c.removals) << c.rows.size() << " rows from row " << c.rows.front();
+        EXPECT_EQ(signalled.Resets, c.resets) << c.rows.size() << " rows from row " << c.rows.front();
+        EXPECT_EQ(gridcells::Shown(model), gridcells::Rebuilt(model, false));
+    }
 }
 
 TEST(EventGridModel, ShiftAndCtrlRanges)
@@ -462,6 +497,8 @@ TEST(EventGridModel, EditsShowWhatARebuildShows)
         {"delete one", [](MIDI_EVENT_LIST&, TEventGridModel& model, int row) { model.RemoveRows({row}); }},
         {"delete marked runs",
          [](MIDI_EVENT_LIST& list, TEventGridModel& model, int row) {
+             // Two runs at most: more are rebuilt.
+             model.SetAllMarks(false);
              model.SetMark(row, true);
              model.SetMark(std::min(row + 1, list.Count() - 1), true);
              model.SetMark(std::max(row - 3, 0), true);
