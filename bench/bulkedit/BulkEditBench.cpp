@@ -29,16 +29,17 @@
 #include "model/MidiEvent.h"
 #include "ui/DialogService.h"
 #include "ui/EventGridModel.h"
+#include "ui/EventGridView.h"
 #include "ui/RadioGroup.h"
 #include "ui/WindowSettings.h"
 
+#include <QAbstractItemView>
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
 #include <QElapsedTimer>
 #include <QLineEdit>
 #include <QSpinBox>
-#include <QTableView>
 #include <QTest>
 
 #include <algorithm>
@@ -113,7 +114,7 @@ std::vector<uint8_t> MarksOf(const MIDI_EVENT_LIST& list, bool (*take)(const MID
 
 // One grid under test, driven through its window's commands.
 struct Grid {
-    QTableView* View;
+    QAbstractItemView* View;  // either grid view the windows have had
     TEventGridModel* Model;
     MIDI_EVENT_LIST* Events;
     std::function<void(int row)> SetRow;

@@ -301,12 +301,12 @@ int TEventGridModel::RemoveRows(std::vector<int> rows)
     }
     const int expected = list_->Count() - int(rows.size());
     const int removed = list_->DeleteRows(rows);
-    // Scattered runs cost the views more as removals than a rebuild: a
-    // table view's header walks all its rows on every removal, and from the
-    // third run on those walks take longer than rebuilding the grid (on a
-    // million rows about 3.5 ms a walk against 5.5 ms a rebuild).
-    constexpr size_t kMostRuns = 2;
-    if (runs.size() > kMostRuns) {
+    // Each run told costs the views a few microseconds, a rebuild a few
+    // nanoseconds a row (the SysEx rows named again, the views reset): up to
+    // about one run in a thousand rows the runs are told, in any grid up to
+    // 64 of them.
+    const size_t mostRuns = std::max<size_t>(64, size_t(std::max(0, eventRows_)) / 1024);
+    if (runs.size() > mostRuns) {
         // Whether texts went is known: the rebuild does not claim they did.
         const bool textsChanged = textsChanged_;
         Refresh();

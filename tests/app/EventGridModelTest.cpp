@@ -171,37 +171,45 @@ TEST(EventGridModel, MarksTravelWithTheirEvents)
     EXPECT_EQ(model.CountMarkedRows(), 1);
 }
 
-// Removed rows in one or two runs are told to the views run by run; rows
-// scattered in more runs are rebuilt, which costs a table view less than a
-// walk of all its rows for every run. Either way the grid shows what a
-// rebuild shows.
-TEST(EventGridModel, RemovalsInUpToTwoRunsAreToldAndInMoreRebuilt)
+// Removed rows are told to the views run by run up to 64 runs (more in a
+// grid of many thousands of rows); rows scattered in more runs are rebuilt,
+// which then costs less. Either way the grid shows what a rebuild shows.
+TEST(EventGridModel, RemovalsInManyRunsAreRebuilt)
 {
+    std::vector<int> everyOther;  // 70 runs of one row
+    for (int row = 11; row < 11 + 2 * 70; row += 2)
+        everyOther.push_back(row);
     struct Case {
+        const char* what;
         std::vector<int> rows;
         int removals, resets;
     };
     const Case cases[] = {
-        {{5}, 1, 0},
-        {{2, 3, 9}, 2, 0},
-        {{9, 2, 3, 3}, 2, 0},  // any order, a row twice
-        {{1, 4, 9}, 0, 1},
-        {{0, 2, 4, 6, 8, 10}, 0, 1},
+        {"one row", {5}, 1, 0},
+        {"two runs", {2, 3, 9}, 2, 0},
+        {"two runs in any order, a row twice", {9, 2, 3, 3}, 2, 0},
+        {"three runs", {1, 4, 9}, 3, 0},
+        {"70 runs", everyOther, 0, 1},
     };
     for (const Case& c : cases) {
         MIDI_EVENT_LIST list;
         Fill(list);
+        for (int note = 0; note < 150; ++note)
+            AddShort(list, 0x90, uint8_t(40 + note % 40), 100, 10);
+        const int count = list.Count();
         TEventGridModel model(&list);
         model.Refresh();
+        (void)model.TakeTextsChanged();
         const gridcells::SignalCounts signalled(model);
-        const int removed = model.RemoveRows(c.rows);
         const int distinct = int(std::set<int>(c.rows.begin(), c.rows.end()).size());
-        EXPECT_EQ(removed, distinct);
-        EXPECT_EQ(list.Count(), 11 - distinct);
-        EXPECT_EQ(model.rowCount(), std::max(1, 11 - distinct));
-        EXPECT_EQ(signalled.Removed, c.removals) << c.rows.size() << " rows from row " << c.rows.front();
-        EXPECT_EQ(signalled.Resets, c.resets) << c.rows.size() << " rows from row " << c.rows.front();
-        EXPECT_EQ(gridcells::Shown(model), gridcells::Rebuilt(model, false));
+        EXPECT_EQ(model.RemoveRows(c.rows), distinct) << c.what;
+        EXPECT_EQ(model.rowCount(), count - distinct) << c.what;
+        EXPECT_EQ(signalled.Removed, c.removals) << c.what;
+        EXPECT_EQ(signalled.Resets, c.resets) << c.what;
+        EXPECT_EQ(gridcells::Shown(model), gridcells::Rebuilt(model, false)) << c.what;
+        // Only the markers at rows 0, 1 and 8 are texts.
+        const bool textGone = std::any_of(c.rows.begin(), c.rows.end(), [](int r) { return r <= 1 || r == 8; });
+        EXPECT_EQ(model.TakeTextsChanged(), textGone) << c.what << ": the text lists follow only a text's removal";
     }
 }
 
@@ -497,8 +505,6 @@ TEST(EventGridModel, EditsShowWhatARebuildShows)
         {"delete one", [](MIDI_EVENT_LIST&, TEventGridModel& model, int row) { model.RemoveRows({row}); }},
         {"delete marked runs",
          [](MIDI_EVENT_LIST& list, TEventGridModel& model, int row) {
-             // Two runs at most: more are rebuilt.
-             model.SetAllMarks(false);
              model.SetMark(row, true);
              model.SetMark(std::min(row + 1, list.Count() - 1), true);
              model.SetMark(std::max(row - 3, 0), true);

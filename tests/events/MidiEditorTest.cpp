@@ -336,25 +336,16 @@ TEST_F(MidiEditorTest, EditsReachTheGridRowByRowAndShowWhatARebuildShows)
     editor->SetGridRow(0);
     editor->pmPasteClick();
     check("paste of the marked rows", 0);
-    for (int row : {7, 8, 38})
+    for (int row : {1, 7, 8, 38})
         model.SetMark(row, true);
     editor->SetGridRow(20);
     editor->pmDeleteClick();
     check("delete of the marked rows", 20);
-    EXPECT_EQ(Origins(editor->Events).size(), 39u);
+    EXPECT_EQ(Origins(editor->Events).size(), 38u);
     EXPECT_EQ(signalled.Resets, 0);
     EXPECT_GE(signalled.Inserted, 2);
     EXPECT_GE(signalled.Removed, 3);
     EXPECT_EQ(signalled.Moved, 0) << "a move swaps the texts of two rows";
-    // Rows scattered in more runs than two are cheaper to rebuild than to
-    // remove one run at a time; the current row stays all the same.
-    for (int row : {1, 10, 30})
-        model.SetMark(row, true);
-    editor->SetGridRow(20);
-    editor->pmDeleteClick();
-    check("delete of marked rows in three runs", 20);
-    EXPECT_EQ(Origins(editor->Events).size(), 36u);
-    EXPECT_EQ(model.CountMarkedRows(), 0);
 }
 
 TEST_F(MidiEditorTest, SingleRowCopyTakesANoteOnlyWithDelNote)
