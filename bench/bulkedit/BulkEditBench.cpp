@@ -20,6 +20,7 @@
 // Usage: bench_bulkedit [--runs N] [--only TEXT] [events ...]   (default 20
 // runs; --only times the commands whose name holds TEXT).
 #include "../BenchFigures.h"
+#include "../BenchMainWindow.h"
 #include "../BenchMemory.h"
 #include "../BenchStyle.h"
 #include "app/UFTranspose.h"
@@ -31,7 +32,6 @@
 #include "ui/EventGridModel.h"
 #include "ui/EventGridView.h"
 #include "ui/RadioGroup.h"
-#include "ui/WindowSettings.h"
 
 #include <QAbstractItemView>
 #include <QAction>
@@ -229,32 +229,15 @@ int main(int argc, char** argv)
     setenv("QT_QPA_PLATFORM", "offscreen", 0);
     const TBenchFolder folder;
     QApplication app(argc, argv);
-    int runs = 20;
-    std::vector<int> sizes;
-    for (int i = 1; i < argc; ++i) {
-        if (std::strcmp(argv[i], "--runs") == 0 && i + 1 < argc)
-            runs = std::max(1, std::atoi(argv[++i]));
-        else if (std::strcmp(argv[i], "--only") == 0 && i + 1 < argc)
-            onlyCommands = argv[++i];
-        else
-            sizes.push_back(std::max(30000, std::atoi(argv[i])));
-    }
-    if (sizes.empty())
-        sizes = {100000, 1000000};
+    const TEditBenchOptions options = ReadEditBenchOptions(argc, argv, 30000, {100000, 1000000});
+    const int runs = options.Runs;
+    const std::vector<int>& sizes = options.Sizes;
+    onlyCommands = options.Only;
 
     TAnswers answers;
     SetDialogService(&answers);
     TMain window({"-path", folder.Path()});
-    Main = &window;
-    window.resize(1000, 680);
-    window.show();
-    QApplication::setActiveWindow(&window);
-    QCoreApplication::processEvents();
-    window.MainActiveQuery = [] { return true; };
-    DelConfirm = false;
-    DelNote = true;
-    WindowSettings().SetDelConfirm(false);
-    WindowSettings().SetDelNote(true);
+    ShowForEditing(window);
 
     for (const int size : sizes) {
         const std::string path = folder.Path() + "/style" + std::to_string(size) + ".sty";
