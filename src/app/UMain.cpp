@@ -5,6 +5,7 @@
 #include "app/UFStyleStruct.h"
 #include "app/UFUpgrade.h"
 #include "events/EventEditCommands.h"
+#include "model/XgLookup.h"
 #include "services/CakeIns.h"
 #include "services/FastIni.h"
 #include "services/File.h"
@@ -110,6 +111,7 @@ void ResetMainGlobals()
     ClearCasm = true, DelConfirm = true, DelNote = false, BrevantoAdvanced = false;
     OverWrite = true, FontScale = true, CmContrast = false, AlignLeft = true;
     MidiOutDevice = -1, MidiInDevice = -1;
+    MainMidiDevicesUnsettled = false;
     NewCasmSectionName.clear();
     ResetEventColors();
     CasmColors = DefaultCasmColors;
@@ -148,6 +150,7 @@ TMain::TMain(const std::vector<std::string>& args, QWidget* parent) : QMainWindo
 
     // The data folder, before anything reads or writes a file.
     SettleDataFolder(args);
+    StartXgModelLoad();
     SetGuideFile(FileExists(kHelpFile) ? std::string(kHelpFile) : GetExeFolder() + kHelpFile);
     qApp->installEventFilter(new TGuideKey(this));
     setAcceptDrops(true);
@@ -586,7 +589,7 @@ void TMain::FormCreate()
         ScaleByScreen(*this);
     CmContrast = SettingsIni->ReadBool("SETUP", "CmContrast", false);
     LoadNttConversion();
-    LoadXgModel();
+    FinishXgModelLoad();
     MidiControllers.Load();
     InstallMidiNameLookup();  // the event texts name controllers and instruments from here on
 }
@@ -599,10 +602,34 @@ void TMain::SetCaptionFile(const std::string& fileName)
 
 void TMain::LoadXgModel()
 {
+    StartXgModelLoad();
+    FinishXgModelLoad();
+}
+
+void TMain::StartXgModelLoad()
+{
+    // Nothing asks the model for names while it loads; the windows that it
+    // tells it is going away live on this thread.
+    SetXgLookup(nullptr);
+    XgData.Close();
+    xgLoad_ = std::async(std::launch::async | std::launch::deferred, [] {
+        std::vector<std::pair<std::string, std::string>> messages;
+        XgData.Load([&messages](const std::string& text, const std::string& title) {
+            messages.emplace_back(text, title);
+        });
+        return messages;
+    });
+}
+
+void TMain::FinishXgModelLoad()
+{
+    if (!xgLoad_.valid())
+        return;
     // Missing definition files are reported in a box without owner; start-up
     // goes on without them.
+    for (const auto& [text, title] : xgLoad_.get())
+        ShowErrorMessage(nullptr, text, title);
     InstallXgLookup();
-    XgData.Load([](const std::string& text, const std::string& title) { ShowErrorMessage(nullptr, text, title); });
 }
 
 void TMain::showEvent(QShowEvent* event)
@@ -641,9 +668,28 @@ void TMain::FormShow()
         mStyleStructClick();
 }
 
+bool TMain::event(QEvent* event)
+{
+    const bool handled = QMainWindow::event(event);
+    if (event->type() == QEvent::Paint && !painted_) {
+        painted_ = true;
+        QTimer::singleShot(0, this, &TMain::FinishStart);
+    }
+    return handled;
+}
+
+void TMain::FinishStart()
+{
+    SettleMainMidiDevices();
+}
+
 void TMain::closeEvent(QCloseEvent* event)
 {
     if (!closed_) {
+        if (!CloseCasmEditors()) {
+            event->ignore();
+            return;
+        }
         closed_ = true;
         FormClose();
     }

@@ -155,11 +155,12 @@ TIniSection* TFastIniFile::FindSection(const std::string& section)
     // Readers ask for the keys of one section after another: the section
     // found last is tried first. Erasing or loading forgets it, so it is
     // always the first section of its name.
-    if (lastFound_ < Sections.size() && IniNamesEqual(Sections[lastFound_]->Name, name))
-        return Sections[lastFound_].get();
+    const size_t last = lastFound_.load(std::memory_order_relaxed);
+    if (last < Sections.size() && IniNamesEqual(Sections[last]->Name, name))
+        return Sections[last].get();
     for (size_t i = 0; i < Sections.size(); ++i)
         if (IniNamesEqual(Sections[i]->Name, name)) {
-            lastFound_ = i;
+            lastFound_.store(i, std::memory_order_relaxed);
             return Sections[i].get();
         }
     return nullptr;
@@ -241,7 +242,7 @@ void TFastIniFile::EraseSection(const std::string& section)
     for (auto it = Sections.begin(); it != Sections.end(); ++it) {
         if (IniNamesEqual((*it)->Name, name)) {
             Sections.erase(it);
-            lastFound_ = size_t(-1);
+            lastFound_.store(size_t(-1), std::memory_order_relaxed);
             Modified = true;
             return;
         }
@@ -266,7 +267,7 @@ void TFastIniFile::ReadSections(std::vector<std::string>& names) const
 void TFastIniFile::Load()
 {
     Sections.clear();
-    lastFound_ = size_t(-1);
+    lastFound_.store(size_t(-1), std::memory_order_relaxed);
     Modified = false;
 
     TFile file(FileName, TFile::Access::Read, TFile::Disposition::OpenAlways);

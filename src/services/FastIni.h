@@ -2,6 +2,7 @@
 // The program's own INI store: a whole INI text file in memory, sections of
 // key-value pairs looked up case-insensitively, written back whole when the
 // store is destroyed after a change.
+#include <atomic>
 #include <memory>
 #include <string>
 #include <vector>
@@ -78,7 +79,9 @@ public:
     std::vector<std::unique_ptr<TIniSection>> Sections;  // file order
 
 private:
-    mutable size_t lastFound_ = size_t(-1);  // index of the section FindSection found last
+    // The index of the section FindSection found last. Reading keys changes
+    // it, and stores that are only read may be read on two threads at once.
+    mutable std::atomic<size_t> lastFound_{size_t(-1)};
 };
 
 // Names match with ASCII letter case ignored.

@@ -8,6 +8,7 @@
 #include "services/XgText.h"
 
 #include <cctype>
+#include <future>
 
 using xgtext::Hex2;
 
@@ -390,6 +391,7 @@ bool XGEFFECT_LIST::LoadFromIni(const TFastIniFile* store, std::vector<std::stri
 {
     if (!store)
         return false;
+    std::vector<std::string> paths;
     for (int n = 0;; ++n) {
         std::string key = std::to_string(n);
         if (!store->ValueExists(kEffectsSection, key))
@@ -398,11 +400,30 @@ bool XGEFFECT_LIST::LoadFromIni(const TFastIniFile* store, std::vector<std::stri
         if (fileName.empty())
             continue;
         std::string path = FindDataFile(fileName);
-        if (path.empty())
-            continue;
+        if (!path.empty())
+            paths.push_back(path);
+    }
+    // Each file is read on a thread of its own (they share nothing but the
+    // value tables, which are only read); the effects and their refused
+    // lines are taken in the listed order.
+    struct Loaded {
+        std::unique_ptr<XGEFFECT> effect = std::make_unique<XGEFFECT>();
+        std::vector<std::string> refused;
+    };
+    std::vector<std::future<Loaded>> loads;
+    for (const std::string& path : paths)
+        loads.push_back(std::async(std::launch::async | std::launch::deferred, [path] {
+            Loaded loaded;
+            loaded.effect->LoadFromFile(path, &loaded.refused);
+            return loaded;
+        }));
+    for (auto& load : loads) {
+        Loaded loaded = load.get();
         // An effect whose file lacks its name or address stays, empty: the
         // windows show it and the user can mend the file.
-        Add()->LoadFromFile(path, refused);
+        items_.push_back(std::move(loaded.effect));
+        if (refused)
+            refused->insert(refused->end(), loaded.refused.begin(), loaded.refused.end());
     }
     return true;
 }
