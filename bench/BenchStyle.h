@@ -2,11 +2,13 @@
 // What the benchmarks that open a large style share: a generated style file
 // of a given number of events, and a temporary data folder that is removed
 // however the bench ends.
+#include <algorithm>
 #include <cerrno>
 #include <csignal>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <fcntl.h>
 #include <filesystem>
 #include <fstream>
@@ -174,6 +176,30 @@ inline void WriteStyle(const std::string& path, int count)
 {
     const Bytes style = MakeStyle(count);
     std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(style.data()), long(style.size()));
+}
+
+// The command line of the benchmarks that edit generated styles: --runs N,
+// --only TEXT and the sizes of the styles (each at least smallest).
+struct TEditBenchOptions {
+    int Runs = 20;
+    std::string Only;  // only the commands whose name holds it
+    std::vector<int> Sizes;
+};
+
+inline TEditBenchOptions ReadEditBenchOptions(int argc, char** argv, int smallest, std::vector<int> sizes)
+{
+    TEditBenchOptions options;
+    for (int i = 1; i < argc; ++i) {
+        if (std::strcmp(argv[i], "--runs") == 0 && i + 1 < argc)
+            options.Runs = std::max(1, std::atoi(argv[++i]));
+        else if (std::strcmp(argv[i], "--only") == 0 && i + 1 < argc)
+            options.Only = argv[++i];
+        else
+            options.Sizes.push_back(std::max(smallest, std::atoi(argv[i])));
+    }
+    if (options.Sizes.empty())
+        options.Sizes = std::move(sizes);
+    return options;
 }
 
 }  // namespace benchstyle

@@ -20,6 +20,7 @@
 // noise).
 #include "../BenchMemory.h"
 #include "../BenchFigures.h"
+#include "../BenchMainWindow.h"
 #include "../BenchStyle.h"
 #include "app/UMain.h"
 #include "events/EventEditCommands.h"
@@ -30,7 +31,6 @@
 #include "ui/DialogService.h"
 #include "ui/EventGridModel.h"
 #include "ui/RadioGroup.h"
-#include "ui/WindowSettings.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -165,29 +165,14 @@ int main(int argc, char** argv)
     setenv("QT_QPA_PLATFORM", "offscreen", 0);
     const TBenchFolder folder;
     QApplication app(argc, argv);
-    int runs = 20;
-    std::vector<int> sizes;
-    for (int i = 1; i < argc; ++i) {
-        if (std::strcmp(argv[i], "--runs") == 0 && i + 1 < argc)
-            runs = std::max(1, std::atoi(argv[++i]));
-        else
-            sizes.push_back(std::max(3 * kBulk, std::atoi(argv[i])));
-    }
-    if (sizes.empty())
-        sizes = {100000, 1000000, 4000000};
+    const TEditBenchOptions options = ReadEditBenchOptions(argc, argv, 3 * kBulk, {100000, 1000000, 4000000});
+    const int runs = options.Runs;
+    const std::vector<int>& sizes = options.Sizes;
 
     TAnswers answers;
     SetDialogService(&answers);
     TMain window({"-path", folder.Path()});
-    Main = &window;
-    window.resize(1000, 680);
-    window.show();
-    QCoreApplication::processEvents();
-    window.MainActiveQuery = [] { return true; };
-    DelConfirm = false;
-    DelNote = true;
-    WindowSettings().SetDelConfirm(false);
-    WindowSettings().SetDelNote(true);
+    ShowForEditing(window);
 
     // figures[size][grid][command]
     std::map<int, std::map<std::string, std::map<std::string, Figures>>> figures;

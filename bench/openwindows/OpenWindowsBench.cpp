@@ -1,8 +1,10 @@
 // Opens each window a command of the main window opens, on the largest style
 // of the shared style folder (offscreen), and reports the time from the
 // command to the window's first paint (the last paint event of its first
-// paint pass): minimum, median and maximum over the runs. Modal windows are
-// shown by the bench's dialog service and closed after their first paint;
+// paint pass): minimum, median and maximum over the runs, and the processor
+// time of the program's thread over the same span (which a loaded machine
+// does not inflate). Modal windows are shown by the bench's dialog service
+// and closed after their first paint;
 // the others are closed and destroyed after it, so every run opens anew.
 //
 // Windows: the CASM table editor and the CASM frames editor (" CASM" and
@@ -51,6 +53,7 @@ public:
         window_ = nullptr;
         target_ = nullptr;
         lastPaintMs_ = -1;
+        cpuStartMs_ = ThreadCpuMs();
         clock_.start();
     }
     // Only this window's paints count from now on (a modal window known to
@@ -66,6 +69,8 @@ public:
     }
     bool Painted() const { return lastPaintMs_ >= 0; }
     double LastPaintMs() const { return lastPaintMs_; }
+    // The processor time the program's thread took until then.
+    double LastPaintCpuMs() const { return lastPaintCpuMs_; }
     // The window painted; only valid until it is destroyed.
     QWidget* Window() const { return window_; }
     const std::string& ClassName() const { return className_; }
@@ -93,6 +98,7 @@ protected:
         window_ = window;
         inPass_ = true;
         lastPaintMs_ = clock_.nsecsElapsed() / 1e6;
+        lastPaintCpuMs_ = ThreadCpuMs() - cpuStartMs_;
         return false;
     }
 
@@ -106,6 +112,7 @@ private:
     QWidget* target_ = nullptr;
     QElapsedTimer clock_;
     double lastPaintMs_ = -1;
+    double cpuStartMs_ = 0, lastPaintCpuMs_ = 0;
     bool inPass_ = false;
     std::string className_;
 };
@@ -234,9 +241,11 @@ int main(int argc, char** argv)
         {"options dialog", [&] { window.mSetupClick(); }, true},
     };
     bool ok = true;
-    std::printf("%d runs each; ms from the command to the first paint: min / median / max\n", runs);
+    std::printf("%d runs each; ms from the command to the first paint: min / median / max, then the processor "
+                "time of the program's thread in that span\n",
+                runs);
     for (const Command& command : commands) {
-        std::vector<double> ms;
+        std::vector<double> ms, cpuMs;
         const bool needsStructure = std::strcmp(command.Window, "event list editor") == 0;
         for (int run = 0; run < runs; ++run) {
             if (needsStructure && !FormStyleStruct) {
@@ -257,6 +266,7 @@ int main(int argc, char** argv)
             if (!watch.Painted())
                 break;
             ms.push_back(watch.LastPaintMs());
+            cpuMs.push_back(watch.LastPaintCpuMs());
             if (run == 0)
                 shownClasses.push_back(watch.ClassName());
             if (!command.Modal)
@@ -268,11 +278,12 @@ int main(int argc, char** argv)
             std::printf("  %-24s not opened\n", command.Window);
             continue;
         }
-        const Figures f = Summarise(ms);
+        const Figures f = Summarise(ms), cpu = Summarise(cpuMs);
         const bool within = f.Median < kLimitMs;
         ok = ok && within;
-        std::printf("  %-24s %8.1f %8.1f %8.1f%s  (%s)\n", command.Window, f.Min, f.Median, f.Max,
-                    within ? "" : "  LIMIT MISSED", shownClasses.empty() ? "" : shownClasses.back().c_str());
+        std::printf("  %-24s %8.1f %8.1f %8.1f   cpu %6.1f %6.1f %6.1f%s  (%s)\n", command.Window, f.Min, f.Median,
+                    f.Max, cpu.Min, cpu.Median, cpu.Max, within ? "" : "  LIMIT MISSED",
+                    shownClasses.empty() ? "" : shownClasses.back().c_str());
         std::fflush(stdout);
     }
     std::printf("%s (limit %.0f ms each)\n", ok ? "limits met" : "LIMITS MISSED", kLimitMs);

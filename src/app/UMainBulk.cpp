@@ -5,6 +5,7 @@
 #include "app/UFMessage.h"
 #include "app/UFYesNo.h"
 #include "app/UMain.h"
+#include "events/EventEditCommands.h"
 #include "events/EventFileCommands.h"
 #include "events/UFSelect.h"
 #include "model/BankEvents.h"
@@ -63,13 +64,13 @@ void TMain::pmSelEventsClick()
 {
     if (!IsMainActive())
         return;
-    std::vector<uint8_t> marks(size_t(GridModel->RowCount()));
-    for (int row = 0; row < GridModel->RowCount(); ++row)
-        marks[size_t(row)] = GridModel->Mark(row) ? 1 : 0;
+    // The marks change in one step: a style of a million events may change
+    // half a million marks, which one by one would repaint row by row.
+    std::vector<uint8_t> marks = GridModel->Marks();
+    marks.resize(size_t(StyleEvents->Count()), 0);
     if (!SelectEventsByDialog(this, *StyleEvents, marks))
         return;
-    for (int row = 0; row < GridModel->RowCount(); ++row)
-        GridModel->SetMark(row, marks[size_t(row)] != 0);
+    GridModel->SetMarks(marks);
     EventGrid->viewport()->update();
     ShowMarkCount();
 }
@@ -78,8 +79,19 @@ void TMain::mRemoveBankClick()
 {
     if (!IsMainActive())
         return;
-    RemoveBankEvents(*StyleEvents);
-    RefreshEventGrid();
+    // The grid model deletes the rows and tells its views, or rebuilds when
+    // they are scattered; the lists of texts stay, as no text goes. With
+    // nothing to remove the grid is rebuilt all the same.
+    const std::vector<int> rows = BankEventRowsToRemove(*StyleEvents);
+    if (rows.empty()) {
+        RefreshEventGrid();
+        return;
+    }
+    const int row = CurrentRow();
+    restoringRow_ = true;
+    GridModel->RemoveRows(rows);
+    restoringRow_ = false;
+    ApplyGridChange(gcRows, row);
 }
 
 void TMain::mReplaceNoteOnClick()

@@ -95,7 +95,7 @@ int TMain::TransposeNotes(int channel, bool allSections, int amount)
             }
         }
     }
-    int count = 0;
+    int count = 0, first = -1, last = -1;
     for (int row = start; row < StyleEvents->Count(); ++row) {
         MIDI_EVENT* event = StyleEvents->Get(row);
         if (!allSections && event->Status == 0xFF && event->Data1 == 0x06)
@@ -103,9 +103,14 @@ int TMain::TransposeNotes(int channel, bool allSections, int amount)
         if (event->Status < 0x80 || event->Status > 0x9F || (event->Status & 0x0F) != channel)
             continue;
         event->SetNote(uint8_t(std::clamp(event->Data1 + amount, 0, 127)));
-        GridModel->RefreshRow(row);
+        first = first < 0 ? row : first;
+        last = row;
         ++count;
     }
+    // Notes name no SysEx and keep their times: their rows are only
+    // repainted, in one step however many there are.
+    if (first >= 0)
+        GridModel->RepaintRows(first, last);
     // A Note On and its Note Off count as one note.
     StatusPanels[6]->setText(
         QString::fromStdString(LangText(129, "Notes transposed:") + " " + std::to_string(count / 2)));

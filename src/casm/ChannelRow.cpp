@@ -22,8 +22,14 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
+#include <QPalette>
 #include <QPixmap>
+#include <QPixmapCache>
+#include <QStyle>
 #include <QToolButton>
+
+#include <map>
+#include <tuple>
 
 namespace {
 
@@ -89,6 +95,11 @@ void SelectComboIndex(QComboBox& box, int value)
 
 QIcon UndoIcon()
 {
+    // Drawn once: every channel row of a frames editor shows it.
+    static const QString key = QStringLiteral("brevanto/channel-row-undo");
+    QPixmap cached;
+    if (QPixmapCache::find(key, &cached))
+        return QIcon(cached);
     QPixmap picture(24, 24);
     picture.fill(Qt::transparent);
     QPainter painter(&picture);
@@ -102,6 +113,8 @@ QIcon UndoIcon()
     painter.setBrush(QColor(0, 110, 200));
     painter.setPen(Qt::NoPen);
     painter.drawPolygon(QPolygonF({QPointF(3, 6), QPointF(11, 7), QPointF(6, 14)}));
+    painter.end();
+    QPixmapCache::insert(key, picture);
     return QIcon(picture);
 }
 
@@ -211,6 +224,19 @@ QLineEdit* TChannelRow::NewNoteEdit(QWidget* parent, const char* name)
     return edit;
 }
 
+QFrame* TChannelRow::NewWarningLine(const char* name)
+{
+    // Filled from the palette: a style sheet of its own would give every
+    // row a style object to build.
+    auto* line = new QFrame(this);
+    line->setObjectName(name);
+    QPalette red = line->palette();
+    red.setColor(QPalette::Window, Qt::red);
+    line->setPalette(red);
+    line->setAutoFillBackground(true);
+    return line;
+}
+
 void TChannelRow::ConnectIndexWriter(QComboBox* box, std::function<void(uint8_t)> write)
 {
     connect(box, &QComboBox::currentIndexChanged, this, [this, write = std::move(write)](int index) {
@@ -226,10 +252,32 @@ int TChannelRow::After(const QWidget* control, int gap)
     return control->geometry().right() + 1 + gap;
 }
 
+namespace {
+
+// The height a control asks for. A combo box's size hint measures the text
+// of every item for its width, and a frames editor builds hundreds of
+// them; only the height counts here, which is the same for every combo box
+// of one style and font, so it is measured once for each.
+int HintedHeight(const QWidget& control)
+{
+    const auto* box = qobject_cast<const QComboBox*>(&control);
+    if (!box)
+        return control.sizeHint().height();
+    using Look = std::tuple<const QStyle*, QString, bool>;
+    static std::map<Look, int> heights;
+    const Look look{box->style(), box->font().key(), box->isEditable()};
+    auto known = heights.find(look);
+    if (known == heights.end())
+        known = heights.emplace(look, box->sizeHint().height()).first;
+    return known->second;
+}
+
+}  // namespace
+
 void TChannelRow::Place(QWidget* control, int x, int width)
 {
-    const int height = std::min(control->sizeHint().height(), DesignedHeight - 4);
-    const int h = control->minimumHeight() == control->maximumHeight() ? control->height() : height;
+    const bool fixedHeight = control->minimumHeight() == control->maximumHeight();
+    const int h = fixedHeight ? control->height() : std::min(HintedHeight(*control), DesignedHeight - 4);
     control->setGeometry(x, (DesignedHeight - h) / 2, width, h);
 }
 

@@ -129,6 +129,8 @@ protected:
     void ConnectIndexWriter(QComboBox* box, std::function<void(uint8_t)> write);
     // A read-only note edit with the pop-up menu.
     QLineEdit* NewNoteEdit(QWidget* parent, const char* name);
+    // A red line of the row that marks a control's unusual bytes.
+    QFrame* NewWarningLine(const char* name);
     // A row that shows "Edit ..." for the child.
     void AddPopup(QWidget* child);
     // Calls handler on a left click on the widget (read-only edits).

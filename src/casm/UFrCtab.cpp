@@ -48,9 +48,7 @@ void TFrameCtab::BuildControls()
     EditExtra->setObjectName("EditExtra");
     EditExtra->setReadOnly(true);
     AddPopup(EditExtra);
-    ShapeExtra = new QFrame(this);
-    ShapeExtra->setObjectName("ShapeExtra");
-    ShapeExtra->setStyleSheet("background-color: red;");
+    ShapeExtra = NewWarningLine("ShapeExtra");
 
     Place(ComboBoxNTR, After(CheckBoxReadOnly, 8), 70);
     Place(ComboBoxNTT, After(ComboBoxNTR, 4), 82);

@@ -69,9 +69,7 @@ void TFrameCtb2::BuildControls()
     EditUnknown->setReadOnly(true);
     EditUnknown->setToolTip(Lang(545, "Unknown data"));
     AddPopup(EditUnknown);
-    ShapeUnknown = new QFrame(this);
-    ShapeUnknown->setObjectName("ShapeUnknown");
-    ShapeUnknown->setStyleSheet("background-color: red;");
+    ShapeUnknown = NewWarningLine("ShapeUnknown");
     Panel2 = new QWidget(this);
     Panel2->setObjectName("Panel2");
     BuildRangeControls();

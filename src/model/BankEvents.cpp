@@ -3,6 +3,7 @@
 #include "model/MidiEvent.h"
 
 #include <array>
+#include <vector>
 
 namespace {
 
@@ -31,35 +32,29 @@ bool IsDeletedBankSelect(const MIDI_EVENT& e, std::array<bool, 16>& keep)
 
 }  // namespace
 
-int RemoveBankEvents(MIDI_EVENT_LIST& events)
+std::vector<int> BankEventRowsToRemove(MIDI_EVENT_LIST& events)
 {
-    // One pass: every kept event is swapped forward to the end of the kept
-    // ones, so the deleted ones gather at the end of the list and go from
-    // there, where deleting moves nothing. Deleting one by one from the
-    // middle would move the rest of the list each time.
     std::array<bool, 16> keep{};
-    const uint32_t changesBefore = events.ChangeCounter;
-    const int count = events.Count();
-    int kept = 0;
+    std::vector<int> rows;
     int32_t waiting = 0;  // the time of deleted events, for the next kept one
-    for (int i = 0; i < count; ++i) {
+    for (int i = 0; i < events.Count(); ++i) {
         MIDI_EVENT& e = *events.Get(i);
         if (IsDeletedBankSelect(e, keep)) {
             waiting += e.Delta;
+            rows.push_back(i);
             continue;
         }
         // The time the deleted events waited is kept by the next one, so
         // nothing after them moves.
         e.Delta += waiting;
         waiting = 0;
-        if (kept != i)
-            events.Exchange(kept, i);
-        ++kept;
     }
-    while (events.Count() > kept)
-        events.Delete(events.Count() - 1);
-    const int deleted = count - kept;
-    // Counted like deleting one by one: the swaps are no change of the track.
-    events.ChangeCounter = changesBefore + static_cast<uint32_t>(deleted);
-    return deleted;
+    return rows;
+}
+
+int RemoveBankEvents(MIDI_EVENT_LIST& events)
+{
+    // The rows go in one pass over the list; deleting them one by one from
+    // the middle would move the rest of the list each time.
+    return events.DeleteRows(BankEventRowsToRemove(events));
 }

@@ -280,7 +280,9 @@ void TEventGridModel::RowsInserted(int first, int count)
 
 int TEventGridModel::RemoveRows(std::vector<int> rows)
 {
-    std::sort(rows.begin(), rows.end());
+    // The marked rows come in order already.
+    if (!std::is_sorted(rows.begin(), rows.end()))
+        std::sort(rows.begin(), rows.end());
     rows.erase(std::unique(rows.begin(), rows.end()), rows.end());
     rows.erase(rows.begin(), std::lower_bound(rows.begin(), rows.end(), 0));
     rows.erase(std::lower_bound(rows.begin(), rows.end(), std::min(eventRows_, list_->Count())), rows.end());
@@ -299,10 +301,16 @@ int TEventGridModel::RemoveRows(std::vector<int> rows)
     }
     const int expected = list_->Count() - int(rows.size());
     const int removed = list_->DeleteRows(rows);
-    // Many scattered runs cost the views more as removals than a rebuild.
-    constexpr size_t kMostRuns = 64;
-    if (runs.size() > kMostRuns) {
+    // Each run told costs the views a few microseconds, a rebuild a few
+    // nanoseconds a row (the SysEx rows named again, the views reset): up to
+    // about one run in a thousand rows the runs are told, in any grid up to
+    // 64 of them.
+    const size_t mostRuns = std::max<size_t>(64, size_t(std::max(0, eventRows_)) / 1024);
+    if (runs.size() > mostRuns) {
+        // Whether texts went is known: the rebuild does not claim they did.
+        const bool textsChanged = textsChanged_;
         Refresh();
+        textsChanged_ = textsChanged;
         return removed;
     }
     if (ListDisagrees(expected))
@@ -339,8 +347,7 @@ void TEventGridModel::RefreshRow(int row)
         return;
     ForgetTicksFrom(row);
     // Only a SysEx row, or one that was one, can change the names of the
-    // SysEx rows after it; other rows are repainted alone (a transpose
-    // refreshes row after row).
+    // SysEx rows after it; other rows are repainted alone.
     const MIDI_EVENT* event = Event(row);
     if ((event && event->Status == 0xF0) || HasSysExName(row))
         RenameFrom(row, 1, 1);
@@ -349,8 +356,15 @@ void TEventGridModel::RefreshRow(int row)
 
 void TEventGridModel::RepaintRow(int row)
 {
-    if (row >= 0 && row < RowCount())
-        emit dataChanged(index(row, 0), index(row, ColumnCount - 1));
+    RepaintRows(row, row);
+}
+
+void TEventGridModel::RepaintRows(int first, int last)
+{
+    first = std::max(first, 0);
+    last = std::min(last, RowCount() - 1);
+    if (first <= last)
+        emit dataChanged(index(first, 0), index(last, ColumnCount - 1));
 }
 
 std::string TEventGridModel::MbtText(int64_t tick, int division, int numerator)

@@ -82,6 +82,9 @@ public:
     bool TakeTextsChanged();
     // Repaints one row; its texts stay (a mark changed).
     void RepaintRow(int row);
+    // Repaints the rows first..last in one step (their events changed in
+    // ways that rename no SysEx and move no time, as a transpose does).
+    void RepaintRows(int first, int last);
 
     // --- Cell texts (what the grid paints).
     std::string CellText(int row, int column) const;

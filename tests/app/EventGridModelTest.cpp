@@ -20,6 +20,7 @@
 #include <QStandardItemModel>
 #include <QTableView>
 #include <functional>
+#include <set>
 #include <gtest/gtest.h>
 
 using namespace smftest;
@@ -168,6 +169,48 @@ TEST(EventGridModel, MarksTravelWithTheirEvents)
     model.SetAllMarks(false);
     model.SetMark(5, true);
     EXPECT_EQ(model.CountMarkedRows(), 1);
+}
+
+// Removed rows are told to the views run by run up to 64 runs (more in a
+// grid of many thousands of rows); rows scattered in more runs are rebuilt,
+// which then costs less. Either way the grid shows what a rebuild shows.
+TEST(EventGridModel, RemovalsInManyRunsAreRebuilt)
+{
+    std::vector<int> everyOther;  // 70 runs of one row
+    for (int row = 11; row < 11 + 2 * 70; row += 2)
+        everyOther.push_back(row);
+    struct Case {
+        const char* what;
+        std::vector<int> rows;
+        int removals, resets;
+    };
+    const Case cases[] = {
+        {"one row", {5}, 1, 0},
+        {"two runs", {2, 3, 9}, 2, 0},
+        {"two runs in any order, a row twice", {9, 2, 3, 3}, 2, 0},
+        {"three runs", {1, 4, 9}, 3, 0},
+        {"70 runs", everyOther, 0, 1},
+    };
+    for (const Case& c : cases) {
+        MIDI_EVENT_LIST list;
+        Fill(list);
+        for (int note = 0; note < 150; ++note)
+            AddShort(list, 0x90, uint8_t(40 + note % 40), 100, 10);
+        const int count = list.Count();
+        TEventGridModel model(&list);
+        model.Refresh();
+        (void)model.TakeTextsChanged();
+        const gridcells::SignalCounts signalled(model);
+        const int distinct = int(std::set<int>(c.rows.begin(), c.rows.end()).size());
+        EXPECT_EQ(model.RemoveRows(c.rows), distinct) << c.what;
+        EXPECT_EQ(model.rowCount(), count - distinct) << c.what;
+        EXPECT_EQ(signalled.Removed, c.removals) << c.what;
+        EXPECT_EQ(signalled.Resets, c.resets) << c.what;
+        EXPECT_EQ(gridcells::Shown(model), gridcells::Rebuilt(model, false)) << c.what;
+        // Only the markers at rows 0, 1 and 8 are texts.
+        const bool textGone = std::any_of(c.rows.begin(), c.rows.end(), [](int r) { return r <= 1 || r == 8; });
+        EXPECT_EQ(model.TakeTextsChanged(), textGone) << c.what << ": the text lists follow only a text's removal";
+    }
 }
 
 TEST(EventGridModel, ShiftAndCtrlRanges)

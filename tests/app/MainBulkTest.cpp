@@ -2,6 +2,7 @@
 // Events filter, the velocity-0 replacement, saving the marked rows and
 // inserting a MIDI file, disabled SysEx and foreign markers.
 #include "AppTestSupport.h"
+#include "../common/GridCells.h"
 #include "../events/EventDialogTestSupport.h"
 #include "../events/PlayerTestSupport.h"
 
@@ -147,10 +148,15 @@ TEST_F(MainBulkTest, BankRemovalKeepsBankSelectsOnlyAfterANonZeroMsbOfTheirChann
         0x00, 0xB1, 0x07, 0x64,  // other controllers are left alone
     }));
     ASSERT_TRUE(window->mRemoveBank->isEnabled());
+    TEventGridModel& model = *window->GridModel;
+    (void)gridcells::Shown(model);  // every tick worked out before
+    window->SetEventGridRow(7);
     window->mRemoveBank->trigger();
     EXPECT_EQ(Events(), (std::vector<Ev>{{0xB9, 0, 127}, {0xB9, 32, 0}, {0xB1, 0, 3}, {0xB1, 32, 1},
                                          {0xB1, 7, 100}, {0xFF, 0x2F, 0}}));
-    EXPECT_EQ(window->GridModel->RowCount(), 6);
+    EXPECT_EQ(model.RowCount(), 6);
+    EXPECT_EQ(gridcells::Shown(model), gridcells::Rebuilt(model, false));
+    EXPECT_EQ(window->CurrentRow(), 5) << "the current row's position, clamped to the last row";
 
     // The grid is rebuilt even when nothing goes: an event deleted behind
     // its back disappears from it.

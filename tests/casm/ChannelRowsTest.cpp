@@ -16,6 +16,8 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QContextMenuEvent>
+#include <QImage>
+#include <QPixmap>
 #include <QInputDialog>
 #include <QLineEdit>
 #include <QMenu>
@@ -207,6 +209,7 @@ TEST_F(ChannelRowTest, UndoAfterFourSpecialBytesGivesBackTheRecord)
     EXPECT_EQ(row->Record->Length(), 30);
     EXPECT_EQ(row->EditExtra->text(), "5A0000C1");
     EXPECT_FALSE(row->ShapeExtra->isHidden());
+    EXPECT_EQ(row->ShapeExtra->grab().toImage().pixelColor(0, 0), QColor(Qt::red)) << "a red line under the bytes";
     EXPECT_TRUE(UndoShown(*row));
     QTest::mouseClick(row->ImageChanged, Qt::LeftButton);
     EXPECT_EQ(RecordBytes(*row->Record), bytes);
