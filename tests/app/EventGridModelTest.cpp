@@ -330,7 +330,8 @@ TEST(EventGridModel, SysExCommentsDoNotDependOnTheOrderRowsAreFetched)
     ASSERT_EQ(XgData.Effects.Count(), 1);
     XGEFFECT* variation = XgData.Effects.Get(0);
     // Rows: parameters before any type change, type DELAY and its
-    // parameters around a note, type HALL and its parameters.
+    // parameters around a note, type HALL and its parameters, an unknown
+    // type value, and a message nobody names.
     MIDI_EVENT_LIST list;
     AddSysEx(list, xgorder::Param(1));
     AddSysEx(list, xgorder::TypeChange(3));
@@ -340,18 +341,30 @@ TEST(EventGridModel, SysExCommentsDoNotDependOnTheOrderRowsAreFetched)
     AddSysEx(list, xgorder::TypeChange(1));
     AddSysEx(list, xgorder::Param(4));
     AddSysEx(list, xgorder::Param(5));
+    AddSysEx(list, xgorder::TypeChange(0x7F));
+    AddSysEx(list, xgorder::Param(6));
+    AddSysEx(list, {0x7D, 0x01, 0xF7});
     const int rows = list.Count();
-    const SYSEX_COMMENTS inOrder = SysExCommentsInOrder(list);
-    std::vector<std::string> expected(static_cast<size_t>(rows));
-    for (int row = 0; row < rows; ++row)
-        expected[size_t(row)] = FindSysExComment(inOrder, row);
-    expected[3] = list.Get(3)->GetValueText();  // the note
-    ASSERT_EQ(expected[0], "VARIATION.ECHO.Lch Delay1=1");
-    ASSERT_EQ(expected[4], "VARIATION.DELAY L,C,R.Lch Delay=3");
-    ASSERT_EQ(expected[7], "VARIATION.HALL.Time=5");
+    const std::vector<std::string> expected = {
+        "VARIATION.ECHO.Lch Delay1=1",  // the default type until a type change comes
+        "VARIATION: DELAY L,C,R",
+        "VARIATION.DELAY L,C,R.Lch Delay=2",
+        list.Get(3)->GetValueText(),  // the note
+        "VARIATION.DELAY L,C,R.Lch Delay=3",
+        "VARIATION: HALL",
+        "VARIATION.HALL.Time=4",
+        "VARIATION.HALL.Time=5",
+        "VARIATION: 7F00",  // an unknown type leaves the current one
+        "VARIATION.HALL.Time=6",
+        "",
+    };
+    ASSERT_EQ(int(expected.size()), rows);
 
-    // An effects window holds a type of its own all along.
+    // An effects window holds a type of its own all along, and the rows
+    // were named out of order before.
     XGEFFECT_TYPE* held = variation->Types.Get(2);
+    for (int row = rows - 1; row >= 0; --row)
+        list.Get(row)->GetValueText();
     variation->CurrentType = held;
     TEventGridModel model(&list);
     model.Refresh();
@@ -448,16 +461,16 @@ TEST(EventGridModel, EditsShowWhatARebuildShows)
     } edits[] = {
         {"insert a type change",
          [&](MIDI_EVENT_LIST& list, TEventGridModel& model, int row) {
-             typeChangeAt(list, row, 3);
-             model.RowsInserted(row, 1);
+             model.InsertRows(row, 1, [&] { typeChangeAt(list, row, 3); });
          }},
         {"insert a note",
          [](MIDI_EVENT_LIST& list, TEventGridModel& model, int row) {
-             MIDI_EVENT* e = list.Insert(row);
-             e->Status = 0x91;
-             e->Data1 = 40;
-             e->Delta = 33;
-             model.RowsInserted(row, 1);
+             model.InsertRows(row, 1, [&] {
+                 MIDI_EVENT* e = list.Insert(row);
+                 e->Status = 0x91;
+                 e->Data1 = 40;
+                 e->Delta = 33;
+             });
          }},
         {"delete one", [](MIDI_EVENT_LIST&, TEventGridModel& model, int row) { model.RemoveRows({row}); }},
         {"delete marked runs",
@@ -478,9 +491,7 @@ TEST(EventGridModel, EditsShowWhatARebuildShows)
              AddSysEx(EventClipboard, xgorder::Param(77));
              AddMarker(EventClipboard, "Fill In AA");
              AddShort(EventClipboard, 0x92, 50, 90, 240);
-             const int countBefore = list.Count();
-             ASSERT_TRUE(PasteEvents(list, row));
-             model.RowsInserted(std::min(row, countBefore), EventClipboard.Count());
+             ASSERT_TRUE(PasteEvents(model, row));
          }},
         {"move up",
          [](MIDI_EVENT_LIST& list, TEventGridModel& model, int row) {
