@@ -356,7 +356,10 @@ void MIDI_EVENT_LIST::Assign(const MIDI_EVENT_LIST& other)
 {
     if (this == &other) return;
     Clear();
-    GrowFor(other.events_.size());
+    // Room to spare, so the first insertions after a copy do not move the
+    // whole list to fresh memory.
+    const size_t count = other.events_.size();
+    GrowFor(count + count / 8 + 64);
     for (const MIDI_EVENT* source : other.events_) Add()->Assign(*source);
     Division = other.Division;
     Tempo = other.Tempo;
@@ -369,6 +372,16 @@ void MIDI_EVENT_LIST::SetMarked(int index, bool flag)
     uint8_t& mark = marks_[static_cast<size_t>(index)];
     markedCount_ += int(flag) - int(mark);
     mark = flag ? 1 : 0;
+}
+
+void MIDI_EVENT_LIST::SetMarks(const std::vector<uint8_t>& marks)
+{
+    markedCount_ = 0;
+    for (size_t i = 0; i < marks_.size(); ++i) {
+        const uint8_t mark = i < marks.size() && marks[i] ? 1 : 0;
+        marks_[i] = mark;
+        markedCount_ += mark;
+    }
 }
 
 void MIDI_EVENT_LIST::SetAllMarked(bool flag)

@@ -218,6 +218,9 @@ public:
     void SetMarked(int index, bool flag);
     // Every event marked or unmarked.
     void SetAllMarked(bool flag);
+    // Every event's mark from marks, one per event in list order (missing
+    // ones cleared).
+    void SetMarks(const std::vector<uint8_t>& marks);
     // The number of marked events, kept as marks change (no search).
     int MarkedCount() const { return markedCount_; }
     // The indexes of the marked events, in order; nothing is searched when

@@ -500,8 +500,8 @@ void TEventGridModel::SetAllMarks(bool flag)
 
 void TEventGridModel::SetMarks(const std::vector<uint8_t>& marks)
 {
-    for (int row = 0; row < eventRows_; ++row)
-        list_->SetMarked(row, size_t(row) < marks.size() && marks[size_t(row)]);
+    if (eventRows_ > 0)
+        list_->SetMarks(marks);
     emit dataChanged(index(0, 0), index(RowCount() - 1, ColumnCount - 1));
     emit MarksChanged();
 }

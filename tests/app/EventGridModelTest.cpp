@@ -430,10 +430,39 @@ void FillNamedStyle(MIDI_EVENT_LIST& list)
     AddMeta(list, 0x2F, {});
 }
 
+// The texts of the events at rows, in order.
+std::vector<std::string> TextsAt(const std::vector<int>& rows, const MIDI_EVENT_LIST& list)
+{
+    std::vector<std::string> texts;
+    for (int row : rows)
+        texts.push_back(list.Get(row)->GetDataText());
+    return texts;
+}
+
+// A window's list of markers or texts, kept up to date only by the changes
+// the model tells.
+struct TextListMirror {
+    std::vector<std::string> Items;
+    void Follow(const TEventGridModel::TextsChange& change, const std::vector<int>& rows, const MIDI_EVENT_LIST& list)
+    {
+        if (change.All) {
+            Items = TextsAt(rows, list);
+            return;
+        }
+        ASSERT_LE(change.First + change.Removed, int(Items.size()));
+        ASSERT_LE(change.First + change.Inserted, int(rows.size()));
+        Items.erase(Items.begin() + change.First, Items.begin() + change.First + change.Removed);
+        for (int i = change.First; i < change.First + change.Inserted; ++i)
+            Items.insert(Items.begin() + i, list.Get(rows[size_t(i)])->GetDataText());
+    }
+};
+
 }  // namespace
 
 // Each edit is told to the model row by row; what its views then show is
-// what a model built afresh over the edited list shows, cell by cell.
+// what a model built afresh over the edited list shows, cell by cell, and
+// the lists of markers and texts told only what changed hold what a
+// rebuild lists.
 TEST(EventGridModel, EditsShowWhatARebuildShows)
 {
     ScratchDataFolders folders;
@@ -534,8 +563,20 @@ TEST(EventGridModel, EditsShowWhatARebuildShows)
                 model.SetMark(count - 1, true);
                 const std::vector<const MIDI_EVENT*> marked = {list.Get(2), list.Get(count - 1)};
                 (void)gridcells::Shown(model);  // every tick and name worked out before the edit
+                TextListMirror markers, texts;
+                markers.Follow(model.TakeMarkersChange(), model.MarkerRows(), list);
+                texts.Follow(model.TakeTextsChange(), model.TextRows(), list);
                 const gridcells::SignalCounts signalled(model);
                 edit.edit(list, model, row);
+                const TEventGridModel::TextsChange markersChange = model.TakeMarkersChange();
+                const TEventGridModel::TextsChange textsChange = model.TakeTextsChange();
+                EXPECT_FALSE(markersChange.All || textsChange.All) << edit.name << " at row " << row;
+                markers.Follow(markersChange, model.MarkerRows(), list);
+                texts.Follow(textsChange, model.TextRows(), list);
+                TEventGridModel rebuilt(&list);
+                rebuilt.Refresh();
+                EXPECT_EQ(markers.Items, TextsAt(rebuilt.MarkerRows(), list)) << edit.name << " at row " << row;
+                EXPECT_EQ(texts.Items, TextsAt(rebuilt.TextRows(), list)) << edit.name << " at row " << row;
                 EXPECT_EQ(signalled.Resets, 0) << edit.name << " at row " << row << ": told row by row";
 
                 const std::vector<std::string> shown = gridcells::Shown(model);
@@ -558,6 +599,75 @@ TEST(EventGridModel, EditsShowWhatARebuildShows)
     EventClipboard.Clear();
     SetXgLookup(nullptr);
     XgData.Close();
+}
+
+// A view or proxy that asks the model while rows are about to go finds them
+// still there, and one that asks while rows are about to come finds the
+// rows as they were; once told, it finds the new rows.
+TEST(EventGridModel, ViewsAskingDuringAnInsertionOrRemovalFindTheRowsAsAnnounced)
+{
+    MIDI_EVENT_LIST list;
+    for (int i = 0; i < 40; ++i)
+        AddShort(list, 0xC0, uint8_t(i));
+    TEventGridModel model(&list);
+    model.Refresh();
+    const auto programAt = [&](int row) {
+        return model.data(model.index(row, Col::ColData)).toString().toStdString();
+    };
+    const auto programs = [&](int first, int last) {
+        std::vector<std::string> shown;
+        for (int row = first; row <= last; ++row)
+            shown.push_back(programAt(row));
+        return shown;
+    };
+    const auto expected = [](std::initializer_list<int> values) {
+        std::vector<std::string> texts;
+        for (int value : values) {
+            MIDI_EVENT e;
+            e.Status = 0xC0;
+            e.Data1 = uint8_t(value);
+            texts.push_back(e.GetDataText());
+        }
+        return texts;
+    };
+
+    // What the listeners saw, one line per signal.
+    std::vector<std::vector<std::string>> seen;
+    std::vector<int> rowCounts;
+    QObject::connect(&model, &QAbstractItemModel::rowsAboutToBeRemoved, [&](const QModelIndex&, int first, int last) {
+        rowCounts.push_back(model.rowCount());
+        seen.push_back(programs(first, last));
+    });
+    QObject::connect(&model, &QAbstractItemModel::rowsRemoved, [&](const QModelIndex&, int first, int) {
+        rowCounts.push_back(model.rowCount());
+        seen.push_back(programs(first, first));
+    });
+    QObject::connect(&model, &QAbstractItemModel::rowsAboutToBeInserted, [&](const QModelIndex&, int first, int) {
+        rowCounts.push_back(model.rowCount());
+        seen.push_back(programs(first, first));
+    });
+    QObject::connect(&model, &QAbstractItemModel::rowsInserted, [&](const QModelIndex&, int first, int last) {
+        rowCounts.push_back(model.rowCount());
+        seen.push_back(programs(first, last));
+    });
+
+    // Two runs, the lower one told first.
+    EXPECT_EQ(model.RemoveRows({5, 6, 7, 20}), 4);
+    EXPECT_EQ(rowCounts, (std::vector<int>{40, 39, 39, 36}));
+    const std::vector<std::vector<std::string>> removals = {
+        expected({20}), expected({21}), expected({5, 6, 7}), expected({8})};
+    EXPECT_EQ(seen, removals);
+
+    seen.clear();
+    rowCounts.clear();
+    EventClipboard.Clear();
+    AddShort(EventClipboard, 0xC0, 100);
+    AddShort(EventClipboard, 0xC0, 101);
+    ASSERT_TRUE(PasteEvents(model, 3));
+    EXPECT_EQ(rowCounts, (std::vector<int>{36, 38}));
+    const std::vector<std::vector<std::string>> insertion = {expected({3}), expected({100, 101})};
+    EXPECT_EQ(seen, insertion);
+    EventClipboard.Clear();
 }
 
 TEST(DisplayText, Utf8WhenValidElseWindows1252)

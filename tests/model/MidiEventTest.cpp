@@ -393,6 +393,16 @@ public:
         list_.SetAllMarked(flag);
         std::fill(marks_.begin(), marks_.end(), flag);
     }
+    // Marks every step-th event of the first count; the others are cleared.
+    void SetMarks(int count, int step)
+    {
+        std::vector<uint8_t> marks(size_t(std::max(0, count)), 0);
+        for (size_t i = 0; i < marks.size(); i += size_t(step))
+            marks[i] = 1;
+        list_.SetMarks(marks);
+        for (size_t i = 0; i < marks_.size(); ++i)
+            marks_[i] = i < marks.size() ? marks[i] : 0;
+    }
 
     // Stops at the first step where the two differ.
     bool Agree() const
@@ -468,7 +478,12 @@ TEST(MidiEventList, EditSequencesKeepWhatAPlainVectorKeeps)
             case 12: lists.SetMarked(at, true); break;
             case 13: lists.SetMarked(at, false); break;
             case 14: lists.Insert(at), lists.Delete(at + 1); break;
-            default: if (random() % 8 == 0) lists.SetAllMarked(random() % 4 == 0); break;
+            default:
+                if (random() % 8 == 0)
+                    lists.SetAllMarked(random() % 4 == 0);
+                else if (random() % 8 == 0)
+                    lists.SetMarks(lists.Size() - 20, 3);
+                break;
             }
             ASSERT_TRUE(lists.Agree()) << "step " << step;
         }
