@@ -2,14 +2,17 @@
 // The main event grid as a table model over the style's event list: nine
 // columns, one row per event. Texts are built when a cell is painted, so a
 // list of any size shows at once; the model itself keeps only what is not
-// in the list: the absolute ticks of the M:B:T column, the anchor of Shift ranges, and
-// the comments of the SysEx events, which depend on the events before them
-// and so are worked out in list order on every rebuild or edit, never in
-// the order rows happen to be painted.
+// in the list: the absolute ticks of the M:B:T column, the anchor of Shift ranges,
+// the rows of the marker and text events (the window lists them), and the
+// comments of the SysEx events, which depend on the events before them and
+// so are worked out in list order on every rebuild or edit, never in the
+// order rows happen to be painted.
 //
 // An edit costs what it changes: the commands tell the model which rows
 // they inserted, removed, swapped or changed, and the model passes that on
-// to its views as row signals. The absolute ticks are summed only as far
+// to its views as row signals; insertions and removals go through the
+// model, so the list changes between the signals that announce and
+// conclude them. The absolute ticks are summed only as far
 // as a view asks for them, from the first changed row on; the SysEx names
 // are worked out again from the first changed row on, resuming the naming
 // pass there from the state kept with the SysEx row before it, until the

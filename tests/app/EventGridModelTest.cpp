@@ -509,6 +509,28 @@ TEST(EventGridModel, EditsShowWhatARebuildShows)
              model.SetMark(std::max(row - 3, 0), true);
              ASSERT_EQ(DeleteEvents(model, row, true, false, {}), gcRows);
          }},
+        {"delete markers and a text apart",
+         [](MIDI_EVENT_LIST& list, TEventGridModel& model, int row) {
+             // The first marker from row on (or from the start), the next
+             // marker and text event below it with other rows between:
+             // separate removals, two of them changing the markers.
+             const auto isMeta = [&](int r, uint8_t type) {
+                 return list.Get(r)->Status == 0xFF && list.Get(r)->Data1 == type;
+             };
+             const auto firstFrom = [&](int from, uint8_t type) {
+                 for (int r = std::max(0, from); r < list.Count(); ++r)
+                     if (isMeta(r, type))
+                         return r;
+                 return -1;
+             };
+             int marker = firstFrom(row, 0x06);
+             if (marker < 0 || firstFrom(marker + 2, 0x06) < 0)
+                 marker = firstFrom(0, 0x06);
+             const int nextMarker = firstFrom(marker + 2, 0x06), text = firstFrom(marker + 2, 0x01);
+             ASSERT_GE(nextMarker, 0);
+             ASSERT_GE(text, 0);
+             EXPECT_EQ(model.RemoveRows({text, nextMarker, marker}), 3);
+         }},
         {"cut the current row",
          [](MIDI_EVENT_LIST&, TEventGridModel& model, int row) {
              ASSERT_EQ(CopyMarkedEvents(model, row, true, true), gcRows);
