@@ -36,7 +36,7 @@
 #include <QElapsedTimer>
 #include <QLineEdit>
 #include <QSpinBox>
-#include <QTableView>
+#include "ui/EventGridView.h"
 
 #include <algorithm>
 #include <cmath>
@@ -80,7 +80,7 @@ private:
 // One grid under test, driven through its window's commands.
 struct Grid {
     const char* Name;
-    QTableView* View;
+    TEventGridView* View;
     TEventGridModel* Model;
     std::function<void(int row)> SetRow;
     std::function<void()> Edit, Insert, Delete, Up, Down, Copy, Cut, Paste;

@@ -18,7 +18,7 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QScrollBar>
-#include <QTableView>
+#include "ui/EventGridView.h"
 
 #include <cerrno>
 #include <csignal>
@@ -84,7 +84,7 @@ int main(int argc, char** argv)
     const double peak = ProcStatusMb("VmHWM:");
     const int rows = window.GridModel->rowCount();
     const size_t firstPaintRows = counting->rows.size();
-    const int visibleRows = window.EventGrid->viewport()->height() / window.EventGrid->verticalHeader()->defaultSectionSize() + 2;
+    const int visibleRows = window.EventGrid->viewport()->height() / window.EventGrid->rowHeight() + 2;
 
     // Scroll from the top to the bottom a page at a time.
     QScrollBar* bar = window.EventGrid->verticalScrollBar();

@@ -44,7 +44,7 @@
 #include <QSplitter>
 #include <QStandardItemModel>
 #include <QStatusBar>
-#include <QTableView>
+#include "ui/EventGridView.h"
 #include <QTimer>
 #include <QVBoxLayout>
 
@@ -533,14 +533,14 @@ void TMain::BuildGrid()
     filtered_.Watch(Header);  // its resizes run the column layout
     connect(Header, &QHeaderView::sectionResized, this, [this] { LayoutColumns(); });
 
-    EventGrid = new QTableView;
+    EventGrid = new TEventGridView;
     EventGrid->setObjectName("EventGrid");
     GridModel = new TEventGridModel(StyleEvents.get(), this);
     EventGrid->setModel(GridModel);
     GridDelegate = new TEventGridDelegate(EventGrid);
     EventGrid->setItemDelegate(GridDelegate);
     SetUpEventGridView(EventGrid);
-    EventGrid->verticalHeader()->setDefaultSectionSize(20);
+    EventGrid->setRowHeight(20);
     EventGrid->setPalette([] {
         QPalette grey;
         grey.setColor(QPalette::Base, QColor(0xC0, 0xC0, 0xC0));

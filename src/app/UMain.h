@@ -30,7 +30,7 @@ class QMenu;
 class QProgressBar;
 class QPushButton;
 class QSplitter;
-class QTableView;
+class TEventGridView;
 class QTimer;
 class TEventGridDelegate;
 class TEventGridModel;
@@ -520,7 +520,7 @@ public:
 
     // The header control over the event grid and the grid.
     QHeaderView* Header;
-    QTableView* EventGrid;
+    TEventGridView* EventGrid;
     TEventGridModel* GridModel;
     TEventGridDelegate* GridDelegate;
     // The loaded style's MIDI part and its 16 channel summaries.

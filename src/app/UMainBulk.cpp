@@ -18,7 +18,7 @@
 #include <QAction>
 #include <QListWidget>
 #include <QMenu>
-#include <QTableView>
+#include "ui/EventGridView.h"
 
 #include <vector>
 

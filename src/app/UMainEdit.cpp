@@ -18,7 +18,7 @@
 #include <QComboBox>
 #include <QMenu>
 #include <QPushButton>
-#include <QTableView>
+#include "ui/EventGridView.h"
 
 namespace {
 

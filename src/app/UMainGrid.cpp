@@ -19,7 +19,7 @@
 #include <QLabel>
 #include <QListWidget>
 #include <QMouseEvent>
-#include <QTableView>
+#include "ui/EventGridView.h"
 
 namespace {
 

@@ -22,7 +22,7 @@
 #include <QListWidget>
 #include <QMenu>
 #include <QPushButton>
-#include <QTableView>
+#include "ui/EventGridView.h"
 
 #include <algorithm>
 #include <filesystem>

@@ -8,6 +8,7 @@
 #include "services/MidiColors.h"
 #include "services/MidiDevices.h"
 #include "ui/DisplayText.h"
+#include "ui/EventGridView.h"
 #include "ui/FormPersist.h"
 
 #include <QAction>
@@ -171,7 +172,7 @@ void TMain::ApplyGridFont()
 {
     EventGrid->setFont(GridFont);
     QFontMetrics metrics(GridFont);
-    EventGrid->verticalHeader()->setDefaultSectionSize(metrics.boundingRect("Yy").height() + 2);
+    EventGrid->setRowHeight(metrics.boundingRect("Yy").height() + 2);
 }
 
 void TMain::SaveSettings()

@@ -14,7 +14,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QLineEdit>
-#include <QTableView>
+#include "ui/EventGridView.h"
 
 namespace {
 

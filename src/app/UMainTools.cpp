@@ -21,7 +21,7 @@
 #include <QLineEdit>
 #include <QLabel>
 #include <QSpinBox>
-#include <QTableView>
+#include "ui/EventGridView.h"
 
 #include <algorithm>
 

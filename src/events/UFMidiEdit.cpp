@@ -29,7 +29,7 @@
 #include <QSplitter>
 #include <QStandardItemModel>
 #include <QStatusBar>
-#include <QTableView>
+#include "ui/EventGridView.h"
 #include <QVBoxLayout>
 
 TFormMidiEditor* FormMidiEditor = nullptr;
@@ -208,7 +208,7 @@ void TFormMidiEditor::BuildGrid()
     // Dragging a heading section sizes the grid's column under it.
     connect(HeaderControl1, &QHeaderView::sectionResized, this, [this] { LayoutGridColumns(); });
 
-    StringGrid1 = new QTableView;
+    StringGrid1 = new TEventGridView;
     StringGrid1->setObjectName("StringGrid1");
     GridModel = new TEventGridModel(&Events, this);
     GridModel->SetOtsFlags(true);
@@ -424,7 +424,7 @@ void TFormMidiEditor::LayoutGridColumns()
 void TFormMidiEditor::ApplyGridFont()
 {
     StringGrid1->setFont(GridFont);
-    StringGrid1->verticalHeader()->setDefaultSectionSize(QFontMetrics(GridFont).height() + 2);
+    StringGrid1->setRowHeight(QFontMetrics(GridFont).height() + 2);
 }
 
 void TFormMidiEditor::mFontClick()

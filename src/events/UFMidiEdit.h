@@ -23,7 +23,7 @@ class QMenu;
 class QMenuBar;
 class QPushButton;
 class QSplitter;
-class QTableView;
+class TEventGridView;
 class QWidget;
 class TEventGridDelegate;
 class TEventGridModel;
@@ -117,7 +117,7 @@ public:
     QPushButton* ButtonOK;
     QPushButton* ButtonCancel;
     QHeaderView* HeaderControl1 = nullptr;
-    QTableView* StringGrid1 = nullptr;
+    TEventGridView* StringGrid1 = nullptr;
     std::array<QLabel*, 6> StatusPanels{};
     QMenu* PopupMenu;
     QAction* pmSelectUnselect;

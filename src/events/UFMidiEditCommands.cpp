@@ -13,7 +13,7 @@
 #include "ui/WindowSettings.h"
 
 #include <QComboBox>
-#include <QTableView>
+#include "ui/EventGridView.h"
 
 namespace {
 

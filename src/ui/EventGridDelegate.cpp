@@ -2,14 +2,13 @@
 
 #include "ui/AlphaColors.h"
 #include "ui/EventGridModel.h"
+#include "ui/EventGridView.h"
 #include "ui/UiFunc.h"
 
 #include <QAbstractItemView>
-#include <QHeaderView>
 #include <QItemSelectionModel>
 #include <QPainter>
 #include <QPainterPath>
-#include <QTableView>
 
 TEventGridDelegate::TEventGridDelegate(QAbstractItemView* view) : QStyledItemDelegate(view), view_(view) {}
 
@@ -131,26 +130,20 @@ void TEventGridDelegate::paint(QPainter* painter, const QStyleOptionViewItem& op
     painter->restore();
 }
 
-void RepaintGridRow(QTableView* grid, int row)
+void RepaintGridRow(TEventGridView* grid, int row)
 {
     QWidget* viewport = grid->viewport();
     viewport->update(QRect(0, grid->rowViewportPosition(row), viewport->width(), grid->rowHeight(row)));
 }
 
-void SetUpEventGridView(QTableView* grid)
+void SetUpEventGridView(TEventGridView* grid)
 {
-    grid->horizontalHeader()->setVisible(false);
-    grid->verticalHeader()->setVisible(false);
-    grid->verticalHeader()->setMinimumSectionSize(1);
-    grid->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
-    grid->horizontalHeader()->setSectionResizeMode(QHeaderView::Fixed);
-    grid->setWordWrap(false);
     grid->setContextMenuPolicy(Qt::CustomContextMenu);
     grid->setSelectionMode(QAbstractItemView::NoSelection);
     grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
 }
 
-void RepaintWholeRowsOnMove(QTableView* grid)
+void RepaintWholeRowsOnMove(TEventGridView* grid)
 {
     QObject::connect(grid->selectionModel(), &QItemSelectionModel::currentChanged, grid,
                      [grid](const QModelIndex& current, const QModelIndex& previous) {

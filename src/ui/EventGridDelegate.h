@@ -7,7 +7,7 @@
 #include <QStyledItemDelegate>
 
 class QAbstractItemView;
-class QTableView;
+class TEventGridView;
 
 class TEventGridDelegate : public QStyledItemDelegate {
     Q_OBJECT
@@ -39,12 +39,11 @@ private:
 // The current row is drawn inverted across all its cells, but a view
 // repaints only the current cell when the current index moves: this makes
 // every move of the current row repaint the old and the new row whole.
-void RepaintWholeRowsOnMove(QTableView* grid);
-// The view settings both event grids share: no headings of their own (a
-// heading control above drives the widths), one fixed height for every row
-// so a grid of any length scrolls without measuring rows, no view selection
-// (the marks are the grid's selection), no cell editing, no word wrap, and
-// the pop-up menu asked for by the window.
-void SetUpEventGridView(QTableView* grid);
+void RepaintWholeRowsOnMove(TEventGridView* grid);
+// The view settings both event grids share: no view selection (the marks
+// are the grid's selection), no cell editing, and the pop-up menu asked for
+// by the window. The view has no headings of its own (a heading control
+// above drives the widths) and one height for every row.
+void SetUpEventGridView(TEventGridView* grid);
 // Repaints every cell of one row of the grid.
-void RepaintGridRow(QTableView* grid, int row);
+void RepaintGridRow(TEventGridView* grid, int row);

@@ -27,7 +27,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSpinBox>
-#include <QTableView>
+#include "ui/EventGridView.h"
 #include <QTest>
 
 #include <filesystem>

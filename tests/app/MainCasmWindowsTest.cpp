@@ -15,6 +15,7 @@
 #include "model/CtabRows.h"
 #include "services/StyleOpen.h"
 #include "ui/EventGridModel.h"
+#include "ui/EventGridView.h"
 #include "../model/CasmTestData.h"
 
 #include <QAction>

@@ -35,7 +35,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QSpinBox>
-#include <QTableView>
+#include "ui/EventGridView.h"
 #include <QTest>
 
 #include <filesystem>

@@ -19,7 +19,7 @@
 #include <QApplication>
 #include <filesystem>
 #include <QLabel>
-#include <QTableView>
+#include "ui/EventGridView.h"
 #include <QLineEdit>
 #include <QListWidget>
 #include <QTreeWidget>

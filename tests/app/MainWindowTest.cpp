@@ -31,7 +31,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QScreen>
-#include <QTableView>
+#include "ui/EventGridView.h"
 #include <QTest>
 
 #include <filesystem>

@@ -33,7 +33,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QPushButton>
-#include <QTableView>
+#include "ui/EventGridView.h"
 #include <QTabBar>
 #include <QTest>
 #include <QToolButton>

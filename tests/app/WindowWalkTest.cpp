@@ -85,7 +85,7 @@
 #include <QApplication>
 #include <QCoreApplication>
 #include <QPointer>
-#include <QTableView>
+#include "ui/EventGridView.h"
 #include <QTreeWidget>
 
 #include <algorithm>

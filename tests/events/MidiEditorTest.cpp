@@ -26,7 +26,7 @@
 #include <QHeaderView>
 #include <QMenu>
 #include <QLabel>
-#include <QTableView>
+#include "ui/EventGridView.h"
 
 #include <algorithm>
 #include <memory>
