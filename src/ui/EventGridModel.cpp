@@ -141,6 +141,15 @@ void TEventGridModel::ForgetTicksFrom(int row)
         ticks_.resize(size_t(std::max(0, row)));
 }
 
+bool TEventGridModel::TicksHold(int row) const
+{
+    if (row < 0 || size_t(row) >= ticks_.size())
+        return true;
+    const MIDI_EVENT* event = Event(row);
+    const int64_t before = row > 0 ? ticks_[size_t(row) - 1] : 0;
+    return event && ticks_[size_t(row)] - before == event->Delta;
+}
+
 int64_t TEventGridModel::AbsoluteTick(int row) const
 {
     if (size_t(row) >= ticks_.size()) {
@@ -392,7 +401,8 @@ void TEventGridModel::RefreshRow(int row)
 {
     if (row < 0 || row >= RowCount())
         return;
-    ForgetTicksFrom(row);
+    if (!TicksHold(row))
+        ForgetTicksFrom(row);
     // Only a SysEx or text row, or one that was one, changes more than
     // itself (the names of the SysEx rows after it, the lists of texts);
     // other rows are repainted alone (a transpose refreshes row after row).

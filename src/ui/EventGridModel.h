@@ -160,6 +160,9 @@ private:
 
     void ResetTimes();
     void ForgetTicksFrom(int row);
+    // The sums kept for the row still add up to its delta time (a value
+    // edit keeps them: summing them again could take the whole list).
+    bool TicksHold(int row) const;
     int64_t AbsoluteTick(int row) const;
     // The rows of one kind of text event and how they changed since the
     // window last asked.

@@ -567,6 +567,11 @@ TEST(EventGridModel, EditsShowWhatARebuildShows)
              }
              model.RefreshRow(row);
          }},
+        {"edit a delta time told as a changed row",
+         [](MIDI_EVENT_LIST& list, TEventGridModel& model, int row) {
+             list.Get(row)->Delta += 7;
+             model.RefreshRow(row);
+         }},
         {"edit a delta time",
          [](MIDI_EVENT_LIST& list, TEventGridModel& model, int row) {
              list.Get(row)->Delta += 1000;
