@@ -35,11 +35,15 @@ public:
         if (n <= capacity_)
             return;
         const size_t capacity = std::max({n, size_t(16), capacity_ * 2});
-        // Not zeroed: every slot is written before it is read.
+        // Not zeroed here: the items are copied over, the gap cleared below.
         auto items = std::make_unique_for_overwrite<T[]>(capacity);
         const size_t after = capacity_ - gapEnd_;
         Copy(items.get(), items_.get(), gapBegin_);
         Copy(items.get() + capacity - after, items_.get() + gapEnd_, after);
+        // The gap's memory is touched now, while the array grows, and not by
+        // the first edit that moves the gap across it (page faults of tens
+        // of megabytes in a large list).
+        std::fill(items.get() + gapBegin_, items.get() + capacity - after, T{});
         gapEnd_ = capacity - after;
         capacity_ = capacity;
         items_ = std::move(items);
