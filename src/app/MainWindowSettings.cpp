@@ -10,6 +10,7 @@
 #include <QAction>
 #include <QCoreApplication>
 #include <QLabel>
+#include <QPointer>
 
 bool TMainWindowSettings::FontScale() const
 {
@@ -53,6 +54,7 @@ void TMainWindowSettings::SetInsFile(const std::string& path)
 
 int TMainWindowSettings::MidiOutDevice() const
 {
+    SettleMainMidiDevices();
     return ::MidiOutDevice;
 }
 
@@ -114,20 +116,18 @@ STYLE_PARTS TMainCasmHost::StyleMarkerParts() const
     return GetStyleParts();
 }
 
-void TMainCasmHost::ShowLoadingNotice()
+QWidget* TMainCasmHost::ShowLoadingNotice()
 {
-    RemoveLoadingNotice();
+    delete FormMess;
     FormMess = new TFormMess(Main);
     FormMess->setWindowTitle("Brevanto");
     FormMess->Label->setText(QString::fromStdString(LangText(502, "Please wait! Loading ...")));
     // Its own closing on the seventh tick is never reached.
     FormMess->Counter = 10;
     FormMess->show();
+    // Its painting may run the queued deletion of an earlier notice, which
+    // leaves this one alone.
+    QPointer<TFormMess> notice = FormMess;
     QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
-}
-
-void TMainCasmHost::RemoveLoadingNotice()
-{
-    delete FormMess;
-    FormMess = nullptr;
+    return notice.data();
 }

@@ -32,6 +32,5 @@ public:
     void CasmSaved() override;
     void CasmRemoved() override;
     STYLE_PARTS StyleMarkerParts() const override;
-    void ShowLoadingNotice() override;
-    void RemoveLoadingNotice() override;
+    QWidget* ShowLoadingNotice() override;
 };

@@ -471,6 +471,7 @@ void TFormSetup::LoadControls()
     FillLanguageList();
 
     // Listing the devices leaves the numbers the ports use as they are.
+    SettleMainMidiDevices();
     FillDeviceList(*ListMidiOut, GetMidiBackend().OutputNames(), MidiOutDevice, *ButtonTestOut);
     MidiOut.SetActive(false);
     FillDeviceList(*ListMidiIn, GetMidiBackend().InputNames(), MidiInDevice, *ButtonTestIn);

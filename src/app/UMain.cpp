@@ -110,6 +110,7 @@ void ResetMainGlobals()
     ClearCasm = true, DelConfirm = true, DelNote = false, BrevantoAdvanced = false;
     OverWrite = true, FontScale = true, CmContrast = false, AlignLeft = true;
     MidiOutDevice = -1, MidiInDevice = -1;
+    MainMidiDevicesUnsettled = false;
     NewCasmSectionName.clear();
     ResetEventColors();
     CasmColors = DefaultCasmColors;
@@ -641,9 +642,28 @@ void TMain::FormShow()
         mStyleStructClick();
 }
 
+bool TMain::event(QEvent* event)
+{
+    const bool handled = QMainWindow::event(event);
+    if (event->type() == QEvent::Paint && !painted_) {
+        painted_ = true;
+        QTimer::singleShot(0, this, &TMain::FinishStart);
+    }
+    return handled;
+}
+
+void TMain::FinishStart()
+{
+    SettleMainMidiDevices();
+}
+
 void TMain::closeEvent(QCloseEvent* event)
 {
     if (!closed_) {
+        if (!CloseCasmEditors()) {
+            event->ignore();
+            return;
+        }
         closed_ = true;
         FormClose();
     }

@@ -1,6 +1,7 @@
 #pragma once
 // The main window: owner of almost every other window, keeper of the
 // program-wide settings, receiver of the private messages of the others.
+#include "events/EventEditCommands.h"
 #include "model/MidiEvent.h"
 #include "model/StyleParts.h"
 #include "services/StyleOpen.h"
@@ -52,6 +53,12 @@ extern int MidiOutDevice, MidiInDevice;  // -1 = none
 // The one way the program changes the MIDI devices: the ports get them and
 // the settings keep each number with its device's name.
 void ApplyMidiDevices(int outIndex, const std::string& outName, int inIndex, const std::string& inName);
+// The stored devices, read at the start, looked up in the system's lists
+// (once; later calls do nothing): MidiOutDevice and MidiInDevice hold the
+// stored numbers until then, and MainMidiDevicesUnsettled is true. Whatever
+// reads them calls this first. A number set in between stays.
+void SettleMainMidiDevices();
+extern bool MainMidiDevicesUnsettled;
 extern std::string NewCasmSectionName;   // the section name of a CASM being created
 // Colours as Windows colour numbers (0x00BBGGRR); the event kinds' colours
 // are EventColors of the MIDI names.
@@ -124,6 +131,9 @@ public:
     void OnCasmSaved();
     // The frames editor removed the CASM: the commands follow what is loaded.
     void CasmRemoved();
+    // Closes the CASM editors of the advanced mode before this window goes,
+    // each with its question; false when the table editor stays open.
+    bool CloseCasmEditors();
     void OnXgReload(int lParam);
     // Closes the XG effects window when one is open.
     void CloseXgWindow();
@@ -296,6 +306,9 @@ public:
     void PaintEventRow(int row);
     void ShowMarkCount();
     void ShowSectionStatus();
+    // The CASM's status panel after the loaded CASM changed: its length, or
+    // with none what the open of a style without one shows.
+    void ShowCasmStatus();
     bool GetSectionChannels(const std::string& name);
     void ApplyGridColors();
     // The current row; -1 when there is none.
@@ -330,6 +343,9 @@ public:
     void ConnectEditCommands();
     // Enables the editing commands and buttons that the loaded events allow.
     void EnableEventCommands();
+    // Paste and its key: on while the event clipboard holds events for a
+    // style that can be saved.
+    void EnablePaste();
     void EditCurrentEvent();
     void pmEditClick();
     void pmEditTickClick();
@@ -552,6 +568,7 @@ public:
     std::vector<std::string> Args;
 
 protected:
+    bool event(QEvent* event) override;
     void showEvent(QShowEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
     void dragEnterEvent(QDragEnterEvent* event) override;
@@ -585,6 +602,9 @@ private:
     void KeepOnScreen();
     void EnsureKeys();
     void LoadXgModel();
+    // What the start leaves until the window was first painted, so that it
+    // shows sooner; whatever needs it earlier does it on demand.
+    void FinishStart();
     void ConnectGrid();
     void ApplyGridOptions();
     // The grid's mouse and key events; true when one was taken.
@@ -594,11 +614,14 @@ private:
     std::vector<CaptionText> captions_;
     std::array<int, 6> panelWidths_{};
     bool shown_ = false;
+    bool painted_ = false;
     bool closed_ = false;
     bool hintsShown_ = true;
     // Telling a click on the current row from one that moved it.
     unsigned rowMoves_ = 0;
     unsigned rowMovesAtPress_ = 0;
+    // A copy in either grid changes what Paste can do.
+    TReleaseSubscription clipboardWatch_{EventClipboardChanged, [this] { EnablePaste(); }};
 
 private:
     // Last, so it goes first: the filter leaves the controls before they go.

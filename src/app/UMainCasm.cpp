@@ -164,7 +164,31 @@ void TMain::CasmRemoved()
         FormBrevanto->Loaded = false;
         FormBrevanto->close();
     }
+    ShowCasmStatus();
     RefreshStyleStruct();
+}
+
+void TMain::ShowCasmStatus()
+{
+    if (CasmLength != 0)
+        StatusPanels[3]->setText(QString::fromStdString(CasmLengthText()));
+    else if (StyleCommands.MidiPartRead)
+        StatusPanels[3]->setText(QString::fromStdString(LangText(89, "OK...")));
+    else
+        StatusPanels[3]->clear();
+}
+
+bool TMain::CloseCasmEditors()
+{
+    // The table editor is a window of its own, not this window's child: left
+    // open it would keep the program running without its main window. Its
+    // question comes first; a save that fails or is cancelled keeps it open.
+    if (FormBrevanto && !FormBrevanto->close())
+        return false;
+    // The frames editor would go with this window without its question.
+    if (FormBrevanto2)
+        FormBrevanto2->close();
+    return true;
 }
 
 void TMain::ReloadOpenCasmWindows()
@@ -231,9 +255,7 @@ void TMain::TakeExternalMidi(std::vector<uint8_t> bytes)
     StyleCommands.CreateCasm = code == 0;
     ApplyStyleCommands();
     if (code == 0) {
-        StatusPanels[3]->setText(QString::fromStdString(LangText(89, "OK...")));
-        if (CasmLength != 0)
-            StatusPanels[3]->setText(QString::fromStdString(LangText(93, "CASM Len:") + " " + std::to_string(CasmLength)));
+        ShowCasmStatus();
     }
     RefreshEventGrid();
     RefreshStyleStruct();

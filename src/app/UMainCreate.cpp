@@ -33,7 +33,15 @@ std::string WriteFailedText(const std::string& path, const std::string& reason)
 std::string SdecTooLongText(size_t length)
 {
     return LangText(105, "Unable to create the CASM...") + "\nThe section names take " + std::to_string(length) +
-           " bytes; a CASM section holds at most " + std::to_string(kMaxSdecLength) + ".";
+           " bytes; a CASM section holds at most " + std::to_string(kSdecTextMax) + ".";
+}
+
+// "Error while SFF2 > SFF1 converting..." with the section group that the
+// conversion would leave in a form the CASM readers refuse, and the rule.
+std::string ConversionFaultText(const char* from, const char* to, const CSEG& group, const CasmCheck& check)
+{
+    return std::string("Error while ") + from + " > " + to + " converting...\n" +
+           SectionFaultText(group.SdecText(), check) + "\nNothing was converted.";
 }
 
 // The CASM of "#casm.csm" into CasmList when the file reads whole; else
@@ -99,7 +107,7 @@ void TMain::mCreateCASMClick()
         return;
     }
     // More section names than one "Sdec" holds: refused before anything is asked.
-    if (SdecText.size() > kMaxSdecLength) {
+    if (SdecText.size() > size_t(kSdecTextMax)) {
         ShowErrorMessage(this, SdecTooLongText(SdecText.size()), "Error");
         return;
     }
@@ -122,7 +130,7 @@ void TMain::mCreateCASMClick()
                               }};
     if (LoadCasm(CasmWorkFilePath(), &messages)) {
         EnableCasmCommands(true);
-        StatusPanels[3]->setText(QString::fromStdString(LangText(93, "CASM Len:") + " " + std::to_string(CasmLength)));
+        ShowCasmStatus();
     }
     if (ReloadCasmWindows)
         ReloadCasmWindows();
@@ -166,6 +174,8 @@ void TMain::FinishConversion(bool converted, bool renameMarker, const char* from
     EnableCasmCommands(false);
     if (LoadCasm(CasmWorkFilePath()))
         EnableCasmCommands(true);
+    // The converted CASM has a length of its own.
+    ShowCasmStatus();
     if (ReloadCasmWindows)
         ReloadCasmWindows();
 }
@@ -188,6 +198,15 @@ void TMain::mSFF2toSFF1Click()
         range = dialog.KeyRange();
         extended = dialog.ExtendedNtt();
         renameMarker = dialog.ReplaceMarker();
+    }
+    // One Ctab record comes of each Ctb2 record: a group of more than 16 of
+    // them, or of two of one source channel, would be written and then
+    // refused by every reader. Refused here, before the CASM changes.
+    int group = -1;
+    const CasmCheck check = CasmList.CheckSFF1(range, &group);
+    if (check.Fault != CasmFault::None) {
+        ShowErrorMessage(this, ConversionFaultText("SFF2", "SFF1", *CasmList.Get(group), check), "Error");
+        return;
     }
     FinishConversion(CasmList.ToSFF1(range, extended), renameMarker, "SFF2", "SFF1");
 }

@@ -94,12 +94,19 @@ void TMain::EnableEventCommands()
                             pmSaveSelectedFile, pmCut, pmCopy, pmDelete, pmMoveUp, pmMoveDown,
                             pmDeleteNonStyleMarkers})
         action->setEnabled(count > 0);
-    for (QAction* action : {mPaste, pmPaste, pmInsertfromfile})
-        action->setEnabled(count > 0 && StyleCommands.MidiPartRead);
+    pmInsertfromfile->setEnabled(count > 0 && StyleCommands.MidiPartRead);
+    EnablePaste();
     for (QPushButton* button : {EditButton, InsertButton})
         button->setEnabled(count >= 2);
     for (QPushButton* button : {DeleteButton, UpButton, DownButton, NextButton})
         button->setEnabled(count > 0);
+}
+
+void TMain::EnablePaste()
+{
+    const bool on = StyleEvents->Count() > 0 && StyleCommands.MidiPartRead && EventClipboard.Count() > 0;
+    for (QAction* action : {mPaste, pmPaste})
+        action->setEnabled(on);
 }
 
 void TMain::ConnectCommand(QAction* action, void (TMain::*handler)())

@@ -47,10 +47,15 @@ void WriteColors(const char* section, const char* word, const std::array<int, N>
         SettingsIni->WriteInteger(section, Key(word, static_cast<int>(i)), colors[i]);
 }
 
+// The device numbers read from the settings, to tell them from a number
+// set before they were looked up.
+int ReadMidiOutDevice = -1, ReadMidiInDevice = -1;
+
 // A device number set without ApplyMidiDevices: its stored name, which
 // belongs to the device chosen before, gives way to the new number's.
 void KeepMidiDeviceNumbers()
 {
+    SettleMainMidiDevices();
     if (MidiOutDevice == MidiOutChoice.index && MidiInDevice == MidiInChoice.index)
         return;
     auto nameFor = [](int device, const MidiDeviceChoice& choice) {
@@ -68,8 +73,23 @@ void SetComboIndex(QComboBox* combo, int index)
 
 }  // namespace
 
+bool MainMidiDevicesUnsettled = false;
+
+void SettleMainMidiDevices()
+{
+    if (!MainMidiDevicesUnsettled)
+        return;
+    MainMidiDevicesUnsettled = false;
+    SettleMidiDevices();
+    if (MidiOutDevice == ReadMidiOutDevice)
+        MidiOutDevice = MidiOutChoice.index;
+    if (MidiInDevice == ReadMidiInDevice)
+        MidiInDevice = MidiInChoice.index;
+}
+
 void ApplyMidiDevices(int outIndex, const std::string& outName, int inIndex, const std::string& inName)
 {
+    MainMidiDevicesUnsettled = false;
     ChooseMidiDevices(outIndex, outName, inIndex, inName);
     MidiOutDevice = MidiOutChoice.index;
     MidiInDevice = MidiInChoice.index;
@@ -115,11 +135,13 @@ void TMain::LoadSettings()
     pmUseColor->setChecked(ini.ReadBool(kMain, "UseColor", true));
     pmGradient->setChecked(ini.ReadBool(kMain, "Gradient", false));
 
-    // The ports get their devices now (found by name when the numbers have
-    // moved since the last run); no port is opened.
-    LoadMidiDevices(ini, kMain);
-    MidiOutDevice = MidiOutChoice.index;
-    MidiInDevice = MidiInChoice.index;
+    // The ports get their devices after the window's first paint, or when
+    // first needed (found by name when the numbers have moved since the
+    // last run); until then the numbers stand as stored. No port is opened.
+    ReadMidiDevices(ini, kMain);
+    MainMidiDevicesUnsettled = true;
+    MidiOutDevice = ReadMidiOutDevice = MidiOutChoice.index;
+    MidiInDevice = ReadMidiInDevice = MidiInChoice.index;
 
     ClearCasm = ini.ReadBool(kMain, "ClearCasm", true);
     DelConfirm = ini.ReadBool(kMain, "DelConfirm", true);

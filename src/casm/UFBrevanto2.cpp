@@ -30,6 +30,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMenuBar>
+#include <QPointer>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QTimer>
@@ -158,17 +159,16 @@ void TFormBrevanto2::ApplyLanguage()
 
 // ---------------------------------------------------------------- loading
 
-void TFormBrevanto2::PostNoticeRemoval()
+void TFormBrevanto2::PostNoticeRemoval(QWidget* notice)
 {
-    // Runs after the current handler, as the notice must outlive the load.
-    QTimer::singleShot(0, qApp, [] { CasmHost().RemoveLoadingNotice(); });
+    QTimer::singleShot(0, qApp, [notice = QPointer<QWidget>(notice)] { delete notice.data(); });
 }
 
 bool TFormBrevanto2::LoadFromFile(const std::string& path, bool created)
 {
     (void)created;
-    CasmHost().ShowLoadingNotice();
-    PostNoticeRemoval();
+    loadingNotice_ = CasmHost().ShowLoadingNotice();
+    PostNoticeRemoval(loadingNotice_);
     TWaitCursor wait;
     CSEG_LIST read;
     uint32_t length = 0;
@@ -554,7 +554,7 @@ void TFormBrevanto2::showEvent(QShowEvent* event)
         SaveDialogFolder = SettingsIni->ReadString(kSection, "SaveDialog", "");
     }
     LoadFormPos(*this);
-    PostNoticeRemoval();
+    PostNoticeRemoval(loadingNotice_);
     QMainWindow::showEvent(event);
 }
 

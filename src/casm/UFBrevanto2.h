@@ -12,6 +12,7 @@
 #include "ui/FilteredControls.h"
 
 #include <QMainWindow>
+#include <QPointer>
 #include <string>
 
 class QAction;
@@ -85,7 +86,9 @@ private:
     bool RemovePartsFromOthers(TFrameCseg* frame);
     void DeleteSectionGroup(TFrameCseg* frame);
     void SetCaption();
-    void PostNoticeRemoval();
+    // The loading notice goes after the current handler, as it must outlive
+    // the load; only this load's notice, whatever is shown by then.
+    static void PostNoticeRemoval(QWidget* notice);
     void ShowCreateError(const std::string& path);
     // True when the CASM is one the readers take back, else says why.
     bool CasmReadsBack();
@@ -98,6 +101,7 @@ private:
     bool released_ = false;
     int droppedPartsWidth_ = 0;  // of the frames DropFrames took
     QWidget* scrollViewport_ = nullptr;
+    QPointer<QWidget> loadingNotice_;  // of the last load, until it goes
     TFilteredControls filtered_{*this};
     // The frames point at CasmList's groups: the window lets go of them
     // whenever the list frees them (see model/ReleaseNotice.h).

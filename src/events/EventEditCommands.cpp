@@ -24,6 +24,7 @@
 #include <cstring>
 
 MIDI_EVENT_LIST EventClipboard;
+TReleaseNotice EventClipboardChanged;
 
 const char* const FindKindNames[kFindKindCount] = {
     "Key after-touch", "Control change", "Program (patch) change", "Chanel after-toch", "Pitch wheel change",
@@ -219,8 +220,10 @@ bool InsertEventAt(QWidget* owner, TEventGridModel& grid, int row)
     return true;
 }
 
-GridChange CopyMarkedEvents(TEventGridModel& grid, int currentRow, bool cut, bool delNote,
-                            const TEventEditRules& rules)
+namespace {
+
+GridChange CopyIntoClipboard(TEventGridModel& grid, int currentRow, bool cut, bool delNote,
+                             const TEventEditRules& rules)
 {
     MIDI_EVENT_LIST& list = *grid.List();
     const std::vector<int> marked = grid.MarkedRows();
@@ -250,6 +253,16 @@ GridChange CopyMarkedEvents(TEventGridModel& grid, int currentRow, bool cut, boo
     if (cut)
         grid.RemoveRows(taken);
     return gcRows;
+}
+
+}  // namespace
+
+GridChange CopyMarkedEvents(TEventGridModel& grid, int currentRow, bool cut, bool delNote,
+                            const TEventEditRules& rules)
+{
+    const GridChange change = CopyIntoClipboard(grid, currentRow, cut, delNote, rules);
+    EventClipboardChanged.Notify();
+    return change;
 }
 
 bool PasteEvents(TEventGridModel& grid, int currentRow)

@@ -10,6 +10,8 @@
 #include <string>
 #include <vector>
 
+#include "model/ReleaseNotice.h"
+
 class MIDI_EVENT;
 class MIDI_EVENT_LIST;
 class QWidget;
@@ -19,6 +21,9 @@ class TEventGridModel;
 // Copy and Cut replace its events, Paste inserts copies of them. It lives
 // across style loads.
 extern MIDI_EVENT_LIST EventClipboard;
+// Told after every Copy and Cut of either grid (a copy that takes nothing
+// leaves the clipboard empty): windows that offer Paste follow its state.
+extern TReleaseNotice EventClipboardChanged;
 
 // What a command changed and the window must refresh.
 enum GridChange {

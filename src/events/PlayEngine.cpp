@@ -49,7 +49,7 @@ void TPlayEngine::BeginRun()
 {
     clock_ = nullptr;
     manualNow_ = TimePoint{};
-    tempo_ = TempoOfBpm(Bpm.load());
+    tempo_ = toldTempo_ = TempoOfBpm(Bpm.load());
     currentTick_ = 0;
     playingInit_ = true;
     runStart_ = lastStep_ = manualNow_;
@@ -158,6 +158,17 @@ void TPlayEngine::PlayTick()
     }
     ShownTick.store(currentTick_, std::memory_order_relaxed);
     ShownIndex.store(nextIndex_, std::memory_order_relaxed);
+    TellTempo();
+}
+
+void TPlayEngine::TellTempo()
+{
+    // Once a step at most, and only a change: a looped section that takes
+    // no time ends passes every step, each setting the tempo again.
+    if (tempo_ == toldTempo_)
+        return;
+    toldTempo_ = tempo_;
+    events_.TempoChanged(tempo_);
 }
 
 void TPlayEngine::NoteSend(TimePoint due, TimePoint began)
@@ -199,15 +210,14 @@ void TPlayEngine::ApplyTempoEvent(const TMidiEvent& event)
     tempoStart_ = DueTime(event.Tick);
     tickOffset_ = static_cast<uint64_t>(std::max<int32_t>(event.Tick, 0));
     tempo_ = std::max(tempo, MinPlayTempo);
-    events_.TempoChanged(tempo_);
 }
 
 void TPlayEngine::EndOfPass(TimePoint end)
 {
     tempo_ = TempoOfBpm(Bpm.load(std::memory_order_relaxed));
-    events_.TempoChanged(tempo_);
     StartPass(end);
     if (!playingInit_ && !LoopMode.load(std::memory_order_relaxed)) {
+        TellTempo();
         // The window hears of the end before the engine reads as stopped, so
         // whoever sees it stopped finds the window's stop already on its way.
         events_.SectionPassEnded();

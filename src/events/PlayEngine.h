@@ -26,7 +26,8 @@ class CMIDIOUT;
 class TPlayEvents {
 public:
     virtual ~TPlayEvents() = default;
-    // The tempo now in force changed (a tempo event, the end of a pass).
+    // The tempo in force after a step differs from the one last told (a
+    // tempo event, the end of a pass): at most once a step.
     virtual void TempoChanged(uint32_t tempo) = 0;
     // A section pass ended without "Loop mode": Playing is already off and
     // the thread ends; the rest of Stop is the owner's.
@@ -115,6 +116,8 @@ private:
     void NoteSend(TimePoint due, TimePoint began);
     void ApplyTempoEvent(const TMidiEvent& event);
     void EndOfPass(TimePoint end);
+    // Tells the tempo in force when it is not the one last told.
+    void TellTempo();
     void RaiseRefresh(TimePoint now);
 
     CMIDIOUT& output_;
@@ -129,6 +132,7 @@ private:
     TimePoint lastStep_{};
     uint64_t refreshSlot_ = 0;   // 50 ms slots of the run already flagged
     uint32_t tempo_ = DefaultStyleTempo;
+    uint32_t toldTempo_ = DefaultStyleTempo;  // the tempo the window last heard of (or started with)
     uint64_t tickOffset_ = 0;    // the tick the tempo took over at
     uint64_t currentTick_ = 0;
     uint32_t nextIndex_ = 0;

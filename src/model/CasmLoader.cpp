@@ -82,7 +82,7 @@ private:
         if (!in_.ReadLongBE(textLength))
             return CasmLoadResult::ReadError;
         // An empty text is an empty set of parts, as the writer makes it.
-        if (textLength > 255)
+        if (textLength > uint32_t(kSdecTextMax))
             return CasmLoadResult::WrongData;
         std::string text(textLength, '\0');
         if (!ReadStreamBytes(in_, text.data(), textLength))

@@ -484,6 +484,20 @@ std::vector<uint8_t> CSEG_LIST::ToBytes() const
     return out.Bytes();
 }
 
+namespace {
+
+std::vector<CtabRecordHead> RecordHeads(const Ctab_LIST& records)
+{
+    std::vector<CtabRecordHead> heads;
+    for (int r = 0; r < records.Count(); ++r) {
+        const Ctab& record = *records.Get(r);
+        heads.push_back({record.Length(), record.Length() > 0 ? record.Bytes()[0] : uint8_t(0)});
+    }
+    return heads;
+}
+
+}  // namespace
+
 CasmCheck CSEG_LIST::Check(int* index) const
 {
     if (index)
@@ -495,12 +509,29 @@ CasmCheck CSEG_LIST::Check(int* index) const
         // A group with Ctb2 records is written without its Ctab records.
         if (group.HasCtb2())
             continue;
-        std::vector<CtabRecordHead> heads;
-        for (int r = 0; r < group.CtabList.Count(); ++r) {
-            const Ctab& record = *group.CtabList.Get(r);
-            heads.push_back({record.Length(), record.Length() > 0 ? record.Bytes()[0] : uint8_t(0)});
+        const CasmCheck check = CheckCtabGroup(RecordHeads(group.CtabList));
+        if (check.Fault != CasmFault::None) {
+            if (index)
+                *index = i;
+            return check;
         }
-        const CasmCheck check = CheckCtabGroup(heads);
+    }
+    return {};
+}
+
+CasmCheck CSEG_LIST::CheckSFF1(int range, int* index) const
+{
+    if (index)
+        *index = -1;
+    for (int i = 0; i < Count(); ++i) {
+        const CSEG& group = *groups_[size_t(i)];
+        // ToSFF1 stops at the first group without Ctb2 records; that group
+        // and those after it stay as they are.
+        if (!group.HasCtb2())
+            break;
+        Ctab_LIST converted;
+        Ctab_LIST::FromCtb2List(converted, group.Ctb2List, range);
+        const CasmCheck check = CheckCtabGroup(RecordHeads(converted));
         if (check.Fault != CasmFault::None) {
             if (index)
                 *index = i;

@@ -425,6 +425,10 @@ public:
     // the list breaks: no group at all, or a group of Ctab records that
     // breaks the group rules; index is that group's (-1 for none).
     CasmCheck Check(int* index = nullptr) const;
+    // The same for the list ToSFF1(range, ...) would make of it, worked out
+    // without changing the list: the Ctab records of one group come one per
+    // Ctb2 record, so a group the readers refuse can come of an SFF2 one.
+    CasmCheck CheckSFF1(int range, int* index = nullptr) const;
     // The "CASM" chunk as a file (".csm", "#casm.csm"), written through a
     // temporary file; false when the list breaks a rule (Check), nothing is
     // then written, or when any write failed (the old file stays).

@@ -161,9 +161,9 @@ private:
             return CtabLoadResult::WrongData;
         if (!ReadLength(length))
             return CtabLoadResult::ReadError;
-        if (length == 0 || length > 255)
+        if (length == 0 || length > uint32_t(kSdecTextMax))
             return CtabLoadResult::WrongData;
-        char text[256] = {};
+        char text[kSdecTextMax + 1] = {};
         if (!ReadCounted(text, length))
             return CtabLoadResult::ReadError;
         group.Sdec = std::string(text, strnlen(text, length));

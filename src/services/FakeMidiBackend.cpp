@@ -12,6 +12,7 @@ struct FakeMidiBackend::State {
     int outputDevice = -1;
     std::vector<std::vector<uint8_t>> sent;
     std::string lastError;
+    int listings = 0;
 };
 
 namespace {
@@ -78,12 +79,14 @@ FakeMidiBackend::FakeMidiBackend(std::vector<std::string> inputs, std::vector<st
 std::vector<std::string> FakeMidiBackend::InputNames()
 {
     std::lock_guard<std::mutex> guard(state_->lock);
+    ++state_->listings;
     return state_->inputs;
 }
 
 std::vector<std::string> FakeMidiBackend::OutputNames()
 {
     std::lock_guard<std::mutex> guard(state_->lock);
+    ++state_->listings;
     return state_->outputs;
 }
 
@@ -193,4 +196,10 @@ void FakeMidiBackend::ClearSent()
 {
     std::lock_guard<std::mutex> guard(state_->lock);
     state_->sent.clear();
+}
+
+int FakeMidiBackend::Listings() const
+{
+    std::lock_guard<std::mutex> guard(state_->lock);
+    return state_->listings;
 }

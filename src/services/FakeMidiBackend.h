@@ -31,6 +31,7 @@ public:
     int InputDevice() const;   // -1 while closed
     int OutputDevice() const;  // -1 while closed
     std::vector<std::vector<uint8_t>> Sent() const;
+    int Listings() const;  // device lists asked for, inputs and outputs
     void ClearSent();
 
     struct State;

@@ -9,6 +9,10 @@ MidiDeviceChoice MidiOutChoice, MidiInChoice;
 
 namespace {
 
+// Choices read from the settings and not yet looked up in the system's
+// device lists.
+bool ChoicesUnsettled = false;
+
 MidiDeviceChoice Resolve(const std::vector<std::string>& names, int index, const std::string& name)
 {
     MidiDeviceChoice choice{index, name};
@@ -75,6 +79,7 @@ std::string MidiPortDevice::Name(const std::vector<std::string>& names) const
 
 void ChooseMidiDevices(int outIndex, const std::string& outName, int inIndex, const std::string& inName)
 {
+    ChoicesUnsettled = false;
     MidiBackend& backend = GetMidiBackend();
     MidiOutChoice = Resolve(backend.OutputNames(), outIndex, outName);
     MidiInChoice = Resolve(backend.InputNames(), inIndex, inName);
@@ -82,11 +87,30 @@ void ChooseMidiDevices(int outIndex, const std::string& outName, int inIndex, co
     MidiIn.SetDevice(MidiInChoice.index);
 }
 
+void ReadMidiDevices(const TFastIniFile& ini, const std::string& section)
+{
+    MidiOutChoice = ReadChoice(ini, section, "MidiOut");
+    MidiInChoice = ReadChoice(ini, section, "MidiIn");
+    ChoicesUnsettled = true;
+}
+
+void SettleMidiDevices()
+{
+    if (!ChoicesUnsettled)
+        return;
+    const MidiDeviceChoice out = MidiOutChoice, in = MidiInChoice;
+    ChooseMidiDevices(out.index, out.name, in.index, in.name);
+}
+
+bool MidiDevicesSettled()
+{
+    return !ChoicesUnsettled;
+}
+
 void LoadMidiDevices(const TFastIniFile& ini, const std::string& section)
 {
-    MidiDeviceChoice out = ReadChoice(ini, section, "MidiOut");
-    MidiDeviceChoice in = ReadChoice(ini, section, "MidiIn");
-    ChooseMidiDevices(out.index, out.name, in.index, in.name);
+    ReadMidiDevices(ini, section);
+    SettleMidiDevices();
 }
 
 void SaveMidiDevices(TFastIniFile& ini, const std::string& section)
@@ -97,6 +121,7 @@ void SaveMidiDevices(TFastIniFile& ini, const std::string& section)
 
 void ResetMidiDevices()
 {
+    ChoicesUnsettled = false;
     MidiOutChoice = {};
     MidiInChoice = {};
 }

@@ -54,5 +54,17 @@ void ChooseMidiDevices(int outIndex, const std::string& outName, int inIndex, co
 void LoadMidiDevices(const TFastIniFile& ini, const std::string& section);
 void SaveMidiDevices(TFastIniFile& ini, const std::string& section);
 
+// Loading in two steps, for the program's start: listing the devices asks
+// the MIDI system (a JACK client or the ALSA sequencer opened per list),
+// which costs more than the rest of the start. Reading keeps the stored
+// choices as they are, unsettled; settling chooses them as
+// LoadMidiDevices does, once. The ports settle before they use or name a
+// device, so a port is never opened on a choice not yet settled; a new
+// choice (ChooseMidiDevices) replaces an unsettled one. Saving unsettled
+// choices writes them back as they were read.
+void ReadMidiDevices(const TFastIniFile& ini, const std::string& section);
+void SettleMidiDevices();
+bool MidiDevicesSettled();
+
 // Back to the start: no choices kept.
 void ResetMidiDevices();

@@ -44,14 +44,22 @@ int TMIDIIN::NumDevs()
 
 void TMIDIIN::SetDevice(int number)
 {
+    SettleMidiDevices();  // a settling choice afterwards would undo this one
     if (number >= NumDevs())
         return;
     SetActive(false);
     device_.Choose(number);
 }
 
+int TMIDIIN::Device()
+{
+    SettleMidiDevices();
+    return device_.Number();
+}
+
 std::string TMIDIIN::DeviceName()
 {
+    SettleMidiDevices();
     return device_.Name(GetMidiBackend().InputNames());
 }
 
@@ -67,6 +75,7 @@ bool TMIDIIN::SetActive(bool on)
     if (OnCallbackThread())
         return open_;
     if (on) {
+        SettleMidiDevices();
         if (open_ && connection_->Linked())
             return true;
         if (open_)

@@ -39,7 +39,7 @@ public:
     // Takes the number when it is below NumDevs (a negative one too, which
     // then makes every open fail), closing an open input first.
     void SetDevice(int number);
-    int Device() const { return device_.Number(); }
+    int Device();
     // Opens (true) or closes (false); the result is the open state. The
     // device is opened by the name it had when it was last opened, and an
     // open input whose device has gone is opened again.

@@ -16,14 +16,22 @@ int CMIDIOUT::NumDevs()
 
 void CMIDIOUT::SetDevice(int number)
 {
+    SettleMidiDevices();  // a settling choice afterwards would undo this one
     if (number >= NumDevs())
         return;
     SetActive(false);
     device_.Choose(number < 0 ? 0 : number);
 }
 
+int CMIDIOUT::Device()
+{
+    SettleMidiDevices();
+    return device_.Number();
+}
+
 std::string CMIDIOUT::DeviceName()
 {
+    SettleMidiDevices();
     return device_.Name(GetMidiBackend().OutputNames());
 }
 
@@ -35,6 +43,8 @@ bool CMIDIOUT::IsOpen() const
 
 int CMIDIOUT::SetActive(bool on)
 {
+    if (on)
+        SettleMidiDevices();  // before the lock: settling sets the device
     std::lock_guard<std::mutex> guard(lock_);
     if (!on) {
         connection_.reset();

@@ -29,7 +29,7 @@ public:
     // Takes the number when it is below NumDevs, a negative one as 0,
     // closing an open output first; a number not below NumDevs changes nothing.
     void SetDevice(int number);
-    int Device() const { return device_.Number(); }
+    int Device();
     // Opens or closes. 0 on success (also when nothing was to be done),
     // else the MidiResult of the failed open; the output then stays closed.
     // The device is opened by the name it had when it was last opened, and

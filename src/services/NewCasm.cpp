@@ -1,5 +1,6 @@
 #include "services/NewCasm.h"
 
+#include "model/CasmRules.h"
 #include "model/ChunkIO.h"
 #include "model/CtabRows.h"
 #include "model/MidiEvent.h"
@@ -239,7 +240,7 @@ NewCasmResult WriteNewCasmFile(const std::string& path, const std::string& sdecT
 {
     if (CountAssignedChannels(info) == 0)
         return NewCasmResult::NoChannel;
-    if (sdecText.empty() || sdecText.size() > kMaxSdecLength)
+    if (sdecText.empty() || sdecText.size() > size_t(kSdecTextMax))
         return NewCasmResult::SdecTooLong;
     const std::unique_ptr<TFastIniFile> casmIni = OpenCasmIni();
     const std::vector<uint8_t> bytes = NewCasmBytes(sdecText, info, casmIni.get());

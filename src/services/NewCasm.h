@@ -26,8 +26,6 @@ enum CasmPartType : uint8_t {
 constexpr int kCasmPartTypeCount = 7;
 
 constexpr size_t kNewCtabSize = 27;
-// The reader takes "Sdec" texts of 1 to 255 bytes.
-constexpr size_t kMaxSdecLength = 255;
 
 // The marker texts that open a section ("Main", "Fill In", "Intro",
 // "Ending", "Break", letter case kept) joined by "," in list order.

@@ -64,11 +64,6 @@ void DropCasmAndAddData(STYLE_CHUNKS_RESULT& result)
     RemoveFile(CasmAddWorkFilePath());
 }
 
-std::string CasmLengthText()
-{
-    return LangText(93, "CASM Len:") + " " + std::to_string(CasmLength);
-}
-
 // Everything after the CASM chunk into "#casmadd.dat" and the add-on lists.
 void CopyAddData(const std::vector<uint8_t>& file, size_t from, STYLE_CHUNKS_RESULT& result)
 {
@@ -136,6 +131,11 @@ bool TakeCasmChunk(const uint8_t* chunk, size_t size, bool cutShort, const STYLE
 }
 
 }  // namespace
+
+std::string CasmLengthText()
+{
+    return LangText(93, "CASM Len:") + " " + std::to_string(CasmLength);
+}
 
 void ForgetCasm()
 {

@@ -24,6 +24,9 @@ std::string CasmAddWorkFilePath();
 // empty; the add-on data stays.
 void ForgetCasm();
 
+// "CASM Len:" and CasmLength: the status of a loaded CASM.
+std::string CasmLengthText();
+
 // The status text of a MIDI part read (LoadFromStream's code); for wrong
 // data the position is the stream's position minus 1. Empty for codes the
 // reader does not give.

@@ -6,6 +6,8 @@
 // windows are told nothing and see no marker parts.
 #include "model/StyleParts.h"
 
+class QWidget;
+
 class TCasmHost {
 public:
     virtual ~TCasmHost() = default;
@@ -18,9 +20,10 @@ public:
     // The style parts whose names stand among the markers of the loaded style.
     virtual STYLE_PARTS StyleMarkerParts() const { return {}; }
     // The main window's "Please wait! Loading ..." notice: shown and painted
-    // now, it stays until removed (a load posts the removal after itself).
-    virtual void ShowLoadingNotice() {}
-    virtual void RemoveLoadingNotice() {}
+    // now, it stays until the caller deletes it (a load posts the deletion
+    // after itself). It may go earlier, with the next notice shown or its
+    // owner, so the caller holds it in a QPointer. Null when none is shown.
+    virtual QWidget* ShowLoadingNotice() { return nullptr; }
 };
 
 // The installed host, else one that does nothing.

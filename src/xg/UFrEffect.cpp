@@ -115,7 +115,9 @@ void TFrameEffect::BuildControls()
     ListBoxTypeNames->setWrapping(true);
     ListBoxTypeNames->setContextMenuPolicy(Qt::CustomContextMenu);
     topLayout->addWidget(ListBoxTypeNames);
-    connect(ListBoxTypeNames, &QListWidget::itemClicked, this, [this] { ListBoxTypeNamesClick(); });
+    // A click changes the selection first, which builds the type's knobs;
+    // the click itself builds only a type not shown yet.
+    connect(ListBoxTypeNames, &QListWidget::itemClicked, this, &TFrameEffect::TypeSelectionChanged);
     connect(ListBoxTypeNames, &QListWidget::itemSelectionChanged, this, &TFrameEffect::TypeSelectionChanged);
 
     PageControl1 = new QTabWidget(Splitter);

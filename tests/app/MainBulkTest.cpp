@@ -260,6 +260,7 @@ TEST_F(MainBulkTest, MarksStayOnTheirEventsThroughEveryCommandThatRemovesOrInser
          [&] {
              EventClipboard.Clear();
              EventClipboard.Add()->Status = 0xF6;
+             EventClipboardChanged.Notify();
              window->SetEventGridRow(0);
              window->pmPaste->trigger();
          },

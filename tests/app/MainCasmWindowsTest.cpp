@@ -19,6 +19,7 @@
 #include "../model/CasmTestData.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QTimer>
 #include <QCoreApplication>
 #include <QFontInfo>
@@ -423,13 +424,49 @@ TEST_F(MainCasmWindowsTest, TheFramesEditorNeverWritesACasmWithoutAGroup)
         if (c.answer == mrNo) {
             EXPECT_EQ(testpaths::readFile(CasmWorkFilePath()), casm) << c.name;
             EXPECT_EQ(CasmCommandStates(*window), loaded) << c.name;
+            EXPECT_EQ(window->StatusPanels[3]->text(), QString("CASM Len: %1").arg(casm.size())) << c.name;
             continue;
         }
         EXPECT_FALSE(std::filesystem::exists(CasmWorkFilePath())) << c.name;
         EXPECT_EQ(CasmList.Count(), 0) << c.name;
         EXPECT_EQ(CasmLength, 0u) << c.name;
         EXPECT_EQ(CasmCommandStates(*window), std::vector<bool>(6, false)) << c.name;
+        // The status no longer tells the removed CASM's length.
+        EXPECT_EQ(window->StatusPanels[3]->text(), "OK...") << c.name;
     }
+}
+
+// The table editor of the advanced mode is a window of its own: closing the
+// main window closes it first, with its question. A save that is cancelled
+// keeps both open; otherwise no window is left to keep the program running.
+TEST_F(MainCasmWindowsTest, ClosingTheMainWindowClosesTheTableEditorBesideIt)
+{
+    BrevantoAdvanced = true;
+    Open(Cat({NotesMidi(60), Chunk("CASM", CtabGroup())}));
+    window->show();
+    window->CasmButton->click();
+    QPointer<TFormBrevanto> table = FormBrevanto;
+    ASSERT_TRUE(table && table->isVisible());
+    table->mUndo->setEnabled(true);  // the table editor holds unsaved edits
+
+    dialogs.ThenResult(mrYes);     // save the changes?
+    dialogs.ThenResult(mrCancel);  // the order dialog of the save
+    EXPECT_FALSE(window->close());
+    EXPECT_TRUE(dialogs.answers.empty());
+    EXPECT_TRUE(window->isVisible());
+    EXPECT_TRUE(table && table->isVisible());
+
+    dialogs.ThenResult(mrNo);
+    EXPECT_TRUE(window->close());
+    EXPECT_TRUE(dialogs.answers.empty());
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_FALSE(table);
+    std::vector<std::string> open;
+    for (QWidget* shown : QApplication::topLevelWidgets())
+        if (shown->isVisible() && !shown->parentWidget())
+            open.push_back(shown->objectName().toStdString());
+    EXPECT_TRUE(open.empty()) << open.front();
+    BrevantoAdvanced = false;
 }
 
 // With both editors open beside the main window, the table editor closes

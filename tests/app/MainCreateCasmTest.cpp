@@ -190,6 +190,9 @@ TEST_F(MainCreateCasmTest, AnUntickedMarkerBoxLeavesTheMarker)
     EXPECT_EQ(MarkerText(0), "SFF2");
     EXPECT_TRUE(MarkersListHas("SFF2"));
     EXPECT_EQ(CasmList.CountCtab(), 1);
+    // The status tells the converted CASM's length.
+    EXPECT_EQ(window->StatusPanels[3]->text(), QString("CASM Len: %1").arg(WorkFile().size()));
+    EXPECT_NE(WorkFile().size(), Ctb2Casm().size());
     EXPECT_TRUE(window->mSFF1toSFF2->isEnabled());
     EXPECT_FALSE(window->mSFF2toSFF1->isEnabled());
 }
@@ -203,6 +206,31 @@ TEST_F(MainCreateCasmTest, ACancelledConversionChangesNothing)
     EXPECT_EQ(WorkFile(), before);
     EXPECT_EQ(CasmList.CountCtb2(), 1);
     EXPECT_EQ(MarkerText(0), "SFF2");
+}
+
+TEST_F(MainCreateCasmTest, AConversionTheReadersWouldRefuseIsNamedAndChangesNothing)
+{
+    // Two Ctb2 records of source channel 10 would become two Ctab records
+    // of one channel in a section.
+    const Bytes casm = Chunk("CASM", Cat({Group("Main A", {Chunk("Ctb2", Record(47, 0))}),
+                                          Group("Fill In AA", {Chunk("Ctb2", Record(47, 9)),
+                                                               Chunk("Ctb2", Record(47, 9))})}));
+    Open(Cat({SectionsMidi("SFF2"), casm}));
+    ASSERT_EQ(CasmList.CountCtb2(), 3);
+    const Bytes before = WorkFile();
+    AnswerConversion(true);
+    ExpectMessage();
+    window->mSFF2toSFF1->trigger();
+    ASSERT_EQ(messages.size(), 1u);
+    EXPECT_EQ(messages[0].Text, "Error while SFF2 > SFF1 converting...\n"
+                                "Section \"Fill In AA\": more than one channel table of source channel 10; "
+                                "a section holds one per source channel.\nNothing was converted.");
+    EXPECT_EQ(messages[0].Title, "Error");
+    EXPECT_EQ(WorkFile(), before);
+    EXPECT_EQ(CasmList.ToBytes(), casm);
+    EXPECT_EQ(MarkerText(0), "SFF2");
+    EXPECT_TRUE(window->mSFF2toSFF1->isEnabled());
+    EXPECT_TRUE(dialogs.answers.empty());
 }
 
 TEST_F(MainCreateCasmTest, AConversionAfterATableEditorSaveConvertsTheSavedCasm)

@@ -9,6 +9,7 @@
 #include "app/UFMessage.h"
 #include "app/UFYesNo.h"
 #include "app/UMain.h"
+#include "events/UFMidiEdit.h"
 #include "events/EventEditCommands.h"
 #include "events/UFChan.h"
 #include "events/UFInsert.h"
@@ -235,6 +236,44 @@ TEST_F(MainEditTest, ClipboardKeysDeleteQuestionAndMoves)
     window->pmMoveDownClick();
     EXPECT_EQ(window->StyleEvents->Count(), 11);
     EXPECT_EQ(Event(1).Status, 0x90);
+}
+
+// Paste follows the event clipboard: off while it is empty, on after a copy
+// in either grid, off after a copy that took nothing.
+TEST_F(MainEditTest, PasteIsOnWhileTheEventClipboardHoldsEvents)
+{
+    OpenSmall();
+    const auto paste = [this] { return std::vector<bool>{window->mPaste->isEnabled(), window->pmPaste->isEnabled()}; };
+    const std::vector<bool> on{true, true}, off{false, false};
+    EXPECT_EQ(paste(), off);
+    window->SetEventGridRow(2);
+    QTest::keyClick(window->EventGrid, Qt::Key_C, Qt::ControlModifier);
+    EXPECT_EQ(paste(), on);
+
+    // Marked notes with "DelNote" off: the copy empties the clipboard.
+    DelNote = false;
+    window->SetMark(3, true);
+    QTest::keyClick(window->EventGrid, Qt::Key_C, Qt::ControlModifier);
+    ASSERT_EQ(EventClipboard.Count(), 0);
+    EXPECT_EQ(paste(), off);
+
+    // A copy in the event list editor.
+    TFormMidiEditor editor(nullptr);
+    MIDI_EVENT_LIST track;
+    track.Division = 480;
+    MIDI_EVENT& change = *track.Add();
+    change.Status = 0xB0;
+    change.Data1 = 7;
+    editor.SetEvents(track);
+    editor.show();
+    editor.SetGridRow(0);
+    editor.pmCut->trigger();
+    ASSERT_EQ(editor.Events.Count(), 0);
+    ASSERT_EQ(EventClipboard.Count(), 1);
+    EXPECT_EQ(paste(), on);
+    window->SetEventGridRow(1);
+    window->mPaste->trigger();
+    EXPECT_EQ(Event(1).Status, 0xB0);
 }
 
 TEST_F(MainEditTest, SequencerDataBeyondWhatTheEventHoldsIsRefusedWhileTheDialogStaysOpen)

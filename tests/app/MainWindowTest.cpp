@@ -537,6 +537,7 @@ TEST_F(AppTest, EditingCommandsWaitForEvents)
 // (so is enabled) before any style is loaded and after the demo style.
 TEST_F(AppTest, WithNoStyleLoadedOnlyTheCommandsThatWorkAreEnabled)
 {
+    EventClipboard.Clear();  // Paste waits for a copy
     auto window = StartMain(PathArgs());
     TMain& w = *window;
     struct Command {
@@ -552,7 +553,7 @@ TEST_F(AppTest, WithNoStyleLoadedOnlyTheCommandsThatWorkAreEnabled)
         {w.mTextSearch, false, true}, {w.mInsertEvent, false, true}, {w.mEditEvent, false, true},
         {w.mEditTick, false, true}, {w.mEditChannel, false, true}, {w.mTranspose, false, true},
         {w.mRemoveBank, false, true}, {w.mRemoveDisabledSysex, false, true}, {w.mCut, false, true},
-        {w.mCopy, false, true}, {w.mPaste, false, true}, {w.mDelete, false, true}, {w.mMoveUp, false, true},
+        {w.mCopy, false, true}, {w.mPaste, false, false}, {w.mDelete, false, true}, {w.mMoveUp, false, true},
         {w.mMoveDown, false, true}, {w.mCheckNoteEvents, false, true}, {w.mReplaceNoteOn, false, true},
         {w.pmSaveSelectedFile, false, true}, {w.pmInsertfromfile, false, true},
         {w.mBrevanto, false, true},
@@ -563,7 +564,7 @@ TEST_F(AppTest, WithNoStyleLoadedOnlyTheCommandsThatWorkAreEnabled)
         {w.pmSelectUnselect, false, true}, {w.pmSelEvents, false, true}, {w.pmSelSect, false, true},
         {w.pmSelectAll, false, true}, {w.pmUnSelSect, false, true}, {w.pmUnselectAll, false, true},
         {w.pmEdit, false, true}, {w.pmInsert, false, true}, {w.pmEditTick, false, true}, {w.pmCut, false, true},
-        {w.pmCopy, false, true}, {w.pmPaste, false, true}, {w.pmDelete, false, true}, {w.pmMoveUp, false, true},
+        {w.pmCopy, false, true}, {w.pmPaste, false, false}, {w.pmDelete, false, true}, {w.pmMoveUp, false, true},
         {w.pmMoveDown, false, true}, {w.pmUseColor, true, true}, {w.pmGradient, true, true},
         {w.pmFont, true, true}, {w.pmAutosize, true, true}, {w.pmAlignLeft, true, true},
         {w.pmDeleteNonStyleMarkers, false, true},

@@ -17,6 +17,7 @@
 #include "services/MidiOut.h"
 #include "ui/AlphaColors.h"
 #include "ui/EventGridModel.h"
+#include "ui/WindowSettings.h"
 
 #include <cmath>
 
@@ -211,6 +212,59 @@ TEST_F(SetupTest, OkTakesTheChosenDevicesWithTheirNames)
     EXPECT_EQ(MidiOut.Device(), 1);
     EXPECT_EQ(MidiInDevice, -1);
     EXPECT_EQ(SettingsIni->ReadString("Main", "MidiOutName", ""), "Out B");
+}
+
+// Listing the MIDI devices is left out of the start: the window reads the
+// stored devices and looks them up after its first paint, or as soon as
+// something asks for them before that; once.
+TEST_F(SetupTest, StoredDevicesAreLookedUpOnceAfterTheFirstPaintOrWhenAskedForEarlier)
+{
+    for (const bool painted : {false, true}) {
+        SCOPED_TRACE(painted ? "after the first paint" : "asked for before it");
+        {
+            TFastIniFile ini(IniPath(), true);
+            ini.WriteInteger("Main", "MidiOut", 0);
+            ini.WriteString("Main", "MidiOutName", "Out B");  // now the second device
+            ini.WriteInteger("Main", "MidiIn", 1);
+            ini.WriteString("Main", "MidiInName", "In A");    // now the first
+            ASSERT_TRUE(ini.UpdateFile());
+        }
+        auto* fake = new FakeMidiBackend({"In A", "In B"}, {"Out A", "Out B"});
+        SetMidiBackend(std::unique_ptr<MidiBackend>(fake));
+        ResetMidiDevices();
+        auto window = std::make_unique<TMain>(PathArgs());
+        Main = window.get();
+        window->show();  // the settings are read here
+        EXPECT_EQ(fake->Listings(), 0) << "no device listed before the first paint";
+        EXPECT_TRUE(MainMidiDevicesUnsettled);
+        EXPECT_EQ(MidiOutDevice, 0) << "the stored number until the lookup";
+        if (painted) {
+            for (int i = 0; i < 100 && MainMidiDevicesUnsettled; ++i)
+                QCoreApplication::processEvents();
+            EXPECT_FALSE(MainMidiDevicesUnsettled);
+            EXPECT_EQ(MidiOutDevice, 1);
+        } else {
+            EXPECT_EQ(WindowSettings().MidiOutDevice(), 1);
+        }
+        EXPECT_EQ(MidiInDevice, 0);
+        const int listed = fake->Listings();
+        EXPECT_GT(listed, 0);
+        SettleMainMidiDevices();
+        EXPECT_EQ(WindowSettings().MidiOutDevice(), 1);
+        QCoreApplication::processEvents();
+        EXPECT_EQ(fake->Listings(), listed) << "looked up once";
+        ASSERT_EQ(MidiOut.SetActive(true), MIDI_OK);
+        EXPECT_EQ(fake->OutputDevice(), 1);
+        MidiOut.SetActive(false);
+
+        window->close();
+        window.reset();
+        Main = nullptr;
+        TFastIniFile ini(IniPath());
+        EXPECT_EQ(ini.ReadInteger("Main", "MidiOut", -1), 1);
+        EXPECT_EQ(ini.ReadString("Main", "MidiOutName", ""), "Out B");
+        EXPECT_EQ(ini.ReadInteger("Main", "MidiIn", -1), 0);
+    }
 }
 
 TEST_F(SetupTest, OutputTestSendsTheNoteAndItsNoteOffAfterTwentyTicks)

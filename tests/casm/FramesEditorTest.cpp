@@ -58,8 +58,21 @@ public:
     void CasmSaved() override { ++saved; }
     void CasmRemoved() override { ++removed; }
     STYLE_PARTS StyleMarkerParts() const override { return markers; }
-    void ShowLoadingNotice() override { notice.push_back("show"); }
-    void RemoveLoadingNotice() override { notice.push_back("remove"); }
+    // With notices on, a notice of its own each time, painted at once as the
+    // main window's is (which runs what was queued before).
+    QWidget* ShowLoadingNotice() override
+    {
+        if (!notices)
+            return nullptr;
+        const std::string number = std::to_string(++shown);
+        auto* shownNotice = new QWidget;
+        QObject::connect(shownNotice, &QObject::destroyed, [this, number] { notice.push_back("remove " + number); });
+        notice.push_back("show " + number);
+        QCoreApplication::processEvents();
+        return shownNotice;
+    }
+    bool notices = false;
+    int shown = 0;
     int saved = 0;
     int removed = 0;
     std::vector<std::string> notice;
@@ -384,14 +397,18 @@ TEST_F(FramesEditorTest, ABrokenFileKeepsTheCasmAndAForeignOneIsSavedOnClose)
     EXPECT_EQ(window->Frames.Count(), 0);
 }
 
+// Each load removes its own notice once it returned: a second load begun
+// before the first one's removal ran keeps its notice while it reads (the
+// first removal runs as the second notice paints).
 TEST_F(FramesEditorTest, TheLoadingNoticeGoesAfterTheLoad)
 {
-    QCoreApplication::processEvents();  // what earlier windows left queued
-    host.notice.clear();
+    host.notices = true;
     Open(Chunk("CASM", Group("Main A", {Ctb2(0)})));
-    EXPECT_EQ(host.notice, std::vector<std::string>{"show"}) << "still shown when the load returns";
+    EXPECT_EQ(host.notice, std::vector<std::string>{"show 1"}) << "still shown when the load returns";
+    window->ReloadFromFile(WorkingFile());
+    EXPECT_EQ(host.notice, (std::vector<std::string>{"show 1", "show 2", "remove 1"}));
     QCoreApplication::processEvents();
-    EXPECT_EQ(host.notice, (std::vector<std::string>{"show", "remove"}));
+    EXPECT_EQ(host.notice, (std::vector<std::string>{"show 1", "show 2", "remove 1", "remove 2"}));
 }
 
 TEST_F(FramesEditorTest, SaveAsWritesTheFileAndKeepsTheMarks)

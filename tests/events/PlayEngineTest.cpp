@@ -221,7 +221,8 @@ TEST_F(PlayEngineTest, TempoEventHoldsToTheEndOfItsPass)
     // then, at 120 BPM again.
     EXPECT_EQ(run.StepOf(NoteOn, 2001), 3000);
     EXPECT_EQ(run.StepOf(NoteOff, 3001), 3500);
-    EXPECT_EQ(run.events.tempos, (std::vector<uint32_t>{500000, 1000000, 500000, 1000000}));
+    // Told only when it changed: the run starts at 120 BPM.
+    EXPECT_EQ(run.events.tempos, (std::vector<uint32_t>{1000000, 500000, 1000000}));
 }
 
 TEST_F(PlayEngineTest, TempoEventBelowOneMillisecondPerQuarterCountsAsOne)
@@ -236,8 +237,8 @@ TEST_F(PlayEngineTest, TempoEventBelowOneMillisecondPerQuarterCountsAsOne)
         run.Begin();
         run.Steps(2);
         EXPECT_EQ(run.engine.Tempo(), c.inForce) << c.tempo;
-        ASSERT_GE(run.events.tempos.size(), 2u);
-        EXPECT_EQ(run.events.tempos[1], c.inForce);
+        ASSERT_EQ(run.events.tempos.size(), 1u) << c.tempo;
+        EXPECT_EQ(run.events.tempos[0], c.inForce);
         run.Steps(30);
         EXPECT_EQ(run.StepOf(NoteOn), int(c.inForce / 100)) << c.tempo << ": 4800 ticks take 10 quarter notes";
     }
@@ -254,6 +255,30 @@ TEST_F(PlayEngineTest, BpmChangedWhilePlayingAppliesFromTheNextPass)
     run.Steps(5000);
     EXPECT_EQ(run.StepOf(NoteOff), 500);
     EXPECT_EQ(run.StepOf(NoteOff, 501), 2000 + 1000);
+    EXPECT_EQ(run.events.tempos, std::vector<uint32_t>{1000000});
+}
+
+// A looped section that takes no time ends passes every step; the window
+// hears of the tempo only when the tempo in force after a step changed.
+TEST_F(PlayEngineTest, ALoopThatTakesNoTimeTellsOnlyATempoThatChanged)
+{
+    struct Case {
+        const char* name;
+        TMidiEventList events;
+    };
+    Case cases[] = {
+        {"notes", Events(Short(0, 0x90, 60, 100), Short(0, 0x80, 60, 0))},
+        {"a tempo event", Events(TempoEvent(0, 1000000), Short(0, 0x90, 60, 100))},
+    };
+    for (Case& c : cases) {
+        TRun run(*fake);
+        run.engine.SectionEvents = std::move(c.events);
+        run.Begin();
+        run.Steps(1000);
+        EXPECT_TRUE(run.engine.Playing()) << c.name;
+        EXPECT_GT(run.Count(NoteOn), 1000) << c.name << ": passes followed each other";
+        EXPECT_TRUE(run.events.tempos.empty()) << c.name << ": " << run.events.tempos.size() << " calls";
+    }
 }
 
 TEST_F(PlayEngineTest, SysExGoesOutOncePerPassOnlyWhenChosen)

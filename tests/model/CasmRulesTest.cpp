@@ -25,6 +25,18 @@ Bytes GroupOf(const std::string& sdec, const std::vector<Bytes>& records)
     return Chunk("CSEG", body);
 }
 
+// count different names of length characters, separated by commas.
+std::string Names(int count, int length)
+{
+    std::string text;
+    for (int i = 0; i < count; ++i) {
+        std::string name = "Name " + std::to_string(i);
+        name.resize(size_t(length), 'x');
+        text += (i ? "," : "") + name;
+    }
+    return text;
+}
+
 // Ctab chunks of the given length for the source channels.
 std::vector<Bytes> Ctabs(int length, std::vector<uint8_t> sources)
 {
@@ -71,6 +83,9 @@ TEST(CasmRulesTest, BothReadersTakeAndRefuseTheSameCasms)
         {"no group", Chunk("CASM", {}), false},
         {"length 26", Chunk("CASM", GroupOf("Main A", Ctabs(26, {8}))), false},
         {"length 36", Chunk("CASM", GroupOf("Main A", Ctabs(36, {8}))), false},
+        // The section names of a group fill at most one "Sdec" text.
+        {"names of 255 bytes", Chunk("CASM", GroupOf(Names(8, 31), Ctabs(27, {8}))), true},
+        {"names of 256 bytes", Chunk("CASM", GroupOf(Names(8, 28) + "," + std::string(24, 'y'), Ctabs(27, {8}))), false},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(TableRead(c.casm) == CtabLoadResult::Ok, c.taken) << c.name;

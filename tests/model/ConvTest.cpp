@@ -155,3 +155,46 @@ TEST(Conv, RealStylesConvertBothWays)
         EXPECT_EQ(again.ToBytes(), written) << path;
     }
 }
+
+// What CheckSFF1 foretells is what ToSFF1 makes: a group the readers refuse
+// exactly when its check names it, and the list unchanged by the check.
+TEST(Conv, TheSff1CheckForetellsWhatTheReadersRefuseAfterTheConversion)
+{
+    auto ctb2 = [](uint8_t channel) { return Chunk("Ctb2", Record(47, channel)); };
+    Bytes body = Chunk("Sdec", Text("Main B"));
+    for (int channel = 0; channel < 17; ++channel)
+        body = Cat({body, ctb2(uint8_t(channel % 16))});
+    const Bytes seventeen = Chunk("CSEG", body);
+    struct Case {
+        const char* Name;
+        Bytes Casm;
+        CasmFault Fault;
+        int Group;
+    };
+    const Case cases[] = {
+        {"one per channel", Chunk("CASM", Group("Main A", {ctb2(0), ctb2(9), ctb2(15)})), CasmFault::None, -1},
+        {"channel twice", Chunk("CASM", Group("Main A", {ctb2(0), ctb2(9), ctb2(9)})), CasmFault::SameSource, 0},
+        {"second group of 17", Chunk("CASM", Cat({Group("Main A", {ctb2(0)}), seventeen})),
+         CasmFault::TooManyRecords, 1},
+        // The walk stops at a group without Ctb2 records; what follows stays SFF2.
+        {"after the stop", Chunk("CASM", Cat({Group("Main A", {Chunk("Ctab", Record(27, 0))}), seventeen})),
+         CasmFault::None, -1},
+    };
+    for (const Case& c : cases) {
+        CSEG_LIST list;
+        ASSERT_EQ(ReadCasm(c.Casm.data(), c.Casm.size(), list).Result, CasmLoadResult::Ok) << c.Name;
+        int group = -2;
+        const CasmCheck check = list.CheckSFF1(1, &group);
+        EXPECT_EQ(check.Fault, c.Fault) << c.Name;
+        EXPECT_EQ(group, c.Group) << c.Name;
+        EXPECT_EQ(list.ToBytes(), c.Casm) << c.Name;
+
+        list.ToSFF1(1, true);
+        EXPECT_EQ(list.Check().Fault, c.Fault) << c.Name;
+        const Bytes written = list.ToBytes();
+        CSEG_LIST again;
+        EXPECT_EQ(ReadCasm(written.data(), written.size(), again).Result == CasmLoadResult::Ok,
+                  c.Fault == CasmFault::None)
+            << c.Name;
+    }
+}

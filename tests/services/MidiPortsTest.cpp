@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <functional>
 #include <thread>
 #include <vector>
 
@@ -459,6 +460,59 @@ TEST_F(FakePorts, StoredDevicesGoToThePortsAndComeBackWithTheirNames)
         EXPECT_EQ(ini.ReadInteger("Main", "MidiIn", 9), -1);
         EXPECT_EQ(ini.ReadString("Main", "MidiInName", "?"), "");
     }
+    ResetMidiDevices();
+}
+
+// The program's start reads the stored devices without listing the
+// system's devices; the first use of a port looks them up, once.
+TEST_F(FakePorts, StoredDevicesReadAtTheStartAreLookedUpOnceWhenAPortFirstNeedsThem)
+{
+    testpaths::TempDir temp;
+    TFastIniFile ini((temp / "Brevanto.ini").string(), true);
+    ini.WriteInteger("Main", "MidiOut", 0);
+    ini.WriteString("Main", "MidiOutName", "Out B");  // now the second device
+    ini.WriteInteger("Main", "MidiIn", 1);
+    ini.WriteString("Main", "MidiInName", "In A");    // now the first
+
+    using Use = std::function<void()>;
+    const std::vector<std::pair<const char*, Use>> firstUses = {
+        {"opening the output", [] { ASSERT_EQ(MidiOut.SetActive(true), MIDI_OK); }},
+        {"opening the input", [] { ASSERT_TRUE(MidiIn.SetActive(true)); }},
+        {"naming the output's device", [] { EXPECT_EQ(MidiOut.DeviceName(), "Out B"); }},
+        {"the input's device number", [] { EXPECT_EQ(MidiIn.Device(), 0); }},
+        {"settling", [] { SettleMidiDevices(); }},
+    };
+    for (const auto& [what, use] : firstUses) {
+        SCOPED_TRACE(what);
+        MidiOut.SetActive(false);
+        MidiIn.SetActive(false);
+        const int listedBefore = fake_->Listings();
+        ReadMidiDevices(ini, "Main");
+        EXPECT_EQ(fake_->Listings(), listedBefore) << "reading lists no device";
+        EXPECT_FALSE(MidiDevicesSettled());
+        EXPECT_EQ(MidiOutChoice.index, 0);
+
+        use();
+        EXPECT_TRUE(MidiDevicesSettled());
+        EXPECT_EQ(MidiOut.Device(), 1);
+        EXPECT_EQ(MidiIn.Device(), 0);
+        EXPECT_EQ(MidiOutChoice.index, 1);
+        EXPECT_EQ(MidiInChoice.index, 0);
+        const int listedOnce = fake_->Listings();
+        SettleMidiDevices();
+        MidiOut.DeviceName();
+        EXPECT_EQ(fake_->Listings(), listedOnce + 1) << "only the name's own list; no second lookup";
+    }
+    ASSERT_EQ(MidiOut.SetActive(true), MIDI_OK);
+    EXPECT_EQ(fake_->OutputDevice(), 1);
+
+    // A device chosen before the stored ones were looked up stays chosen.
+    MidiOut.SetActive(false);
+    ReadMidiDevices(ini, "Main");
+    ChooseMidiDevices(0, "", -1, "");
+    ASSERT_EQ(MidiOut.SetActive(true), MIDI_OK);
+    EXPECT_EQ(fake_->OutputDevice(), 0);
+    EXPECT_EQ(MidiOutChoice.name, "Out A");
     ResetMidiDevices();
 }
 

@@ -17,6 +17,7 @@
 #include <QComboBox>
 #include <QLabel>
 #include <QListWidget>
+#include <QPointer>
 #include <QPushButton>
 #include <QTabWidget>
 #include <QTest>
@@ -238,6 +239,25 @@ TEST_F(XgWindow, WhatInsertSendsIsTheTypeShownWhateverChangedTheTypeList)
     QTest::keyClick(frame_->ListBoxTypeNames, Qt::Key_Up);
     EXPECT_EQ(shownAndInserted(), std::make_pair(std::string("Parameters: Hall 1 (concert hall)"), hall));
     EXPECT_EQ(frame_->Knobs.Count(), 3);
+}
+
+// A click on another type builds its knobs once: the knobs built as the
+// selection changed are the ones shown after the click.
+TEST_F(XgWindow, AClickOnATypeBuildsItsKnobsOnce)
+{
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(form_));
+    QPointer<TFrameParam> built;
+    const auto connection = QObject::connect(frame_->ListBoxTypeNames, &QListWidget::itemSelectionChanged,
+                                             [this, &built] { built = frame_->Knobs.Get(0); });
+    for (int row : {1, 2, 1}) {
+        built = nullptr;
+        ClickType(*frame_, row, Qt::LeftButton);
+        ASSERT_TRUE(built) << row;
+        EXPECT_EQ(frame_->Knobs.Get(0), built.data()) << row;
+        EXPECT_EQ(frame_->LabelTypeParameters->text().toStdString(),
+                  row == 1 ? "Parameters: Hall 1 (concert hall)" : "Parameters: Room 1");
+    }
+    QObject::disconnect(connection);
 }
 
 TEST_F(XgWindow, EveryKnobAndLampCanBeScrolledIntoViewAndAResizeLaysThemOutAgain)
