@@ -101,27 +101,35 @@ public:
         return clock.nsecsElapsed() / 1e6;
     }
 
+    // Makes row current and paints the grid there, untimed: on screen the
+    // grid shows the row it scrolled to before the user gives a command.
+    void MoveTo(int row)
+    {
+        grid_.SetRow(row);
+        grid_.View->viewport()->repaint();
+    }
+
     std::map<std::string, Figures> Run()
     {
         std::map<std::string, std::vector<double>> ms;
         const int events = grid_.Model->List()->Count();
         const int middle = events / 2;
-        grid_.SetRow(1);  // the tempo event
+        MoveTo(1);  // the tempo event
         for (int i = 0; i < runs_; ++i)
             ms["edit one value"].push_back(Time(grid_.Edit));
-        grid_.SetRow(middle);
+        MoveTo(middle);
         for (int i = 0; i < runs_; ++i)
             ms["insert one event"].push_back(Time(grid_.Insert));
-        grid_.SetRow(middle);
+        MoveTo(middle);
         for (int i = 0; i < runs_; ++i)
             ms["delete one event"].push_back(Time(grid_.Delete));
-        grid_.SetRow(middle);
+        MoveTo(middle);
         for (int i = 0; i < runs_; ++i) {
             ms["move one up"].push_back(Time(grid_.Up));
             ms["move one down"].push_back(Time(grid_.Down));
         }
         for (int i = 0; i < runs_; ++i) {
-            grid_.SetRow(middle);
+            MoveTo(middle);
             ms["cut one event"].push_back(Time(grid_.Cut));
             ms["paste one event"].push_back(Time(grid_.Paste));
         }
@@ -129,10 +137,10 @@ public:
         std::vector<uint8_t> marks(size_t(grid_.Model->RowCount()), 0);
         std::fill(marks.begin() + 10, marks.begin() + 10 + kBulk, 1);
         grid_.Model->SetMarks(marks);
-        grid_.SetRow(10);
+        MoveTo(10);
         grid_.Copy();
         for (int i = 0; i < runs_; ++i) {
-            grid_.SetRow(middle);
+            MoveTo(middle);
             ms["paste 10,000 events"].push_back(Time(grid_.Paste));
             std::vector<uint8_t> pasted(size_t(grid_.Model->RowCount()), 0);
             std::fill(pasted.begin() + middle, pasted.begin() + middle + kBulk, 1);

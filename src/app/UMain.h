@@ -299,6 +299,8 @@ public:
     void ClearEventRow(int row);
     void RefreshCurrentRow();
     void FillTimeColumn();
+    // The lists of markers and texts follow what the grid's edits changed
+    // in them since the last call.
     void FillTextLists();
     void SetEventGridRow(int row);
     void PaintEventRow(int row);
@@ -387,9 +389,6 @@ public:
     // Refreshes what a shared event command changed (a GridChange); for
     // gcRows, rowBefore is the current row before the command.
     void ApplyGridChange(int change, int rowBefore = -1);
-    // count events were inserted at row (appended when row was beyond the
-    // countBefore events): the grid follows.
-    void RowsInserted(int row, int countBefore, int count);
     // "Needs the main window active": the clipboard, delete and move
     // commands act only while this holds. It asks whether the window is the
     // program's active window unless a query is installed.

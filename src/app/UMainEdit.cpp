@@ -160,19 +160,16 @@ void TMain::mEditChannelClick()
 
 void TMain::pmInsertClick()
 {
-    const int row = CurrentRow(), count = StyleEvents->Count();
-    if (GridModel->RowCount() < 2 || !InsertEventAt(this, *StyleEvents, row))
+    const int row = CurrentRow();
+    if (GridModel->RowCount() < 2)
         return;
-    RowsInserted(row, count, 1);
-    EditCurrentEvent();
-}
-
-void TMain::RowsInserted(int row, int countBefore, int count)
-{
-    // An insert beyond the end appends.
     restoringRow_ = true;
-    GridModel->RowsInserted(std::min(row, countBefore), count);
+    const bool inserted = InsertEventAt(this, *GridModel, row);
+    restoringRow_ = false;
+    if (!inserted)
+        return;
     FollowGridEdit(row);
+    EditCurrentEvent();
 }
 
 bool TMain::ShowSysExInTool()
@@ -210,9 +207,14 @@ void TMain::pmCutClick()
 
 void TMain::pmPasteClick()
 {
-    const int row = CurrentRow(), count = StyleEvents->Count();
-    if (IsMainActive() && PasteEvents(*StyleEvents, row))
-        RowsInserted(row, count, EventClipboard.Count());
+    const int row = CurrentRow();
+    if (!IsMainActive())
+        return;
+    restoringRow_ = true;
+    const bool pasted = PasteEvents(*GridModel, row);
+    restoringRow_ = false;
+    if (pasted)
+        FollowGridEdit(row);
 }
 
 void TMain::pmDeleteClick()

@@ -32,10 +32,31 @@ QString Text(int number, const std::string& english)
 // compares the bytes the file holds.
 constexpr int kBytesRole = Qt::UserRole + 1;
 
-void AddTextItem(QListWidget* list, const std::string& bytes)
+void InsertTextItem(QListWidget* list, int position, const std::string& bytes)
 {
-    auto* item = new QListWidgetItem(DisplayText(bytes), list);
+    auto* item = new QListWidgetItem(DisplayText(bytes));
     item->setData(kBytesRole, QByteArray(bytes.data(), qsizetype(bytes.size())));
+    list->insertItem(position, item);
+}
+
+// One list of texts follows what changed in the events it lists (rows:
+// the events' rows, in order): only the changed items are replaced.
+void FollowTextList(QListWidget* list, const TEventGridModel::TextsChange& change, const std::vector<int>& rows,
+                    const MIDI_EVENT_LIST& events)
+{
+    if (!change.Any())
+        return;
+    int first = change.First, inserted = change.Inserted;
+    if (change.All) {
+        list->clear();
+        first = 0;
+        inserted = int(rows.size());
+    } else {
+        for (int i = 0; i < change.Removed; ++i)
+            delete list->takeItem(first);
+    }
+    for (int i = first; i < first + inserted && i < int(rows.size()); ++i)
+        InsertTextItem(list, i, events.Get(rows[size_t(i)])->GetDataText());
 }
 
 std::string ItemBytes(const QListWidget* list, int index)
@@ -159,8 +180,7 @@ void TMain::FollowGridEdit(int rowBefore)
         StringGrid1Click();
     restoringRow_ = false;
     EventGrid->viewport()->update();
-    if (GridModel->TakeTextsChanged())
-        FillTextLists();
+    FillTextLists();
 }
 
 void TMain::ClearEventRow(int row)
@@ -181,6 +201,7 @@ void TMain::RefreshCurrentRow()
         return;
     GridModel->RefreshRow(row);
     EventGrid->viewport()->update();
+    FillTextLists();
 }
 
 void TMain::FillTimeColumn()
@@ -190,15 +211,19 @@ void TMain::FillTimeColumn()
 
 void TMain::FillTextLists()
 {
-    MarkersList->clear();
-    TextsList->clear();
-    ChannelsList->clear();
-    for (int i = 0; i < StyleEvents->Count(); ++i) {
-        const MIDI_EVENT* e = StyleEvents->Get(i);
-        if (e->Status != 0xFF || e->Data1 < 0x01 || e->Data1 > 0x07)
-            continue;
-        AddTextItem(e->Data1 == 0x06 ? MarkersList : TextsList, e->GetDataText());
+    const TEventGridModel::TextsChange markers = GridModel->TakeMarkersChange();
+    const TEventGridModel::TextsChange texts = GridModel->TakeTextsChange();
+    if (!markers.Any() && !texts.Any())
+        return;
+    // As after a refill, neither list has a current item and no section's
+    // channels are shown; no click is passed on.
+    for (QListWidget* list : {MarkersList, TextsList}) {
+        list->setCurrentRow(-1);
+        list->clearSelection();
     }
+    ChannelsList->clear();
+    FollowTextList(MarkersList, markers, GridModel->MarkerRows(), *StyleEvents);
+    FollowTextList(TextsList, texts, GridModel->TextRows(), *StyleEvents);
 }
 
 void TMain::SetEventGridRow(int row)

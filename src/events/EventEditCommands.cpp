@@ -199,9 +199,25 @@ GridChange EditChannelAt(QWidget* owner, MIDI_EVENT_LIST& list, int row)
     return event && EditEventChannel(owner, *event) == eeChanged ? gcRow : gcNone;
 }
 
-bool InsertEventAt(QWidget* owner, MIDI_EVENT_LIST& list, int row)
+namespace {
+// Where an insertion before row lands: row, or the end for a row beyond it.
+int InsertionPoint(const MIDI_EVENT_LIST& list, int row)
 {
-    return InsertEventByDialog(owner, list, row) != nullptr;
+    return row >= 0 && row < list.Count() ? row : list.Count();
+}
+}  // namespace
+
+bool InsertEventAt(QWidget* owner, TEventGridModel& grid, int row)
+{
+    // The dialog is answered first: the grid hears of the row only with the
+    // event ready to go in.
+    MIDI_EVENT event;
+    if (!AskInsertedEvent(owner, event))
+        return false;
+    MIDI_EVENT_LIST& list = *grid.List();
+    const int at = InsertionPoint(list, row);
+    grid.InsertRows(at, 1, [&] { *list.Insert(at) = std::move(event); });
+    return true;
 }
 
 namespace {
@@ -249,11 +265,13 @@ GridChange CopyMarkedEvents(TEventGridModel& grid, int currentRow, bool cut, boo
     return change;
 }
 
-bool PasteEvents(MIDI_EVENT_LIST& list, int currentRow)
+bool PasteEvents(TEventGridModel& grid, int currentRow)
 {
     if (currentRow < 0 || EventClipboard.Count() == 0)
         return false;
-    list.InsertCopies(currentRow, EventClipboard);
+    MIDI_EVENT_LIST& list = *grid.List();
+    const int at = InsertionPoint(list, currentRow);
+    grid.InsertRows(at, EventClipboard.Count(), [&] { list.InsertCopies(at, EventClipboard); });
     return true;
 }
 

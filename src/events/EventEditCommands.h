@@ -74,9 +74,10 @@ GridChange EditDeltaTimeAt(QWidget* owner, TEventGridModel& grid, int row);
 // The channel of the channel message at row.
 GridChange EditChannelAt(QWidget* owner, MIDI_EVENT_LIST& list, int row);
 
-// "Insert event...": a new event built from the dialog before row; true
-// when one was inserted (it then stands at row).
-bool InsertEventAt(QWidget* owner, MIDI_EVENT_LIST& list, int row);
+// "Insert event...": a new event built from the dialog before row
+// (appended when row is beyond the end), told to the grid as an inserted
+// row; true when one was inserted.
+bool InsertEventAt(QWidget* owner, TEventGridModel& grid, int row);
 
 // Copy (cut false) and Cut: the marked rows, else the event at currentRow.
 // Marked rows lose their marks; marked note events are skipped while
@@ -86,8 +87,8 @@ bool InsertEventAt(QWidget* owner, MIDI_EVENT_LIST& list, int row);
 GridChange CopyMarkedEvents(TEventGridModel& grid, int currentRow, bool cut, bool delNote,
                             const TEventEditRules& rules = {});
 // Copies of the clipboard's events before currentRow (appended when it is
-// beyond the end); true when inserted.
-bool PasteEvents(MIDI_EVENT_LIST& list, int currentRow);
+// beyond the end), told to the grid as inserted rows; true when inserted.
+bool PasteEvents(TEventGridModel& grid, int currentRow);
 
 // Delete: the marked rows (their marks cleared; note events kept while
 // delNote is off), else the event at currentRow (a note event while delNote

@@ -119,18 +119,11 @@ void TFormSelInsert::done(int result)
     TSmallDialog::done(result);
 }
 
-MIDI_EVENT* InsertEventByDialog(QWidget* owner, MIDI_EVENT_LIST& list, int index)
+bool AskInsertedEvent(QWidget* owner, MIDI_EVENT& event)
 {
     TFormSelInsert form(owner);
     FormSelInsert = &form;
     const bool confirmed = Dialogs().ExecModal(form) == mrOk;
     FormSelInsert = nullptr;
-    if (!confirmed || !ChoiceIsStored(form.Choice()))
-        return nullptr;
-    MIDI_EVENT* event = list.Insert(index);
-    if (!BuildInsertedEvent(form.Choice(), *event)) {
-        list.Delete(list.IndexOf(event));
-        return nullptr;
-    }
-    return event;
+    return confirmed && ChoiceIsStored(form.Choice()) && BuildInsertedEvent(form.Choice(), event);
 }

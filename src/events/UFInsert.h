@@ -39,6 +39,6 @@ private:
 
 extern TFormSelInsert* FormSelInsert;
 
-// Shows the dialog; after OK inserts the event it builds before index
-// (appended when out of range) and returns it; null when cancelled.
-MIDI_EVENT* InsertEventByDialog(QWidget* owner, MIDI_EVENT_LIST& list, int index);
+// Shows the dialog; after OK builds the event it describes into event and
+// returns true; false when cancelled or when the entries make no event.
+bool AskInsertedEvent(QWidget* owner, MIDI_EVENT& event);

@@ -492,14 +492,6 @@ void TFormMidiEditor::FollowGridEdit(int rowBefore)
     ShowSelectedCount();
 }
 
-void TFormMidiEditor::RowsInserted(int row, int countBefore, int count)
-{
-    // An insert beyond the end appends.
-    restoringRow_ = true;
-    GridModel->RowsInserted(std::min(row, countBefore), count);
-    FollowGridEdit(row);
-}
-
 void TFormMidiEditor::RefreshCurrentRow()
 {
     const int row = CurrentRow();

@@ -168,9 +168,6 @@ private:
     // row goes back to its position (the first row when it is gone), as
     // after a rebuild.
     void FollowGridEdit(int rowBefore);
-    // count events were inserted at row (appended when row was beyond the
-    // countBefore events): the grid follows.
-    void RowsInserted(int row, int countBefore, int count);
     void MoveCurrentEvent(bool up);
     void ToggleMarkAndRepaint(int row);
     void ShowFileError(const std::string& message);

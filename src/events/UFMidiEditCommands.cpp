@@ -160,12 +160,15 @@ void TFormMidiEditor::pmEditClick()
 
 void TFormMidiEditor::pmInsertClick()
 {
-    const int row = CurrentRow(), count = Events.Count();
-    if (count == 0 || row < 0)
+    const int row = CurrentRow();
+    if (Events.Count() == 0 || row < 0)
         return;
-    if (!InsertEventAt(this, Events, row))
+    restoringRow_ = true;
+    const bool inserted = InsertEventAt(this, *GridModel, row);
+    restoringRow_ = false;
+    if (!inserted)
         return;
-    RowsInserted(row, count, 1);
+    FollowGridEdit(row);
     EditCurrentEvent();
 }
 
@@ -192,9 +195,12 @@ void TFormMidiEditor::CopyEvents(bool cut)
 
 void TFormMidiEditor::pmPasteClick()
 {
-    const int row = CurrentRow(), count = Events.Count();
-    if (row >= 0 && PasteEvents(Events, row))
-        RowsInserted(row, count, EventClipboard.Count());
+    const int row = CurrentRow();
+    restoringRow_ = true;
+    const bool pasted = PasteEvents(*GridModel, row);
+    restoringRow_ = false;
+    if (pasted)
+        FollowGridEdit(row);
 }
 
 void TFormMidiEditor::pmDeleteClick()

@@ -259,29 +259,6 @@ std::string SysExComment(const uint8_t* body, uint32_t length)
     return text;
 }
 
-SYSEX_COMMENTS SysExCommentsInOrder(const MIDI_EVENT_LIST& list)
-{
-    SYSEX_COMMENTS comments;
-    const XG_NAMING_PASS pass;
-    for (int i = 0; i < list.Count(); ++i) {
-        const MIDI_EVENT& e = *list.Get(i);
-        if (e.Status != 0xF0)
-            continue;
-        std::string text = e.GetValueText();
-        if (!text.empty())
-            comments.push_back({i, std::move(text)});
-    }
-    return comments;
-}
-
-const std::string& FindSysExComment(const SYSEX_COMMENTS& comments, int index)
-{
-    static const std::string none;
-    const auto at = std::lower_bound(comments.begin(), comments.end(), index,
-                                     [](const SYSEX_COMMENT& c, int i) { return c.Index < i; });
-    return at != comments.end() && at->Index == index ? at->Text : none;
-}
-
 // ---- the texts of one event -------------------------------------------------
 
 std::string MIDI_EVENT::GetTypeName() const

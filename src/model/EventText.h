@@ -40,17 +40,3 @@ bool IsXgParamChange(const uint8_t* body, uint32_t length);
 // any other body its catalogue name. Empty when nothing names it.
 std::string SysExComment(const uint8_t* body, uint32_t length);
 
-// The comment of the SysEx event at Index of a list.
-struct SYSEX_COMMENT {
-    int Index = 0;
-    std::string Text;
-    bool operator==(const SYSEX_COMMENT&) const = default;
-};
-using SYSEX_COMMENTS = std::vector<SYSEX_COMMENT>;
-// The comments of a list's SysEx (F0) events, worked out in list order in
-// one naming pass: an XG parameter is named after the effect type the last
-// type change before it set, whatever was named before the pass. Sorted by
-// index; events without a comment (and all other events) have no entry.
-SYSEX_COMMENTS SysExCommentsInOrder(const MIDI_EVENT_LIST& list);
-// The kept comment of the event at index; empty when there is none.
-const std::string& FindSysExComment(const SYSEX_COMMENTS& comments, int index);

@@ -222,36 +222,25 @@ void MIDI_EVENT_LIST::FreeEvent(MIDI_EVENT* event)
 void MIDI_EVENT_LIST::ReleaseAll()
 {
     for (MIDI_EVENT* event : events_) event->~MIDI_EVENT();
-    events_.clear();
-    events_.shrink_to_fit();
-    marks_.clear();
-    marks_.shrink_to_fit();
+    events_.release();
+    marks_.release();
+    markedCount_ = 0;
     free_.clear();
     free_.shrink_to_fit();
     chunks_.clear();
     chunkUsed_ = 0;
 }
 
-namespace {
-
-// Room for count more items. The capacity at least doubles, so a run of
-// inserts or pastes moves the whole array to fresh memory only a
-// logarithmic number of times.
-template <typename T>
-void GrowFor(std::vector<T>& items, size_t count)
+void MIDI_EVENT_LIST::GrowFor(size_t count)
 {
-    const size_t needed = items.size() + count;
-    if (needed > items.capacity())
-        items.reserve(std::max({needed, size_t(16), items.capacity() * 2}));
+    events_.reserve(events_.size() + count);
+    marks_.reserve(marks_.size() + count);
 }
-
-}  // namespace
 
 void MIDI_EVENT_LIST::GrowIfFull()
 {
     // Room first, so a failed growth cannot leak a taken slot.
-    GrowFor(events_, 1);
-    GrowFor(marks_, 1);
+    GrowFor(1);
 }
 
 void MIDI_EVENT_LIST::Append(MIDI_EVENT* event)
@@ -272,12 +261,9 @@ MIDI_EVENT* MIDI_EVENT_LIST::Insert(int index)
 {
     GrowIfFull();
     MIDI_EVENT* event = NewEvent();
-    if (index >= 0 && index < Count()) {
-        events_.insert(events_.begin() + index, event);
-        marks_.insert(marks_.begin() + index, 0);
-    } else {
-        Append(event);
-    }
+    const size_t at = index >= 0 && index < Count() ? static_cast<size_t>(index) : events_.size();
+    events_.insert(at, 1, event);
+    marks_.insert(at, 1, 0);
     ++ChangeCounter;
     return event;
 }
@@ -285,9 +271,11 @@ MIDI_EVENT* MIDI_EVENT_LIST::Insert(int index)
 void MIDI_EVENT_LIST::Delete(int index)
 {
     if (index < 0 || index >= Count()) return;
-    MIDI_EVENT* event = events_[static_cast<size_t>(index)];
-    events_.erase(events_.begin() + index);
-    marks_.erase(marks_.begin() + index);
+    const auto at = static_cast<size_t>(index);
+    MIDI_EVENT* event = events_[at];
+    markedCount_ -= marks_[at];
+    events_.erase(at, 1);
+    marks_.erase(at, 1);
     FreeEvent(event);
     ++ChangeCounter;
 }
@@ -297,8 +285,7 @@ void MIDI_EVENT_LIST::InsertCopies(int index, const MIDI_EVENT_LIST& source)
     if (&source == this || source.events_.empty()) return;
     const size_t count = source.events_.size();
     // Room and copies first: a failed allocation leaves the list as it was.
-    GrowFor(events_, count);
-    GrowFor(marks_, count);
+    GrowFor(count);
     std::vector<MIDI_EVENT*> copies;
     copies.reserve(count);
     try {
@@ -311,8 +298,8 @@ void MIDI_EVENT_LIST::InsertCopies(int index, const MIDI_EVENT_LIST& source)
         throw;
     }
     const size_t at = index >= 0 && index < Count() ? static_cast<size_t>(index) : events_.size();
-    events_.insert(events_.begin() + static_cast<ptrdiff_t>(at), copies.begin(), copies.end());
-    marks_.insert(marks_.begin() + static_cast<ptrdiff_t>(at), count, 0);
+    events_.insert(at, copies.data(), count);
+    marks_.insert(at, count, 0);
     ChangeCounter += static_cast<uint32_t>(count);
 }
 
@@ -323,23 +310,29 @@ int MIDI_EVENT_LIST::DeleteRows(std::vector<int> rows)
     rows.erase(rows.begin(), std::lower_bound(rows.begin(), rows.end(), 0));
     rows.erase(std::lower_bound(rows.begin(), rows.end(), Count()), rows.end());
     if (rows.empty()) return 0;
-    // The events before the first removed one stay where they are.
-    size_t next = 0, kept = static_cast<size_t>(rows.front());
-    int removed = 0;
-    for (size_t i = kept; i < events_.size(); ++i) {
-        while (next < rows.size() && rows[next] < static_cast<int>(i)) ++next;
-        if (next < rows.size() && rows[next] == static_cast<int>(i)) {
-            FreeEvent(events_[i]);
-            ++removed;
+    // Only the span from the first to the last removed event is rewritten:
+    // the gap moves behind it, the kept events close up and the gap takes
+    // the removed ones' places.
+    const auto first = static_cast<size_t>(rows.front());
+    const size_t end = static_cast<size_t>(rows.back()) + 1;
+    const std::span<MIDI_EVENT*> events = events_.Front(end);
+    const std::span<uint8_t> marks = marks_.Front(end);
+    size_t next = 0, kept = first;
+    for (size_t i = first; i < end; ++i) {
+        if (next < rows.size() && static_cast<size_t>(rows[next]) == i) {
+            FreeEvent(events[i]);
+            markedCount_ -= marks[i];
+            ++next;
         } else {
-            marks_[kept] = marks_[i];
-            events_[kept++] = events_[i];
+            marks[kept] = marks[i];
+            events[kept++] = events[i];
         }
     }
-    events_.resize(kept);
-    marks_.resize(kept);
+    const size_t removed = end - kept;
+    events_.DropBack(removed);
+    marks_.DropBack(removed);
     ChangeCounter += static_cast<uint32_t>(removed);
-    return removed;
+    return static_cast<int>(removed);
 }
 
 void MIDI_EVENT_LIST::Exchange(int i, int j)
@@ -363,8 +356,10 @@ void MIDI_EVENT_LIST::Assign(const MIDI_EVENT_LIST& other)
 {
     if (this == &other) return;
     Clear();
-    events_.reserve(other.events_.size());
-    marks_.reserve(other.events_.size());
+    // Room to spare, so the first insertions after a copy do not move the
+    // whole list to fresh memory.
+    const size_t count = other.events_.size();
+    GrowFor(count + count / 8 + 64);
     for (const MIDI_EVENT* source : other.events_) Add()->Assign(*source);
     Division = other.Division;
     Tempo = other.Tempo;
@@ -373,11 +368,53 @@ void MIDI_EVENT_LIST::Assign(const MIDI_EVENT_LIST& other)
 
 void MIDI_EVENT_LIST::SetMarked(int index, bool flag)
 {
-    if (index >= 0 && index < Count()) marks_[static_cast<size_t>(index)] = flag ? 1 : 0;
+    if (index < 0 || index >= Count()) return;
+    uint8_t& mark = marks_[static_cast<size_t>(index)];
+    markedCount_ += int(flag) - int(mark);
+    mark = flag ? 1 : 0;
+}
+
+void MIDI_EVENT_LIST::SetMarks(const std::vector<uint8_t>& marks)
+{
+    markedCount_ = 0;
+    for (size_t i = 0; i < marks_.size(); ++i) {
+        const uint8_t mark = i < marks.size() && marks[i] ? 1 : 0;
+        marks_[i] = mark;
+        markedCount_ += mark;
+    }
+}
+
+void MIDI_EVENT_LIST::SetAllMarked(bool flag)
+{
+    // Clearing marks that are all clear already costs nothing.
+    if (!flag && markedCount_ == 0) return;
+    marks_.fill(flag ? 1 : 0);
+    markedCount_ = flag ? Count() : 0;
+}
+
+std::vector<int> MIDI_EVENT_LIST::MarkedIndexes() const
+{
+    std::vector<int> indexes;
+    indexes.reserve(static_cast<size_t>(markedCount_));
+    // A mark is 0 or 1, so the marks are searched a block of bytes at a
+    // time, and the search stops at the last marked event.
+    size_t offset = 0;
+    for (const std::span<const uint8_t> run : {marks_.BeforeGap(), marks_.AfterGap()}) {
+        const uint8_t* begin = run.data();
+        const uint8_t* end = begin + run.size();
+        for (const uint8_t* at = begin; at < end && indexes.size() < size_t(markedCount_); ++at) {
+            at = static_cast<const uint8_t*>(std::memchr(at, 1, size_t(end - at)));
+            if (!at) break;
+            indexes.push_back(static_cast<int>(offset + size_t(at - begin)));
+        }
+        offset += run.size();
+    }
+    return indexes;
 }
 
 int MIDI_EVENT_LIST::IndexOf(const MIDI_EVENT* event) const
 {
-    const auto it = std::find(events_.begin(), events_.end(), event);
-    return it == events_.end() ? -1 : static_cast<int>(it - events_.begin());
+    for (size_t i = 0; i < events_.size(); ++i)
+        if (events_[i] == event) return static_cast<int>(i);
+    return -1;
 }

@@ -7,13 +7,15 @@
 // edited file may hold millions, so an event is 16 bytes and owns a heap
 // block only when it is a System Exclusive or meta event. The list keeps its
 // events in pooled storage, so an event's address stays the same while other
-// events are inserted or deleted.
+// events are inserted or deleted, and its order in a gap buffer, so an edit
+// moves only the entries between the previous edit point and its own.
 #include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "model/GapArray.h"
 #include "model/NoteStat.h"
 
 class TMemStream;
@@ -214,8 +216,16 @@ public:
     }
     // Nothing happens for an index out of range.
     void SetMarked(int index, bool flag);
-    // Every event's mark, in list order (one per event).
-    const std::vector<uint8_t>& Marks() const { return marks_; }
+    // Every event marked or unmarked.
+    void SetAllMarked(bool flag);
+    // Every event's mark from marks, one per event in list order (missing
+    // ones cleared).
+    void SetMarks(const std::vector<uint8_t>& marks);
+    // The number of marked events, kept as marks change (no search).
+    int MarkedCount() const { return markedCount_; }
+    // The indexes of the marked events, in order; nothing is searched when
+    // none is marked.
+    std::vector<int> MarkedIndexes() const;
 
     // --- Standard MIDI File (format 0, one track).
     // Reads from the stream's position into the list and returns an
@@ -282,10 +292,15 @@ private:
     void GrowIfFull();
     // Appends an event taken from the pool, unmarked.
     void Append(MIDI_EVENT* event);
+    // Room for count more events in both arrays.
+    void GrowFor(size_t count);
     friend class SmfReader;
 
-    std::vector<MIDI_EVENT*> events_;  // the track in file order
-    std::vector<uint8_t> marks_;       // one per event: the row mark
+    // The track in file order and one row mark per event (0 or 1); the two
+    // arrays always change together, so an event's mark shares its index.
+    TGapArray<MIDI_EVENT*> events_;
+    TGapArray<uint8_t> marks_;
+    int markedCount_ = 0;
     // Pooled storage: chunks of raw event slots, filled in order; freed
     // slots are reused before a new chunk is taken.
     struct Chunk {

@@ -10,6 +10,7 @@
 #include <cstdio>
 #include <cstring>
 #include <iterator>
+#include <numeric>
 #include <utility>
 
 namespace {
@@ -91,8 +92,10 @@ void TEventGridModel::Refresh()
     eventRows_ = list_->Count();
     ResetTimes();
     sysExNames_.clear();
-    RenameFrom(0, 0, eventRows_);
-    textsChanged_ = true;
+    markers_.Rows.clear();
+    texts_.Rows.clear();
+    (void)RowsReplaced(0, 0, eventRows_);  // the reset repaints every row
+    markers_.Pending = texts_.Pending = TextsChange{true};
     endResetModel();
 }
 
@@ -102,8 +105,9 @@ void TEventGridModel::Clear()
     eventRows_ = 0;
     ticks_.clear();
     sysExNames_.clear();
+    markers_.ReplaceAll({});
+    texts_.ReplaceAll({});
     hasTime_ = false;
-    textsChanged_ = true;
     endResetModel();
 }
 
@@ -135,6 +139,15 @@ void TEventGridModel::ForgetTicksFrom(int row)
     // Shrinking keeps the memory: the sums are redone into it when asked.
     if (ticks_.size() > size_t(std::max(0, row)))
         ticks_.resize(size_t(std::max(0, row)));
+}
+
+bool TEventGridModel::TicksHold(int row) const
+{
+    if (row < 0 || size_t(row) >= ticks_.size())
+        return true;
+    const MIDI_EVENT* event = Event(row);
+    const int64_t before = row > 0 ? ticks_[size_t(row) - 1] : 0;
+    return event && ticks_[size_t(row)] - before == event->Delta;
 }
 
 int64_t TEventGridModel::AbsoluteTick(int row) const
@@ -171,9 +184,68 @@ bool IsTextEvent(const MIDI_EVENT& e)
     return e.Status == 0xFF && e.Data1 >= 0x01 && e.Data1 <= 0x07;
 }
 
+bool IsMarkerEvent(const MIDI_EVENT& e)
+{
+    return e.Status == 0xFF && e.Data1 == 0x06;
+}
+
 }  // namespace
 
-void TEventGridModel::RenameFrom(int first, int oldCount, int newCount)
+void TEventGridModel::TextRowIndex::Replace(int first, int oldCount, int newCount, const std::vector<int>& found)
+{
+    const auto lo = std::lower_bound(Rows.begin(), Rows.end(), first);
+    const auto hi = std::lower_bound(lo, Rows.end(), first + oldCount);
+    const int at = int(lo - Rows.begin()), removed = int(hi - lo), inserted = int(found.size());
+    for (auto it = hi; it != Rows.end(); ++it)
+        *it += newCount - oldCount;
+    Rows.insert(Rows.erase(lo, hi), found.begin(), found.end());
+    if ((removed == 0 && inserted == 0) || Pending.All)
+        return;
+    if (!Pending.Any()) {
+        Pending = {false, at, removed, inserted};
+        return;
+    }
+    // Two changes before the window asked: one change covering both, in
+    // the sequence between them (the items between the two are told again).
+    const int lowest = std::min(Pending.First, at);
+    const int end = std::max(Pending.First + Pending.Inserted, at + removed);
+    Pending = {false, lowest, end - (Pending.Inserted - Pending.Removed) - lowest, end + inserted - removed - lowest};
+}
+
+void TEventGridModel::TextRowIndex::ReplaceAll(std::vector<int> found)
+{
+    Rows = std::move(found);
+    Pending = TextsChange{true};
+}
+
+TEventGridModel::RowSpan TEventGridModel::RowsReplaced(int first, int oldCount, int newCount)
+{
+    // One walk over the new rows finds every row that needs more than the
+    // event itself to be shown or listed.
+    std::vector<int> sysEx, markers, texts;
+    const int end = std::min(first + newCount, list_->Count());
+    for (int row = std::max(0, first); row < end; ++row) {
+        const MIDI_EVENT& e = *list_->Get(row);
+        if (e.Status == 0xF0)
+            sysEx.push_back(row);
+        else if (IsMarkerEvent(e))
+            markers.push_back(row);
+        else if (IsTextEvent(e))
+            texts.push_back(row);
+    }
+    markers_.Replace(first, oldCount, newCount, markers);
+    texts_.Replace(first, oldCount, newCount, texts);
+    return RenameFrom(first, oldCount, newCount, sysEx);
+}
+
+void TEventGridModel::ShowRenamed(RowSpan renamed)
+{
+    if (renamed.first >= 0 && renamed.first < eventRows_)
+        emit dataChanged(index(renamed.first, ColComment), index(std::min(renamed.second, eventRows_ - 1), ColComment));
+}
+
+TEventGridModel::RowSpan TEventGridModel::RenameFrom(int first, int oldCount, int newCount,
+                                                     const std::vector<int>& sysExRows)
 {
     const auto byRow = [](const SysExName& name, int row) { return name.Row < row; };
     const auto lo = std::lower_bound(sysExNames_.begin(), sysExNames_.end(), first, byRow);
@@ -201,12 +273,9 @@ void TEventGridModel::RenameFrom(int first, int oldCount, int newCount)
     };
 
     std::vector<SysExName> region;
-    const int end = std::min(first + newCount, list_->Count());
-    for (int row = std::max(0, first); row < end; ++row) {
-        const MIDI_EVENT& e = *list_->Get(row);
-        if (e.Status == 0xF0)
-            region.push_back(name(row, e));
-    }
+    region.reserve(sysExRows.size());
+    for (int row : sysExRows)
+        region.push_back(name(row, *list_->Get(row)));
     const size_t after = size_t(lo - sysExNames_.begin()) + region.size();
     const auto at = sysExNames_.erase(lo, hi);
     sysExNames_.insert(at, std::make_move_iterator(region.begin()), std::make_move_iterator(region.end()));
@@ -227,8 +296,7 @@ void TEventGridModel::RenameFrom(int first, int oldCount, int newCount)
         }
         old = std::move(renamed);
     }
-    if (renamedFrom >= 0)
-        emit dataChanged(index(renamedFrom, ColComment), index(renamedTo, ColComment));
+    return {renamedFrom, renamedTo};
 }
 
 const std::string& TEventGridModel::SysExText(int row) const
@@ -245,13 +313,6 @@ bool TEventGridModel::HasSysExName(int row) const
                               [](const SysExName& a, const SysExName& b) { return a.Row < b.Row; });
 }
 
-void TEventGridModel::NoteTexts(int first, int count)
-{
-    for (int row = first; row < first + count && !textsChanged_; ++row)
-        if (const MIDI_EVENT* e = list_->Get(row))
-            textsChanged_ = IsTextEvent(*e);
-}
-
 bool TEventGridModel::ListDisagrees(int expectedCount)
 {
     if (list_->Count() == expectedCount && eventRows_ > 0 && expectedCount > 0)
@@ -260,22 +321,25 @@ bool TEventGridModel::ListDisagrees(int expectedCount)
     return true;
 }
 
-bool TEventGridModel::TakeTextsChanged()
+void TEventGridModel::InsertRows(int first, int count, const std::function<void()>& insert)
 {
-    return std::exchange(textsChanged_, false);
-}
-
-void TEventGridModel::RowsInserted(int first, int count)
-{
-    if (count <= 0 || ListDisagrees(eventRows_ + count))
+    const int expected = list_->Count() + count;
+    // An empty list shows one row without an event: rebuilt, as is a list
+    // that already disagrees.
+    if (count <= 0 || eventRows_ == 0 || list_->Count() != eventRows_) {
+        insert();
+        Refresh();
         return;
+    }
     first = std::clamp(first, 0, eventRows_);
     beginInsertRows(QModelIndex(), first, first + count - 1);
+    insert();
     eventRows_ += count;
     ForgetTicksFrom(first);
-    RenameFrom(first, 0, count);
-    NoteTexts(first, count);
+    const RowSpan renamed = RowsReplaced(first, 0, count);
     endInsertRows();
+    if (!ListDisagrees(expected))
+        ShowRenamed(renamed);
 }
 
 int TEventGridModel::RemoveRows(std::vector<int> rows)
@@ -288,9 +352,6 @@ int TEventGridModel::RemoveRows(std::vector<int> rows)
     rows.erase(std::lower_bound(rows.begin(), rows.end(), std::min(eventRows_, list_->Count())), rows.end());
     if (rows.empty())
         return 0;
-    for (int row : rows)
-        if (!textsChanged_ && IsTextEvent(*list_->Get(row)))
-            textsChanged_ = true;
     // Runs of consecutive rows, each told to the views as one removal.
     std::vector<std::pair<int, int>> runs;
     for (int row : rows) {
@@ -299,30 +360,41 @@ int TEventGridModel::RemoveRows(std::vector<int> rows)
         else
             runs.emplace_back(row, row);
     }
-    const int expected = list_->Count() - int(rows.size());
-    const int removed = list_->DeleteRows(rows);
     // Each run told costs the views a few microseconds, a rebuild a few
     // nanoseconds a row (the SysEx rows named again, the views reset): up to
     // about one run in a thousand rows the runs are told, in any grid up to
     // 64 of them.
     const size_t mostRuns = std::max<size_t>(64, size_t(std::max(0, eventRows_)) / 1024);
-    if (runs.size() > mostRuns) {
-        // Whether texts went is known: the rebuild does not claim they did.
-        const bool textsChanged = textsChanged_;
+    if (runs.size() > mostRuns || list_->Count() != eventRows_) {
+        // Whether a text goes is known here: when none does, the rebuild
+        // leaves the windows' lists of texts as they are.
+        const bool listAgreed = list_->Count() == eventRows_;
+        const bool textGoes = std::any_of(rows.begin(), rows.end(),
+                                          [this](int row) { return markers_.Holds(row) || texts_.Holds(row); });
+        const TextsChange markersPending = markers_.Pending, textsPending = texts_.Pending;
+        const int removed = list_->DeleteRows(rows);
         Refresh();
-        textsChanged_ = textsChanged;
+        if (listAgreed && !textGoes) {
+            markers_.Pending = markersPending;
+            texts_.Pending = textsPending;
+        }
         return removed;
     }
-    if (ListDisagrees(expected))
-        return removed;
+    // From the last run up, so the rows of the runs above stay where the
+    // views were told they are.
+    int removed = 0;
     for (auto run = runs.rbegin(); run != runs.rend(); ++run) {
+        const int count = run->second - run->first + 1;
+        std::vector<int> doomed(static_cast<size_t>(count));
+        std::iota(doomed.begin(), doomed.end(), run->first);
         beginRemoveRows(QModelIndex(), run->first, run->second);
-        eventRows_ -= run->second - run->first + 1;
+        removed += list_->DeleteRows(std::move(doomed));
+        eventRows_ -= count;
+        ForgetTicksFrom(run->first);
+        const RowSpan renamed = RowsReplaced(run->first, count, 0);
         endRemoveRows();
+        ShowRenamed(renamed);
     }
-    const int first = rows.front(), span = rows.back() - first + 1;
-    ForgetTicksFrom(first);
-    RenameFrom(first, span, span - int(rows.size()));
     return removed;
 }
 
@@ -331,26 +403,28 @@ void TEventGridModel::RowsSwapped(int row, int other)
     const int top = std::min(row, other), bottom = std::max(row, other);
     if (top < 0 || bottom >= eventRows_ || top == bottom || ListDisagrees(eventRows_))
         return;
-    if (IsTextEvent(*list_->Get(top)) && IsTextEvent(*list_->Get(bottom)))
-        textsChanged_ = true;
+    ForgetTicksFrom(top);
+    const RowSpan renamed = RowsReplaced(top, bottom - top + 1, bottom - top + 1);
     // The two rows show each other's events: told as changed rows, not as a
     // row move, which the table's header follows by walking every row.
     emit dataChanged(index(top, 0), index(top, ColumnCount - 1));
     emit dataChanged(index(bottom, 0), index(bottom, ColumnCount - 1));
-    ForgetTicksFrom(top);
-    RenameFrom(top, bottom - top + 1, bottom - top + 1);
+    ShowRenamed(renamed);
 }
 
 void TEventGridModel::RefreshRow(int row)
 {
     if (row < 0 || row >= RowCount())
         return;
-    ForgetTicksFrom(row);
-    // Only a SysEx row, or one that was one, can change the names of the
-    // SysEx rows after it; other rows are repainted alone.
+    if (!TicksHold(row))
+        ForgetTicksFrom(row);
+    // Only a SysEx or text row, or one that was one, changes more than
+    // itself (the names of the SysEx rows after it, the lists of texts);
+    // other rows are repainted alone.
     const MIDI_EVENT* event = Event(row);
-    if ((event && event->Status == 0xF0) || HasSysExName(row))
-        RenameFrom(row, 1, 1);
+    if ((event && (event->Status == 0xF0 || IsTextEvent(*event))) || HasSysExName(row) || markers_.Holds(row) ||
+        texts_.Holds(row))
+        ShowRenamed(RowsReplaced(row, 1, 1));
     RepaintRow(row);
 }
 
@@ -426,9 +500,12 @@ bool TEventGridModel::Mark(int row) const
     return HasEvent(row) && list_->Marked(row);
 }
 
-const std::vector<uint8_t>& TEventGridModel::Marks() const
+std::vector<uint8_t> TEventGridModel::Marks() const
 {
-    return list_->Marks();
+    std::vector<uint8_t> marks(size_t(std::max(0, eventRows_)), 0);
+    for (int row : MarkedRows())
+        marks[size_t(row)] = 1;
+    return marks;
 }
 
 void TEventGridModel::SetMark(int row, bool flag)
@@ -447,42 +524,29 @@ void TEventGridModel::ToggleMark(int row)
 
 void TEventGridModel::SetAllMarks(bool flag)
 {
-    for (int row = 0; row < eventRows_; ++row)
-        list_->SetMarked(row, flag);
+    if (eventRows_ > 0)
+        list_->SetAllMarked(flag);
     emit dataChanged(index(0, 0), index(RowCount() - 1, ColumnCount - 1));
     emit MarksChanged();
 }
 
 void TEventGridModel::SetMarks(const std::vector<uint8_t>& marks)
 {
-    for (int row = 0; row < eventRows_; ++row)
-        list_->SetMarked(row, size_t(row) < marks.size() && marks[size_t(row)]);
+    if (eventRows_ > 0)
+        list_->SetMarks(marks);
     emit dataChanged(index(0, 0), index(RowCount() - 1, ColumnCount - 1));
     emit MarksChanged();
 }
 
 int TEventGridModel::CountMarkedRows() const
 {
-    const std::vector<uint8_t>& marks = list_->Marks();
-    const size_t rows = std::min(size_t(eventRows_), marks.size());
-    return int(std::count(marks.begin(), marks.begin() + ptrdiff_t(rows), uint8_t(1)));
+    // Every row with an event shows one of the list's events.
+    return eventRows_ > 0 ? list_->MarkedCount() : 0;
 }
 
 std::vector<int> TEventGridModel::MarkedRows() const
 {
-    // Every delete, cut and copy asks, so the marks are searched a block of
-    // bytes at a time (a mark is 0 or 1), not row by row.
-    std::vector<int> rows;
-    const std::vector<uint8_t>& marks = list_->Marks();
-    const uint8_t* begin = marks.data();
-    const uint8_t* end = begin + std::min(size_t(std::max(0, eventRows_)), marks.size());
-    for (const uint8_t* at = begin; at < end; ++at) {
-        at = static_cast<const uint8_t*>(std::memchr(at, 1, size_t(end - at)));
-        if (!at)
-            break;
-        rows.push_back(int(at - begin));
-    }
-    return rows;
+    return eventRows_ > 0 ? list_->MarkedIndexes() : std::vector<int>();
 }
 
 int TEventGridModel::MarkSection(const std::string& name, bool flag)

@@ -2,14 +2,17 @@
 // The main event grid as a table model over the style's event list: nine
 // columns, one row per event. Texts are built when a cell is painted, so a
 // list of any size shows at once; the model itself keeps only what is not
-// in the list: the absolute ticks of the M:B:T column, the anchor of Shift ranges, and
-// the comments of the SysEx events, which depend on the events before them
-// and so are worked out in list order on every rebuild or edit, never in
-// the order rows happen to be painted.
+// in the list: the absolute ticks of the M:B:T column, the anchor of Shift ranges,
+// the rows of the marker and text events (the window lists them), and the
+// comments of the SysEx events, which depend on the events before them and
+// so are worked out in list order on every rebuild or edit, never in the
+// order rows happen to be painted.
 //
 // An edit costs what it changes: the commands tell the model which rows
 // they inserted, removed, swapped or changed, and the model passes that on
-// to its views as row signals. The absolute ticks are summed only as far
+// to its views as row signals; insertions and removals go through the
+// model, so the list changes between the signals that announce and
+// conclude them. The absolute ticks are summed only as far
 // as a view asks for them, from the first changed row on; the SysEx names
 // are worked out again from the first changed row on, resuming the naming
 // pass there from the state kept with the SysEx row before it, until the
@@ -18,9 +21,12 @@
 #include "model/XgLookup.h"
 
 #include <QAbstractTableModel>
+#include <algorithm>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 class MIDI_EVENT;
@@ -64,10 +70,13 @@ public:
     void RefreshRow(int row);
 
     // --- Edits, passed on to the views as row signals (the marks are the
-    // list's and move with its events). A list that does not hold what an
-    // edit says is rebuilt instead.
-    // The list gained count events at first.
-    void RowsInserted(int first, int count);
+    // list's and move with its events). Each change of the list happens
+    // between the signals that announce and conclude it, so a view asking
+    // while rows are about to go still finds them. A list that does not hold
+    // what an edit says is rebuilt instead.
+    // Runs insert, which must put count events into the list at first, as
+    // an insertion of rows.
+    void InsertRows(int first, int count, const std::function<void()>& insert);
     // Deletes the events at the rows (any order; rows out of range are
     // passed over) from the list and the grid; returns the number deleted.
     int RemoveRows(std::vector<int> rows);
@@ -76,10 +85,22 @@ public:
     // The delta time of the row's event changed: the M:B:T column from
     // there on is summed again.
     void TimesChangedFrom(int row);
-    // True, once, when text or marker events were inserted, removed or
-    // swapped with each other (or the grid was rebuilt) since the last call:
-    // the window's lists of texts follow.
-    bool TakeTextsChanged();
+    // How the markers or the other text events (FF 01..07), in list order,
+    // changed since the last call: the items [First, First + Removed) of
+    // the old sequence gave way to [First, First + Inserted) of the new one
+    // (All: the grid was rebuilt). The window's lists of texts follow.
+    struct TextsChange {
+        bool All = false;
+        int First = 0;
+        int Removed = 0;
+        int Inserted = 0;
+        bool Any() const { return All || Removed > 0 || Inserted > 0; }
+    };
+    TextsChange TakeMarkersChange() { return std::exchange(markers_.Pending, {}); }
+    TextsChange TakeTextsChange() { return std::exchange(texts_.Pending, {}); }
+    // The rows of the markers / of the other text events, in order.
+    const std::vector<int>& MarkerRows() const { return markers_.Rows; }
+    const std::vector<int>& TextRows() const { return texts_.Rows; }
     // Repaints one row; its texts stay (a mark changed).
     void RepaintRow(int row);
     // Repaints the rows first..last in one step (their events changed in
@@ -106,13 +127,13 @@ public:
     void SetMark(int row, bool flag);
     void ToggleMark(int row);
     void SetAllMarks(bool flag);
-    // Marked rows that show an event.
+    // Marked rows that show an event (kept by the list: no search).
     int CountMarkedRows() const;
     // Those rows, in order.
     std::vector<int> MarkedRows() const;
     // Every event's mark, in row order; SetMarks takes one per event
     // (missing ones are cleared).
-    const std::vector<uint8_t>& Marks() const;
+    std::vector<uint8_t> Marks() const;
     void SetMarks(const std::vector<uint8_t>& marks);
     // Marks or unmarks the section opened by the marker with that text: from
     // the marker on until the end or the next marker of another text.
@@ -142,15 +163,35 @@ private:
 
     void ResetTimes();
     void ForgetTicksFrom(int row);
+    // The sums kept for the row still add up to its delta time (a value
+    // edit keeps them: summing them again could take the whole list).
+    bool TicksHold(int row) const;
     int64_t AbsoluteTick(int row) const;
+    // The rows of one kind of text event and how they changed since the
+    // window last asked.
+    struct TextRowIndex {
+        std::vector<int> Rows;
+        TextsChange Pending;
+        // The old rows [first, first + oldCount) became [first, first +
+        // newCount), which hold the given rows of this kind.
+        void Replace(int first, int oldCount, int newCount, const std::vector<int>& found);
+        void ReplaceAll(std::vector<int> found);
+        bool Holds(int row) const { return std::binary_search(Rows.begin(), Rows.end(), row); }
+    };
+
     // The old rows [first, first + oldCount) became [first, first + newCount):
-    // the SysEx rows there are named again, the rows after them move, and
-    // their names are worked out again until the state is what it was.
-    void RenameFrom(int first, int oldCount, int newCount);
+    // the SysEx, marker and text rows there are found again and the rows
+    // after them move; the SysEx names after them are worked out again
+    // until the naming state is what it was.
+    // Both return the rows after the edited ones whose SysEx names changed
+    // (first -1: none), for ShowRenamed to tell the views once the edit is
+    // told.
+    using RowSpan = std::pair<int, int>;
+    RowSpan RowsReplaced(int first, int oldCount, int newCount);
+    RowSpan RenameFrom(int first, int oldCount, int newCount, const std::vector<int>& sysExRows);
+    void ShowRenamed(RowSpan renamed);
     const std::string& SysExText(int row) const;
     bool HasSysExName(int row) const;
-    // Notes that the rows hold text or marker events.
-    void NoteTexts(int first, int count);
     // The list's size is not what the edit says: rebuilt.
     bool ListDisagrees(int expectedCount);
 
@@ -159,8 +200,9 @@ private:
     mutable std::vector<int64_t> ticks_;    // absolute ticks of the first rows, summed as far as asked
     std::vector<SysExName> sysExNames_;     // every SysEx row, in list order
     bool hasTime_ = false;                  // division not 0
+    TextRowIndex markers_;                  // marker events (FF 06)
+    TextRowIndex texts_;                    // the other text events (FF 01..07)
     bool otsFlags_ = false;
-    bool textsChanged_ = false;
     int anchor_ = 0;
 };
 

@@ -199,7 +199,8 @@ TEST(EventGridModel, RemovalsInManyRunsAreRebuilt)
         const int count = list.Count();
         TEventGridModel model(&list);
         model.Refresh();
-        (void)model.TakeTextsChanged();
+        (void)model.TakeMarkersChange();
+        (void)model.TakeTextsChange();
         const gridcells::SignalCounts signalled(model);
         const int distinct = int(std::set<int>(c.rows.begin(), c.rows.end()).size());
         EXPECT_EQ(model.RemoveRows(c.rows), distinct) << c.what;
@@ -209,7 +210,8 @@ TEST(EventGridModel, RemovalsInManyRunsAreRebuilt)
         EXPECT_EQ(gridcells::Shown(model), gridcells::Rebuilt(model, false)) << c.what;
         // Only the markers at rows 0, 1 and 8 are texts.
         const bool textGone = std::any_of(c.rows.begin(), c.rows.end(), [](int r) { return r <= 1 || r == 8; });
-        EXPECT_EQ(model.TakeTextsChanged(), textGone) << c.what << ": the text lists follow only a text's removal";
+        const bool listsChange = model.TakeMarkersChange().Any() || model.TakeTextsChange().Any();
+        EXPECT_EQ(listsChange, textGone) << c.what << ": the text lists follow only a text's removal";
     }
 }
 
@@ -373,7 +375,8 @@ TEST(EventGridModel, SysExCommentsDoNotDependOnTheOrderRowsAreFetched)
     ASSERT_EQ(XgData.Effects.Count(), 1);
     XGEFFECT* variation = XgData.Effects.Get(0);
     // Rows: parameters before any type change, type DELAY and its
-    // parameters around a note, type HALL and its parameters.
+    // parameters around a note, type HALL and its parameters, an unknown
+    // type value, and a message nobody names.
     MIDI_EVENT_LIST list;
     AddSysEx(list, xgorder::Param(1));
     AddSysEx(list, xgorder::TypeChange(3));
@@ -383,18 +386,30 @@ TEST(EventGridModel, SysExCommentsDoNotDependOnTheOrderRowsAreFetched)
     AddSysEx(list, xgorder::TypeChange(1));
     AddSysEx(list, xgorder::Param(4));
     AddSysEx(list, xgorder::Param(5));
+    AddSysEx(list, xgorder::TypeChange(0x7F));
+    AddSysEx(list, xgorder::Param(6));
+    AddSysEx(list, {0x7D, 0x01, 0xF7});
     const int rows = list.Count();
-    const SYSEX_COMMENTS inOrder = SysExCommentsInOrder(list);
-    std::vector<std::string> expected(static_cast<size_t>(rows));
-    for (int row = 0; row < rows; ++row)
-        expected[size_t(row)] = FindSysExComment(inOrder, row);
-    expected[3] = list.Get(3)->GetValueText();  // the note
-    ASSERT_EQ(expected[0], "VARIATION.ECHO.Lch Delay1=1");
-    ASSERT_EQ(expected[4], "VARIATION.DELAY L,C,R.Lch Delay=3");
-    ASSERT_EQ(expected[7], "VARIATION.HALL.Time=5");
+    const std::vector<std::string> expected = {
+        "VARIATION.ECHO.Lch Delay1=1",  // the default type until a type change comes
+        "VARIATION: DELAY L,C,R",
+        "VARIATION.DELAY L,C,R.Lch Delay=2",
+        list.Get(3)->GetValueText(),  // the note
+        "VARIATION.DELAY L,C,R.Lch Delay=3",
+        "VARIATION: HALL",
+        "VARIATION.HALL.Time=4",
+        "VARIATION.HALL.Time=5",
+        "VARIATION: 7F00",  // an unknown type leaves the current one
+        "VARIATION.HALL.Time=6",
+        "",
+    };
+    ASSERT_EQ(int(expected.size()), rows);
 
-    // An effects window holds a type of its own all along.
+    // An effects window holds a type of its own all along, and the rows
+    // were named out of order before.
     XGEFFECT_TYPE* held = variation->Types.Get(2);
+    for (int row = rows - 1; row >= 0; --row)
+        list.Get(row)->GetValueText();
     variation->CurrentType = held;
     TEventGridModel model(&list);
     model.Refresh();
@@ -460,10 +475,39 @@ void FillNamedStyle(MIDI_EVENT_LIST& list)
     AddMeta(list, 0x2F, {});
 }
 
+// The texts of the events at rows, in order.
+std::vector<std::string> TextsAt(const std::vector<int>& rows, const MIDI_EVENT_LIST& list)
+{
+    std::vector<std::string> texts;
+    for (int row : rows)
+        texts.push_back(list.Get(row)->GetDataText());
+    return texts;
+}
+
+// A window's list of markers or texts, kept up to date only by the changes
+// the model tells.
+struct TextListMirror {
+    std::vector<std::string> Items;
+    void Follow(const TEventGridModel::TextsChange& change, const std::vector<int>& rows, const MIDI_EVENT_LIST& list)
+    {
+        if (change.All) {
+            Items = TextsAt(rows, list);
+            return;
+        }
+        ASSERT_LE(change.First + change.Removed, int(Items.size()));
+        ASSERT_LE(change.First + change.Inserted, int(rows.size()));
+        Items.erase(Items.begin() + change.First, Items.begin() + change.First + change.Removed);
+        for (int i = change.First; i < change.First + change.Inserted; ++i)
+            Items.insert(Items.begin() + i, list.Get(rows[size_t(i)])->GetDataText());
+    }
+};
+
 }  // namespace
 
 // Each edit is told to the model row by row; what its views then show is
-// what a model built afresh over the edited list shows, cell by cell.
+// what a model built afresh over the edited list shows, cell by cell, and
+// the lists of markers and texts told only what changed hold what a
+// rebuild lists.
 TEST(EventGridModel, EditsShowWhatARebuildShows)
 {
     ScratchDataFolders folders;
@@ -491,16 +535,16 @@ TEST(EventGridModel, EditsShowWhatARebuildShows)
     } edits[] = {
         {"insert a type change",
          [&](MIDI_EVENT_LIST& list, TEventGridModel& model, int row) {
-             typeChangeAt(list, row, 3);
-             model.RowsInserted(row, 1);
+             model.InsertRows(row, 1, [&] { typeChangeAt(list, row, 3); });
          }},
         {"insert a note",
          [](MIDI_EVENT_LIST& list, TEventGridModel& model, int row) {
-             MIDI_EVENT* e = list.Insert(row);
-             e->Status = 0x91;
-             e->Data1 = 40;
-             e->Delta = 33;
-             model.RowsInserted(row, 1);
+             model.InsertRows(row, 1, [&] {
+                 MIDI_EVENT* e = list.Insert(row);
+                 e->Status = 0x91;
+                 e->Data1 = 40;
+                 e->Delta = 33;
+             });
          }},
         {"delete one", [](MIDI_EVENT_LIST&, TEventGridModel& model, int row) { model.RemoveRows({row}); }},
         {"delete marked runs",
@@ -509,6 +553,28 @@ TEST(EventGridModel, EditsShowWhatARebuildShows)
              model.SetMark(std::min(row + 1, list.Count() - 1), true);
              model.SetMark(std::max(row - 3, 0), true);
              ASSERT_EQ(DeleteEvents(model, row, true, false, {}), gcRows);
+         }},
+        {"delete markers and a text apart",
+         [](MIDI_EVENT_LIST& list, TEventGridModel& model, int row) {
+             // The first marker from row on (or from the start), the next
+             // marker and text event below it with other rows between:
+             // separate removals, two of them changing the markers.
+             const auto isMeta = [&](int r, uint8_t type) {
+                 return list.Get(r)->Status == 0xFF && list.Get(r)->Data1 == type;
+             };
+             const auto firstFrom = [&](int from, uint8_t type) {
+                 for (int r = std::max(0, from); r < list.Count(); ++r)
+                     if (isMeta(r, type))
+                         return r;
+                 return -1;
+             };
+             int marker = firstFrom(row, 0x06);
+             if (marker < 0 || firstFrom(marker + 2, 0x06) < 0)
+                 marker = firstFrom(0, 0x06);
+             const int nextMarker = firstFrom(marker + 2, 0x06), text = firstFrom(marker + 2, 0x01);
+             ASSERT_GE(nextMarker, 0);
+             ASSERT_GE(text, 0);
+             EXPECT_EQ(model.RemoveRows({text, nextMarker, marker}), 3);
          }},
         {"cut the current row",
          [](MIDI_EVENT_LIST&, TEventGridModel& model, int row) {
@@ -521,9 +587,7 @@ TEST(EventGridModel, EditsShowWhatARebuildShows)
              AddSysEx(EventClipboard, xgorder::Param(77));
              AddMarker(EventClipboard, "Fill In AA");
              AddShort(EventClipboard, 0x92, 50, 90, 240);
-             const int countBefore = list.Count();
-             ASSERT_TRUE(PasteEvents(list, row));
-             model.RowsInserted(std::min(row, countBefore), EventClipboard.Count());
+             ASSERT_TRUE(PasteEvents(model, row));
          }},
         {"move up",
          [](MIDI_EVENT_LIST& list, TEventGridModel& model, int row) {
@@ -548,6 +612,11 @@ TEST(EventGridModel, EditsShowWhatARebuildShows)
              }
              model.RefreshRow(row);
          }},
+        {"edit a delta time told as a changed row",
+         [](MIDI_EVENT_LIST& list, TEventGridModel& model, int row) {
+             list.Get(row)->Delta += 7;
+             model.RefreshRow(row);
+         }},
         {"edit a delta time",
          [](MIDI_EVENT_LIST& list, TEventGridModel& model, int row) {
              list.Get(row)->Delta += 1000;
@@ -566,8 +635,20 @@ TEST(EventGridModel, EditsShowWhatARebuildShows)
                 model.SetMark(count - 1, true);
                 const std::vector<const MIDI_EVENT*> marked = {list.Get(2), list.Get(count - 1)};
                 (void)gridcells::Shown(model);  // every tick and name worked out before the edit
+                TextListMirror markers, texts;
+                markers.Follow(model.TakeMarkersChange(), model.MarkerRows(), list);
+                texts.Follow(model.TakeTextsChange(), model.TextRows(), list);
                 const gridcells::SignalCounts signalled(model);
                 edit.edit(list, model, row);
+                const TEventGridModel::TextsChange markersChange = model.TakeMarkersChange();
+                const TEventGridModel::TextsChange textsChange = model.TakeTextsChange();
+                EXPECT_FALSE(markersChange.All || textsChange.All) << edit.name << " at row " << row;
+                markers.Follow(markersChange, model.MarkerRows(), list);
+                texts.Follow(textsChange, model.TextRows(), list);
+                TEventGridModel rebuilt(&list);
+                rebuilt.Refresh();
+                EXPECT_EQ(markers.Items, TextsAt(rebuilt.MarkerRows(), list)) << edit.name << " at row " << row;
+                EXPECT_EQ(texts.Items, TextsAt(rebuilt.TextRows(), list)) << edit.name << " at row " << row;
                 EXPECT_EQ(signalled.Resets, 0) << edit.name << " at row " << row << ": told row by row";
 
                 const std::vector<std::string> shown = gridcells::Shown(model);
@@ -590,6 +671,75 @@ TEST(EventGridModel, EditsShowWhatARebuildShows)
     EventClipboard.Clear();
     SetXgLookup(nullptr);
     XgData.Close();
+}
+
+// A view or proxy that asks the model while rows are about to go finds them
+// still there, and one that asks while rows are about to come finds the
+// rows as they were; once told, it finds the new rows.
+TEST(EventGridModel, ViewsAskingDuringAnInsertionOrRemovalFindTheRowsAsAnnounced)
+{
+    MIDI_EVENT_LIST list;
+    for (int i = 0; i < 40; ++i)
+        AddShort(list, 0xC0, uint8_t(i));
+    TEventGridModel model(&list);
+    model.Refresh();
+    const auto programAt = [&](int row) {
+        return model.data(model.index(row, Col::ColData)).toString().toStdString();
+    };
+    const auto programs = [&](int first, int last) {
+        std::vector<std::string> shown;
+        for (int row = first; row <= last; ++row)
+            shown.push_back(programAt(row));
+        return shown;
+    };
+    const auto expected = [](std::initializer_list<int> values) {
+        std::vector<std::string> texts;
+        for (int value : values) {
+            MIDI_EVENT e;
+            e.Status = 0xC0;
+            e.Data1 = uint8_t(value);
+            texts.push_back(e.GetDataText());
+        }
+        return texts;
+    };
+
+    // What the listeners saw, one line per signal.
+    std::vector<std::vector<std::string>> seen;
+    std::vector<int> rowCounts;
+    QObject::connect(&model, &QAbstractItemModel::rowsAboutToBeRemoved, [&](const QModelIndex&, int first, int last) {
+        rowCounts.push_back(model.rowCount());
+        seen.push_back(programs(first, last));
+    });
+    QObject::connect(&model, &QAbstractItemModel::rowsRemoved, [&](const QModelIndex&, int first, int) {
+        rowCounts.push_back(model.rowCount());
+        seen.push_back(programs(first, first));
+    });
+    QObject::connect(&model, &QAbstractItemModel::rowsAboutToBeInserted, [&](const QModelIndex&, int first, int) {
+        rowCounts.push_back(model.rowCount());
+        seen.push_back(programs(first, first));
+    });
+    QObject::connect(&model, &QAbstractItemModel::rowsInserted, [&](const QModelIndex&, int first, int last) {
+        rowCounts.push_back(model.rowCount());
+        seen.push_back(programs(first, last));
+    });
+
+    // Two runs, the lower one told first.
+    EXPECT_EQ(model.RemoveRows({5, 6, 7, 20}), 4);
+    EXPECT_EQ(rowCounts, (std::vector<int>{40, 39, 39, 36}));
+    const std::vector<std::vector<std::string>> removals = {
+        expected({20}), expected({21}), expected({5, 6, 7}), expected({8})};
+    EXPECT_EQ(seen, removals);
+
+    seen.clear();
+    rowCounts.clear();
+    EventClipboard.Clear();
+    AddShort(EventClipboard, 0xC0, 100);
+    AddShort(EventClipboard, 0xC0, 101);
+    ASSERT_TRUE(PasteEvents(model, 3));
+    EXPECT_EQ(rowCounts, (std::vector<int>{36, 38}));
+    const std::vector<std::vector<std::string>> insertion = {expected({3}), expected({100, 101})};
+    EXPECT_EQ(seen, insertion);
+    EventClipboard.Clear();
 }
 
 TEST(DisplayText, Utf8WhenValidElseWindows1252)

@@ -454,9 +454,27 @@ TEST_F(MainEditTest, EditsReachTheGridRowByRowAndShowWhatARebuildShows)
     DelNote = true;
     TEventGridModel& model = *window->GridModel;
     const gridcells::SignalCounts signalled(model);
+    // The lists of markers and texts hold what the style holds, in order.
+    const auto listed = [](const QListWidget* list) {
+        std::vector<std::string> items;
+        for (int i = 0; i < list->count(); ++i)
+            items.push_back(list->item(i)->text().toStdString());
+        return items;
+    };
+    const auto inStyle = [&](bool markers) {
+        std::vector<std::string> texts;
+        for (int row = 0; row < window->StyleEvents->Count(); ++row) {
+            const MIDI_EVENT& e = *window->StyleEvents->Get(row);
+            if (e.Status == 0xFF && e.Data1 >= 0x01 && e.Data1 <= 0x07 && (e.Data1 == 0x06) == markers)
+                texts.push_back(e.GetDataText());
+        }
+        return texts;
+    };
     const auto check = [&](const char* what, int row) {
         EXPECT_EQ(gridcells::Shown(model), gridcells::Rebuilt(model, false)) << what;
         EXPECT_EQ(window->CurrentRow(), row) << what;
+        EXPECT_EQ(listed(window->MarkersList), inStyle(true)) << what;
+        EXPECT_EQ(listed(window->TextsList), inStyle(false)) << what;
     };
     window->SetEventGridRow(0);
     window->pmCutClick();

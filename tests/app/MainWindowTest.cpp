@@ -453,7 +453,9 @@ TEST_F(AppTest, PaintingTheGridInAnyOrderLeavesTheSysExTextsAsTheListOrderGivesT
             smftest::AddSysEx(list, xgorder::Param(value));
     }
     window->RefreshEventGrid();
-    const SYSEX_COMMENTS inOrder = SysExCommentsInOrder(list);
+    // A model built afresh names the rows in list order.
+    TEventGridModel inOrder(&list);
+    inOrder.Refresh();
     XGEFFECT_TYPE* held = variation->Types.Get(0);  // as an effects window would hold it
     variation->CurrentType = held;
 
@@ -471,7 +473,7 @@ TEST_F(AppTest, PaintingTheGridInAnyOrderLeavesTheSysExTextsAsTheListOrderGivesT
     EXPECT_EQ(before[41], "VARIATION.DELAY L,C,R.Lch Delay=0");
     EXPECT_EQ(before.back(), "VARIATION.ECHO.Lch Delay1=39");
     for (int row = 0; row < int(before.size()); ++row)
-        EXPECT_EQ(before[size_t(row)], FindSysExComment(inOrder, row)) << row;
+        EXPECT_EQ(before[size_t(row)], inOrder.CellText(row, TEventGridModel::ColComment)) << row;
 
     for (int row : {int(before.size()) - 1, 100, 60, 0, 130}) {
         window->EventGrid->scrollTo(window->GridModel->index(row, 0));

@@ -101,7 +101,8 @@ TEST_F(EventEditCommandsTest, CopiedMarkedRowsPasteInListOrderAtTheCurrentRow)
     EXPECT_EQ(CopyMarkedEvents(grid, 7, false, false), gcRows);
     EXPECT_EQ(grid.CountMarkedRows(), 0) << "copied rows lose their marks";
     EXPECT_EQ(list.Count(), 12);
-    ASSERT_TRUE(PasteEvents(list, 10));
+    ASSERT_TRUE(PasteEvents(grid, 10));
+    EXPECT_EQ(grid.RowCount(), 14);
     EXPECT_EQ(list.Get(10)->Data1, 3);
     EXPECT_EQ(list.Get(11)->Data1, 5);
     EXPECT_EQ(list.Get(12)->Data1, 10);
@@ -110,7 +111,7 @@ TEST_F(EventEditCommandsTest, CopiedMarkedRowsPasteInListOrderAtTheCurrentRow)
     // Nothing marked: the current row, row 0 too; a plain Copy changes no row.
     EXPECT_EQ(CopyMarkedEvents(grid, 0, false, false), gcNone);
     EXPECT_EQ(Origins(EventClipboard), std::vector<int>({0}));
-    EXPECT_FALSE(PasteEvents(list, -1)) << "no current row";
+    EXPECT_FALSE(PasteEvents(grid, -1)) << "no current row";
 }
 
 TEST_F(EventEditCommandsTest, CutAndDeleteKeepNotesWhileDelNoteIsOff)
@@ -331,7 +332,7 @@ TEST_F(EventEditCommandsTest, InsertedTextOverTheLimitIsNotInserted)
         form.EditText->setText(QString(3000, QChar(0xE9)));
         return 1;
     });
-    EXPECT_FALSE(InsertEventAt(nullptr, list, 0));
+    EXPECT_FALSE(InsertEventAt(nullptr, grid, 0));
     EXPECT_EQ(list.Count(), 1);
 }
 

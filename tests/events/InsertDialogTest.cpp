@@ -3,8 +3,10 @@
 #include "EventDialogTestSupport.h"
 
 #include "ui/RadioGroup.h"
+#include "events/EventEditCommands.h"
 #include "events/UFInsert.h"
 #include "model/MidiEvent.h"
+#include "ui/EventGridModel.h"
 
 #include <QGroupBox>
 #include <QLineEdit>
@@ -83,10 +85,12 @@ TEST_F(InsertDialogTest, OkInsertsTheBuiltEventBeforeTheRow)
         Click(form.ButtonOK);
         return form.result();
     });
-    MIDI_EVENT* event = InsertEventByDialog(nullptr, list, 1);
-    ASSERT_NE(event, nullptr);
-    EXPECT_EQ(list.IndexOf(event), 1);
-    EXPECT_EQ(EventBytes(*event), (std::vector<uint8_t>{0x00, 0xA9, 0x3C, 0x7F}));
+    TEventGridModel grid(&list);
+    grid.Refresh();
+    ASSERT_TRUE(InsertEventAt(nullptr, grid, 1));
+    ASSERT_EQ(list.Count(), 3);
+    EXPECT_EQ(EventBytes(*list.Get(1)), (std::vector<uint8_t>{0x00, 0xA9, 0x3C, 0x7F}));
+    EXPECT_EQ(grid.RowCount(), 3);
     EXPECT_EQ(FormSelInsert, nullptr);
 
     dialogs.Then([](QDialog& d) {
@@ -97,10 +101,10 @@ TEST_F(InsertDialogTest, OkInsertsTheBuiltEventBeforeTheRow)
         Click(form.ButtonOK);
         return form.result();
     });
-    event = InsertEventByDialog(nullptr, list, 99);
-    ASSERT_NE(event, nullptr);
-    EXPECT_EQ(list.IndexOf(event), 3) << "an index past the end appends";
-    EXPECT_EQ(EventBytes(*event), (std::vector<uint8_t>{0x00, 0xFF, 0x05, 0x03, 'a', 'b', 'c'}));
+    ASSERT_TRUE(InsertEventAt(nullptr, grid, 99));
+    ASSERT_EQ(list.Count(), 4) << "an index past the end appends";
+    EXPECT_EQ(EventBytes(*list.Get(3)), (std::vector<uint8_t>{0x00, 0xFF, 0x05, 0x03, 'a', 'b', 'c'}));
+    EXPECT_EQ(grid.RowCount(), 4);
 }
 
 TEST_F(InsertDialogTest, CancelInsertsNothing)
@@ -120,8 +124,10 @@ TEST_F(InsertDialogTest, CancelInsertsNothing)
         EXPECT_NE(d.result(), int(mrOk));
         return d.result();
     });
+    TEventGridModel grid(&list);
+    grid.Refresh();
     for (int i = 0; i < 2; ++i)
-        EXPECT_EQ(InsertEventByDialog(nullptr, list, 0), nullptr);
+        EXPECT_FALSE(InsertEventAt(nullptr, grid, 0));
     EXPECT_EQ(list.Count(), 0);
     EXPECT_EQ(list.ChangeCounter, 0u);
     EXPECT_EQ(TFormSelInsert(nullptr).ButtonCancel->text(), "&Cancel");
@@ -146,7 +152,7 @@ TEST_F(InsertDialogTest, TooLongADataBodyKeepsTheDialogOpen)
         Click(form.ButtonOK);
         return form.result();
     });
-    MIDI_EVENT* event = InsertEventByDialog(nullptr, list, 0);
-    ASSERT_NE(event, nullptr);
-    EXPECT_EQ(event->BodyLength(), kMaxInsertBodyBytes);
+    MIDI_EVENT event;
+    ASSERT_TRUE(AskInsertedEvent(nullptr, event));
+    EXPECT_EQ(event.BodyLength(), kMaxInsertBodyBytes);
 }

@@ -299,7 +299,9 @@ TEST_F(MidiEditorTest, CutMarkedRowsPastesThemInOrderHereAndInTheMainGrid)
     // The main grid pastes from the same clipboard.
     MIDI_EVENT_LIST style;
     AddShortEvent(style, 0xC0, 99);
-    ASSERT_TRUE(PasteEvents(style, 0));
+    TEventGridModel grid(&style);
+    grid.Refresh();
+    ASSERT_TRUE(PasteEvents(grid, 0));
     EXPECT_EQ(Origins(style), (std::vector<int>{2, 5, 7, 99}));
 }
 

@@ -1,6 +1,9 @@
 // MIDI_EVENT, MIDI_EVENT_LIST and the small records that travel with them.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <random>
+
 #include "SmfTestUtil.h"
 #include "model/NoteStat.h"
 #include "model/TimedEvent.h"
@@ -285,7 +288,7 @@ TEST(MidiEventList, MarksTravelWithTheirEventsThroughEveryChange)
         for (int row : {1, 3, 5}) list.SetMarked(row, true);
         c.apply(list);
         EXPECT_EQ(MarkedPrograms(list), c.marked);
-        EXPECT_EQ(list.Marks().size(), size_t(list.Count()));
+        EXPECT_EQ(list.MarkedCount(), int(c.marked.size()));
     }
 
     // Copies start unmarked: a marked source does not mark what it fills.
@@ -303,7 +306,197 @@ TEST(MidiEventList, MarksTravelWithTheirEventsThroughEveryChange)
     stream.SetPosition(0);
     MIDI_EVENT_LIST read;
     ASSERT_EQ(read.LoadFromStream(stream), SMF_OK);
-    EXPECT_EQ(read.Marks(), std::vector<uint8_t>(size_t(read.Count()), 0));
+    EXPECT_EQ(read.MarkedCount(), 0);
+    EXPECT_EQ(read.MarkedIndexes(), std::vector<int>{});
+}
+
+namespace {
+
+// The event list and a plain vector put through the same edits. Each event
+// carries its serial number in Delta, so the order, the marks, the mark
+// count and the change counter can be compared after every step.
+class ListAgainstVector {
+public:
+    explicit ListAgainstVector(int size)
+    {
+        for (int i = 0; i < size; ++i) {
+            AddShort(list_, 0x90, uint8_t(i & 0x7F), 64, next_);
+            ids_.push_back(next_++);
+            marks_.push_back(0);
+        }
+        counter_ = list_.ChangeCounter;
+    }
+    int Size() const { return int(ids_.size()); }
+
+    void Insert(int at)
+    {
+        MIDI_EVENT* event = list_.Insert(at);
+        event->Status = 0xC0;
+        event->Delta = next_;
+        ids_.insert(ids_.begin() + Clamp(at), next_++);
+        marks_.insert(marks_.begin() + Clamp(at), 0);
+        ++counter_;
+    }
+    void Delete(int at)
+    {
+        list_.Delete(at);
+        if (at < 0 || at >= Size())
+            return;
+        ids_.erase(ids_.begin() + at);
+        marks_.erase(marks_.begin() + at);
+        ++counter_;
+    }
+    void InsertCopies(int at, int count)
+    {
+        MIDI_EVENT_LIST source;
+        for (int i = 0; i < count; ++i) {
+            AddShort(source, 0xB0, 7, 100, next_);
+            source.SetMarked(i, true);  // copies start unmarked all the same
+            ids_.insert(ids_.begin() + Clamp(at) + i, next_++);
+            marks_.insert(marks_.begin() + Clamp(at) + i, 0);
+        }
+        list_.InsertCopies(at, source);
+        counter_ += uint32_t(count);
+    }
+    void DeleteRows(const std::vector<int>& rows)
+    {
+        std::vector<int> doomed;
+        for (int row : rows)
+            if (row >= 0 && row < Size())
+                doomed.push_back(row);
+        std::sort(doomed.begin(), doomed.end());
+        doomed.erase(std::unique(doomed.begin(), doomed.end()), doomed.end());
+        for (auto row = doomed.rbegin(); row != doomed.rend(); ++row) {
+            ids_.erase(ids_.begin() + *row);
+            marks_.erase(marks_.begin() + *row);
+        }
+        EXPECT_EQ(list_.DeleteRows(rows), int(doomed.size()));
+        counter_ += uint32_t(doomed.size());
+    }
+    void Exchange(int i, int j)
+    {
+        list_.Exchange(i, j);
+        if (i < 0 || i >= Size() || j < 0 || j >= Size())
+            return;
+        std::swap(ids_[size_t(i)], ids_[size_t(j)]);
+        std::swap(marks_[size_t(i)], marks_[size_t(j)]);
+        counter_ = 1;
+    }
+    void SetMarked(int at, bool flag)
+    {
+        list_.SetMarked(at, flag);
+        if (at >= 0 && at < Size())
+            marks_[size_t(at)] = flag;
+    }
+    void SetAllMarked(bool flag)
+    {
+        list_.SetAllMarked(flag);
+        std::fill(marks_.begin(), marks_.end(), flag);
+    }
+    // Marks every step-th event of the first count; the others are cleared.
+    void SetMarks(int count, int step)
+    {
+        std::vector<uint8_t> marks(size_t(std::max(0, count)), 0);
+        for (size_t i = 0; i < marks.size(); i += size_t(step))
+            marks[i] = 1;
+        list_.SetMarks(marks);
+        for (size_t i = 0; i < marks_.size(); ++i)
+            marks_[i] = i < marks.size() ? marks[i] : 0;
+    }
+
+    // Stops at the first step where the two differ.
+    bool Agree() const
+    {
+        std::vector<int> ids, marked;
+        for (int i = 0; i < list_.Count(); ++i) {
+            ids.push_back(list_.Get(i)->Delta);
+            if (list_.Marked(i))
+                marked.push_back(i);
+        }
+        std::vector<int> expectedMarked;
+        for (int i = 0; i < Size(); ++i)
+            if (marks_[size_t(i)])
+                expectedMarked.push_back(i);
+        EXPECT_EQ(list_.Count(), Size());
+        EXPECT_EQ(ids, ids_);
+        EXPECT_EQ(marked, expectedMarked);
+        EXPECT_EQ(list_.MarkedIndexes(), expectedMarked);
+        EXPECT_EQ(list_.MarkedCount(), int(expectedMarked.size()));
+        EXPECT_EQ(list_.ChangeCounter, counter_);
+        return !::testing::Test::HasFailure();
+    }
+    const MIDI_EVENT_LIST& List() const { return list_; }
+
+private:
+    int Clamp(int at) const { return at >= 0 && at < Size() ? at : Size(); }
+
+    MIDI_EVENT_LIST list_;
+    std::vector<int> ids_;
+    std::vector<uint8_t> marks_;
+    uint32_t counter_ = 0;
+    int next_ = 0;
+};
+
+}  // namespace
+
+TEST(MidiEventList, EditSequencesKeepWhatAPlainVectorKeeps)
+{
+    // Where each step edits: one end, the middle, one place over and over,
+    // or anywhere (now and then out of range).
+    using Where = int (*)(std::mt19937&, int size);
+    const struct {
+        const char* name;
+        Where where;
+    } cases[] = {
+        {"at the start", [](std::mt19937& r, int) { return int(r() % 3); }},
+        {"in the middle", [](std::mt19937& r, int size) { return size / 2 - 2 + int(r() % 5); }},
+        {"at the end", [](std::mt19937& r, int size) { return size - 3 + int(r() % 4); }},
+        {"at one place", [](std::mt19937&, int) { return 150; }},
+        {"jumping around", [](std::mt19937& r, int size) { return int(r() % unsigned(size + 3)) - 1; }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::mt19937 random(44);
+        ListAgainstVector lists(300);
+        for (int row = 0; row < 300; row += 7)
+            lists.SetMarked(row, true);
+        for (int step = 0; step < 1500; ++step) {
+            const int at = c.where(random, lists.Size());
+            switch (random() % 16) {
+            case 0:
+            case 1:
+            case 2: lists.Insert(at); break;
+            case 3:
+            case 4:
+            case 5: lists.Delete(at); break;
+            case 6: lists.InsertCopies(at, 1 + int(random() % 40)); break;
+            case 7: lists.DeleteRows({at, at + 2, at + 2, at + 9, at - 30}); break;
+            case 8: lists.Exchange(at, at + 1); break;
+            case 9: lists.Exchange(at, int(random() % unsigned(lists.Size()))); break;
+            case 10:
+            case 11:
+            case 12: lists.SetMarked(at, true); break;
+            case 13: lists.SetMarked(at, false); break;
+            case 14: lists.Insert(at), lists.Delete(at + 1); break;
+            default:
+                if (random() % 8 == 0)
+                    lists.SetAllMarked(random() % 4 == 0);
+                else if (random() % 8 == 0)
+                    lists.SetMarks(lists.Size() - 20, 3);
+                break;
+            }
+            ASSERT_TRUE(lists.Agree()) << "step " << step;
+        }
+        // What the edits left is written and read back event for event.
+        TMemStream stream;
+        lists.List().SaveToStream(stream);
+        stream.SetPosition(0);
+        MIDI_EVENT_LIST read;
+        ASSERT_EQ(read.LoadFromStream(stream), SMF_OK);
+        ASSERT_EQ(read.Count(), lists.List().Count());
+        for (int i = 0; i < read.Count(); ++i)
+            ASSERT_EQ(read.Get(i)->Delta, lists.List().Get(i)->Delta) << i;
+    }
 }
 
 TEST(MidiEventList, AssignCopiesEventsAndNumbers)
