@@ -3,23 +3,32 @@
 // "start-to-paint-ms N" from the launcher's time in BREVANTO_EXIT_AFTER_SHOW
 // (steady-clock nanoseconds), as the program does.
 //
-// Usage: bench_barewindow WIDTH HEIGHT
+// With --text the window also has a menu bar with one menu and a line of
+// text: what any window that shows text pays at its start (the font
+// configuration read, a font engine loaded, the menu bar's plugins), which
+// the bare window does not.
+//
+// Usage: bench_barewindow WIDTH HEIGHT [--text]
 #include <QApplication>
 #include <QEvent>
+#include <QLabel>
+#include <QMainWindow>
+#include <QMenuBar>
 #include <QTimer>
 #include <QWidget>
 
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 
 namespace {
 
-class TBareWindow : public QWidget {
+class TBareWindow : public QMainWindow {
 protected:
     bool event(QEvent* event) override
     {
-        const bool handled = QWidget::event(event);
+        const bool handled = QMainWindow::event(event);
         if (event->type() == QEvent::Paint && !painted_) {
             painted_ = true;
             const char* value = std::getenv("BREVANTO_EXIT_AFTER_SHOW");
@@ -44,6 +53,10 @@ int main(int argc, char** argv)
 {
     QApplication app(argc, argv);
     TBareWindow window;
+    if (argc > 3 && std::strcmp(argv[3], "--text") == 0) {
+        window.menuBar()->addMenu("&File");
+        window.setCentralWidget(new QLabel("Markers"));
+    }
     window.resize(argc > 2 ? std::atoi(argv[1]) : 640, argc > 2 ? std::atoi(argv[2]) : 480);
     window.show();
     return app.exec();

@@ -5,7 +5,9 @@
 // part of it (from its entry), and the whole run to the process's exit
 // (writing the settings and shutting down included). Each run also starts a
 // bare Qt window of the program's window size the same way, and the medians
-// of the two launches to first paint are compared.
+// of the two launches to first paint are compared. For reference it also
+// starts the same window with a menu bar and a line of text, the least any
+// window showing text costs, and prints the program against that too.
 //
 // Usage: bench_startup [runs]   (default 20). Exit code 1 when the median
 // from launch to first paint is 300 ms or more, or more than 1.3 times the
@@ -73,10 +75,10 @@ bool RunOnce(const QString& dataFolder, Run& run)
            Capture(errors, "start-to-paint-ms ([0-9.]+)", run.LaunchToPaintMs) && size.hasMatch();
 }
 
-bool RunBareWindow(const QStringList& windowSize, double& launchToPaintMs)
+bool RunBareWindow(const QStringList& arguments, double& launchToPaintMs)
 {
     double wholeMs = 0;
-    return Capture(Launch(BARE_WINDOW_PROGRAM, windowSize, wholeMs), "start-to-paint-ms ([0-9.]+)", launchToPaintMs);
+    return Capture(Launch(BARE_WINDOW_PROGRAM, arguments, wholeMs), "start-to-paint-ms ([0-9.]+)", launchToPaintMs);
 }
 
 double Median(std::vector<double> values)
@@ -92,13 +94,14 @@ int main(int argc, char** argv)
 {
     QCoreApplication app(argc, argv);
     int runs = argc > 1 ? std::max(1, atoi(argv[1])) : 20;
-    std::vector<double> launch, paint, whole, bare;
+    std::vector<double> launch, paint, whole, bare, withText;
     QStringList windowSize;
     for (int i = 0; i < runs + 1; ++i) {
         QTemporaryDir folder;  // an empty data folder: the first start of a new user
         Run run;
-        double bareMs = 0;
-        if (!RunOnce(folder.path(), run) || !RunBareWindow(run.WindowSize, bareMs)) {
+        double bareMs = 0, textMs = 0;
+        if (!RunOnce(folder.path(), run) || !RunBareWindow(run.WindowSize, bareMs) ||
+            !RunBareWindow(run.WindowSize + QStringList{"--text"}, textMs)) {
             std::fprintf(stderr, "run %d failed\n", i);
             return 2;
         }
@@ -109,6 +112,7 @@ int main(int argc, char** argv)
         paint.push_back(run.FirstPaintMs);
         whole.push_back(run.WholeMs);
         bare.push_back(bareMs);
+        withText.push_back(textMs);
     }
     double medianLaunch = Median(launch);
     std::printf("runs: %d\n", runs);
@@ -125,6 +129,9 @@ int main(int argc, char** argv)
                 *std::min_element(bare.begin(), bare.end()), *std::max_element(bare.begin(), bare.end()));
     std::printf("program against the bare window: %.2f times (limit %.1f): %s\n", ratio, kBareRatioLimit,
                 ratio <= kBareRatioLimit ? "met" : "MISSED");
+    const double medianText = Median(withText);
+    std::printf("the same window with a menu bar and a line of text: median %.1f ms; the program %.2f times that\n",
+                medianText, medianLaunch / medianText);
     std::printf("limit %.0f ms from launch to first paint: %s\n", kLimitMs,
                 medianLaunch < kLimitMs ? "met" : "MISSED");
     return medianLaunch < kLimitMs && ratio <= kBareRatioLimit ? 0 : 1;
