@@ -775,11 +775,6 @@ void TMain::ApplyStoredColumns()
     SetEventGridRow(0);
 }
 
-void TMain::OnCasmSaved()
-{
-    RefreshStyleStruct();
-}
-
 
 void TMain::OnXgReload(int lParam)
 {

@@ -168,6 +168,21 @@ void TMain::CasmRemoved()
     RefreshStyleStruct();
 }
 
+void TMain::OnCasmSaved()
+{
+    // A save may change the CASM's size. The frames editor saves CasmList,
+    // which it edits in place, as it stands; the table editor writes only
+    // "#casm.csm", which CasmList then follows.
+    if (FramesEditorOpen && FramesEditorOpen()) {
+        if (const uint32_t length = CasmWorkFileLength())
+            CasmLength = length;
+    } else {
+        ReloadCasmWorkFile();
+    }
+    ShowCasmStatus();
+    RefreshStyleStruct();
+}
+
 void TMain::ShowCasmStatus()
 {
     if (CasmLength != 0)

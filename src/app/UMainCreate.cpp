@@ -44,19 +44,6 @@ std::string ConversionFaultText(const char* from, const char* to, const CSEG& gr
            SectionFaultText(group.SdecText(), check) + "\nNothing was converted.";
 }
 
-// The CASM of "#casm.csm" into CasmList when the file reads whole; else
-// CasmList stays as it is.
-void ReloadCasmWorkFile()
-{
-    std::vector<uint8_t> bytes;
-    if (!ReadFileBytes(CasmWorkFilePath(), bytes))
-        return;
-    CSEG_LIST check;
-    if (ReadCasm(bytes.data(), bytes.size(), check).Result != CasmLoadResult::Ok || check.Count() == 0)
-        return;
-    LoadCasm(CasmWorkFilePath());
-}
-
 }  // namespace
 
 int TMain::BuildSdecText()

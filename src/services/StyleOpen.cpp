@@ -132,6 +132,24 @@ bool TakeCasmChunk(const uint8_t* chunk, size_t size, bool cutShort, const STYLE
 
 }  // namespace
 
+uint32_t CasmWorkFileLength()
+{
+    std::vector<uint8_t> bytes;
+    if (!ReadFileBytes(CasmWorkFilePath(), bytes))
+        return 0;
+    CSEG_LIST check;
+    const CasmLoadStatus status = ReadCasm(bytes.data(), bytes.size(), check);
+    if (status.Result != CasmLoadResult::Ok || check.Count() == 0)
+        return 0;
+    return status.ChunkLength + 8;
+}
+
+void ReloadCasmWorkFile()
+{
+    if (CasmWorkFileLength() != 0)
+        LoadCasm(CasmWorkFilePath());
+}
+
 std::string CasmLengthText()
 {
     return LangText(93, "CASM Len:") + " " + std::to_string(CasmLength);

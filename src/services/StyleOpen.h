@@ -24,6 +24,14 @@ std::string CasmAddWorkFilePath();
 // empty; the add-on data stays.
 void ForgetCasm();
 
+// The length of the CASM in "#casm.csm" (its chunk with the header) when
+// the file reads whole and holds a section group, else 0.
+uint32_t CasmWorkFileLength();
+
+// "#casm.csm" read again into CasmList and CasmLength when it reads whole
+// and holds a section group; else both stay as they are.
+void ReloadCasmWorkFile();
+
 // "CASM Len:" and CasmLength: the status of a loaded CASM.
 std::string CasmLengthText();
 

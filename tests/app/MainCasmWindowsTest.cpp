@@ -4,6 +4,7 @@
 
 #include "app/UFExtEditWait.h"
 #include "app/UFMessage.h"
+#include "app/UFStyleStruct.h"
 #include "app/UFYesNo.h"
 #include "app/UMain.h"
 #include "casm/UFBinCasm.h"
@@ -496,5 +497,55 @@ TEST_F(MainCasmWindowsTest, RemovingTheCasmClosesAnOpenTableEditor)
     EXPECT_TRUE(!frames || !frames->isVisible());  // the frames editor has nothing left either
     EXPECT_EQ(FormBrevanto, nullptr);
     EXPECT_EQ(CasmCommandStates(*window), std::vector<bool>(6, false));
+    BrevantoAdvanced = false;
+}
+
+// A save from either editor that changes the CASM's size: the status, the
+// structure window and CasmList follow the file written, the table editor's
+// save (which writes only the file) included.
+TEST_F(MainCasmWindowsTest, TheCasmStatusFollowsEverySave)
+{
+    const Bytes casm = Chunk("CASM", Cat({SectionGroup("Main A", {8, 9}, "Main A"),
+                                          SectionGroup("Main B", {8}, "Main B")}));
+    const auto saveTable = [this] {
+        window->CasmButton->click();
+        ASSERT_NE(FormBrevanto, nullptr);
+        FormBrevanto->DeleteSectionRows("Main B");
+        dialogs.ThenResult(mrOk);  // the order dialog
+        dialogs.ThenResult(1);     // "The CASM data is saved to file..."
+        FormBrevanto->SaveClick();
+    };
+    const auto saveFrames = [this] {
+        window->Casm2Button->click();
+        ASSERT_NE(FormBrevanto2, nullptr);
+        dialogs.Then([](QDialog& d) {
+            dynamic_cast<TFormStyleParts&>(d).pmUncheckAllClick();
+            return int(mrOk);
+        });
+        FormBrevanto2->Frames.Get(1)->pmEdit->trigger();
+        FormBrevanto2->mSave->trigger();
+    };
+    struct Case {
+        const char* name;
+        std::function<void()> save;
+    } cases[] = {{"table editor", saveTable}, {"frames editor", saveFrames}};
+    BrevantoAdvanced = true;
+    for (const Case& c : cases) {
+        Open(Cat({NotesMidi(60), casm}));
+        window->mStyleStructClick();
+        ASSERT_NE(FormStyleStruct, nullptr) << c.name;
+        c.save();
+        QCoreApplication::sendPostedEvents(window.get(), QEvent::MetaCall);
+        EXPECT_TRUE(dialogs.answers.empty()) << c.name;
+        const Bytes saved = testpaths::readFile(CasmWorkFilePath());
+        ASSERT_LT(saved.size(), casm.size()) << c.name;
+        EXPECT_EQ(CasmLength, saved.size()) << c.name;
+        EXPECT_EQ(window->StatusPanels[3]->text(), QString("CASM Len: %1").arg(saved.size())) << c.name;
+        EXPECT_EQ(CasmList.Count(), 1) << c.name;
+        EXPECT_EQ(FormStyleStruct->CasmArea.Info->text(), QString("SFF1 (%1 bytes)").arg(saved.size())) << c.name;
+        delete FormBrevanto;
+        delete FormBrevanto2;
+        delete FormStyleStruct;
+    }
     BrevantoAdvanced = false;
 }

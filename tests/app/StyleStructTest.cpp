@@ -586,10 +586,12 @@ TEST_F(StyleStructTest, OpeningAStyleRefillsTheWindow)
     Open(Cat({Midi(), CtabCasm(), AddOns()}));
     EXPECT_TRUE(Shown(view.OtsArea));
     EXPECT_TRUE(Shown(view.CasmArea));
-    // The CASM editors' save reaches the window through the main window.
-    CasmList.Clear();
+    // The CASM editors' save reaches the window through the main window,
+    // which reads the CASM written again.
+    const Bytes saved = Ctb2Casm();
+    testpaths::writeFile(CasmWorkFilePath(), saved);
     window->OnCasmSaved();
-    EXPECT_EQ(view.CasmArea.Info->text(), " (" + QString::number(CasmLength) + " bytes)");
+    EXPECT_EQ(view.CasmArea.Info->text(), "SFF2 (" + QString::number(saved.size()) + " bytes)");
 }
 
 TEST_F(StyleStructTest, AFailedOpenShowsNoneOfThePreviousStylesParts)
