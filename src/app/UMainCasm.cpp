@@ -164,6 +164,11 @@ void TMain::CasmRemoved()
         FormBrevanto->Loaded = false;
         FormBrevanto->close();
     }
+    // A hex view of the working file would go on showing the removed CASM;
+    // one showing another file stays.
+    for (TFormBinCasm* view : findChildren<TFormBinCasm*>(Qt::FindDirectChildrenOnly))
+        if (view->ShownFile == CasmWorkFilePath())
+            view->close();
     ShowCasmStatus();
     RefreshStyleStruct();
 }

@@ -471,11 +471,21 @@ TEST_F(MainCasmWindowsTest, ClosingTheMainWindowClosesTheTableEditorBesideIt)
 }
 
 // With both editors open beside the main window, the table editor closes
-// when the frames editor removes the CASM: it has nothing left to show.
+// when the frames editor removes the CASM: it has nothing left to show. So
+// does a hex view of the working file; one of another file stays.
 TEST_F(MainCasmWindowsTest, RemovingTheCasmClosesAnOpenTableEditor)
 {
     BrevantoAdvanced = true;
     Open(Cat({NotesMidi(60), Chunk("CASM", SectionGroup("Main A", {8}, "Main A"))}));
+    window->mCASMHex->trigger();
+    QPointer<TFormBinCasm> workingView = FormBinCasm;
+    window->mCASMHex->trigger();
+    QPointer<TFormBinCasm> otherView = FormBinCasm;
+    const auto otherFile = temp.path() / "other.csm";
+    testpaths::writeFile(otherFile, Ctb2Casm());
+    ASSERT_TRUE(otherView && otherView->ShowFile(otherFile.string()));
+    ASSERT_TRUE(workingView);
+    ASSERT_EQ(workingView->ShownFile, CasmWorkFilePath());
     window->CasmButton->click();
     QPointer<TFormBrevanto> table = FormBrevanto;
     window->Casm2Button->click();
@@ -497,6 +507,10 @@ TEST_F(MainCasmWindowsTest, RemovingTheCasmClosesAnOpenTableEditor)
     EXPECT_TRUE(!frames || !frames->isVisible());  // the frames editor has nothing left either
     EXPECT_EQ(FormBrevanto, nullptr);
     EXPECT_EQ(CasmCommandStates(*window), std::vector<bool>(6, false));
+    EXPECT_FALSE(workingView);
+    ASSERT_TRUE(otherView);
+    EXPECT_EQ(otherView->ShownFile, otherFile.string());
+    delete otherView.data();
     BrevantoAdvanced = false;
 }
 
