@@ -3,6 +3,7 @@
 
 #include <QApplication>
 #include <QDialog>
+#include <QTest>
 #include <cstdlib>
 #include <gtest/gtest.h>
 
@@ -30,6 +31,22 @@ private:
     }
 };
 
+// Qt takes the modifiers a key event of QTest carries as the keys held
+// now, and QTest's release of Ctrl carries Ctrl: after any
+// QTest::keyClick(widget, key, Qt::ControlModifier) Ctrl stays held until
+// the next key or mouse event of a test. Every test starts with none held,
+// whatever the tests before it in the same program pressed.
+class TReleaseHeldKeys : public ::testing::EmptyTestEventListener {
+public:
+    void OnTestStart(const ::testing::TestInfo&) override
+    {
+        if (QGuiApplication::keyboardModifiers() == Qt::NoModifier)
+            return;
+        QWidget target;
+        QTest::keyRelease(&target, Qt::Key_Control, Qt::NoModifier);
+    }
+};
+
 }  // namespace
 
 int main(int argc, char** argv)
@@ -42,6 +59,7 @@ int main(int argc, char** argv)
     TUnexpectedDialogs unexpectedDialogs;
     SetFallbackDialogService(&unexpectedDialogs);
     ::testing::InitGoogleTest(&argc, argv);
+    ::testing::UnitTest::GetInstance()->listeners().Append(new TReleaseHeldKeys);  // owned by gtest
     int result = RUN_ALL_TESTS();
     SetFallbackDialogService(nullptr);
     return result;
