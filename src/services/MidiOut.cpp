@@ -20,7 +20,7 @@ void CMIDIOUT::SetDevice(int number)
     if (number >= NumDevs())
         return;
     SetActive(false);
-    device_.Choose(number < 0 ? 0 : number);
+    device_.Choose(number < 0 ? -1 : number);
 }
 
 int CMIDIOUT::Device()
@@ -60,6 +60,8 @@ int CMIDIOUT::SetActive(bool on)
         lastError_ = "The MIDI device is gone: " + device_.Name(names);
         return MIDI_BAD_DEVICE;
     }
+    // With no device chosen (-1) the system refuses the open, as it does
+    // for any number it has no device for.
     int result = MIDI_OK;
     connection_ = backend.OpenOutput(device, result);
     if (!connection_) {

@@ -26,8 +26,10 @@ public:
 
     // Number of MIDI output devices (0 without a MIDI system).
     int NumDevs();
-    // Takes the number when it is below NumDevs, a negative one as 0,
-    // closing an open output first; a number not below NumDevs changes nothing.
+    // Takes the number when it is below NumDevs, closing an open output
+    // first; a number not below NumDevs changes nothing. A negative number
+    // means no device, as in the settings: opening then fails and nothing
+    // is sent anywhere.
     void SetDevice(int number);
     int Device();
     // Opens or closes. 0 on success (also when nothing was to be done),
