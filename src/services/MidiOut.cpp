@@ -2,6 +2,8 @@
 
 #include "services/MidiBackend.h"
 
+#include <algorithm>
+
 CMIDIOUT MidiOut;
 
 CMIDIOUT::~CMIDIOUT()
@@ -16,11 +18,17 @@ int CMIDIOUT::NumDevs()
 
 void CMIDIOUT::SetDevice(int number)
 {
+    SetDevice(MidiDeviceChoice{number, ""});
+}
+
+void CMIDIOUT::SetDevice(const MidiDeviceChoice& choice)
+{
     SettleMidiDevices();  // a settling choice afterwards would undo this one
-    if (number >= NumDevs())
+    const auto names = GetMidiBackend().OutputNames();
+    if (choice.index >= static_cast<int>(names.size()))
         return;
     SetActive(false);
-    device_.Choose(number < 0 ? -1 : number);
+    device_.Choose({std::max(choice.index, -1), choice.name}, names);  // any negative number: none
 }
 
 int CMIDIOUT::Device()

@@ -31,6 +31,9 @@ public:
     // means no device, as in the settings: opening then fails and nothing
     // is sent anywhere.
     void SetDevice(int number);
+    // The same for a chosen device; its name, when it is the name of the
+    // device at its number, finds the device at the next open.
+    void SetDevice(const MidiDeviceChoice& choice);
     int Device();
     // Opens or closes. 0 on success (also when nothing was to be done),
     // else the MidiResult of the failed open; the output then stays closed.
