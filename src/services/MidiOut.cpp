@@ -28,7 +28,8 @@ void CMIDIOUT::SetDevice(const MidiDeviceChoice& choice)
     if (choice.index >= static_cast<int>(names.size()))
         return;
     SetActive(false);
-    device_.Choose({std::max(choice.index, -1), choice.name}, names);  // any negative number: none
+    // No device chosen (a negative number) plays on the first device.
+    device_.Choose(choice.index < 0 ? MidiDeviceChoice{0, ""} : choice, names);
 }
 
 int CMIDIOUT::Device()
@@ -68,8 +69,6 @@ int CMIDIOUT::SetActive(bool on)
         lastError_ = "The MIDI device is gone: " + device_.Name(names);
         return MIDI_BAD_DEVICE;
     }
-    // With no device chosen (-1) the system refuses the open, as it does
-    // for any number it has no device for.
     int result = MIDI_OK;
     connection_ = backend.OpenOutput(device, result);
     if (!connection_) {

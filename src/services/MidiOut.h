@@ -26,10 +26,8 @@ public:
 
     // Number of MIDI output devices (0 without a MIDI system).
     int NumDevs();
-    // Takes the number when it is below NumDevs, closing an open output
-    // first; a number not below NumDevs changes nothing. A negative number
-    // means no device, as in the settings: opening then fails and nothing
-    // is sent anywhere.
+    // Takes the number when it is below NumDevs, a negative one as 0,
+    // closing an open output first; a number not below NumDevs changes nothing.
     void SetDevice(int number);
     // The same for a chosen device; its name, when it is the name of the
     // device at its number, finds the device at the next open.

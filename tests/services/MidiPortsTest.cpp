@@ -236,7 +236,7 @@ TEST_F(FakePorts, OutputDeviceNumbers)
     EXPECT_EQ(MidiOut.NumDevs(), 2);
     MidiOut.SetDevice(1);
     EXPECT_EQ(MidiOut.DeviceName(), "Out B");
-    MidiOut.SetDevice(0);
+    MidiOut.SetDevice(-1);  // becomes 0
     EXPECT_EQ(MidiOut.Device(), 0);
 
     ASSERT_EQ(MidiOut.SetActive(true), MIDI_OK);
@@ -542,41 +542,15 @@ TEST_F(FakePorts, StoredDevicesReadAtTheStartAreLookedUpOnceWhenAPortFirstNeedsT
     ResetMidiDevices();
 }
 
-// No device chosen means no device: nothing is opened and nothing reaches
-// the system's first device, whichever way the output is used.
-TEST_F(FakePorts, WithNoOutputDeviceChosenNothingOpensAndNothingIsSent)
-{
-    const Bytes xgOn = {0xF0, 0x43, 0x10, 0x4C, 0x00, 0x00, 0x7E, 0x00, 0xF7};
-    ASSERT_EQ(MidiOut.SetActive(true), MIDI_OK);
-    MidiOut.SetDevice(-1);
-    EXPECT_FALSE(MidiOut.IsOpen()) << "choosing no device closes the open port";
-    EXPECT_EQ(MidiOut.Device(), -1);
-    EXPECT_EQ(MidiOut.DeviceName(), "");
-    EXPECT_EQ(MidiOut.SetActive(true), MIDI_BAD_DEVICE);
-    EXPECT_FALSE(MidiOut.LastError().empty());
-    EXPECT_FALSE(MidiOut.IsOpen());
-    EXPECT_FALSE(MidiOut.SendShort(0x90, 48, 127));
-    EXPECT_FALSE(SendSysEx(xgOn.data(), xgOn.size()));
-    EXPECT_FALSE(SendXgParam(0, 0x00, 0x00, 0x7F, 0x00));
-    EXPECT_FALSE(fake_->OutputOpen());
-    EXPECT_TRUE(fake_->Sent().empty());
-
-    MidiOut.SetDevice(1);
-    EXPECT_TRUE(SendSysEx(xgOn.data(), xgOn.size()));
-    EXPECT_EQ(fake_->OutputDevice(), 1);
-}
-
-TEST_F(FakePorts, WithoutStoredDevicesNeitherPortHasADevice)
+TEST_F(FakePorts, WithoutStoredDevicesTheOutputTakesDeviceZeroAndTheInputNone)
 {
     testpaths::TempDir temp;
     TFastIniFile ini((temp / "Brevanto.ini").string(), true);
     MidiOut.SetDevice(1);
     LoadMidiDevices(ini, "Main");
     EXPECT_EQ(MidiOutChoice.index, -1);
-    EXPECT_EQ(MidiOut.Device(), -1);
+    EXPECT_EQ(MidiOut.Device(), 0);
     EXPECT_EQ(MidiIn.Device(), -1);
-    EXPECT_NE(MidiOut.SetActive(true), MIDI_OK);
-    EXPECT_FALSE(fake_->OutputOpen());
     EXPECT_FALSE(MidiIn.SetActive(true));
     ResetMidiDevices();
 }
