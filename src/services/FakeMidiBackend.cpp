@@ -138,6 +138,13 @@ void FakeMidiBackend::SetOpenResult(int result)
     state_->openResult = result;
 }
 
+void FakeMidiBackend::SetDevices(std::vector<std::string> inputs, std::vector<std::string> outputs)
+{
+    std::lock_guard<std::mutex> guard(state_->lock);
+    state_->inputs = std::move(inputs);
+    state_->outputs = std::move(outputs);
+}
+
 bool FakeMidiBackend::Deliver(const std::vector<uint8_t>& message)
 {
     return Deliver(message.data(), message.size());

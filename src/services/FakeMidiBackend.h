@@ -19,6 +19,8 @@ public:
     // What a test makes the system do.
     void SetRefuseSends(bool refuse);
     void SetOpenResult(int result);  // opens fail with this code when not MIDI_OK
+    // Devices plugged in or unplugged: the lists from now on.
+    void SetDevices(std::vector<std::string> inputs, std::vector<std::string> outputs);
     // Hands one message (or a driver fault) to the open input, as the driver
     // thread would; false when no input is open.
     bool Deliver(const std::vector<uint8_t>& message);

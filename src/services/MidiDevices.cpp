@@ -13,12 +13,19 @@ namespace {
 // device lists.
 bool ChoicesUnsettled = false;
 
+// The list's entry at `index`; null when there is none.
+const std::string* Listed(const std::vector<std::string>& names, int index)
+{
+    return index >= 0 && static_cast<size_t>(index) < names.size() ? &names[index] : nullptr;
+}
+
 MidiDeviceChoice Resolve(const std::vector<std::string>& names, int index, const std::string& name)
 {
     MidiDeviceChoice choice{index, name};
     choice.index = FindMidiDevice(names, choice);
-    if (choice.name.empty() && choice.index >= 0 && static_cast<size_t>(choice.index) < names.size())
-        choice.name = names[choice.index];
+    const std::string* listed = Listed(names, choice.index);
+    if (choice.name.empty() && listed)
+        choice.name = *listed;
     return choice;
 }
 
@@ -46,35 +53,35 @@ int FindMidiDevice(const std::vector<std::string>& names, const MidiDeviceChoice
     return choice.index;
 }
 
-void MidiPortDevice::Choose(int number)
+void MidiPortDevice::Choose(const MidiDeviceChoice& choice, const std::vector<std::string>& names)
 {
-    number_ = number;
-    name_.clear();
+    const std::string* listed = Listed(names, choice.index);
+    choice_.index = choice.index;
+    choice_.name = listed && *listed == choice.name ? choice.name : std::string();
 }
 
 int MidiPortDevice::Resolve(const std::vector<std::string>& names)
 {
-    if (name_.empty())
-        return number_;
-    const int found = FindMidiDevice(names, {-1, name_});
+    if (choice_.name.empty())
+        return choice_.index;
+    const int found = FindMidiDevice(names, {-1, choice_.name});
     if (found >= 0)
-        number_ = found;
+        choice_.index = found;
     return found;
 }
 
 void MidiPortDevice::Opened(const std::vector<std::string>& names)
 {
-    if (number_ >= 0 && static_cast<size_t>(number_) < names.size())
-        name_ = names[number_];
+    if (const std::string* listed = Listed(names, choice_.index))
+        choice_.name = *listed;
 }
 
 std::string MidiPortDevice::Name(const std::vector<std::string>& names) const
 {
-    if (!name_.empty())
-        return name_;
-    if (number_ < 0 || static_cast<size_t>(number_) >= names.size())
-        return {};
-    return names[number_];
+    if (!choice_.name.empty())
+        return choice_.name;
+    const std::string* listed = Listed(names, choice_.index);
+    return listed ? *listed : std::string();
 }
 
 void ChooseMidiDevices(int outIndex, const std::string& outName, int inIndex, const std::string& inName)
@@ -83,8 +90,8 @@ void ChooseMidiDevices(int outIndex, const std::string& outName, int inIndex, co
     MidiBackend& backend = GetMidiBackend();
     MidiOutChoice = Resolve(backend.OutputNames(), outIndex, outName);
     MidiInChoice = Resolve(backend.InputNames(), inIndex, inName);
-    MidiOut.SetDevice(MidiOutChoice.index);
-    MidiIn.SetDevice(MidiInChoice.index);
+    MidiOut.SetDevice(MidiOutChoice);
+    MidiIn.SetDevice(MidiInChoice);
 }
 
 void ReadMidiDevices(const TFastIniFile& ini, const std::string& section)

@@ -20,15 +20,17 @@ extern MidiDeviceChoice MidiOutChoice, MidiInChoice;
 // name when there is one, else the chosen number.
 int FindMidiDevice(const std::vector<std::string>& names, const MidiDeviceChoice& choice);
 
-// The device a port uses, kept by its name as well as its number: device
-// numbers follow the system's list, which changes when devices come and
-// go, so a device once opened is looked up by its name at every open.
+// The device a port uses, a choice kept by its name as well as its number:
+// device numbers follow the system's list, which changes when devices come
+// and go, so a device once named is looked up by its name at every open.
 class MidiPortDevice {
 public:
-    int Number() const { return number_; }
-    bool Named() const { return !name_.empty(); }
-    // A new number; the name is learned at the next open.
-    void Choose(int number);
+    int Number() const { return choice_.index; }
+    bool Named() const { return !choice_.name.empty(); }
+    // A new choice. Its name is kept when it is the name of the device at
+    // its number in `names` (the list the number was taken from); else the
+    // name is learned at the next open.
+    void Choose(const MidiDeviceChoice& choice, const std::vector<std::string>& names);
     // The number to open in this list: the remembered name's place, -1 when
     // that name is not listed; the number itself while no name is known.
     int Resolve(const std::vector<std::string>& names);
@@ -39,12 +41,11 @@ public:
     std::string Name(const std::vector<std::string>& names) const;
 
 private:
-    int number_ = 0;
-    std::string name_;
+    MidiDeviceChoice choice_{0, ""};  // the ports begin on device 0
 };
 
-// Gives MidiOut and MidiIn their devices (the numbers FindMidiDevice gives)
-// and keeps both choices with those numbers. A choice keeps its name; one
+// Gives MidiOut and MidiIn their devices (the numbers FindMidiDevice gives,
+// with the names that found them) and keeps both choices with those numbers. A choice keeps its name; one
 // without a name takes the name of the device at its number.
 void ChooseMidiDevices(int outIndex, const std::string& outName, int inIndex, const std::string& inName);
 

@@ -44,11 +44,17 @@ int TMIDIIN::NumDevs()
 
 void TMIDIIN::SetDevice(int number)
 {
+    SetDevice(MidiDeviceChoice{number, ""});
+}
+
+void TMIDIIN::SetDevice(const MidiDeviceChoice& choice)
+{
     SettleMidiDevices();  // a settling choice afterwards would undo this one
-    if (number >= NumDevs())
+    const auto names = GetMidiBackend().InputNames();
+    if (choice.index >= static_cast<int>(names.size()))
         return;
     SetActive(false);
-    device_.Choose(number);
+    device_.Choose(choice, names);
 }
 
 int TMIDIIN::Device()

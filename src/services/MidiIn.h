@@ -39,6 +39,9 @@ public:
     // Takes the number when it is below NumDevs (a negative one too, which
     // then makes every open fail), closing an open input first.
     void SetDevice(int number);
+    // The same for a chosen device; its name, when it is the name of the
+    // device at its number, finds the device at the next open.
+    void SetDevice(const MidiDeviceChoice& choice);
     int Device();
     // Opens (true) or closes (false); the result is the open state. The
     // device is opened by the name it had when it was last opened, and an

@@ -2,6 +2,8 @@
 
 #include "services/MidiBackend.h"
 
+#include <algorithm>
+
 CMIDIOUT MidiOut;
 
 CMIDIOUT::~CMIDIOUT()
@@ -16,11 +18,18 @@ int CMIDIOUT::NumDevs()
 
 void CMIDIOUT::SetDevice(int number)
 {
+    SetDevice(MidiDeviceChoice{number, ""});
+}
+
+void CMIDIOUT::SetDevice(const MidiDeviceChoice& choice)
+{
     SettleMidiDevices();  // a settling choice afterwards would undo this one
-    if (number >= NumDevs())
+    const auto names = GetMidiBackend().OutputNames();
+    if (choice.index >= static_cast<int>(names.size()))
         return;
     SetActive(false);
-    device_.Choose(number < 0 ? 0 : number);
+    // No device chosen (a negative number) plays on the first device.
+    device_.Choose(choice.index < 0 ? MidiDeviceChoice{0, ""} : choice, names);
 }
 
 int CMIDIOUT::Device()

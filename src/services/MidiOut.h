@@ -29,6 +29,9 @@ public:
     // Takes the number when it is below NumDevs, a negative one as 0,
     // closing an open output first; a number not below NumDevs changes nothing.
     void SetDevice(int number);
+    // The same for a chosen device; its name, when it is the name of the
+    // device at its number, finds the device at the next open.
+    void SetDevice(const MidiDeviceChoice& choice);
     int Device();
     // Opens or closes. 0 on success (also when nothing was to be done),
     // else the MidiResult of the failed open; the output then stays closed.

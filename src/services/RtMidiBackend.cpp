@@ -83,6 +83,57 @@ struct RtMidiErrorSink {
 
 bool JackLinked(jack_client_t* client, const std::string& device, bool input);
 
+// The one JACK client through which the backend looks at the graph: device
+// lists, and whether a device is still linked to our port. It has no ports
+// and is kept while the backend lives, so a listing does not make the server
+// take in and drop a client each time; when the server goes away it is
+// opened again at the next look.
+class JackLookout {
+public:
+    ~JackLookout()
+    {
+        Close();
+    }
+    // Runs `look` with the client; false, without running it, when no
+    // server runs.
+    template <class Look>
+    bool With(Look look)
+    {
+        std::lock_guard<std::mutex> guard(lock_);
+        if (client_ && serverGone_.load())
+            Close();
+        if (!client_)
+            Open();
+        if (!client_)
+            return false;
+        look(client_);
+        return true;
+    }
+
+private:
+    void Open()
+    {
+        serverGone_ = false;
+        client_ = OpenJackClient("Brevanto");
+        if (client_)
+            jack_on_shutdown(client_, &JackLookout::ServerGone, this);
+    }
+    void Close()
+    {
+        if (client_)
+            jack_client_close(client_);
+        client_ = nullptr;
+    }
+    static void ServerGone(void* self)
+    {
+        static_cast<JackLookout*>(self)->serverGone_ = true;
+    }
+
+    std::mutex lock_;
+    jack_client_t* client_ = nullptr;
+    std::atomic<bool> serverGone_{false};
+};
+
 class RtMidiInputConnection : public MidiInputConnection {
 public:
     RtMidiInputConnection(std::unique_ptr<RtMidiIn> in, std::unique_ptr<RtMidiErrorSink> sink, MidiInputEvents events)
@@ -114,16 +165,17 @@ public:
         return true;
     }
     // On JACK: the device whose link to our port tells whether it is there.
-    void WatchJackDevice(const std::string& device) { jackDevice_ = device; }
+    void WatchJackDevice(std::shared_ptr<JackLookout> lookout, const std::string& device)
+    {
+        lookout_ = std::move(lookout);
+        jackDevice_ = device;
+    }
     bool Linked() override
     {
-        if (jackDevice_.empty())
+        if (!lookout_)
             return true;
-        jack_client_t* client = OpenJackClient("Brevanto");
-        if (!client)
-            return false;
-        const bool linked = JackLinked(client, jackDevice_, true);
-        jack_client_close(client);
+        bool linked = false;
+        lookout_->With([&](jack_client_t* client) { linked = JackLinked(client, jackDevice_, true); });
         return linked;
     }
 
@@ -138,6 +190,7 @@ private:
     std::unique_ptr<RtMidiIn> in_;
     std::unique_ptr<RtMidiErrorSink> sink_;
     MidiInputEvents events_;
+    std::shared_ptr<JackLookout> lookout_;
     std::string jackDevice_;
 };
 
@@ -197,15 +250,13 @@ bool JackLinked(jack_client_t* client, const std::string& device, bool input)
 // a later cycle; a message sent or arriving before that goes nowhere. So an
 // open returns only once the graph shows our port linked to the device
 // (given up after two seconds, when the port is used as it is).
-void WaitForJackLink(const std::string& device, bool input)
+void WaitForJackLink(JackLookout& lookout, const std::string& device, bool input)
 {
-    jack_client_t* client = OpenJackClient("Brevanto");
-    if (!client)
-        return;
-    auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(2);
-    while (!JackLinked(client, device, input) && std::chrono::steady_clock::now() < deadline)
-        std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    jack_client_close(client);
+    lookout.With([&](jack_client_t* client) {
+        auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(2);
+        while (!JackLinked(client, device, input) && std::chrono::steady_clock::now() < deadline)
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    });
 }
 
 class RtMidiBackend : public MidiBackend {
@@ -240,8 +291,8 @@ public:
         try {
             if (connection->Start(port, lastError_)) {
                 if (system_ == MidiSystem::Jack) {
-                    WaitForJackLink(deviceName_, true);
-                    connection->WatchJackDevice(deviceName_);
+                    WaitForJackLink(*jackLookout_, deviceName_, true);
+                    connection->WatchJackDevice(jackLookout_, deviceName_);
                 }
                 return connection;
             }
@@ -301,7 +352,7 @@ private:
             result = MIDI_ERROR;
             return nullptr;
         }
-        WaitForJackLink(names[device], false);
+        WaitForJackLink(*jackLookout_, names[device], false);
         result = MIDI_OK;
         return output;
     }
@@ -316,19 +367,17 @@ private:
     // Inputs of ours are the other clients' output ports, and the reverse.
     std::vector<std::string> JackPorts(bool input)
     {
-        jack_client_t* client = OpenJackClient("Brevanto");
-        if (!client) {
-            lastError_ = "No JACK server is running";
-            return {};
-        }
         std::vector<std::string> names;
-        const char** ports = jack_get_ports(client, nullptr, JACK_DEFAULT_MIDI_TYPE,
-                                            input ? JackPortIsOutput : JackPortIsInput);
-        for (const char** p = ports; p && *p; ++p)
-            names.emplace_back(*p);
-        if (ports)
-            jack_free(ports);
-        jack_client_close(client);
+        const bool looked = jackLookout_->With([&](jack_client_t* client) {
+            const char** ports = jack_get_ports(client, nullptr, JACK_DEFAULT_MIDI_TYPE,
+                                                input ? JackPortIsOutput : JackPortIsInput);
+            for (const char** p = ports; p && *p; ++p)
+                names.emplace_back(*p);
+            if (ports)
+                jack_free(ports);
+        });
+        if (!looked)
+            lastError_ = "No JACK server is running";
         return names;
     }
 
@@ -350,23 +399,35 @@ private:
         }
         if (system_ == MidiSystem::Jack)
             return JackPorts(input);
-        RtMidiErrorSink sink;
+        listSink_.Reset();
         try {
-            std::unique_ptr<RtMidiIn> in;
-            std::unique_ptr<RtMidiOut> out;
-            RtMidi* midi = nullptr;
-            if (input)
-                midi = (in = std::make_unique<RtMidiIn>(Api(), ClientName(true), 100)).get();
-            else
-                midi = (out = std::make_unique<RtMidiOut>(Api(), ClientName(false))).get();
-            midi->setErrorCallback(&RtMidiErrorSink::Receive, &sink);
-            auto names = RtMidiPorts(*midi);
-            sink.Failed(lastError_);
+            RtMidi& lister = Lister(input);
+            auto names = RtMidiPorts(lister);
+            listSink_.Failed(lastError_);
             return names;
         } catch (const RtMidiError& error) {
             lastError_ = error.getMessage();
             return {};
         }
+    }
+
+    // The RtMidi object that lists the devices of one direction, kept while
+    // the backend lives: one sequencer client for every listing, not a new
+    // one each time. It never opens a port.
+    RtMidi& Lister(bool input)
+    {
+        if (input) {
+            if (!listIn_) {
+                listIn_ = std::make_unique<RtMidiIn>(Api(), ClientName(true), 100);
+                listIn_->setErrorCallback(&RtMidiErrorSink::Receive, &listSink_);
+            }
+            return *listIn_;
+        }
+        if (!listOut_) {
+            listOut_ = std::make_unique<RtMidiOut>(Api(), ClientName(false));
+            listOut_->setErrorCallback(&RtMidiErrorSink::Receive, &listSink_);
+        }
+        return *listOut_;
     }
 
     // Finds the device's port in the RtMidi object that `make` builds (by
@@ -412,6 +473,11 @@ private:
     MidiSystem system_;
     std::string lastError_;
     std::string deviceName_;  // of the port being opened
+    std::shared_ptr<JackLookout> jackLookout_ = std::make_shared<JackLookout>();
+    // The listers on ALSA; the sink before them, as they report into it.
+    RtMidiErrorSink listSink_;
+    std::unique_ptr<RtMidiIn> listIn_;
+    std::unique_ptr<RtMidiOut> listOut_;
 };
 
 }  // namespace

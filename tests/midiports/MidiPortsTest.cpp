@@ -18,6 +18,7 @@
 #include <cstdlib>
 #include <mutex>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -252,6 +253,89 @@ TEST_F(MidiPorts, TheStoredOutputDeviceIsTheOneOpened)
     EXPECT_EQ(ini.ReadInteger("Main", "MidiOut", -1), wanted);
     EXPECT_EQ(ini.ReadString("Main", "MidiOutName", ""), sink_.PortName());
     ResetMidiDevices();
+}
+
+// Counts the clients whose names begin with "Brevanto" that the server
+// takes in. A client of a marker name, opened last, tells when the server
+// has reported everything before it.
+class BrevantoClients {
+public:
+    BrevantoClients()
+    {
+        client_ = jack_client_open("brevanto-watch", JackNoStartServer, nullptr);
+        if (client_) {
+            jack_set_client_registration_callback(client_, &BrevantoClients::Registered, this);
+            jack_activate(client_);
+        }
+    }
+    ~BrevantoClients()
+    {
+        if (client_)
+            jack_client_close(client_);
+    }
+    bool Ok() const { return client_ != nullptr; }
+    // The count once the server has reported all that came before.
+    int Settled()
+    {
+        jack_client_t* marker = jack_client_open("brevanto-marker", JackNoStartServer, nullptr);
+        std::unique_lock<std::mutex> guard(lock_);
+        changed_.wait_for(guard, std::chrono::seconds(5), [&] { return markerSeen_; });
+        markerSeen_ = false;
+        const int count = count_;
+        guard.unlock();
+        if (marker)
+            jack_client_close(marker);
+        return count;
+    }
+
+private:
+    static void Registered(const char* name, int registered, void* self)
+    {
+        auto* watch = static_cast<BrevantoClients*>(self);
+        std::lock_guard<std::mutex> guard(watch->lock_);
+        const std::string client = name;
+        if (registered && client.rfind("Brevanto", 0) == 0)
+            ++watch->count_;
+        if (registered && client.rfind("brevanto-marker", 0) == 0)
+            watch->markerSeen_ = true;
+        watch->changed_.notify_all();
+    }
+
+    jack_client_t* client_ = nullptr;
+    std::mutex lock_;
+    std::condition_variable changed_;
+    int count_ = 0;
+    bool markerSeen_ = false;
+};
+
+// Listing the devices and checking that an input's device is still there
+// go through one client of ours: the server does not see a client come and
+// go for each look. The lists still follow ports that come and go.
+TEST_F(MidiPorts, ListingsAndPresenceChecksReuseOneClient)
+{
+    BrevantoClients clients;
+    ASSERT_TRUE(clients.Ok());
+    OpenLoop();
+    const int afterOpening = clients.Settled();
+    for (int i = 0; i < 5; ++i) {
+        EXPECT_GE(IndexOf(GetMidiBackend().OutputNames(), sink_.PortName()), 0);
+        EXPECT_FALSE(GetMidiBackend().InputNames().empty());
+        EXPECT_TRUE(MidiIn.SetActive(true));  // asks whether the device is still linked
+    }
+    EXPECT_EQ(clients.Settled(), afterOpening);
+
+    std::string added;
+    {
+        JackSink other("brevanto-other");
+        ASSERT_TRUE(other.Ok());
+        added = other.PortName();
+        EXPECT_GE(IndexOnceListed([] { return GetMidiBackend().OutputNames(); }, added), 0);
+    }
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+    while (IndexOf(GetMidiBackend().OutputNames(), added) >= 0 && std::chrono::steady_clock::now() < deadline)
+        std::this_thread::yield();
+    EXPECT_LT(IndexOf(GetMidiBackend().OutputNames(), added), 0) << "a port gone stays listed";
+    EXPECT_EQ(clients.Settled(), afterOpening);
 }
 
 }  // namespace

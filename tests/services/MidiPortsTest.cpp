@@ -429,6 +429,32 @@ TEST(MidiDeviceChoices, TheNameFindsTheDeviceWhereverItIsNow)
     EXPECT_EQ(FindMidiDevice({}, {3, "Out A"}), 3);
 }
 
+// A device chosen with its name is found by that name when the port opens,
+// also when devices came or went between the choice and the open; one that
+// went is not swapped for whatever device took its number.
+TEST_F(FakePorts, AChosenDeviceKeepsItsNameUntilThePortOpens)
+{
+    ChooseMidiDevices(1, "Out B", 1, "In B");
+    fake_->SetDevices({"In B"}, {"Out B"});  // the first devices unplugged
+    EXPECT_EQ(MidiOut.DeviceName(), "Out B");
+    EXPECT_EQ(MidiIn.DeviceName(), "In B");
+    ASSERT_EQ(MidiOut.SetActive(true), MIDI_OK);
+    EXPECT_EQ(fake_->OutputDevice(), 0);
+    ASSERT_TRUE(MidiIn.SetActive(true));
+    EXPECT_EQ(fake_->InputDevice(), 0);
+    MidiOut.SetActive(false);
+    MidiIn.SetActive(false);
+
+    fake_->SetDevices({"In A", "In B"}, {"Out A", "Out B"});
+    ChooseMidiDevices(1, "Out B", 1, "In B");
+    fake_->SetDevices({"In A", "In C"}, {"Out A", "Out C"});  // the chosen ones unplugged
+    EXPECT_EQ(MidiOut.SetActive(true), MIDI_BAD_DEVICE);
+    EXPECT_FALSE(MidiIn.SetActive(true));
+    EXPECT_FALSE(fake_->OutputOpen());
+    EXPECT_FALSE(fake_->InputOpen());
+    ResetMidiDevices();
+}
+
 TEST_F(FakePorts, StoredDevicesGoToThePortsAndComeBackWithTheirNames)
 {
     testpaths::TempDir temp;
