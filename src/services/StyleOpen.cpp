@@ -132,22 +132,39 @@ bool TakeCasmChunk(const uint8_t* chunk, size_t size, bool cutShort, const STYLE
 
 }  // namespace
 
-uint32_t CasmWorkFileLength()
+namespace {
+
+// The working file's CASM into list, read once; false (list as the reader
+// left it) when it does not read whole or holds no group.
+bool ReadCasmWorkFile(CSEG_LIST& list, uint32_t& length)
 {
     std::vector<uint8_t> bytes;
     if (!ReadFileBytes(CasmWorkFilePath(), bytes))
-        return 0;
+        return false;
+    const CasmLoadStatus status = ReadCasm(bytes.data(), bytes.size(), list);
+    if (status.Result != CasmLoadResult::Ok || list.Count() == 0)
+        return false;
+    length = status.ChunkLength + 8;
+    return true;
+}
+
+}  // namespace
+
+uint32_t CasmWorkFileLength()
+{
     CSEG_LIST check;
-    const CasmLoadStatus status = ReadCasm(bytes.data(), bytes.size(), check);
-    if (status.Result != CasmLoadResult::Ok || check.Count() == 0)
-        return 0;
-    return status.ChunkLength + 8;
+    uint32_t length = 0;
+    return ReadCasmWorkFile(check, length) ? length : 0;
 }
 
 void ReloadCasmWorkFile()
 {
-    if (CasmWorkFileLength() != 0)
-        LoadCasm(CasmWorkFilePath());
+    CSEG_LIST read;
+    uint32_t length = 0;
+    if (!ReadCasmWorkFile(read, length))
+        return;
+    CasmList.Swap(read);  // the list's owners are told before its groups go
+    CasmLength = length;
 }
 
 std::string CasmLengthText()
