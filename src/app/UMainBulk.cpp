@@ -70,8 +70,7 @@ void TMain::pmSelEventsClick()
     marks.resize(size_t(StyleEvents->Count()), 0);
     if (!SelectEventsByDialog(this, *StyleEvents, marks))
         return;
-    GridModel->SetMarks(marks);
-    EventGrid->viewport()->update();
+    GridModel->SetMarks(marks);  // repaints the rows it changed
     ShowMarkCount();
 }
 
