@@ -17,8 +17,10 @@ export ASAN_OPTIONS=detect_leaks=1:abort_on_error=0:detect_stack_use_after_retur
 export LSAN_OPTIONS=suppressions=$root/scripts/lsan-suppressions.txt:print_suppressions=0
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 # The real-port MIDI test must be there: it fails rather than skips
-# without its JACK server, so a green run means it ran.
-if ! ctest --test-dir "$root/build-asan" -N | grep -q ': midiports\.real_ports$'; then
+# without its JACK server, so a green run means it ran. (grep reads the
+# whole list: with -q it could stop early, and the listing, cut off, would
+# fail the pipe.)
+if ! ctest --test-dir "$root/build-asan" -N | grep ': midiports\.real_ports$' >/dev/null; then
     echo "the real-port MIDI test is missing from $root/build-asan" >&2
     exit 1
 fi
