@@ -11,6 +11,7 @@ function(brevanto_layer name)
     add_library(${name} STATIC ${sources} ${headers})
     target_include_directories(${name} PUBLIC ${CMAKE_SOURCE_DIR}/src)
     target_link_libraries(${name} PUBLIC ${L_PUBLIC_DEPS})
+    brevanto_precompile(${name})
   else()
     add_library(${name} INTERFACE)
     target_include_directories(${name} INTERFACE ${CMAKE_SOURCE_DIR}/src)
@@ -32,8 +33,20 @@ function(brevanto_tests name)
     target_link_libraries(${name} PRIVATE test_main)
   endif()
   set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests)
+  brevanto_precompile(${name})
+  brevanto_test_code(${name})
   gtest_discover_tests(${name}
     DISCOVERY_MODE PRE_TEST
     WORKING_DIRECTORY ${CMAKE_BINARY_DIR}/tests
     PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen")
+endfunction()
+
+# Test code under the sanitizers is compiled without optimisation: -O1
+# keeps the layers under test quick, but on the test files themselves (long
+# bodies of GoogleTest assertions) it more than doubles the compile time
+# and gains the run almost nothing. The sanitizers stay on.
+function(brevanto_test_code target)
+  if(BREVANTO_SANITIZE)
+    target_compile_options(${target} PRIVATE $<$<CONFIG:Debug>:-O0>)
+  endif()
 endfunction()
