@@ -405,7 +405,7 @@ TEST_F(ShellTest, ScreenshotsPictureEveryWindowAndLeaveNoneOpen)
     const QString folder = QString::fromStdString((temp / "shots").string());
     const QStringList written = ShootWindows(*window, folder);
     for (const char* name : {"Main", "FormStyleStruct", "FormXg", "FormSysExMsg", "FormBrevanto2", "FormSetup",
-                             "FormTranspose", "FormMMPlayer"}) {
+                             "FormTranspose", "FormMMPlayer", "FormSelectEvents", "FormSelInsert", "FormViewDefault"}) {
         EXPECT_TRUE(written.contains(name)) << name;
         EXPECT_FALSE(QImage(folder + "/" + name + ".png").isNull()) << name;
     }
