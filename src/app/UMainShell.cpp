@@ -167,8 +167,10 @@ bool TMain::RunBatchConversion(const std::string& fileName)
 
 void TMain::mContentsClick()
 {
-    // F1 reaches this command from the windows this one owns too: there it
-    // opens the guide at that window's section.
+    // The menu opens the guide at its start. F1, shown beside it, is taken
+    // by the guide key (TGuideKey) before it comes here, and opens the guide
+    // at the section of the window it is pressed in; should another window
+    // be active, it is that window's section here too.
     QWidget* active = QApplication::activeWindow();
     if (active && active != this)
         OpenGuideFor(active);

@@ -6,6 +6,7 @@
 #include "ui/UserGuide.h"
 #include "services/Xg.h"
 #include "xg/UFSelXgTable.h"
+#include "xg/UFViewDefault.h"
 #include "xg/UFXg.h"
 #include "xg/UFrEffect.h"
 
@@ -148,12 +149,16 @@ QStringList ShootWindows(TMain& main, const QString& folder)
                 frame->SelectType(frame->Effect->GetType(1));
             Settle();
             shooter.Shoot(*FormXg);
+            // The effect's defaults, as the effect editor's "View default" shows them.
+            if (TFrameEffect* frame = FormXg->ActiveFrame(); frame && frame->Effect)
+                shooter.Run([frame] { OpenDefaultsViewer(FormXg, frame->Effect); });
             FormXg->close();
             Settle();
         }
     }
     for (QAction* action : {main.mSysEx, main.mTextSearch, main.mCheckNoteEvents, main.mCASMHex,
                             main.mInstruments, main.mPlayer, main.mCreateCASM, main.mTranspose, main.mSelEvents,
+                            main.mInsertEvent,
                             main.mControlChange, main.mExport, main.mSetup, main.mEditTick, main.mEditChannel,
                             main.mAbout})
         trigger(action);

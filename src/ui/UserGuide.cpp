@@ -20,10 +20,31 @@ namespace {
 std::string guideFile;  // empty: the one beside the program
 
 // Window kind (WindowKindName) and the anchor of its section in the guide.
-// Small dialogs that belong to a window's task (event values, CASM pickers)
-// are not listed: the guide opens at its start for them, as Help > Contents
-// of the main window opens it.
+// The small pickers of the CASM editors are not listed: the guide opens at
+// its start for them, as Help > Contents of the main window opens it.
 const std::pair<const char*, const char*> kSections[] = {
+    {"Main", "main"},
+    {"FormSelectEvents", "select-events"},
+    {"FormSelInsert", "insert-event"},
+    // The dialogs that edit one event of a grid, by its kind.
+    {"FormKeyAfter", "event-dialogs"},
+    {"FormSelCont", "event-dialogs"},
+    {"FormPitch", "event-dialogs"},
+    {"FormChan", "event-dialogs"},
+    {"FormTickPlus", "event-dialogs"},
+    {"FormSmtpe", "event-dialogs"},
+    {"FormTimeSignature", "event-dialogs"},
+    {"FormKeySig", "event-dialogs"},
+    {"FormTempo", "event-dialogs"},
+    {"FormTexts", "event-dialogs"},
+    {"FormSysex", "event-dialogs"},
+    {"FormSsi", "event-dialogs"},
+    {"FormSelPatch", "event-dialogs"},
+    {"FormSelInst", "event-dialogs"},
+    {"FormFindInstrument", "event-dialogs"},
+    {"FormAbout", "about"},
+    {"FormUpgrade", "check-update"},
+    {"FormUpgradeLoad", "check-update"},
     {"FormStyleStruct", "structure"},
     {"FormBrevanto", "casm-table"},
     {"FormBrevanto2", "casm-frames"},
@@ -39,7 +60,12 @@ const std::pair<const char*, const char*> kSections[] = {
     {"FormTestMidiIn", "midi-monitor"},
     {"FormXg", "xg-effects"},
     {"FormSysExMsg", "sysex-messages"},
+    {"FormEffManager", "xg-effects"},
     {"FormEffectEditor", "effect-editor"},
+    {"FormViewDefault", "view-default"},
+    {"FormSysExEdit", "sysex-messages"},
+    {"FormTableEdit", "value-tables"},
+    {"FormXgAdr", "midi-monitor"},
     {"FormSelXgTable", "value-tables"},
     {"FormSetup", "options"},
     {"FormMdbEditor", "mdb-editor"},
@@ -118,10 +144,23 @@ TGuideKey::TGuideKey(QObject* parent) : QObject(parent) {}
 
 bool TGuideKey::eventFilter(QObject* watched, QEvent* event)
 {
-    if (event->type() != QEvent::KeyPress || !watched->isWidgetType())
+    const bool press = event->type() == QEvent::KeyPress;
+    if (!press && event->type() != QEvent::ShortcutOverride)
         return false;
-    const auto* key = static_cast<QKeyEvent*>(event);
+    auto* key = static_cast<QKeyEvent*>(event);
     if (key->key() != Qt::Key_F1 || key->modifiers() != Qt::NoModifier)
+        return false;
+    if (!press) {
+        // F1 is also the main window's shortcut of Help > Contents, which
+        // opens the guide at its start. Taken as a key press instead, it
+        // opens the guide at the section of the window the user is in, the
+        // main window's own included.
+        key->accept();
+        return true;
+    }
+    // The press reaches the window system's window first and then the
+    // widget that has the focus: the widget tells which window it is.
+    if (!watched->isWidgetType())
         return false;
     OpenGuideFor(static_cast<QWidget*>(watched));
     return true;

@@ -3,11 +3,22 @@
 #include "AppTestSupport.h"
 
 #include "app/DemoStyle.h"
+#include "app/UFAbout.h"
 #include "app/UFExtEditWait.h"
 #include "app/UFSetup.h"
 #include "app/UFStyleStruct.h"
 #include "app/UMain.h"
+#include "app/UFUpgrade.h"
 #include "app/WindowShots.h"
+#include "events/UFInsert.h"
+#include "events/UFKeyAfter.h"
+#include "events/UFSelCont.h"
+#include "events/UFSelPatch.h"
+#include "events/UFSelect.h"
+#include "events/UFSysex.h"
+#include "events/UFTempo.h"
+#include "events/UFTickPlus.h"
+#include "xg/UFViewDefault.h"
 #include "xg/UFXg.h"
 #include "services/FastIni.h"
 #include "services/Func.h"
@@ -22,6 +33,7 @@
 #include <QImage>
 #include <QLabel>
 #include <QMenu>
+#include <QPointer>
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QTest>
@@ -245,7 +257,7 @@ TEST_F(ShellTest, NoProgramForAFileOrAnAddressIsToldNamingIt)
         std::function<void()> command;
         std::string named;
     } cases[] = {
-        {"Help > Contents", [&] { QTest::keyClick(window.get(), Qt::Key_F1); }, GuideFile()},
+        {"Help > Contents", [&] { window->mContents->trigger(); }, GuideFile()},
         {"Help > Video", [&] { window->mVideo->trigger(); }, ""},
         {"Edit MIDI in external DAW", [&] { window->mEditMIDI->trigger(); }, TMain::ExternalMidiPath()},
         {"Open the data directory", inOptions(&TFormSetup::ButtonDataDir), DataFolder},
@@ -308,7 +320,7 @@ TEST_F(ShellTest, EveryWindowsHelpReachesItsOwnSectionOfTheGuide)
         std::function<QWidget*()> window;
         const char* anchor;
     } cases[] = {
-        {"main window", nullptr, [this] { return window.get(); }, ""},
+        {"main window", nullptr, [this] { return window.get(); }, "main"},
         {"style structure", window->mStyleStruct, [] { return static_cast<QWidget*>(FormStyleStruct); },
          "structure"},
         {"XG effects", window->mXGEffects, [] { return static_cast<QWidget*>(FormXg); }, "xg-effects"},
@@ -332,6 +344,56 @@ TEST_F(ShellTest, EveryWindowsHelpReachesItsOwnSectionOfTheGuide)
     }
 }
 
+// F1 in a window opens the guide at the section about that window, the
+// main window's and its dialogs' included; Help > Contents opens its start.
+TEST_F(ShellTest, F1InEachWindowOpensItsOwnSectionAndContentsTheStart)
+{
+    const fs::path guidePath = testpaths::dataDir() / "Brevanto.html";
+    std::ifstream in(guidePath);
+    const std::string guide((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    SetGuideFile(guidePath.string());
+    Start();
+    TRecordingOpener opener;
+    const auto fragmentOfF1 = [&](QWidget& shown) {
+        opener.urls.clear();
+        shown.show();
+        QApplication::setActiveWindow(&shown);
+        QTest::keyClick(shown.focusWidget() ? shown.focusWidget() : &shown, Qt::Key_F1);
+        return opener.urls.size() == 1 ? opener.urls[0].fragment().toStdString() : std::string("(no guide opened)");
+    };
+    const struct {
+        const char* anchor;
+        std::function<QWidget*()> make;
+    } cases[] = {
+        {"select-events", [] { return new TFormSelectEvents(Main); }},
+        {"insert-event", [] { return new TFormSelInsert(Main); }},
+        {"view-default", [] { return new TFormViewDefault(Main, nullptr); }},
+        {"event-dialogs", [] { return new TFormTempo(Main); }},
+        {"event-dialogs", [] { return new TFormKeyAfter(Main, 64, 60); }},
+        {"event-dialogs", [] { return new TFormSelCont(Main, 7, 100); }},
+        {"event-dialogs", [] { return new TFormTickPlus(Main); }},
+        {"event-dialogs", [] { return new TFormSysex(Main); }},
+        {"event-dialogs", [] { return new TFormSelPatch(Main); }},
+        {"about", [] { return new TFormAbout(Main); }},
+        {"check-update", [] { return new TFormUpgrade(Main); }},
+    };
+    for (const auto& c : cases) {
+        QPointer<QWidget> shown = c.make();
+        SCOPED_TRACE(WindowKindName(shown).toStdString());
+        EXPECT_EQ(fragmentOfF1(*shown), c.anchor);
+        EXPECT_NE(guide.find("id=\"" + std::string(c.anchor) + "\""), std::string::npos) << c.anchor;
+        delete shown.data();
+    }
+
+    // In the main window F1, the shortcut shown beside Help > Contents, is
+    // its own section; the command itself opens the start.
+    EXPECT_EQ(fragmentOfF1(*window), "main");
+    opener.urls.clear();
+    window->mContents->trigger();
+    ASSERT_EQ(opener.urls.size(), 1u);
+    EXPECT_EQ(opener.urls[0], QUrl::fromLocalFile(QString::fromStdString(GuideFile())));
+}
+
 // The pictures of tools/screenshots.sh: every window the main window's
 // commands open on a style, one PNG each, and nothing left open.
 TEST_F(ShellTest, ScreenshotsPictureEveryWindowAndLeaveNoneOpen)
@@ -343,7 +405,7 @@ TEST_F(ShellTest, ScreenshotsPictureEveryWindowAndLeaveNoneOpen)
     const QString folder = QString::fromStdString((temp / "shots").string());
     const QStringList written = ShootWindows(*window, folder);
     for (const char* name : {"Main", "FormStyleStruct", "FormXg", "FormSysExMsg", "FormBrevanto2", "FormSetup",
-                             "FormTranspose", "FormMMPlayer"}) {
+                             "FormTranspose", "FormMMPlayer", "FormSelectEvents", "FormSelInsert", "FormViewDefault"}) {
         EXPECT_TRUE(written.contains(name)) << name;
         EXPECT_FALSE(QImage(folder + "/" + name + ".png").isNull()) << name;
     }
