@@ -440,16 +440,19 @@ void TFormBrevanto2::PartsChanged(TFrameCseg* frame, int kind, STYLE_PARTS parts
         return;
     CSEG& group = *frame->Group();
     if (kind == TFrameCseg::UndoParts) {
-        if (group.Parts == group.SavedParts)
+        if (!group.NamesChanged())
             return;
         group.Parts = group.SavedParts;
-        if (group.Parts.IsEmpty())
+        group.OtherNames = group.SavedOtherNames;
+        if (group.NamesNothing())
             DeleteSectionGroup(frame);
         else
             RemovePartsFromOthers(frame);
         return;
     }
-    if (parts.IsEmpty()) {
+    // The group's section names that are no style part keep it alive
+    // without parts: it still holds their channel tables.
+    if (parts.IsEmpty() && group.OtherNames.empty()) {
         DeleteSectionGroup(frame);
         return;
     }
@@ -472,6 +475,9 @@ void TFormBrevanto2::PartsChanged(TFrameCseg* frame, int kind, STYLE_PARTS parts
     if (parts != group.Parts) {
         group.Parts = parts;
         RemovePartsFromOthers(frame);
+    } else {
+        // Only other names were taken out.
+        frame->FillParts();
     }
 }
 
@@ -488,7 +494,9 @@ bool TFormBrevanto2::RemovePartsFromOthers(TFrameCseg* frame)
             continue;
         }
         changed = true;
-        if (!other->Parts.IsEmpty()) {
+        // A group left with only names the program does not know keeps
+        // them, and the channel tables of their sections.
+        if (!other->NamesNothing()) {
             if (TFrameCseg* shown = Frames.Get(i))
                 shown->FillParts();
             ++i;

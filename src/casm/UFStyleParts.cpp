@@ -3,6 +3,7 @@
 #include "model/CasmStruct.h"
 #include "ui/ButtonPanel.h"
 #include "ui/CasmHost.h"
+#include "ui/DisplayText.h"
 
 #include <QAction>
 #include <QHBoxLayout>
@@ -64,10 +65,34 @@ void TFormStyleParts::SetParts(const STYLE_PARTS& parts)
 STYLE_PARTS TFormStyleParts::GetParts() const
 {
     STYLE_PARTS parts;
-    for (int i = 0; i < CheckListBox1->count(); ++i)
+    for (int i = 0; i < kStylePartCount && i < CheckListBox1->count(); ++i)
         if (CheckListBox1->item(i)->checkState() == Qt::Checked)
             parts.Set(i, true);
     return parts;
+}
+
+void TFormStyleParts::SetOtherNames(const std::vector<std::string>& names)
+{
+    while (CheckListBox1->count() > kStylePartCount)
+        delete CheckListBox1->takeItem(kStylePartCount);
+    for (const std::string& name : names) {
+        // The name's bytes ride along: the text shown need not give them back.
+        auto* item = new QListWidgetItem(DisplayText(name), CheckListBox1);
+        item->setData(Qt::UserRole, QByteArray(name.data(), qsizetype(name.size())));
+        item->setFlags(Qt::ItemIsEnabled | Qt::ItemIsUserCheckable | Qt::ItemIsSelectable);
+        item->setCheckState(Qt::Checked);
+    }
+}
+
+std::vector<std::string> TFormStyleParts::GetOtherNames() const
+{
+    std::vector<std::string> names;
+    for (int i = kStylePartCount; i < CheckListBox1->count(); ++i) {
+        const QListWidgetItem* item = CheckListBox1->item(i);
+        if (item->checkState() == Qt::Checked)
+            names.push_back(item->data(Qt::UserRole).toByteArray().toStdString());
+    }
+    return names;
 }
 
 void TFormStyleParts::pmCheckUnusedClick()

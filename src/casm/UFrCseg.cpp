@@ -11,6 +11,7 @@
 #include "services/Func.h"
 #include "ui/AlphaColors.h"
 #include "ui/DialogService.h"
+#include "ui/DisplayText.h"
 #include "ui/UiFunc.h"
 #include "ui/WindowSettings.h"
 
@@ -28,6 +29,8 @@ namespace {
 
 const char* const kSection = "Cseg";
 const char* const kPartsWidthKey = "SPWidth";
+// On the parts list's lines of the names that are no style part: the name's bytes.
+constexpr int kOtherNameRole = Qt::UserRole;
 
 int StoredPartsWidth()
 {
@@ -39,7 +42,9 @@ int StoredPartsWidth()
 }
 
 // The part names: bold italic while the group's parts are changed, in the
-// warning colour when the style has no marker of the part.
+// warning colour when the style has no marker of the part. The group's
+// other section names (kOtherNameRole set) have no part to look up: they
+// show in the plain colour.
 class TPartsDelegate : public QStyledItemDelegate {
 public:
     explicit TPartsDelegate(TFrameCseg& frame) : QStyledItemDelegate(&frame), frame_(frame) {}
@@ -57,8 +62,8 @@ public:
         painter->setFont(font);
         const QString name = index.data().toString();
         QColor color = GetCellFontColor(selected);
-        const int part = STYLE_PARTS::IndexOfName(name.toStdString());
-        if (!StyleMarkerParts.Has(part))
+        const bool other = index.data(kOtherNameRole).isValid();
+        if (!other && !StyleMarkerParts.Has(STYLE_PARTS::IndexOfName(name.toStdString())))
             color = IsSkinActive() ? QColor(Qt::red) : option.palette.color(QPalette::Inactive, QPalette::WindowText);
         painter->setPen(color);
         painter->drawText(option.rect.adjusted(2, 2, 0, 0), Qt::AlignLeft | Qt::AlignTop, name);
@@ -171,6 +176,11 @@ void TFrameCseg::FillParts()
         auto* item = new QListWidgetItem(QString::fromStdString(name), ListBox1);
         item->setSizeHint(QSize(partsWidth_, itemHeight));
     }
+    for (const std::string& name : group_->OtherNames) {
+        auto* item = new QListWidgetItem(DisplayText(name), ListBox1);
+        item->setData(kOtherNameRole, QByteArray(name.data(), qsizetype(name.size())));
+        item->setSizeHint(QSize(partsWidth_, itemHeight));
+    }
 }
 
 template <class List>
@@ -277,7 +287,7 @@ void TFrameCseg::Assign(int channel, int kind, const TRowAssignment& value)
 
 bool TFrameCseg::PartsChanged() const
 {
-    return group_ && group_->Parts != group_->SavedParts;
+    return group_ && group_->NamesChanged();
 }
 
 bool TFrameCseg::IsModified() const
@@ -338,10 +348,17 @@ void TFrameCseg::AskParts(int kind)
     TFormStyleParts form(FindOwnerForm(this));
     FormStyleParts = &form;
     form.SetParts(group_->Parts);
+    // The names that are no style part stay with this group: they are
+    // offered for removal, never copied into a new group.
+    const bool edit = kind == EditParts;
+    if (edit)
+        form.SetOtherNames(group_->OtherNames);
     if (Dialogs().ExecModal(form) == mrOk) {
         const STYLE_PARTS parts = form.GetParts();
-        if (parts != group_->Parts && OnPartsChange) {
+        const std::vector<std::string> others = edit ? form.GetOtherNames() : group_->OtherNames;
+        if ((parts != group_->Parts || others != group_->OtherNames) && OnPartsChange) {
             StoreCntt();
+            group_->OtherNames = others;
             OnPartsChange(this, kind, parts);
         }
     }

@@ -1,6 +1,7 @@
 #pragma once
 // One section group of the frames editor: the style parts it serves on the
-// left (owner-drawn, with the parts menu) and its channel rows on the right.
+// left (owner-drawn, with the parts menu), followed by its section names that
+// are no style part, and its channel rows on the right.
 // A parts change is handed to the owner, since it affects the other groups;
 // channels are deleted and cloned here. TFrameCseg_List owns the frames of
 // the editor in the order of CasmList.
@@ -76,7 +77,7 @@ public:
     void SetCntt(bool on);
     void RepaintMutes();
     bool IsChannelFree(int channel) const;
-    // The parts differ from the parts as last loaded or saved.
+    // The parts or the other section names differ from those last loaded or saved.
     bool PartsChanged() const;
 
     void pmEditClick() { AskParts(EditParts); }

@@ -326,16 +326,19 @@ void CSEG::LoadSdecText(const std::string& text)
     }
     Parts = parts;
     SavedParts = parts;
+    OtherNames = OtherSdecNames(text);
+    SavedOtherNames = OtherNames;
     sdecRead_ = text;
     sdecReadParts_ = parts;
+    sdecReadOthers_ = OtherNames;
     hasSdecRead_ = true;
 }
 
 std::string CSEG::SdecText() const
 {
-    if (hasSdecRead_ && Parts == sdecReadParts_)
+    if (hasSdecRead_ && Parts == sdecReadParts_ && OtherNames == sdecReadOthers_)
         return sdecRead_;
-    return Parts.GetSdecText();
+    return ComposeSdecText(Parts, OtherNames, sdecRead_);
 }
 
 uint32_t CSEG::Size() const
@@ -506,6 +509,14 @@ CasmCheck CSEG_LIST::Check(int* index) const
         return {CasmFault::NoGroup, 0};
     for (int i = 0; i < Count(); ++i) {
         const CSEG& group = *groups_[size_t(i)];
+        // Parts added beside names the program does not know can make the
+        // text longer than the readers take.
+        const size_t sdec = group.SdecText().size();
+        if (sdec > size_t(kSdecTextMax)) {
+            if (index)
+                *index = i;
+            return {CasmFault::SdecTooLong, int(sdec)};
+        }
         // A group with Ctb2 records is written without its Ctab records.
         if (group.HasCtb2())
             continue;

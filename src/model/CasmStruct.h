@@ -362,17 +362,32 @@ public:
     Cntt_LIST CnttList;
     // The parts as last loaded or saved; the frames editor compares them with Parts.
     STYLE_PARTS SavedParts;
+    // The section names of the "Sdec" text that are no style part ("Intro D",
+    // "Ending D"), in text order: they stay with the group, whatever becomes
+    // of its parts, until they are taken out of this list.
+    std::vector<std::string> OtherNames;
+    // The other names as last loaded or saved.
+    std::vector<std::string> SavedOtherNames;
 
     // Parts := set, saved parts := empty.
     void SetParts(const STYLE_PARTS& set);
-    void SaveParts() { SavedParts = Parts; }
+    void SaveParts()
+    {
+        SavedParts = Parts;
+        SavedOtherNames = OtherNames;
+    }
+    // The parts or the other names differ from those last loaded or saved.
+    bool NamesChanged() const { return Parts != SavedParts || OtherNames != SavedOtherNames; }
+    // The group names no section at all: neither a part nor another name.
+    bool NamesNothing() const { return Parts.IsEmpty() && OtherNames.empty(); }
 
-    // Takes a "Sdec" text as read: the parts it names, and the text itself,
-    // which is written back unchanged as long as the parts still match it
-    // (keyboards list the names in their own order).
+    // Takes a "Sdec" text as read: the parts it names, its other names, and
+    // the text itself, which is written back unchanged as long as the names
+    // still match it (keyboards list the names in their own order).
     void LoadSdecText(const std::string& text);
-    // The "Sdec" text to write: the text as read while the parts are those
-    // it names, else the parts' names in table order.
+    // The "Sdec" text to write: the text as read while the names are those
+    // it holds, else the parts' names in table order with the other names
+    // in their place (ComposeSdecText).
     std::string SdecText() const;
 
     // The "CSEG" chunk's bytes with its header.
@@ -389,6 +404,7 @@ public:
 private:
     std::string sdecRead_;
     STYLE_PARTS sdecReadParts_;
+    std::vector<std::string> sdecReadOthers_;
     bool hasSdecRead_ = false;
 };
 

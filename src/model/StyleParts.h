@@ -58,3 +58,17 @@ inline bool IsStandardSectionName(const std::string& text)
 
 // "Sdec" chunk: id, big-endian length, the text bytes.
 void WriteSdecChunk(TMemStream& out, const std::string& text);
+
+// The names of an "Sdec" text that are no style part name (newer keyboards
+// name "Intro D" and "Ending D"), in text order. The text is split at every
+// ","; empty pieces name nothing.
+std::vector<std::string> OtherSdecNames(const std::string& text);
+
+// The "Sdec" text of a group that serves the parts and keeps the other
+// names: the parts in table order, and each other name right after the name
+// it followed in the text as read (read) that is still written, else first.
+// A section the program does not know so keeps its bytes and its place; it
+// is never dropped because the known parts changed. Other names the text as
+// read does not hold come last.
+std::string ComposeSdecText(const STYLE_PARTS& parts, const std::vector<std::string>& others,
+                            const std::string& read);

@@ -215,6 +215,25 @@ TEST_F(BrevantoSaveTest, EqualSectionsShareOneGroupAndOneDifferenceSplitsThem)
     }
 }
 
+// Sections the program has no style part for ("Ending D" of newer
+// keyboards) are saved under their names, in their place, as any other.
+TEST_F(BrevantoSaveTest, NamesThatAreNoPartAreSavedInTheirPlace)
+{
+    const Bytes casm = Chunk("CASM", Group("Main A,Ending D,Main B", {Chunk("Ctab", DefaultRecord(8, 8, "Rhythm"))}));
+    TFormBrevanto& w = Open(casm);
+    ThenOrder();
+    ThenMessage();
+    w.SaveClick();
+    EXPECT_EQ(lines, (std::vector<std::string>{"Main A *1", "Ending D *1", "Main B *1"}));
+    EXPECT_TRUE(FileBytes(WorkingPath()) == casm);
+    // "Ending D" alone changed: a group of its own.
+    w.SetRowHighKey(w.CtabRows[1].get(), 3);
+    ThenOrder();
+    ThenMessage();
+    w.SaveClick();
+    EXPECT_EQ(Groups(WorkingPath()), (std::vector<std::string>{"Main A,Main B", "Ending D"}));
+}
+
 TEST_F(BrevantoSaveTest, UpAndDownReorderTheGroupsAndTheNamesInAGroup)
 {
     auto moveSecondUp = [](TFormCasmOrder& order) {

@@ -285,6 +285,137 @@ TEST_F(FramesEditorTest, PartsMenuHandsTheDialogsSetToTheOwner)
     EXPECT_EQ(CasmList.Get(0)->Parts, Parts({"Main A", "Main B"}));
 }
 
+namespace {
+
+// The lines of a list, as shown.
+std::vector<std::string> Lines(const QListWidget& list)
+{
+    std::vector<std::string> lines;
+    for (int i = 0; i < list.count(); ++i)
+        lines.push_back(list.item(i)->text().toStdString());
+    return lines;
+}
+
+// Toggles the tick of the named line of the parts dialog with the keyboard.
+void ToggleTick(TFormStyleParts& form, const QString& name)
+{
+    const QList<QListWidgetItem*> found = form.CheckListBox1->findItems(name, Qt::MatchExactly);
+    ASSERT_EQ(found.size(), 1) << name.toStdString();
+    form.CheckListBox1->setFocus();
+    form.CheckListBox1->setCurrentItem(found.front());
+    QTest::keyClick(form.CheckListBox1, Qt::Key_Space);
+}
+
+}  // namespace
+
+// Newer keyboards name sections the program does not know ("Ending D"): a
+// part ticked into another group takes that part only, and the names stay
+// in their group, in their place, with their channel tables.
+TEST_F(FramesEditorTest, NamesThatAreNoPartStayInTheirGroupWhenAPartMoves)
+{
+    struct Case {
+        const char* second;
+        const char* secondSaved;
+        std::vector<std::string> secondShown;
+    } cases[] = {
+        {"Main B,Ending B,Ending D", "Main B,Ending D", {"Main B", "Ending D"}},
+        {"Ending B,Ending D", "Ending D", {"Ending D"}},
+        {"Ending D,Ending B,Intro D", "Ending D,Intro D", {"Ending D", "Intro D"}},
+    };
+    for (const Case& c : cases) {
+        Open(Chunk("CASM", casmtest::Cat({Group("Main A", {Ctb2(0)}), Group(c.second, {Ctb2(1)}),
+                                          Group("Ending C", {Ctb2(2)})})));
+        dialogs.Then([](QDialog& dialog) {
+            ToggleTick(dynamic_cast<TFormStyleParts&>(dialog), "Ending B");
+            return int(mrOk);
+        });
+        Frame(2).pmEditClick();
+        ASSERT_EQ(window->Frames.Count(), 3) << c.second;
+        EXPECT_EQ(Lines(*Frame(1).ListBox1), c.secondShown) << c.second;
+        EXPECT_EQ(Lines(*Frame(2).ListBox1), (std::vector<std::string>{"Ending B", "Ending C"})) << c.second;
+        window->mSaveClick();
+        EXPECT_EQ(testpaths::readFile(WorkingFile()),
+                  Chunk("CASM", casmtest::Cat({Group("Main A", {Ctb2(0)}), Group(c.secondSaved, {Ctb2(1)}),
+                                               Group("Ending B,Ending C", {Ctb2(2)})})))
+            << c.second;
+        EXPECT_TRUE(messages.errors.empty()) << c.second;
+        window.reset();
+    }
+}
+
+// The parts dialog of a group lists its other names after the parts,
+// ticked; unticking one takes it out of the group, as Undo gives it back.
+TEST_F(FramesEditorTest, TheGroupsOtherNamesAreListedAndUntickingOneRemovesIt)
+{
+    const QString ende = QString::fromUtf8("\xC3\x89nde D");  // stored as Windows-1252
+    Open(Chunk("CASM", casmtest::Cat({Group("Main A,Ending D,\xC9nde D", {Ctb2(0)}), Group("Main B", {Ctb2(1)})})));
+    EXPECT_EQ(Lines(*Frame(0).ListBox1), (std::vector<std::string>{"Main A", "Ending D", ende.toStdString()}));
+    std::vector<std::string> listed;
+    std::vector<bool> ticked;
+    dialogs.Then([&](QDialog& dialog) {
+        auto& form = dynamic_cast<TFormStyleParts&>(dialog);
+        for (int i = kStylePartCount; i < form.CheckListBox1->count(); ++i) {
+            listed.push_back(form.CheckListBox1->item(i)->text().toStdString());
+            ticked.push_back(form.CheckListBox1->item(i)->checkState() == Qt::Checked);
+        }
+        ToggleTick(form, "Ending D");
+        return int(mrOk);
+    });
+    Frame(0).pmEditClick();
+    EXPECT_EQ(listed, (std::vector<std::string>{"Ending D", ende.toStdString()}));
+    EXPECT_EQ(ticked, (std::vector<bool>{true, true}));
+    EXPECT_EQ(Lines(*Frame(0).ListBox1), (std::vector<std::string>{"Main A", ende.toStdString()}));
+    EXPECT_TRUE(Frame(0).PartsChanged());
+    EXPECT_TRUE(window->HasChanges());
+    Frame(0).PopupMenuEditPopup();
+    EXPECT_TRUE(Frame(0).pmUndo->isVisible());
+    Frame(0).pmUndoClick();
+    EXPECT_EQ(Lines(*Frame(0).ListBox1), (std::vector<std::string>{"Main A", "Ending D", ende.toStdString()}));
+    EXPECT_FALSE(Frame(0).PartsChanged());
+
+    // Without "Main A" the group lives on for its other name.
+    dialogs.Then([](QDialog& dialog) {
+        auto& form = dynamic_cast<TFormStyleParts&>(dialog);
+        ToggleTick(form, "Ending D");
+        ToggleTick(form, "Main A");
+        return int(mrOk);
+    });
+    Frame(0).pmEditClick();
+    ASSERT_EQ(window->Frames.Count(), 2);
+    EXPECT_EQ(Lines(*Frame(0).ListBox1), std::vector<std::string>{ende.toStdString()});
+    window->mSaveClick();
+    EXPECT_EQ(testpaths::readFile(WorkingFile()),
+              Chunk("CASM", casmtest::Cat({Group("\xC9nde D", {Ctb2(0)}), Group("Main B", {Ctb2(1)})})));
+    EXPECT_FALSE(Frame(0).PartsChanged());
+
+    // Unticking everything takes the group away, as before.
+    dialogs.Then([](QDialog& dialog) {
+        dynamic_cast<TFormStyleParts&>(dialog).pmUncheckAllClick();
+        return int(mrOk);
+    });
+    Frame(0).pmEditClick();
+    EXPECT_EQ(CasmList.Count(), 1);
+    ExpectFramesMatchGroups();
+}
+
+// A create offers the parts only: the other names stay where they are.
+TEST_F(FramesEditorTest, ACreatedGroupLeavesTheOtherNamesInTheirGroup)
+{
+    Open(Chunk("CASM", Group("Main A,Main B,Ending D", {Ctb2(0)})));
+    int lines = 0;
+    dialogs.Then([&](QDialog& dialog) {
+        auto& form = dynamic_cast<TFormStyleParts&>(dialog);
+        lines = form.CheckListBox1->count();
+        ToggleTick(form, "Main A");
+        return int(mrOk);
+    });
+    Frame(0).pmCreateClick();
+    EXPECT_EQ(lines, kStylePartCount);
+    ASSERT_EQ(CasmList.Count(), 2);
+    EXPECT_EQ(CasmList.Get(0)->SdecText(), "Main A,Ending D");
+    EXPECT_EQ(CasmList.Get(1)->SdecText(), "Main B");
+}
+
 TEST_F(FramesEditorTest, DeleteChannelRemovesRecordCnttAndRow)
 {
     Bytes cntt = Chunk("Cntt", Bytes{3, 0x81});

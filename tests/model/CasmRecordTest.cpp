@@ -326,9 +326,73 @@ TEST(CasmGroup, SdecTextAsReadIsKeptWhileThePartsAreUnchanged)
     EXPECT_EQ(group.SavedParts, group.Parts);
     EXPECT_EQ(group.SdecText(), "Main B,Main A,Main X,,Fill In BA");
     group.Parts.Set(0, false);
-    EXPECT_EQ(group.SdecText(), "Main B,Fill In BA");
+    EXPECT_EQ(group.SdecText(), "Main B,Main X,Fill In BA");
     group.Parts.Set(0, true);
     EXPECT_EQ(group.SdecText(), "Main B,Main A,Main X,,Fill In BA");
+}
+
+// Names that are no style part ("Intro D", "Ending D" of newer keyboards)
+// stay in the text, in their place, whatever becomes of the parts; only
+// taking them out of the other names removes them.
+TEST(CasmGroup, SdecNamesThatAreNoPartKeepTheirPlaceWhenThePartsChange)
+{
+    struct Case {
+        const char* read;
+        std::vector<const char*> parts;
+        std::vector<std::string> others;
+        const char* written;
+    } cases[] = {
+        {"Main B,Ending B,Ending D", {"Main B"}, {"Ending D"}, "Main B,Ending D"},
+        {"Ending B,Ending D", {}, {"Ending D"}, "Ending D"},
+        {"Main A,Ending D", {"Main A", "Main B"}, {"Ending D"}, "Main A,Ending D,Main B"},
+        {"Intro D,Main A,Main B", {"Main B"}, {"Intro D"}, "Intro D,Main B"},
+        {"Main B,Main A,Intro D,Ending D", {"Main A"}, {"Intro D", "Ending D"}, "Main A,Intro D,Ending D"},
+        {"Intro D,Main A,Ending D", {"Main A"}, {"Ending D"}, "Main A,Ending D"},
+        {"Main A,Ending D,Ending D", {"Main A"}, {"Ending D"}, "Main A,Ending D"},
+        {"Main A,Ending D", {"Main A"}, {}, "Main A"},
+        {"Main A,\xC9nde D", {"Main C"}, {"\xC9nde D"}, "\xC9nde D,Main C"},
+    };
+    for (const Case& c : cases) {
+        CSEG group;
+        group.LoadSdecText(c.read);
+        STYLE_PARTS parts;
+        for (const char* name : c.parts)
+            parts.AddName(name);
+        group.Parts = parts;
+        group.OtherNames = c.others;
+        EXPECT_EQ(group.SdecText(), c.written) << c.read;
+        EXPECT_TRUE(group.NamesChanged()) << c.read;
+        EXPECT_EQ(group.NamesNothing(), c.parts.empty() && c.others.empty()) << c.read;
+    }
+    CSEG group;
+    group.LoadSdecText("Main A,Ending D,,Intro D");
+    EXPECT_EQ(group.OtherNames, (std::vector<std::string>{"Ending D", "Intro D"}));
+    EXPECT_EQ(group.SavedOtherNames, group.OtherNames);
+    EXPECT_FALSE(group.NamesChanged());
+    group.SaveParts();
+    group.OtherNames.clear();
+    EXPECT_TRUE(group.NamesChanged());
+    EXPECT_EQ(group.SdecText(), "Main A");
+}
+
+TEST(CasmGroup, ATextLongerThanTheReadersTakeIsNeverWritten)
+{
+    // A read text of 250 bytes, nearly all of it a name the program does
+    // not know, then every part added.
+    const std::string other(243, 'x');
+    CSEG_LIST list;
+    CSEG* group = list.Add();
+    group->LoadSdecText(other + ",Main A");
+    group->Ctb2List.Add(Record(47, 0).data(), 47);
+    EXPECT_EQ(list.Check().Fault, CasmFault::None);
+    group->Parts = STYLE_PARTS(STYLE_PARTS::kAllBits);
+    int index = -1;
+    const CasmCheck check = list.Check(&index);
+    EXPECT_EQ(check.Fault, CasmFault::SdecTooLong);
+    EXPECT_EQ(check.Value, int(group->SdecText().size()));
+    EXPECT_EQ(index, 0);
+    testpaths::TempDir temp;
+    EXPECT_FALSE(list.Write((temp / "long.csm").string()));
 }
 
 TEST(CasmGroup, ListCountsDeletionsAndCopies)

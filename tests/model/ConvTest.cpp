@@ -198,3 +198,25 @@ TEST(Conv, TheSff1CheckForetellsWhatTheReadersRefuseAfterTheConversion)
             << c.Name;
     }
 }
+
+// A conversion of a CASM whose parts the frames editor changed writes the
+// group's names the program does not know in their place, both ways.
+TEST(Conv, NamesThatAreNoPartSurviveAConversionOfChangedParts)
+{
+    const Bytes casm = Chunk("CASM", Group("Main B,Ending B,Ending D", {Chunk("Ctb2", Record(47, 0))}));
+    CSEG_LIST list;
+    ASSERT_EQ(ReadCasm(casm.data(), casm.size(), list).Result, CasmLoadResult::Ok);
+    list.Get(0)->Parts.Set(STYLE_PARTS::IndexOfName("Ending B"), false);
+    ASSERT_TRUE(list.ToSFF1(1, false));
+    Bytes written = list.ToBytes();
+    CSEG_LIST sff1;
+    ASSERT_EQ(ReadCasm(written.data(), written.size(), sff1).Result, CasmLoadResult::Ok);
+    EXPECT_EQ(sff1.Get(0)->SdecText(), "Main B,Ending D");
+    sff1.Get(0)->Parts.Set(STYLE_PARTS::IndexOfName("Main C"), true);
+    ASSERT_TRUE(sff1.ToSFF2(0x3C, 0x47));
+    written = sff1.ToBytes();
+    CSEG_LIST sff2;
+    ASSERT_EQ(ReadCasm(written.data(), written.size(), sff2).Result, CasmLoadResult::Ok);
+    EXPECT_EQ(sff2.Get(0)->SdecText(), "Main B,Ending D,Main C");
+    EXPECT_EQ(sff2.CountCtb2(), 1);
+}
