@@ -4,6 +4,7 @@
 #include "app/UMain.h"
 #include "app/WindowShots.h"
 #include "services/Func.h"
+#include "services/WorkFolder.h"
 #include "ui/ProgramIcon.h"
 
 #include <QApplication>
@@ -123,5 +124,7 @@ int runBrevanto(int argc, char** argv)
         result = window->ExitCode;
     delete probe;
     delete window;
+    // The working files go with the copy that made them.
+    ReleaseWorkFolder();
     return result;
 }

@@ -1,7 +1,9 @@
 #include "app/UFMdbEditor.h"
 
+#include "app/UFMessage.h"
 #include "services/FastIni.h"
 #include "services/Func.h"
+#include "services/Lang.h"
 #include "ui/DialogService.h"
 #include "ui/DisplayText.h"
 #include "ui/FormPersist.h"
@@ -78,7 +80,10 @@ void TFormMdbEditor::BuildFields()
     auto text = [this](const char* name, Field field) {
         auto* edit = new QLineEdit(Client);
         edit->setObjectName(name);
-        connect(edit, &QLineEdit::textEdited, this, [this, field] { MarkChanged(field); });
+        connect(edit, &QLineEdit::textEdited, this, [this, field] {
+            if (TakeEditedText(field))
+                MarkChanged(field);
+        });
         return edit;
     };
     EditTitle = text("EditTitle", Title);
@@ -198,6 +203,50 @@ void TFormMdbEditor::FillList(int row)
     filling_ = false;
 }
 
+QLineEdit* TFormMdbEditor::TextEdit(Field field) const
+{
+    QLineEdit* const edits[] = {EditTitle, EditGenre, EditKeyword1, EditKeyword2};
+    return field < Numerator ? edits[field] : nullptr;
+}
+
+std::string TFormMdbEditor::StoredBytes(Field field, const QString& text) const
+{
+    const FNRP* record = Records.Get(bound_);
+    const std::string* const stored[] = {record ? &record->SongTitle : nullptr, record ? &record->Genre : nullptr,
+                                         record ? &record->Keyword1 : nullptr, record ? &record->Keyword2 : nullptr};
+    return StoredTextBytes(text, stored[field] ? std::string_view(*stored[field]) : std::string_view());
+}
+
+bool TFormMdbEditor::TakeEditedText(Field field)
+{
+    QLineEdit* edit = TextEdit(field);
+    const size_t bytes = StoredBytes(field, edit->text()).size();
+    if (bytes <= kFnrpMaxText) {
+        accepted_[field] = edit->text();
+        return true;
+    }
+    // The record's reader takes no longer text: a style saved with one
+    // would not read back whole. The field keeps what it had.
+    const int cursor = std::min(edit->cursorPosition(), int(accepted_[field].size()));
+    edit->setText(accepted_[field]);
+    edit->setCursorPosition(cursor);
+    ShowErrorMessage(this,
+                     TextFieldName(field) + " takes at most " + std::to_string(kFnrpMaxText) +
+                         " bytes; the text entered has " + std::to_string(bytes) + ". It is not taken.",
+                     LangText(602, "MDB Editor"));
+    return false;
+}
+
+std::string TFormMdbEditor::TextFieldName(Field field)
+{
+    switch (field) {
+    case Title: return LangText(722, "Song title");
+    case Genre: return LangText(343, "Genre");
+    case Keyword1: return LangText(723, "Keyword") + "1";
+    default: return LangText(723, "Keyword") + "2";
+    }
+}
+
 void TFormMdbEditor::ShowRecord(const FNRP* record)
 {
     showing_ = true;
@@ -205,6 +254,8 @@ void TFormMdbEditor::ShowRecord(const FNRP* record)
     EditGenre->setText(record ? FromBytes(record->Genre) : QString());
     EditKeyword1->setText(record ? FromBytes(record->Keyword1) : QString());
     EditKeyword2->setText(record ? FromBytes(record->Keyword2) : QString());
+    for (Field field : {Title, Genre, Keyword1, Keyword2})
+        accepted_[field] = TextEdit(field)->text();
     EditNumerator->setValue(record ? record->Numerator() : kDefaultNumerator);
     EditDenominator->setValue(record ? record->Denominator() : kDefaultDenominator);
     EditBpm->setValue(record ? int(record->GetBPM()) : kDefaultBpm);

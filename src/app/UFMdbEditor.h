@@ -61,11 +61,21 @@ private:
     void SelectRow(int row);
     void ShowRecord(const FNRP* record);
     void MarkChanged(Field field);
+    // A text field's edit (Title .. Keyword2).
+    QLineEdit* TextEdit(Field field) const;
+    // The bytes the text would be stored as in the bound record.
+    std::string StoredBytes(Field field, const QString& text) const;
+    // An edited text is taken when its bytes fit what a record's reader
+    // takes (kFnrpMaxText), whether typed or pasted; a longer one is refused
+    // with a message and the field goes back to its last text. False then.
+    bool TakeEditedText(Field field);
+    static std::string TextFieldName(Field field);
 
     int bound_ = -1;
     bool showing_ = false;  // the program, not the user, sets the fields
     bool filling_ = false;  // the list is being refilled
     bool changed_[FieldCount] = {};
+    QString accepted_[Numerator];  // each text field's last taken text
 
 private:
     // Last, so it goes first: the filter leaves the controls before they go.

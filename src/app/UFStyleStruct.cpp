@@ -19,6 +19,7 @@
 #include "services/StyleAddParts.h"
 #include "services/StyleOpen.h"
 #include "services/StyleSave.h"
+#include "services/WorkFolder.h"
 #include "ui/DialogService.h"
 #include "ui/DisplayText.h"
 #include "ui/FormPersist.h"
@@ -461,7 +462,7 @@ void TFormStyleStruct::ButtonEditMidiClick()
 {
     if (FormExtEditWait || FormExtEditWaitMain)
         return;
-    const std::string path = DataFilePath("style.mid");
+    const std::string path = WorkFilePath("style.mid");
     TStyleFileBuilder out(path);
     if (!main_->WriteMidiPart(out) || !main_->CommitStyleFile(out))
         return;
@@ -635,7 +636,7 @@ void TFormStyleStruct::pmEditTrackExternClick()
     const OTS_Track* track = OtsTrackList.Get(row);
     if (!track)
         return;
-    const std::string path = DataFilePath("ots.mid");
+    const std::string path = WorkFilePath("ots.mid");
     std::string reason;
     const PartExport state = ExportOtsTrackFile(*track, main_->StyleEvents->Division, path, &reason);
     ReportExport(this, state, path, reason);
@@ -688,7 +689,7 @@ void TFormStyleStruct::ButtonEditMHClick()
     if (!MhSection.HasData())
         return;
     // Handed over for a look: nothing is watched or read back.
-    const std::string path = DataFilePath("style.mh");
+    const std::string path = WorkFilePath("style.mh");
     std::string reason;
     const PartExport state = ExportMhFile(path, &reason);
     ReportExport(this, state, path, reason);
@@ -768,7 +769,7 @@ void TFormStyleStruct::Timer1Timer()
 {
     if (!FormExtEditWait)
         return;
-    const std::string path = DataFilePath(ExtEditTrack >= 0 ? "ots.mid" : "style.mid");
+    const std::string path = WorkFilePath(ExtEditTrack >= 0 ? "ots.mid" : "style.mid");
     if (TMain::MidiFileStamp(path) == ExtEditStamp)
         return;
     delete FormExtEditWait;  // clears both wait pointers: the watch ends

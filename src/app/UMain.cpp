@@ -14,6 +14,7 @@
 #include "services/MidiControls.h"
 #include "services/NameLookups.h"
 #include "services/NttSettings.h"
+#include "services/WorkFolder.h"
 #include "services/Xg.h"
 #include "ui/DialogService.h"
 #include "ui/EventGridDelegate.h"
@@ -147,8 +148,10 @@ TMain::TMain(const std::vector<std::string>& args, QWidget* parent) : QMainWindo
         if (ChanNames[i].empty())
             ChanNames[i] = DefaultChanNames[i];
 
-    // The data folder, before anything reads or writes a file.
+    // The data folder, before anything reads or writes a file, and this
+    // copy's working folder in it: another copy's style never reaches ours.
     SettleDataFolder(args);
+    SettleWorkFolder();
     SetGuideFile(FileExists(kHelpFile) ? std::string(kHelpFile) : GetExeFolder() + kHelpFile);
     qApp->installEventFilter(new TGuideKey(this));
     setAcceptDrops(true);

@@ -15,6 +15,7 @@
 #include "services/Lang.h"
 #include "services/StyleOpen.h"
 #include "services/StyleSave.h"
+#include "services/WorkFolder.h"
 #include "ui/DialogService.h"
 #include "ui/Opener.h"
 
@@ -56,7 +57,7 @@ private:
 
 std::string TMain::ExternalMidiPath()
 {
-    return DataFolder + "style.mid";
+    return WorkFilePath("style.mid");
 }
 
 // The time of last change in milliseconds; -1 when the file is gone.

@@ -13,6 +13,7 @@
 #include "services/Lang.h"
 #include "services/RecentFiles.h"
 #include "services/StyleOpen.h"
+#include "services/StyleSave.h"
 #include "ui/DialogService.h"
 #include "ui/EventGridModel.h"
 
@@ -190,6 +191,7 @@ void TMain::OpenStyleFile()
         StatusPanels[3]->setText(QString::fromStdString(result.Status));
     if (!result.AddStatus.empty())
         StatusPanels[4]->setText(QString::fromStdString(result.AddStatus));
+
     if (result.CasmHex != CommandState::Unchanged)
         StyleCommands.CasmHex = result.CasmHex == CommandState::Enabled;
     // The open always switches the commands off before a loaded CASM
@@ -210,6 +212,9 @@ void TMain::OpenStyleFile()
     SetMenusEnabled(true);
     EventGrid->viewport()->update();
     RefreshStyleStruct();
+    // Told once the window shows what was opened.
+    if (!result.Message.empty())
+        ShowErrorMessage(this, result.Message, result.MessageTitle);
 }
 
 bool TMain::LoadCasmFile(const std::string& path)
@@ -218,6 +223,9 @@ bool TMain::LoadCasmFile(const std::string& path)
                                   ShowErrorMessage(this, text, title);
                               }};
     const CASM_FILE_RESULT result = TakeCasmFile(path, &messages);
+    // The loaded CASM stays as it was; the user is told why the file was not taken.
+    if (result.WriteFailed)
+        ShowErrorMessage(this, SaveFailedText(CasmWorkFilePath(), result.Reason), LangText(366, "Error"));
     if (!result.Taken)
         return false;
     StyleCommands.CasmHex = true;

@@ -6,6 +6,7 @@
 #include "services/File.h"
 #include "services/Func.h"
 #include "services/Lang.h"
+#include "services/WorkFolder.h"
 #include "ui/DialogService.h"
 #include "ui/DisplayText.h"
 #include "ui/FormPersist.h"
@@ -74,7 +75,7 @@ TFormBinCasm::TFormBinCasm(QWidget* owner, const std::string& path) : QMainWindo
 
 std::string TFormBinCasm::DumpPath()
 {
-    return DataFolder + "#casm.txt";
+    return WorkFilePath("#casm.txt");
 }
 
 void TFormBinCasm::ReportUnableToOpen(const std::string& fileName)

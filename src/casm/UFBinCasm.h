@@ -15,11 +15,11 @@ class TFormBinCasm : public QMainWindow {
 public:
     TFormBinCasm(QWidget* owner, const std::string& path);
 
-    // Writes the dump of the file to "#casm.txt" in the data folder and
+    // Writes the dump of the file to "#casm.txt" in the working folder and
     // shows it. A file that cannot be read keeps the lines and caption shown
     // and reports it; false then.
     bool ShowFile(const std::string& path);
-    // "#casm.txt" of the data folder.
+    // "#casm.txt" of the working folder.
     static std::string DumpPath();
 
     void mOpenClick();

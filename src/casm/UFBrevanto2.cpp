@@ -111,7 +111,7 @@ TFormBrevanto2::~TFormBrevanto2()
 
 std::string TFormBrevanto2::WorkingFile() const
 {
-    return (std::filesystem::path(DataFolder) / "#casm.csm").string();
+    return CasmWorkFilePath();
 }
 
 void TFormBrevanto2::BuildMenus()

@@ -22,7 +22,7 @@ class QScrollArea;
 class TFormBrevanto2 : public QMainWindow {
     Q_OBJECT
 public:
-    // path: the CASM file to edit; empty or missing: "#casm.csm" in DataFolder.
+    // path: the CASM file to edit; empty or missing: "#casm.csm" in the working folder.
     TFormBrevanto2(QWidget* owner, const std::string& path);
     ~TFormBrevanto2() override;
 

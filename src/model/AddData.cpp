@@ -100,32 +100,94 @@ bool ReadAddData(const uint8_t* data, size_t size)
     return ReadAddData(data, size, LoadedAddData());
 }
 
+namespace {
+
+// A known chunk (after its id) into its store. A chunk that does not read
+// leaves the store and the layout as they were before it, so its bytes can
+// be carried as read instead: nothing half-read is ever written back.
+bool ReadKnownChunk(TMemStream& in, ADD_DATA_LAYOUT::Kind kind, const ADD_DATA_TARGET& into)
+{
+    const bool newSlot = !into.Layout.Has(kind);
+    AddSlot(into.Layout, kind);
+    bool read = false;
+    switch (kind) {
+    case ADD_DATA_LAYOUT::Ots: {
+        const int before = into.Ots.Count();
+        read = ReadOtsChunk(in, into.Ots);
+        while (!read && into.Ots.Count() > before)
+            into.Ots.Delete(into.Ots.Count() - 1);
+        break;
+    }
+    case ADD_DATA_LAYOUT::Fnr: {
+        const int before = into.Fnr.Count();
+        read = ReadFnrChunk(in, into.Fnr);
+        while (!read && into.Fnr.Count() > before)
+            into.Fnr.Delete(into.Fnr.Count() - 1);
+        break;
+    }
+    case ADD_DATA_LAYOUT::Mh: {
+        MH_Section mh;
+        read = mh.ReadAfterId(in) != 0;
+        if (read) {
+            into.Mh = mh;
+            into.Layout.EmptyMhRead = !into.Mh.HasData();
+        }
+        break;
+    }
+    case ADD_DATA_LAYOUT::Other: break;
+    }
+    if (!read && newSlot)
+        into.Layout.Order.pop_back();
+    return read;
+}
+
+bool KnownKind(const char id[4], ADD_DATA_LAYOUT::Kind& kind)
+{
+    if (IsChunkId(id, "OTSc"))
+        kind = ADD_DATA_LAYOUT::Ots;
+    else if (IsChunkId(id, "FNRc"))
+        kind = ADD_DATA_LAYOUT::Fnr;
+    else if (IsChunkId(id, "MHhd"))
+        kind = ADD_DATA_LAYOUT::Mh;
+    else
+        return false;
+    return true;
+}
+
+}  // namespace
+
 bool ReadAddData(const uint8_t* data, size_t size, const ADD_DATA_TARGET& into)
 {
     Clear(into);
     TMemStream in(data, size);
+    bool whole = true;
     while (in.Remaining() > 0) {
+        const size_t start = in.Position();
         char id[4];
-        if (!ReadStreamId(in, id))
-            return false;
-        if (IsChunkId(id, "OTSc")) {
-            AddSlot(into.Layout, ADD_DATA_LAYOUT::Ots);
-            if (!ReadOtsChunk(in, into.Ots))
-                return false;
-        } else if (IsChunkId(id, "FNRc")) {
-            AddSlot(into.Layout, ADD_DATA_LAYOUT::Fnr);
-            if (!ReadFnrChunk(in, into.Fnr))
-                return false;
-        } else if (IsChunkId(id, "MHhd")) {
-            AddSlot(into.Layout, ADD_DATA_LAYOUT::Mh);
-            if (into.Mh.ReadAfterId(in) == 0)
-                return false;
-            into.Layout.EmptyMhRead = !into.Mh.HasData();
-        } else if (!ReadUnknownChunk(in, id, into.Layout)) {
+        uint32_t length;
+        if (!ReadStreamId(in, id) || !in.ReadLongBE(length) || length > in.Remaining()) {
+            // No whole chunk starts here: the rest is carried as it is.
+            into.Layout.UnreadTail.assign(data + start, data + size);
             return false;
         }
+        const size_t end = in.Position() + length;
+        in.SetPosition(start + 4);
+        ADD_DATA_LAYOUT::Kind kind;
+        if (!KnownKind(id, kind)) {
+            ReadUnknownChunk(in, id, into.Layout);  // its length fits: it reads
+            continue;
+        }
+        if (ReadKnownChunk(in, kind, into))
+            continue;
+        // Our reader refuses the body (a text longer than it takes, a record
+        // cut short): the chunk is kept as read, and what follows it read on.
+        in.SetPosition(start + 4);
+        ReadUnknownChunk(in, id, into.Layout);
+        into.Layout.UnreadChunks.push_back(std::string(id, 4));
+        in.SetPosition(end);
+        whole = false;
     }
-    return true;
+    return whole;
 }
 
 bool LoadAddData(const std::string& fileName)
@@ -174,6 +236,8 @@ void WriteAddData(TMemStream& out)
     for (auto kind : {ADD_DATA_LAYOUT::Ots, ADD_DATA_LAYOUT::Fnr, ADD_DATA_LAYOUT::Mh})
         if (!AddDataLayout.Has(kind))
             WriteKnown(out, kind);
+    // Last, as it was read: no chunk can follow bytes that do not form one.
+    out.Write(AddDataLayout.UnreadTail.data(), AddDataLayout.UnreadTail.size());
 }
 
 std::vector<uint8_t> AddDataBytes()

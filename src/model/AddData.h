@@ -35,13 +35,25 @@ struct ADD_DATA_LAYOUT {
     // The MH pair was read with an empty "MHtr": no data to show, but its
     // header bytes are written back.
     bool EmptyMhRead = false;
+    // What did not read whole, so it is kept as read and written back
+    // unchanged rather than dropped: a known chunk whose body our reader
+    // refuses is kept among Unknown (its list stays empty), and bytes that
+    // do not form a whole chunk (a header or length running past the end)
+    // are kept here and written after everything else.
+    std::vector<uint8_t> UnreadTail;
+    // The ids of the known chunks kept unread, in file order.
+    std::vector<std::string> UnreadChunks;
 
     void Clear()
     {
         Order.clear();
         Unknown.clear();
         EmptyMhRead = false;
+        UnreadTail.clear();
+        UnreadChunks.clear();
     }
+    // Something was kept unread (ReadAddData answered false).
+    bool HasUnread() const { return !UnreadTail.empty() || !UnreadChunks.empty(); }
     bool Has(Kind kind) const;
 };
 
@@ -63,9 +75,12 @@ struct ADD_DATA_TARGET {
 ADD_DATA_TARGET LoadedAddData();
 
 // Reads the add-on chunks from bytes into the target (cleared first).
-// True when the data was read to its end; what was read before a failure
-// stays. An unknown chunk whose length fits the data is kept in the
-// layout; one that does not is a failure.
+// True when every chunk was read whole. A chunk that does not read goes on
+// being carried: a known one whose length fits the data is kept as read
+// among the unknown chunks (nothing of it in its list), and bytes that do
+// not form a whole chunk are kept as the layout's unread tail; the chunks
+// after a kept one are still read. False then. Nothing is ever dropped:
+// WriteAddData gives the bytes back.
 bool ReadAddData(const uint8_t* data, size_t size, const ADD_DATA_TARGET& into);
 // The same into the globals.
 bool ReadAddData(const uint8_t* data, size_t size);

@@ -15,18 +15,19 @@
 #include "services/File.h"
 #include "services/Func.h"
 #include "services/Lang.h"
+#include "services/WorkFolder.h"
 
 const char* const CasmWorkFileName = "#casm.csm";
 const char* const CasmAddWorkFileName = "#casmadd.dat";
 
 std::string CasmWorkFilePath()
 {
-    return DataFilePath(CasmWorkFileName);
+    return WorkFilePath(CasmWorkFileName);
 }
 
 std::string CasmAddWorkFilePath()
 {
-    return DataFilePath(CasmAddWorkFileName);
+    return WorkFilePath(CasmAddWorkFileName);
 }
 
 namespace {
@@ -64,21 +65,62 @@ void DropCasmAndAddData(STYLE_CHUNKS_RESULT& result)
     RemoveFile(CasmAddWorkFilePath());
 }
 
-// Everything after the CASM chunk into "#casmadd.dat" and the add-on lists.
-void CopyAddData(const std::vector<uint8_t>& file, size_t from, STYLE_CHUNKS_RESULT& result)
+// A working file of the open could not be written. The new MIDI part stays,
+// but nothing of the previous style may stay with it, or the next save
+// would write that style's chunks into this one: the style is opened
+// without CASM and add-on data, and the user is told why. A save as a
+// style then stops at the missing CASM instead of writing a wrong one.
+void WorkFileNotWritten(const char* name, const std::string& reason, STYLE_CHUNKS_RESULT& result)
+{
+    DropCasmAndAddData(result);
+    result.Taken = STYLE_CHUNKS_RESULT::CasmNotCopied;
+    result.CasmLoaded = false;
+    result.CasmCutShort = false;
+    result.ExportEnabled = false;
+    result.ReloadCasmWindows = false;
+    result.AddLength = 0;
+    result.AddStatus.clear();
+    result.Status = LangText(83, "Unable to open the file...") + " " + name;
+    result.Message = "The CASM and add-on data of the style could not be copied to the working file\n" +
+                     WorkFilePath(name) + (reason.empty() ? std::string() : "\n" + reason) +
+                     "\nThe style is opened without them.";
+    result.MessageTitle = LangText(366, "Error");
+}
+
+// The add-on chunks of the open, as the file has them after the CASM, made
+// "#casmadd.dat"; none: the file removed. False when it cannot be written.
+bool WriteAddWorkFile(const std::vector<uint8_t>& file, size_t from, std::string& reason)
 {
     const std::string path = CasmAddWorkFilePath();
-    RemoveFile(path);
-    if (from < file.size()) {
-        const size_t n = file.size() - from;
-        if (WriteFileReplacing(path, file.data() + from, n)) {
-            result.AddLength = uint32_t(n);
-            result.AddStatus = "Add Len: " + std::to_string(n);
-        }
+    if (from >= file.size()) {
+        RemoveFile(path);
+        return true;
     }
-    // Read also when nothing was written: the file is gone then and the
-    // lists stay as cleared.
-    LoadAddData(path);
+    return WriteFileReplacing(path, file.data() + from, file.size() - from, &reason);
+}
+
+// The add-on lists read from the bytes after the CASM. Chunks that do not
+// read whole are carried as read (the save writes them back unchanged) and
+// named to the user, who would otherwise not see why a part is missing.
+void TakeAddData(const std::vector<uint8_t>& file, size_t from, STYLE_CHUNKS_RESULT& result)
+{
+    ClearAddData();
+    if (from >= file.size())
+        return;
+    const size_t n = file.size() - from;
+    result.AddLength = uint32_t(n);
+    result.AddStatus = "Add Len: " + std::to_string(n);
+    if (ReadAddData(file.data() + from, n))
+        return;
+    std::string what;
+    for (const std::string& id : AddDataLayout.UnreadChunks)
+        what += (what.empty() ? "" : ", ") + id;
+    if (!AddDataLayout.UnreadTail.empty())
+        what += (what.empty() ? "" : ", ") + std::to_string(AddDataLayout.UnreadTail.size()) +
+                " bytes that form no whole chunk";
+    result.Message = "Some add-on data of the style does not read whole: " + what +
+                     ".\nIt cannot be shown or edited; it is kept as it is and saved back unchanged.";
+    result.MessageTitle = LangText(91, "Attention...");
 }
 
 // The reader's message shown by the window, and its text for the status.
@@ -94,12 +136,16 @@ std::string ReportCasmFailure(const CasmLoadStatus& status, const STYLE_OPEN_CON
 }
 
 // The "CASM" chunk of the open (cut short by the file's end or whole) made
-// the loaded CASM and "#casm.csm". Read into a list of its own first, so a
-// chunk that does not read, or a working file that cannot be written,
-// leaves the loaded CASM and add-on data as they were. False then.
-bool TakeCasmChunk(const uint8_t* chunk, size_t size, bool cutShort, const STYLE_OPEN_CONTEXT& context,
-                   STYLE_CHUNKS_RESULT& result)
+// the loaded CASM and "#casm.csm", and the bytes of the file from addFrom
+// on the add-on data and "#casmadd.dat". Read into a list of its own
+// first, so a chunk that does not read leaves the loaded CASM and add-on
+// data as they were; a working file that cannot be written leaves neither
+// style's. False then.
+bool TakeCasmChunk(const std::vector<uint8_t>& file, size_t chunkAt, size_t addFrom, bool cutShort,
+                   const STYLE_OPEN_CONTEXT& context, STYLE_CHUNKS_RESULT& result)
 {
+    const uint8_t* chunk = file.data() + chunkAt;
+    const size_t size = addFrom - chunkAt;
     CSEG_LIST scratch;
     const CasmLoadStatus status =
         ReadCasm(chunk, size, scratch, cutShort ? CasmReadMode::WholeGroups : CasmReadMode::Strict);
@@ -112,14 +158,19 @@ bool TakeCasmChunk(const uint8_t* chunk, size_t size, bool cutShort, const STYLE
     // them, so the working file, and every style saved from it, reads back.
     const std::vector<uint8_t> casm =
         cutShort ? CasmOfWholeGroups(chunk, size, status) : std::vector<uint8_t>(chunk, chunk + size);
-    if (!WriteFileReplacing(CasmWorkFilePath(), casm)) {
-        result.Taken = STYLE_CHUNKS_RESULT::CasmNotCopied;
-        result.Status = LangText(83, "Unable to open the file...") + " " + CasmWorkFileName;
+    // Both working files are written before anything is taken.
+    std::string reason;
+    if (!WriteFileReplacing(CasmWorkFilePath(), casm, &reason)) {
+        WorkFileNotWritten(CasmWorkFileName, reason, result);
+        return false;
+    }
+    if (!WriteAddWorkFile(file, addFrom, reason)) {
+        WorkFileNotWritten(CasmAddWorkFileName, reason, result);
         return false;
     }
     ReadCasm(casm.data(), casm.size(), CasmList);
     CasmLength = uint32_t(casm.size());
-    ClearAddData();
+    TakeAddData(file, addFrom, result);
     result.Taken = STYLE_CHUNKS_RESULT::CasmRead;
     result.CasmLoaded = true;
     result.CasmCutShort = cutShort;
@@ -240,10 +291,9 @@ STYLE_CHUNKS_RESULT OpenStyleChunks(const std::vector<uint8_t>& file, size_t mid
         return result;
     }
     const size_t casmEnd = cutShort ? size : bodyAt + length;
-    if (!TakeCasmChunk(file.data() + midiEnd, casmEnd - midiEnd, cutShort, context, result))
+    if (!TakeCasmChunk(file, midiEnd, casmEnd, cutShort, context, result))
         return result;
     result.ReloadCasmWindows = context.BrevantoAdvanced;
-    CopyAddData(file, casmEnd, result);
     return result;
 }
 
@@ -296,7 +346,7 @@ CASM_FILE_RESULT TakeCasmFile(const std::string& path, const CasmLoadMessages* m
     std::vector<uint8_t> bytes;
     if (!ReadWholeFile(path, bytes) || bytes.size() < 4 || std::memcmp(bytes.data(), "CASM", 4) != 0)
         return result;
-    if (!WriteFileReplacing(CasmWorkFilePath(), bytes)) {
+    if (!WriteFileReplacing(CasmWorkFilePath(), bytes, &result.Reason)) {
         result.WriteFailed = true;
         return result;
     }

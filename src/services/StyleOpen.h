@@ -14,7 +14,7 @@ class MIDI_EVENT_LIST;
 class TMemStream;
 struct CasmLoadMessages;
 
-// The working files in the data folder, one spelling each.
+// The working files in this copy's working folder, one spelling each.
 extern const char* const CasmWorkFileName;     // "#casm.csm"
 extern const char* const CasmAddWorkFileName;  // "#casmadd.dat"
 std::string CasmWorkFilePath();
@@ -75,7 +75,8 @@ struct STYLE_CHUNKS_RESULT {
         CasmBroken,     // its length was missing, or its body cut short and
                         // not to be loaded: no CASM, no add-on data
         CasmUnreadable, // the reader refused it: the previous CASM stays
-        CasmNotCopied   // "#casm.csm" could not be written: the previous CASM stays
+        CasmNotCopied   // "#casm.csm" or "#casmadd.dat" could not be written:
+                        // no CASM, no add-on data, no working files (Message says why)
     };
     // A CASM that cannot be taken never half-replaces the loaded one: it is
     // read into a list of its own first, and the loaded CASM, "#casm.csm"
@@ -92,6 +93,10 @@ struct STYLE_CHUNKS_RESULT {
     bool ExportEnabled = false;     // File > "Export to" gets enabled
     bool ReloadCasmWindows = false; // open CASM windows re-read "#casm.csm"
     uint32_t AddLength = 0;         // bytes copied to "#casmadd.dat"
+    // A message for a box when not empty: why the working files could not
+    // be written, or which add-on chunks did not read whole.
+    std::string Message;
+    std::string MessageTitle;
 };
 
 // Steps after the MIDI part: file holds the whole style file, midiEnd is
@@ -130,6 +135,7 @@ struct CASM_FILE_RESULT {
     bool Taken = false;       // false: not a CASM file; nothing changed
     bool CasmLoaded = false;  // LoadCasm succeeded
     std::string Status;       // status panel 3 when not empty
-    bool WriteFailed = false; // "#casm.csm" could not be written
+    bool WriteFailed = false; // "#casm.csm" could not be written: the loaded CASM stays
+    std::string Reason;       // why, when WriteFailed
 };
 CASM_FILE_RESULT TakeCasmFile(const std::string& path, const CasmLoadMessages* messages);

@@ -6,6 +6,7 @@
 #include "model/CasmStruct.h"
 #include "services/Func.h"
 #include "services/Lang.h"
+#include "services/WorkFolder.h"
 
 #include <QApplication>
 #include <QCoreApplication>
@@ -19,6 +20,7 @@ void AppTest::SetUp()
     UnloadLanguage();
     UseLanguage = false;
     LanguageFileName.clear();
+    ReleaseWorkFolder();
     DataFolder.clear();
     // The program's folder holds the shipped data files, as installed, and
     // the data folder the XG definitions, so that start-up finds them also
@@ -40,6 +42,8 @@ std::unique_ptr<TMain> AppTest::StartMainWindow(std::vector<std::string> args) c
 
 void AppTest::TearDown()
 {
+    // The working folder the main window settled goes as at the program's end.
+    ReleaseWorkFolder();
     SetExeFolderOverride("");
     CloseSettings();
     UnloadLanguage();

@@ -5,6 +5,8 @@
 #include "app/UFrStyleParts.h"
 #include "ui/AlphaColors.h"
 
+#include <QApplication>
+#include <QClipboard>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -131,6 +133,51 @@ TEST_F(MdbEditorTest, ClickOnTheEmptyPartShowsTheDefaultsWithoutChangingARecord)
     EXPECT_EQ(editor->Records.Get(0)->Tempo, 461500u);
     editor->ButtonCancel->click();
     EXPECT_EQ(editor->result(), mrCancel);
+}
+
+TEST_F(MdbEditorTest, EachTextTakesOnlyWhatARecordsReaderTakes)
+{
+    // A style saved with a longer text would not read back whole: the field
+    // refuses it with a message, pasted or typed, and keeps what it had.
+    TScriptedDialogs dialogs;
+    std::vector<std::string> told;
+    auto answer = [&told](QDialog& box) {
+        std::string text = box.windowTitle().toStdString();
+        for (const QLabel* label : box.findChildren<QLabel*>())
+            text += "|" + label->text().toStdString();
+        told.push_back(text);
+        return int(mrOk);
+    };
+    Click(0);
+    for (QLineEdit* edit : {editor->EditTitle, editor->EditGenre, editor->EditKeyword1, editor->EditKeyword2}) {
+        SCOPED_TRACE(edit->objectName().toStdString());
+        const QString before = edit->text();
+        QApplication::clipboard()->setText(QString(5000, 'x'));
+        edit->selectAll();
+        dialogs.Then(answer);
+        QTest::keySequence(edit, QKeySequence::Paste);
+        ASSERT_EQ(told.size(), 1u);
+        EXPECT_NE(told.back().find("takes at most 4095 bytes; the text entered has 5000"), std::string::npos)
+            << told.back();
+        EXPECT_EQ(edit->text(), before);
+        told.clear();
+
+        // The most it takes is taken; one more typed letter is not.
+        QApplication::clipboard()->setText(QString(int(kFnrpMaxText), 'y'));
+        edit->selectAll();
+        QTest::keySequence(edit, QKeySequence::Paste);
+        EXPECT_TRUE(told.empty());
+        EXPECT_EQ(edit->text().size(), int(kFnrpMaxText));
+        dialogs.Then(answer);
+        QTest::keyClick(edit, Qt::Key_Z);
+        EXPECT_EQ(told.size(), 1u);
+        EXPECT_EQ(edit->text(), QString(int(kFnrpMaxText), 'y'));
+        told.clear();
+    }
+    editor->ButtonOK->click();
+    const FNRP& stored = *editor->Records.Get(0);
+    for (const std::string* text : {&stored.SongTitle, &stored.Genre, &stored.Keyword1, &stored.Keyword2})
+        EXPECT_EQ(*text, std::string(kFnrpMaxText, 'y'));
 }
 
 TEST(StylePartsFrameTest, ColoursTheRowsOfTheGroups)

@@ -12,7 +12,11 @@
 #include "model/MidiEvent.h"
 #include "model/Ots.h"
 #include "services/Func.h"
+#include "services/StyleOpen.h"
 #include "services/StyleSave.h"
+#include "services/WorkFolder.h"
+
+#include "../model/CasmTestData.h"
 
 #include <QAction>
 #include <QCoreApplication>
@@ -181,7 +185,7 @@ TEST_F(StyleCommandsTest, SaveTypesAndTheirParts)
         EXPECT_NE(std::search(file.begin() + long(midiEnd + casm.size()), file.end(), id, id + 4), file.end()) << id;
 
     // The structure window's lists are written in place of "#casmadd.dat".
-    fs::remove(temp / "#casmadd.dat");
+    fs::remove(fs::path(CasmAddWorkFilePath()));
     SaveAs((temp / "c.sty").string(), 2);
     EXPECT_EQ(readFile(temp / "c.sty"), Bytes(file.begin(), file.begin() + long(midiEnd + casm.size())))
         << "with the structure window closed and no add-on file, no add-on chunk";
@@ -204,7 +208,7 @@ TEST_F(StyleCommandsTest, AFailedSaveLeavesTheOldFileWholeAndSaysSo)
     Open(testpaths::stylesDir() / "Samba_3.S506.STY");
     const Bytes old = {'o', 'l', 'd'};
     writeFile(temp / "keep.sty", old);
-    fs::remove(temp / "#casm.csm");
+    fs::remove(fs::path(CasmWorkFilePath()));
     SaveAs((temp / "keep.sty").string(), 2);
     EXPECT_EQ(readFile(temp / "keep.sty"), old);
     EXPECT_NE(dialogs.messages.back().find("The CASM section is not found..."), std::string::npos);
@@ -216,6 +220,113 @@ TEST_F(StyleCommandsTest, AFailedSaveLeavesTheOldFileWholeAndSaysSo)
     SaveAs((temp / "dir.mid").string(), 1);
     EXPECT_TRUE(fs::is_directory(temp / "dir.mid" / "x"));
     EXPECT_NE(dialogs.messages.back().find("Write error"), std::string::npos);
+}
+
+namespace {
+
+// A small style of the given CASM channel with OTS and MDB chunks after
+// its CASM, and what may follow them.
+Bytes SmallStyle(uint8_t channel, const std::string& title, const Bytes& more = {})
+{
+    using namespace casmtest;
+    const Bytes events = {0x00, 0xFF, 0x06, 0x04, 'S', 'F', 'F', '2', 0x00, 0x90, 0x3C, 0x64,
+                          0x60, 0x80, 0x3C, 0x00, 0x00, 0xFF, 0x2F, 0x00};
+    Bytes midi = Cat({Text("MThd"), {0, 0, 0, 6, 0, 0, 0, 1, 0x01, 0xE0}, Text("MTrk")});
+    PutLong(midi, uint32_t(events.size()));
+    const Bytes mdb = Chunk("FNRc", Chunk("FNRP", Cat({{0x07, 0xA1, 0x20, 4, 4}, Chunk("Mnam", Text(title)),
+                                                       Chunk("Gnam", Text("Pop")), Chunk("Kwd1", {}),
+                                                       Chunk("Kwd2", {})})));
+    return Cat({midi, events, Chunk("CASM", Group("Main A", {Chunk("Ctb2", Record(47, channel))})),
+                Chunk("OTSc", Chunk("MTrk", {0x00, 0xC0, channel, 0x00, 0xFF, 0x2F, 0x00})), mdb, more});
+}
+
+}  // namespace
+
+TEST_F(StyleCommandsTest, ACasmThatCannotBeCopiedIsToldAndNoSaveWritesThePreviousStyle)
+{
+    Start();
+    const fs::path a = temp / "a.sty";
+    const fs::path b = temp / "b.sty";
+    writeFile(a, SmallStyle(1, "Style A"));
+    writeFile(b, SmallStyle(9, "Style B"));
+    Open(a);
+    ASSERT_TRUE(window->HasCasmForEditing());
+    // The working file cannot be replaced (as on a full disk or a folder
+    // that cannot be written): the next open cannot copy its CASM.
+    fs::permissions(fs::path(CasmWorkFilePath()), fs::perms::owner_read);
+    dialogs.ThenMessage();
+    Open(b);
+    ASSERT_EQ(dialogs.messages.size(), 1u);
+    const std::string& told = dialogs.messages.back();
+    EXPECT_EQ(told.rfind("Error|", 0), 0u) << told;
+    EXPECT_NE(told.find(CasmWorkFilePath()), std::string::npos) << told;
+    EXPECT_NE(told.find("Permission denied"), std::string::npos) << told;
+
+    // Nothing of A stays with B's MIDI part.
+    EXPECT_FALSE(window->HasCasmForEditing());
+    EXPECT_FALSE(window->mExport->isEnabled());
+    EXPECT_EQ(CasmList.Count(), 0);
+    EXPECT_EQ(OtsTrackList.Count(), 0);
+    EXPECT_EQ(FnrpList.Count(), 0);
+    EXPECT_FALSE(fs::exists(CasmWorkFilePath()));
+    EXPECT_FALSE(fs::exists(CasmAddWorkFilePath()));
+    // A save as a style stops at the missing CASM, structure window open or not.
+    SaveAs((temp / "mixed.sty").string(), 2);
+    EXPECT_FALSE(fs::exists(temp / "mixed.sty"));
+    EXPECT_NE(dialogs.messages.back().find("The CASM section is not found..."), std::string::npos);
+    QWidget structure(window.get(), Qt::Window);
+    structure.setObjectName("FormStyleStruct");
+    structure.show();
+    SaveAs((temp / "mixed.sty").string(), 2);
+    EXPECT_FALSE(fs::exists(temp / "mixed.sty"));
+    // B's MIDI part alone saves.
+    SaveAs((temp / "b.mid").string(), 1);
+    const Bytes whole = readFile(b);
+    EXPECT_EQ(readFile(temp / "b.mid"), Bytes(whole.begin(), whole.begin() + 8 + 6 + 8 + 20));
+}
+
+TEST_F(StyleCommandsTest, ACasmFileThatCannotBeCopiedIsToldAndTheStyleKeepsItsOwn)
+{
+    Start();
+    writeFile(temp / "a.sty", SmallStyle(1, "Style A"));
+    Open(temp / "a.sty");
+    const Bytes own = readFile(CasmWorkFilePath());
+    const fs::path other = temp / "other.csm";
+    writeFile(other, casmtest::Chunk("CASM", casmtest::Group("Main B", {casmtest::Chunk("Ctb2", casmtest::Record(47, 9))})));
+    fs::permissions(fs::path(CasmWorkFilePath()), fs::perms::owner_read);
+    dialogs.ThenMessage();
+    EXPECT_FALSE(window->LoadCasmFile(other.string()));
+    ASSERT_EQ(dialogs.messages.size(), 1u);
+    EXPECT_NE(dialogs.messages.back().find(CasmWorkFilePath() + "\nPermission denied"), std::string::npos)
+        << dialogs.messages.back();
+    EXPECT_EQ(readFile(CasmWorkFilePath()), own);
+    EXPECT_EQ(CasmList.ToBytes(), own);
+}
+
+TEST_F(StyleCommandsTest, AnAddOnChunkThatDoesNotReadIsToldAndSavedBackWhole)
+{
+    Start();
+    // A title longer than the record reader takes, then chunks this program
+    // does not know. Saved again and again, every byte stays.
+    const Bytes style = SmallStyle(1, std::string(5000, 'T'),
+                                   casmtest::Cat({casmtest::Chunk("AASM", Bytes(4000, 0xA5)),
+                                                  casmtest::Chunk("AFil", Bytes(900, 0x5A))}));
+    writeFile(temp / "long.sty", style);
+    dialogs.ThenMessage();
+    Open(temp / "long.sty");
+    ASSERT_EQ(dialogs.messages.size(), 1u);
+    EXPECT_NE(dialogs.messages.back().find("does not read whole: FNRc"), std::string::npos)
+        << dialogs.messages.back();
+
+    SaveAs((temp / "once.sty").string(), 2);
+    EXPECT_EQ(readFile(temp / "once.sty"), style);
+    dialogs.ThenMessage();
+    Open(temp / "once.sty");
+    QWidget structure(window.get(), Qt::Window);  // the save writes the loaded lists
+    structure.setObjectName("FormStyleStruct");
+    structure.show();
+    SaveAs((temp / "twice.sty").string(), 2);
+    EXPECT_EQ(readFile(temp / "twice.sty"), style);
 }
 
 TEST_F(StyleCommandsTest, ASaveOntoAReadOnlyFileNamesTheFileAndTheReason)
@@ -284,8 +395,8 @@ TEST_F(StyleCommandsTest, AFailedImportLeavesTheStyleAsItWas)
     const int events = window->StyleEvents->Count();
     const int groups = CasmList.Count();
     const int tracks = OtsTrackList.Count();
-    const Bytes casm = readFile(temp / "#casm.csm");
-    const Bytes add = readFile(temp / "#casmadd.dat");
+    const Bytes casm = readFile(fs::path(CasmWorkFilePath()));
+    const Bytes add = readFile(fs::path(CasmAddWorkFilePath()));
 
     testpaths::writeText(temp / "bad.mid", "not a MIDI file");
     testpaths::writeText(temp / "bad.csm", "CASM");
@@ -318,8 +429,8 @@ TEST_F(StyleCommandsTest, AFailedImportLeavesTheStyleAsItWas)
         EXPECT_EQ(window->StyleEvents->Count(), events) << c.what;
         EXPECT_EQ(CasmList.Count(), groups) << c.what;
         EXPECT_EQ(OtsTrackList.Count(), tracks) << c.what;
-        EXPECT_EQ(readFile(temp / "#casm.csm"), casm) << c.what;
-        EXPECT_EQ(readFile(temp / "#casmadd.dat"), add) << c.what;
+        EXPECT_EQ(readFile(fs::path(CasmWorkFilePath())), casm) << c.what;
+        EXPECT_EQ(readFile(fs::path(CasmAddWorkFilePath())), add) << c.what;
     }
 
     // Cancel changes nothing and shows nothing more.
@@ -439,6 +550,11 @@ TEST_F(AppTest, BatchConversionRunsHeadlessAndReportsByItsExitCode)
     ASSERT_TRUE(run.finished);
     EXPECT_NE(run.exitCode, 0);
     EXPECT_EQ(std::distance(fs::directory_iterator(work), {}), 2) << "only the two conversions are there";
+    // Each run had working files of its own, gone when it ended.
+    const fs::path copies = data / "Brevanto" / WorkFoldersName;
+    ASSERT_TRUE(fs::is_directory(copies));
+    EXPECT_TRUE(fs::is_empty(copies));
+    EXPECT_FALSE(fs::exists(data / "Brevanto" / CasmWorkFileName));
 }
 
 TEST_F(StyleCommandsTest, SaveDialogProposesTheOpenedNameAndMidiOnlyWithoutACasm)

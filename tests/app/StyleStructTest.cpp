@@ -21,6 +21,7 @@
 #include "services/Func.h"
 #include "services/StyleAddParts.h"
 #include "services/StyleOpen.h"
+#include "services/WorkFolder.h"
 
 #include "../model/CasmTestData.h"
 
@@ -398,7 +399,7 @@ TEST_F(StyleStructTest, ExternalTrackEditIsReadBackOnceAndEndsTheWatch)
     TRecordingOpener opener;
     SelectOts(view, 0);
     view.pmEditTrackExternClick();
-    const fs::path ots = temp / "ots.mid";
+    const fs::path ots = fs::path(WorkFilePath("ots.mid"));
     ASSERT_EQ(opener.urls.size(), 1u);
     EXPECT_EQ(opener.urls[0].toLocalFile().toStdString(), ots.string());
     ASSERT_NE(FormExtEditWait, nullptr);
@@ -435,7 +436,7 @@ TEST_F(StyleStructTest, ExternalTrackEditOfATrackDeletedMeanwhileChangesNothing)
     view.pmDeleteOtsClick();
     view.pmCreateOtsClick();  // a new first track in place of the one handed out
     const Bytes secondBefore = OtsTrackList.Get(0)->Data();
-    const fs::path ots = temp / "ots.mid";
+    const fs::path ots = fs::path(WorkFilePath("ots.mid"));
     const Bytes edited = {0x00, 0x93, 0x30, 0x40, 0x00, 0xFF, 0x2F, 0x00};
     testpaths::writeFile(ots, Cat({Chunk("MThd", {0, 0, 0, 1, 0x01, 0xE0}), Chunk("MTrk", edited)}));
     fs::last_write_time(ots, fs::last_write_time(ots) + std::chrono::seconds(5));
@@ -467,7 +468,7 @@ TEST_F(StyleStructTest, ExternalMidiEditIsReadBackIntoTheStyle)
     TFormStyleStruct& view = ShowStruct();
     TRecordingOpener opener;
     view.ButtonEditMidiClick();
-    const fs::path mid = temp / "style.mid";
+    const fs::path mid = fs::path(WorkFilePath("style.mid"));
     ASSERT_EQ(opener.urls.size(), 1u);
     EXPECT_EQ(opener.urls[0].toLocalFile().toStdString(), mid.string());
     const Bytes edited = MidiFile({Marker("SFF1"), Marker("Main B"), {0x00, 0x90, 0x3C, 0x64}});
@@ -491,7 +492,7 @@ TEST_F(StyleStructTest, ExternalMidiEditOfAVanishedFileChangesNothing)
     ASSERT_NE(FormExtEditWait, nullptr);
     EXPECT_EQ(view.ExtEditTrack, -1);
     const uint32_t length = window->StyleEvents->TrackLength;
-    fs::remove(temp / "style.mid");
+    fs::remove(fs::path(WorkFilePath("style.mid")));
     dialogs.ExpectMessage();
     view.Timer1Timer();
     EXPECT_EQ(FormExtEditWait, nullptr);
@@ -513,7 +514,7 @@ TEST_F(StyleStructTest, ClosingTheWindowEndsItsExternalEdit)
     QCoreApplication::processEvents();
     EXPECT_EQ(FormExtEditWait, nullptr);
     EXPECT_EQ(FormStyleStruct, nullptr);
-    EXPECT_TRUE(fs::exists(temp / "ots.mid"));  // the working file stays
+    EXPECT_TRUE(fs::exists(fs::path(WorkFilePath("ots.mid"))));  // the working file stays
 
     // Without an opener that takes the file nothing is watched, and the user
     // is told so.
@@ -524,7 +525,7 @@ TEST_F(StyleStructTest, ClosingTheWindowEndsItsExternalEdit)
     again.pmEditTrackExternClick();
     EXPECT_EQ(FormExtEditWait, nullptr);
     ASSERT_EQ(dialogs.texts.size(), 1u);
-    EXPECT_EQ(dialogs.texts[0], "No program could open the file...\n" + (temp / "ots.mid").string());
+    EXPECT_EQ(dialogs.texts[0], "No program could open the file...\n" + (fs::path(WorkFilePath("ots.mid"))).string());
 }
 
 TEST_F(StyleStructTest, MdbEditorCancelKeepsTheStyleRecords)

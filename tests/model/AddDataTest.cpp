@@ -72,6 +72,54 @@ TEST(AddData, RefusedChunks)
         EXPECT_FALSE(Read(data)) << what;
 }
 
+TEST(AddData, ChunksThatDoNotReadAreKeptWholeAndWhatFollowsIsRead)
+{
+    ClearGlobals clear;
+    const Bytes mh = Cat({Chunk("MHhd", Bytes(8, 1)), Chunk("MHtr", {1, 2})});
+    const Bytes longTitle = Chunk("FNRc", Cat({Fnrp(500000, 4, 4, "Fits", "", "", ""),
+                                               Fnrp(500000, 4, 4, std::string(kFnrpMaxText + 1, 'T'), "", "", "")}));
+    const Bytes after = Cat({Chunk("OTSc", Chunk("MTrk", Bytes(6, 1))), Chunk("AASM", Bytes(9, 0xA5))});
+    const struct {
+        const char* what;
+        Bytes data;
+        const char* unread;  // the known chunk kept unread, or null
+        size_t tail;         // the bytes at the end that form no whole chunk
+    } cases[] = {
+        {"a title longer than the reader takes", longTitle, "FNRc", 0},
+        {"FNRc of length 0", Chunk("FNRc", {}), "FNRc", 0},
+        {"FNRP of length 36", Chunk("FNRc", Chunk("FNRP", Bytes(36, 0))), "FNRc", 0},
+        {"OTSc of length 0", Chunk("OTSc", {}), "OTSc", 0},
+        {"track of 70000 bytes", Chunk("OTSc", Chunk("MTrk", Bytes(70000, 0))), "OTSc", 0},
+        {"remainder of 5 bytes", Chunk("OTSc", Cat({Chunk("MTrk", Bytes(4, 0)), Bytes(5, 0)})), "OTSc", 0},
+        {"MHhd of length 7", Cat({Chunk("MHhd", Bytes(7, 1)), Chunk("MHtr", {})}), "MHhd", 0},
+        {"MH cut", Bytes(mh.begin(), mh.end() - 1), "MHhd", 9},
+        {"unknown chunk cut", Bytes({'A', 'A', 'S', 'M', 0, 0, 0, 9, 1}), nullptr, 9},
+        {"a stray id byte", Bytes({'O'}), nullptr, 1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        // Kept at its place between chunks that read: every byte goes back.
+        // Bytes that form no whole chunk can only be last.
+        const Bytes data = c.tail == 0 ? Cat({Chunk("ZZZZ", {1}), c.data, after}) : Cat({after, c.data});
+        EXPECT_FALSE(Read(data));
+        EXPECT_TRUE(AddDataLayout.HasUnread());
+        EXPECT_EQ(AddDataLayout.UnreadChunks, c.unread ? std::vector<std::string>{c.unread} : std::vector<std::string>{});
+        EXPECT_EQ(AddDataLayout.UnreadTail, Bytes(data.end() - long(c.tail), data.end()));
+        EXPECT_EQ(FnrpList.Count(), 0) << "nothing of a chunk that did not read";
+        EXPECT_FALSE(MhSection.HasData());
+        ASSERT_EQ(OtsTrackList.Count(), 1) << "the chunk after it is read";
+        EXPECT_EQ(OtsTrackList.Get(0)->DataSize(), 6u);
+        EXPECT_EQ(AddDataBytes(), data);
+    }
+    // A record added to the emptied list is written as a chunk of its own,
+    // after the chunks read; the chunk kept unread stays as it was.
+    ASSERT_FALSE(Read(Cat({longTitle, after})));
+    FnrpList.Add()->SongTitle = "New";
+    TMemStream added;
+    FnrpList.Write(added);
+    EXPECT_EQ(AddDataBytes(), Cat({longTitle, after, added.Bytes()}));
+}
+
 TEST(AddData, MusicDatabaseRecords)
 {
     ClearGlobals clear;
