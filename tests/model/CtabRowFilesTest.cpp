@@ -305,7 +305,7 @@ TEST(CtabRowFilesTest, ClipboardCarriesTheCnttAfterTheFormerKeys)
     keys.push_back("CnttValue");
     const CTAB row = SampleRow(29);
     const CtabKeyValues values = ClipboardKeys(row);
-    EXPECT_EQ(KeysOf(values), keys);
+    ASSERT_EQ(KeysOf(values), keys);
     EXPECT_EQ(values[30].second, "1");
     EXPECT_EQ(values[31].second, "130");
 
