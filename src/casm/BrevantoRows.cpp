@@ -111,19 +111,19 @@ bool TFormBrevanto::WriteClipboard(const std::vector<CTAB*>& rows)
     return written;
 }
 
-bool TFormBrevanto::ClipboardCarries(const std::vector<CTAB*>& rows)
+bool TFormBrevanto::SectionNamesTravel(const std::vector<CTAB*>& rows, const std::string& nothingDone)
 {
     // A section name read from a CASM may hold what the clipboard file
-    // cannot keep (a line break becomes a blank there) and a paste refuses:
-    // the row would come back in another section, or a cut one not at all.
+    // cannot keep (a line break becomes a blank there) and what a paste or a
+    // row-file load refuses: the row would come back in another section, or
+    // a cut one not at all.
     for (const CTAB* row : rows) {
         const std::string fault = EnteredSectionNameFault(row->Section());
         if (fault.empty())
             continue;
         WindowSettings().ShowErrorMessage(this,
-                                          "Nothing was copied. Section \"" +
-                                              StyleRecordText(row->Section()).toStdString() + "\": " + fault +
-                                              "\nRename the section first.",
+                                          nothingDone + " Section \"" + StyleRecordText(row->Section()).toStdString() +
+                                              "\": " + fault + "\nRename the section first.",
                                           LangText(366, "Error"));
         return false;
     }
@@ -136,7 +136,7 @@ void TFormBrevanto::CopyRows(bool cut)
     if (rows.empty() && CurrentRow())
         rows.push_back(CurrentRow());
     // Refused before the old clipboard file goes, so a refusal changes nothing.
-    if (!ClipboardCarries(rows))
+    if (!SectionNamesTravel(rows, "Nothing was copied."))
         return;
     std::error_code error;
     std::filesystem::remove(ClipboardPath(), error);
@@ -201,8 +201,9 @@ void TFormBrevanto::DeleteRows()
 
 void TFormBrevanto::SaveCtabClick()
 {
-    const CTAB* current = CurrentRow();
-    if (!current)
+    CTAB* current = CurrentRow();
+    // A file that "Load from Ctab file" would refuse is not written.
+    if (!current || !SectionNamesTravel({current}, "Nothing was saved."))
         return;
     TFileDialogRequest request;
     request.Title = "Save as Ctab section for Yamaha style";

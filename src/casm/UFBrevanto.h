@@ -297,9 +297,10 @@ private:
     void InsertRow(int index, std::unique_ptr<CTAB> row);
     // The clipboard file's rows before index; false when there is none.
     bool WriteClipboard(const std::vector<CTAB*>& rows);
-    // False, after a message, when a row's section name is one the clipboard
-    // file does not carry back as it is.
-    bool ClipboardCarries(const std::vector<CTAB*>& rows);
+    // False, after a message that begins with nothingDone, when a row's
+    // section name is one the clipboard file or a row file does not carry
+    // back as it is.
+    bool SectionNamesTravel(const std::vector<CTAB*>& rows, const std::string& nothingDone);
     std::vector<CTAB*> MarkedInGridOrder() const;
     void RemoveRows(const std::vector<CTAB*>& rows);
     void RepaintRow(int gridRow);

@@ -460,6 +460,15 @@ TEST_F(BrevantoRowsTest, ARowWhoseSectionNameTheClipboardCannotCarryIsNeitherCop
         EXPECT_EQ(w.CtabRows.size(), 4u) << command;
         EXPECT_EQ(ReadText(DataFilePath("CasmCopy.ini")), before) << command;
     }
+    // Nor is it saved to a row file that "Load from Ctab file" would refuse.
+    w.SetCurrentGridRow(1);
+    std::string text, title;
+    ThenMessage(text, title);
+    Action("mSaveCtab")->trigger();
+    EXPECT_EQ(title, "Error");
+    EXPECT_EQ(text.rfind("Nothing was saved.", 0), 0u) << text;
+    EXPECT_TRUE(dialogs.requests.empty());
+
     // The rows of the other section copy as ever.
     Action("mUnselAll")->trigger();
     w.SetCurrentGridRow(3);
