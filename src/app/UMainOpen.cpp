@@ -162,6 +162,7 @@ void TMain::OpenStyleFile()
     if (code != SMF_OK) {
         // The previous style's CASM and add-on data stay as they were.
         RefreshStyleStruct();
+        RememberSavedStyle();
         return;
     }
 
@@ -209,7 +210,8 @@ void TMain::OpenStyleFile()
 
     SetMenusEnabled(true);
     EventGrid->viewport()->update();
-    RefreshStyleStruct();
+    RefreshCasmViews();
+    RememberSavedStyle();
 }
 
 bool TMain::LoadCasmFile(const std::string& path)
@@ -227,6 +229,7 @@ bool TMain::LoadCasmFile(const std::string& path)
         StatusPanels[3]->setText(QString::fromStdString(result.Status));
     }
     ReloadOpenCasmWindows();
+    CasmChanged();
     return true;
 }
 
