@@ -648,7 +648,7 @@ TEST_F(MainCasmWindowsTest, EveryViewOfTheWorkingCasmFollowsEveryChange)
              dialogs.ThenResult(mrOk);
              window->mSFF1toSFF2->trigger();
          }},
-        {"another style opened", [this] { Open(Cat({NotesMidi(62), otherCasm}), "next.sty"); }},
+        {"another style opened", [&] { Open(Cat({NotesMidi(62), otherCasm}), "next.sty"); }},
         {"CASM file taken", [&] { ASSERT_TRUE(window->LoadCasmFile(otherFile.string())); }},
     };
     BrevantoAdvanced = true;
