@@ -69,6 +69,7 @@ protected:
     void TearDown() override
     {
         DelNote = false;
+        window->RememberSavedStyle();  // the test's edits go unasked
         window->close();
         window.reset();
         AppTest::TearDown();
