@@ -163,6 +163,7 @@ void TMain::OpenStyleFile()
     if (code != SMF_OK) {
         // The previous style's CASM and add-on data stay as they were.
         RefreshStyleStruct();
+        RememberSavedStyle();
         return;
     }
 
@@ -211,7 +212,8 @@ void TMain::OpenStyleFile()
 
     SetMenusEnabled(true);
     EventGrid->viewport()->update();
-    RefreshStyleStruct();
+    RefreshCasmViews();
+    RememberSavedStyle();
     // Told once the window shows what was opened.
     if (!result.Message.empty())
         ShowErrorMessage(this, result.Message, result.MessageTitle);
@@ -235,6 +237,7 @@ bool TMain::LoadCasmFile(const std::string& path)
         StatusPanels[3]->setText(QString::fromStdString(result.Status));
     }
     ReloadOpenCasmWindows();
+    CasmChanged();
     return true;
 }
 

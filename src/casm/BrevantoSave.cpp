@@ -178,6 +178,8 @@ bool TFormBrevanto::ReplaceWorkingFile(const std::string& chosen)
         return false;
     }
     ShowLoadedRows(data);
+    // The style's CASM is now this file: the main window and its views follow.
+    CasmHost().CasmSaved();
     return true;
 }
 
