@@ -496,6 +496,21 @@ std::vector<CtabRecordHead> RecordHeads(const Ctab_LIST& records)
     return heads;
 }
 
+// The rules of one group as the readers apply them to what Write makes of it.
+CasmCheck CheckGroup(const CSEG& group)
+{
+    // A group with Ctb2 records is written without its Ctab records and
+    // "Cntt" entries; the table editor's reader takes no such group anyway.
+    if (!group.HasCtb2()) {
+        CasmCheck check = CheckCtabGroup(RecordHeads(group.CtabList));
+        for (int i = 0; check.Fault == CasmFault::None && i < group.CnttList.Count(); ++i)
+            check = CheckCntt(group.CnttList.Get(i)->GetChannel());
+        if (check.Fault != CasmFault::None)
+            return check;
+    }
+    return CheckSdecLength(group.SdecText().size());
+}
+
 }  // namespace
 
 CasmCheck CSEG_LIST::Check(int* index) const
@@ -505,11 +520,7 @@ CasmCheck CSEG_LIST::Check(int* index) const
     if (groups_.empty())
         return {CasmFault::NoGroup, 0};
     for (int i = 0; i < Count(); ++i) {
-        const CSEG& group = *groups_[size_t(i)];
-        // A group with Ctb2 records is written without its Ctab records.
-        if (group.HasCtb2())
-            continue;
-        const CasmCheck check = CheckCtabGroup(RecordHeads(group.CtabList));
+        const CasmCheck check = CheckGroup(*groups_[size_t(i)]);
         if (check.Fault != CasmFault::None) {
             if (index)
                 *index = i;

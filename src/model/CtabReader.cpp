@@ -12,7 +12,7 @@ namespace {
 struct GroupBuffer {
     std::vector<CTAB> Records;  // record bytes at 0, length in byte 35
     std::vector<uint8_t> Sources;  // their source channels
-    CNTT_ENTRY Cntt[16];
+    CNTT_ENTRY Cntt[kSourceChannelCount];
     std::string Sdec;
 };
 
@@ -123,16 +123,21 @@ private:
             CtabLoadResult result = ReadGroup();
             if (result != CtabLoadResult::Ok)
                 return result;
+            ++groups_;
         }
-        return CtabLoadResult::Ok;
+        return GroupsRead();
     }
 
     CtabLoadResult AskLength()
     {
         if (ask_ && ask_())
-            return CtabLoadResult::Ok;
+            return GroupsRead();
         return CtabLoadResult::ReadError;
     }
+
+    // A CASM without a section group is no CASM, as for the program's
+    // other reader (LoadCasm): there is nothing to edit or write back.
+    CtabLoadResult GroupsRead() const { return groups_ > 0 ? CtabLoadResult::Ok : CtabLoadResult::ReadError; }
 
     CtabLoadResult ReadGroup()
     {
@@ -146,8 +151,13 @@ private:
         CtabLoadResult result = ReadSdec(group);
         while (result == CtabLoadResult::Ok && groupLeft_ != 0)
             result = ReadGroupChunk(group);
-        if (result == CtabLoadResult::Ok)
-            MakeRows(group);
+        if (result != CtabLoadResult::Ok)
+            return result;
+        // The group's rules (CheckCtabGroup): without a channel table it
+        // would give names and no rows, and a save would lose it unasked.
+        if (group.Records.empty())
+            return CtabLoadResult::WrongData;
+        MakeRows(group);
         return result;
     }
 
@@ -161,7 +171,7 @@ private:
             return CtabLoadResult::WrongData;
         if (!ReadLength(length))
             return CtabLoadResult::ReadError;
-        if (length == 0 || length > uint32_t(kSdecTextMax))
+        if (CheckSdecLength(length).Fault != CasmFault::None)
             return CtabLoadResult::WrongData;
         char text[kSdecTextMax + 1] = {};
         if (!ReadCounted(text, length))
@@ -185,7 +195,8 @@ private:
         }
         if (IsChunkId(id, "Cntt")) {
             uint8_t entry[2];
-            if (!ReadLength(length) || length != 2 || !ReadCounted(entry, 2) || entry[0] > 15)
+            if (!ReadLength(length) || length != 2 || !ReadCounted(entry, 2) ||
+                CheckCntt(entry[0]).Fault != CasmFault::None)
                 return CtabLoadResult::WrongData;
             group.Cntt[entry[0]] = {1, entry[1]};
             return CtabLoadResult::Ok;
@@ -226,8 +237,8 @@ private:
                 std::memcpy(row->Bytes, record.Bytes, size_t(record.Length()));
                 row->Bytes[ctLength] = record.Bytes[ctLength];
                 row->SetSection(name);
-                uint8_t src = row->Bytes[ctSrc];
-                if (src < 16) {
+                const uint8_t src = row->Bytes[ctSrc];
+                if (IsSourceChannel(src)) {
                     row->Bytes[ctCnttPresent] = group.Cntt[src].Present;
                     row->Bytes[ctCnttValue] = group.Cntt[src].Value;
                 }
@@ -244,6 +255,7 @@ private:
     size_t pos_ = 0;
     uint32_t casmLeft_ = 0;
     uint32_t groupLeft_ = 0;
+    int groups_ = 0;
     const std::array<int, kStylePartCount>& colors_;
     CtabLoadData& data_;
     const std::function<bool()>& ask_;
