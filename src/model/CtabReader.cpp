@@ -161,17 +161,23 @@ private:
         return result;
     }
 
+    // A chunk of the group that ends beyond the group's length: the other
+    // reader (LoadCasm) takes the chunks after it as part of the group, so
+    // neither reading is sure; the group is refused.
+    static bool Overruns(uint32_t room, uint32_t length) { return 8 + uint64_t(length) > room; }
+
     CtabLoadResult ReadSdec(GroupBuffer& group)
     {
         char id[4];
         uint32_t length;
+        const uint32_t room = groupLeft_;
         if (!ReadId(id))
             return CtabLoadResult::ReadError;
         if (!IsChunkId(id, "Sdec"))
             return CtabLoadResult::WrongData;
         if (!ReadLength(length))
             return CtabLoadResult::ReadError;
-        if (CheckSdecLength(length).Fault != CasmFault::None)
+        if (CheckSdecLength(length).Fault != CasmFault::None || Overruns(room, length))
             return CtabLoadResult::WrongData;
         char text[kSdecTextMax + 1] = {};
         if (!ReadCounted(text, length))
@@ -184,18 +190,19 @@ private:
     {
         char id[4];
         uint32_t length;
+        const uint32_t room = groupLeft_;
         if (!ReadId(id))
             return CtabLoadResult::ReadError;
         if (IsChunkId(id, "Ctab"))
-            return ReadCtab(group);
+            return ReadCtab(group, room);
         if (IsChunkId(id, "TrMt")) {
-            if (!ReadLength(length) || !Skip(length))
+            if (!ReadLength(length) || Overruns(room, length) || !Skip(length))
                 return CtabLoadResult::WrongData;
             return CtabLoadResult::Ok;
         }
         if (IsChunkId(id, "Cntt")) {
             uint8_t entry[2];
-            if (!ReadLength(length) || length != 2 || !ReadCounted(entry, 2) ||
+            if (!ReadLength(length) || length != 2 || Overruns(room, length) || !ReadCounted(entry, 2) ||
                 CheckCntt(entry[0]).Fault != CasmFault::None)
                 return CtabLoadResult::WrongData;
             group.Cntt[entry[0]] = {1, entry[1]};
@@ -206,7 +213,7 @@ private:
         return CtabLoadResult::WrongData;
     }
 
-    CtabLoadResult ReadCtab(GroupBuffer& group)
+    CtabLoadResult ReadCtab(GroupBuffer& group, uint32_t room)
     {
         uint32_t length;
         if (!ReadLength(length))
@@ -214,7 +221,7 @@ private:
         // The group's rules (CheckNextCtab): the length and the count are
         // known before the record is read, its source channel after.
         if (length > uint32_t(kCtabMaxLength) || !IsCtabLength(int(length)) ||
-            group.Records.size() >= size_t(kGroupCtabMax))
+            group.Records.size() >= size_t(kGroupCtabMax) || Overruns(room, length))
             return CtabLoadResult::WrongData;
         CTAB record;
         if (!ReadCounted(record.Bytes, length))

@@ -96,10 +96,15 @@ Bytes StyleCasm(const char* name)
 // Both readers agree on every CASM: the rule is stated once.
 TEST(CasmRulesTest, BothReadersTakeAndRefuseTheSameCasms)
 {
+    // A group of "Main A" whose length counts 5 bytes fewer than its chunks.
+    Bytes overrun = Chunk("CASM", GroupOf("Main A", Ctabs(27, {8, 9})));
+    overrun[15] = uint8_t(overrun[15] - 5);
     struct Case {
         const char* name;
         Bytes casm;
         bool taken;
+        // Refused for the same reason by both (the rule, or data that ends early).
+        bool sameReason = true;
     } cases[] = {
         {"16 records of 16 channels", Chunk("CASM", GroupOf("Main A", Ctabs(27, Channels(16)))), true},
         {"17 records", Chunk("CASM", GroupOf("Main A", Ctabs(27, Channels(17)))), false},
@@ -129,12 +134,15 @@ TEST(CasmRulesTest, BothReadersTakeAndRefuseTheSameCasms)
          Chunk("CASM", Cat({GroupOf("Main A", Ctabs(27, {8})), GroupOf("Main B", {})})), false},
         {"a group of a Cntt alone", Chunk("CASM", GroupOf("Main A", {Chunk("Cntt", {8, 0})})), false},
         {"a TrMt and no group", Chunk("CASM", Chunk("TrMt", {1, 2})), false},
+        // The table reader ends a group at its length; the frames reader
+        // reads on until the chunks add up, here to the end of the data.
+        {"a group shorter than its chunks", overrun, false, false},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(TableRead(c.casm) == CtabLoadResult::Ok, c.taken) << c.name;
         EXPECT_EQ(FramesRead(c.casm) == CasmLoadResult::Ok, c.taken) << c.name;
-        // Refused for the same reason: the rule, or data that ends early.
-        EXPECT_EQ(AsFramesResult(TableRead(c.casm)), FramesRead(c.casm)) << c.name;
+        if (c.sameReason)
+            EXPECT_EQ(AsFramesResult(TableRead(c.casm)), FramesRead(c.casm)) << c.name;
     }
 }
 
