@@ -8,6 +8,7 @@
 #include "casm/UFCrCasm.h"
 #include "casm/UFToSFF1.h"
 #include "casm/UFToSFF2.h"
+#include "ui/RadioGroup.h"
 #include "model/AddData.h"
 #include "model/CasmLoader.h"
 #include "model/CasmStruct.h"
