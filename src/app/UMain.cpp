@@ -14,6 +14,7 @@
 #include "services/MidiControls.h"
 #include "services/NameLookups.h"
 #include "services/NttSettings.h"
+#include "services/ReadPsr.h"
 #include "services/WorkFolder.h"
 #include "services/Xg.h"
 #include "ui/DialogService.h"
@@ -637,8 +638,10 @@ void TMain::FormShow()
     // here; the window is closing.
     if (!ReadCommandLine())
         return;
-    if (SettingsIni->ReadBool("SETUP", "AutoUpdate", false))
+    if (SettingsIni->ReadBool("SETUP", "AutoUpdate", false)) {
         UpdateCountdown = 10;
+        UpdateCountdownTick = GetTickCountMs();
+    }
     SetHintsShown(SettingsIni->ReadBool("SETUP", "ShowHints", true));
     ApplyGridColors();
     if (SettingsIni->ReadBool("Main", "StyleStruct", false))
@@ -834,11 +837,18 @@ bool TMain::OnDropFiles(const QStringList& files)
 void TMain::Timer1Tick()
 {
     WatchExternalMidi();
-    if (UpdateCountdown > 0) {
+    if (UpdateCountdown <= 0)
+        return;
+    // The countdown counts the seconds of the clock, not the timer's ticks:
+    // a tick that comes late (a busy start) or twice in a second neither
+    // delays nor hurries the check.
+    const uint32_t now = GetTickCountMs();
+    while (UpdateCountdown > 0 && now - UpdateCountdownTick >= 1000) {
         --UpdateCountdown;
-        if (UpdateCountdown == 0)
-            CheckForUpdate(this, true);
+        UpdateCountdownTick += 1000;
     }
+    if (UpdateCountdown == 0)
+        CheckForUpdate(this, true);
 }
 
 void TMain::mCheckUpdateClick()

@@ -172,7 +172,8 @@ public:
     // True when a file was taken.
     bool OnDropFiles(const QStringList& files);
 
-    // One tick of the one-second timer.
+    // One tick of the one-second timer. The update countdown on it counts
+    // seconds of the tick count (GetTickCountMs), which tests drive.
     void Timer1Tick();
 
     void mExitClick();
@@ -595,6 +596,7 @@ public:
     QFont GridFont;
     QColor GridFontColor;
     int UpdateCountdown = 0;  // seconds to the automatic update check; 0 = none
+    uint32_t UpdateCountdownTick = 0;  // GetTickCountMs when the countdown last counted a second
     bool Reading = false;     // a file is being read
     std::vector<std::string> Args;
 

@@ -9,6 +9,7 @@
 #include "casm/UFBrevanto2.h"
 #include "model/CasmLoader.h"
 #include "model/MemStream.h"
+#include "model/StyleLayout.h"
 #include "services/File.h"
 #include "services/Lang.h"
 #include "services/RecentFiles.h"
@@ -186,7 +187,8 @@ void TMain::OpenStyleFile()
                               }};
     context.CasmMessages = &messages;
     context.FileName = OpenDialogFileName;
-    const STYLE_CHUNKS_RESULT result = OpenStyleChunks(stream.Bytes(), stream.Position(), context);
+    const size_t midiEnd = MidiPartEnd(stream.Bytes(), stream.Position(), *StyleEvents);
+    const STYLE_CHUNKS_RESULT result = OpenStyleChunks(stream.Bytes(), midiEnd, context);
 
     if (!result.Status.empty())
         StatusPanels[3]->setText(QString::fromStdString(result.Status));

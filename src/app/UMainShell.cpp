@@ -4,6 +4,7 @@
 #include "ui/ChosenFile.h"
 #include "model/MemStream.h"
 #include "model/MidiEvent.h"
+#include "model/StyleLayout.h"
 #include "services/CommandLine.h"
 #include "services/File.h"
 #include "services/Lang.h"
@@ -81,7 +82,7 @@ bool ReadMidiPartEnd(const std::string& fileName, std::vector<uint8_t>& bytes, s
         error = MidiReadResultText(code, stream.Position()) + "\n" + fileName;
         return false;
     }
-    end = stream.Position();
+    end = MidiPartEnd(bytes, stream.Position(), scratch);
     return true;
 }
 

@@ -230,7 +230,8 @@ public:
     // --- Standard MIDI File (format 0, one track).
     // Reads from the stream's position into the list and returns an
     // SmfResult; the stream then stands after the last byte read (after the
-    // end-of-track event on success). What was read before a failure stays.
+    // end-of-track event on success), and BytesLeft tells how many bytes the
+    // track's length counts beyond it. What was read before a failure stays.
     int LoadFromStream(TMemStream& stream);
     // The whole file through LoadFromStream; SMF_CANNOT_OPEN when it cannot
     // be read.
@@ -278,7 +279,7 @@ public:
     bool InsertSysEx(const uint8_t* bytes, uint32_t n, int index);
 
     uint8_t RunningStatus = 0;   // reader state
-    uint32_t BytesLeft = 0;      // reader state: track bytes not yet read
+    uint32_t BytesLeft = 0;      // reader state: bytes the track length counts that were not read
     uint32_t ChangeCounter = 0;  // + 1 per insertion and deletion, 1 after an exchange
     uint32_t TrackLength = 0;    // length field of the last "MTrk" read; 0 until a read
     uint16_t Division = 0;       // ticks per quarter note

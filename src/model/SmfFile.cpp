@@ -71,7 +71,7 @@ private:
         if (std::memcmp(id, kTrackId, 4) != 0) return SMF_WRONG_DATA;
         if (!ReadLong(length)) return SMF_MISSING_BYTE;
         list_.TrackLength = length;
-        trackEnd_ = pos_ + length;
+        trackEnd_ = chunkEnd_ = pos_ + length;
         SetLimit();
         // Room for the events of a track of this size at three bytes an
         // event (the smallest without running status), so the list is not
@@ -201,9 +201,12 @@ private:
         return SMF_OK;
     }
 
+    // After End of Track too, the bytes the track's length still counts are
+    // told: they are no events, but the chunk structure says the next chunk
+    // begins behind them.
     int Finish(int code)
     {
-        list_.BytesLeft = pos_ < trackEnd_ ? static_cast<uint32_t>(trackEnd_ - pos_) : 0;
+        list_.BytesLeft = pos_ < chunkEnd_ ? static_cast<uint32_t>(chunkEnd_ - pos_) : 0;
         return code;
     }
 
@@ -234,7 +237,8 @@ private:
     size_t pos_;
     size_t size_;
     size_t limit_ = 0;     // no byte at or past it is read
-    size_t trackEnd_ = 0;  // where the track's length field says it ends
+    size_t trackEnd_ = 0;  // where the read of events stops
+    size_t chunkEnd_ = 0;  // where the track's length field says it ends
     uint8_t running_ = 0;
     bool ended_ = false;
 };

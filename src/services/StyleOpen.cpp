@@ -12,6 +12,7 @@
 #include "model/Mh.h"
 #include "model/MidiEvent.h"
 #include "model/Ots.h"
+#include "model/StyleLayout.h"
 #include "services/File.h"
 #include "services/Func.h"
 #include "services/Lang.h"
@@ -321,7 +322,7 @@ STYLE_OPEN_RESULT OpenStyle(const std::string& path, MIDI_EVENT_LIST& events, co
     result.Status = result.MidiStatus;
     if (result.MidiResult != SMF_OK)
         return result;
-    result.Chunks = OpenStyleChunks(stream.Bytes(), stream.Position(), named);
+    result.Chunks = OpenStyleChunks(stream.Bytes(), MidiPartEnd(stream.Bytes(), stream.Position(), events), named);
     if (!result.Chunks.Status.empty())
         result.Status = result.Chunks.Status;
     return result;

@@ -100,7 +100,7 @@ struct STYLE_CHUNKS_RESULT {
 };
 
 // Steps after the MIDI part: file holds the whole style file, midiEnd is
-// where the MIDI part ended.
+// where the MIDI part ended (MidiPartEnd: the end of its track chunk).
 STYLE_CHUNKS_RESULT OpenStyleChunks(const std::vector<uint8_t>& file, size_t midiEnd,
                                     const STYLE_OPEN_CONTEXT& context);
 

@@ -4,6 +4,7 @@
 #include "WindowTestSupport.h"
 
 #include "TestPaths.h"
+#include "services/ReadPsr.h"
 
 #include <QDialog>
 #include <deque>
@@ -18,6 +19,19 @@ class TMain;
 // The XG definition files the program ships.
 inline const char* const kXgDefinitionFiles[] = {"xgtables.ini", "xgmemory.ini", "xgreverb.ini",
                                                  "xgchorus.ini", "xgvariation.ini", "xgsys.ini"};
+
+// The tick count of the timers that measure time (GetTickCountMs), moved
+// only by the test: how fast the machine runs cannot move a countdown.
+class TManualTicks {
+public:
+    TManualTicks() { SetTickCountSource([this] { return now; }); }
+    ~TManualTicks() { SetTickCountSource(nullptr); }
+    TManualTicks(const TManualTicks&) = delete;
+    TManualTicks& operator=(const TManualTicks&) = delete;
+    void AddSeconds(int seconds) { now += uint32_t(seconds) * 1000u; }
+
+    uint32_t now = 5000;
+};
 
 // Globals as the program starts; the data folder and settings cleaned up.
 class AppTest : public ::testing::Test {

@@ -252,10 +252,13 @@ TEST_F(AppTest, MenusHoldEveryCommandAndLaterOnesAreDisabled)
 TEST_F(AppTest, AutoUpdateStartsTheCountdownOfTenTicks)
 {
     writeText(temp / "Brevanto.ini", "[SETUP]\r\nAutoUpdate=1\r\n");
+    TManualTicks ticks;
     auto window = StartMain(PathArgs());
     EXPECT_EQ(window->UpdateCountdown, 10);
-    for (int tick = 0; tick < 12; ++tick)
+    for (int tick = 0; tick < 12; ++tick) {
+        ticks.AddSeconds(1);
         window->Timer1Tick();
+    }
     EXPECT_EQ(window->UpdateCountdown, 0);
     window->close();
 }

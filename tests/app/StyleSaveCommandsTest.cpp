@@ -18,6 +18,8 @@
 
 #include "../model/CasmTestData.h"
 
+#include "../model/CasmTestData.h"
+
 #include <QAction>
 #include <QCoreApplication>
 #include <QGroupBox>
@@ -557,6 +559,44 @@ TEST_F(AppTest, BatchConversionRunsHeadlessAndReportsByItsExitCode)
     ASSERT_TRUE(fs::is_directory(copies));
     EXPECT_TRUE(fs::is_empty(copies));
     EXPECT_FALSE(fs::exists(data / "Brevanto" / CasmWorkFileName));
+}
+
+TEST_F(StyleCommandsTest, BytesAfterEndOfTrackHideNeitherTheCasmNorTheAddOnChunks)
+{
+    using namespace casmtest;
+    // A track whose length counts four bytes after End of Track.
+    const Bytes midi = MidiFile({Marker("SFF1")});
+    Bytes padded = Cat({midi, {0x00, 0x00, 0x00, 0x00}});
+    padded[21] = uint8_t(padded[21] + 4);
+    const Bytes casm = Chunk("CASM", Group("Main A", {Chunk("Ctab", Record(27, 1))}));
+    const Bytes record = Cat({{0x07, 0xA1, 0x20, 4, 4}, Chunk("Mnam", Text("Song")), Chunk("Gnam", Text("Pop")),
+                              Chunk("Kwd1", {}), Chunk("Kwd2", {})});
+    const Bytes addOn = Cat({Chunk("OTSc", Chunk("MTrk", {0x00, 0xFF, 0x2F, 0x00})), Chunk("FNRc", Chunk("FNRP", record)),
+                             Chunk("MHhd", {0, 0, 0, 0, 0, 0, 0, 1}), Chunk("MHtr", {1, 2, 3})});
+    const fs::path style = temp / "padded.sty";
+    writeFile(style, Cat({padded, casm, addOn}));
+    Start();
+    Open(style);
+    EXPECT_EQ(window->StatusPanels[3]->text(), QString("CASM Len: %1").arg(casm.size()));
+    EXPECT_EQ(CasmList.CountCtab(), 1);
+    EXPECT_EQ(OtsTrackList.Count(), 1);
+    EXPECT_EQ(FnrpList.Count(), 1);
+
+    // Saved, the CASM and the add-on chunks are there byte for byte; the
+    // bytes after End of Track are no events and are not written.
+    SaveAs((temp / "saved.sty").string(), 2);
+    EXPECT_EQ(readFile(temp / "saved.sty"), Cat({midi, casm, addOn})) << dialogs.messages.back();
+
+    // The batch conversion finds the style's own CASM.
+    const fs::path folder = temp / "batch";
+    fs::create_directories(folder);
+    const fs::path old = fs::current_path();
+    fs::current_path(folder);
+    const bool converted = window->RunBatchConversion(style.string());
+    fs::current_path(old);
+    EXPECT_TRUE(converted);
+    EXPECT_EQ(window->ExitCode, 0);
+    EXPECT_EQ(readFile(folder / "_padded.sty"), Cat({midi, casm}));
 }
 
 TEST_F(StyleCommandsTest, SaveDialogProposesTheOpenedNameAndMidiOnlyWithoutACasm)

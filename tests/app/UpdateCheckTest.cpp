@@ -120,6 +120,8 @@ protected:
         EXPECT_TRUE(QTest::qWaitFor([] { return FormUpgradeLoad == nullptr; }, kWaitMs));
     }
 
+    // Before the window, whose countdown starts on it.
+    TManualTicks ticks;
     TTestHttpsServer server;
     TScriptedDialogs dialogs;
     TStartRecordingOpener opener;
@@ -219,8 +221,11 @@ TEST_F(UpdateCheckTest, WithoutAServerSettingTheCheckNamesTheSettingAndTheQuietO
                  {"user@localhost", "is not a host name"}};
     for (const Case& c : cases) {
         auto main = Start("UpdateHost=" + c.host + "\r\nAutoUpdate=1\r\n");
-        for (int tick = 0; tick < 10; ++tick)
+        for (int tick = 0; tick < 10; ++tick) {
+            ticks.AddSeconds(1);
             main->Timer1Tick();
+        }
+        EXPECT_EQ(main->UpdateCountdown, 0);
         EXPECT_FALSE(IsUpdateCheckRunning());
         EXPECT_TRUE(dialogs.shown.empty()) << c.host;
         QString text;
@@ -240,9 +245,12 @@ TEST_F(UpdateCheckTest, TheCountdownOfAStartWithAutoUpdateRunsTheCheckSilently)
     server.Serve(kReleaseNotesPath, {200, "OK", QByteArray::fromStdString(VersionText(Installed()) + "\n")});
     auto main = StartWithServer("AutoUpdate=1\r\n");
     EXPECT_EQ(main->UpdateCountdown, 10);
-    for (int tick = 0; tick < 9; ++tick)
+    for (int tick = 0; tick < 9; ++tick) {
+        ticks.AddSeconds(1);
         main->Timer1Tick();
+    }
     EXPECT_FALSE(IsUpdateCheckRunning());
+    ticks.AddSeconds(1);
     main->Timer1Tick();
     EXPECT_TRUE(IsUpdateCheckRunning());
     EXPECT_TRUE(QTest::qWaitFor([] { return !IsUpdateCheckRunning(); }, kWaitMs));
@@ -253,9 +261,34 @@ TEST_F(UpdateCheckTest, TheCountdownOfAStartWithAutoUpdateRunsTheCheckSilently)
     server.Serve(kReleaseNotesPath, {200, "OK", NewerNotes()});
     main->UpdateCountdown = 1;
     dialogs.ThenResult(2);
+    ticks.AddSeconds(1);
     main->Timer1Tick();
     EXPECT_TRUE(QTest::qWaitFor([] { return !IsUpdateCheckRunning(); }, kWaitMs));
     EXPECT_EQ(dialogs.shown, std::vector<std::string>{"FormUpgrade"});
+}
+
+TEST_F(UpdateCheckTest, TheCountdownCountsSecondsOfTheClockNotTimerTicks)
+{
+    server.Serve(kReleaseNotesPath, {200, "OK", QByteArray::fromStdString(VersionText(Installed()) + "\n")});
+    auto main = StartWithServer("AutoUpdate=1\r\n");
+    // Ticks that come while no second passes, as on a busy start, count nothing.
+    for (int tick = 0; tick < 20; ++tick)
+        main->Timer1Tick();
+    EXPECT_EQ(main->UpdateCountdown, 10);
+    // A tick that comes late counts every whole second that passed.
+    ticks.now += 3999;
+    main->Timer1Tick();
+    EXPECT_EQ(main->UpdateCountdown, 7);
+    ticks.now += 1;
+    main->Timer1Tick();
+    EXPECT_EQ(main->UpdateCountdown, 6);
+    EXPECT_FALSE(IsUpdateCheckRunning());
+    ticks.AddSeconds(6);
+    main->Timer1Tick();
+    EXPECT_EQ(main->UpdateCountdown, 0);
+    EXPECT_TRUE(IsUpdateCheckRunning());
+    EXPECT_TRUE(QTest::qWaitFor([] { return !IsUpdateCheckRunning(); }, kWaitMs));
+    EXPECT_EQ(server.Requests(kReleaseNotesPath), 1);
 }
 
 TEST_F(UpdateCheckTest, CheckUpdateDropsThePendingQuietCheck)

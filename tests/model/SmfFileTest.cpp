@@ -174,10 +174,12 @@ TEST(SmfReader, EndOfTrackStopsTheReadWhereverTheLengthEnds)
     struct Case {
         const char* what;
         int64_t trackLength;
+        uint32_t bytesLeft;  // what the length counts after FF 2F 00
     } cases[] = {
-        {"length exactly the events", int64_t(events.size())},
-        {"length past FF 2F 00", int64_t(events.size()) + 4},
-        {"length ending right after FF 2F", int64_t(events.size()) - 1},
+        {"length exactly the events", int64_t(events.size()), 0},
+        {"length past FF 2F 00", int64_t(events.size()) + 4, 4},
+        {"length past the stream's end", int64_t(events.size()) + 100, 100},
+        {"length ending right after FF 2F", int64_t(events.size()) - 1, 0},
     };
     for (const Case& c : cases) {
         MIDI_EVENT_LIST list;
@@ -186,6 +188,7 @@ TEST(SmfReader, EndOfTrackStopsTheReadWhereverTheLengthEnds)
         EXPECT_EQ(r.position, 22 + events.size()) << c.what;  // right after the 00
         EXPECT_EQ(list.Count(), 2) << c.what;
         EXPECT_EQ(list.TrackLength, uint32_t(c.trackLength)) << c.what;
+        EXPECT_EQ(list.BytesLeft, c.bytesLeft) << c.what;
     }
 }
 
