@@ -248,21 +248,28 @@ TEST_F(BrevantoBulkTest, ChordTypePickerForASectionOrForEveryRow)
     EXPECT_TRUE(w.mUndo->isEnabled());
 }
 
+namespace {
+
+// Answers the name question with `answer` and keeps every error shown.
+struct TRenaming : TWindowSettings {
+    std::string answer;
+    std::vector<std::string> errors;
+    bool InputText(QWidget*, const std::string&, const std::string&, std::string& text) override
+    {
+        text = answer;
+        return true;
+    }
+    void ShowErrorMessage(QWidget*, const std::string& text, const std::string&) override
+    {
+        errors.push_back(text);
+    }
+};
+
+}  // namespace
+
 TEST_F(BrevantoBulkTest, RenamingTheMarkedRowsTrimsBlanksAndRefusesALongName)
 {
-    struct TRenaming : TWindowSettings {
-        std::string answer;
-        std::vector<std::string> errors;
-        bool InputText(QWidget*, const std::string&, const std::string&, std::string& text) override
-        {
-            text = answer;
-            return true;
-        }
-        void ShowErrorMessage(QWidget*, const std::string& text, const std::string&) override
-        {
-            errors.push_back(text);
-        }
-    } settings;
+    TRenaming settings;
     SetWindowSettings(&settings);
     TFormBrevanto& w = Open(MixedCasm());
     Select({1, 9});
@@ -294,19 +301,7 @@ TEST_F(BrevantoBulkTest, RenamingTheMarkedRowsTrimsBlanksAndRefusesALongName)
 // no such byte or is a control character, is refused with a word.
 TEST_F(BrevantoBulkTest, ASectionNameEnteredForTheMarkedRowsIsOneWindows1252ByteACharacter)
 {
-    struct TRenaming : TWindowSettings {
-        std::string answer;
-        std::vector<std::string> errors;
-        bool InputText(QWidget*, const std::string&, const std::string&, std::string& text) override
-        {
-            text = answer;
-            return true;
-        }
-        void ShowErrorMessage(QWidget*, const std::string& text, const std::string&) override
-        {
-            errors.push_back(text);
-        }
-    } settings;
+    TRenaming settings;
     SetWindowSettings(&settings);
     TFormBrevanto& w = Open(MixedCasm());
     Select({1, 9});
