@@ -57,6 +57,15 @@ void TFormTextSearch::ButtonSearchClick()
         search_();
 }
 
+void TFormTextSearch::ShowForTyping()
+{
+    show();
+    raise();
+    activateWindow();
+    EditText->setFocus(Qt::ShortcutFocusReason);
+    EditText->selectAll();
+}
+
 bool TFormTextSearch::TakeKey(int key)
 {
     switch (key) {

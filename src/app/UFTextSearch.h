@@ -22,6 +22,10 @@ public:
 
     // Stores a non-empty text as [Search] "Text" and searches.
     void ButtonSearchClick();
+    // Shows the window in front with the keyboard in its text, the text
+    // selected: what is typed next is the text to look for, never keys for
+    // the grid behind it.
+    void ShowForTyping();
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;

@@ -663,7 +663,9 @@ void TMain::FinishStart()
 void TMain::closeEvent(QCloseEvent* event)
 {
     if (!closed_) {
-        if (!CloseCasmEditors()) {
+        // The CASM editors ask first: what they save goes into the style
+        // that the question after them is about.
+        if (!CloseCasmEditors() || !ReleaseStyleBeforeClose()) {
             event->ignore();
             return;
         }

@@ -128,7 +128,16 @@ public:
     void PostCasmSaved();
     void PostXgReload(int lParam);
     void ApplyStoredColumns();
+    // A CASM editor wrote "#casm.csm" (a save, or a file it opened for the
+    // style): CasmList follows the file, then every view of it.
     void OnCasmSaved();
+    // The one notice that "#casm.csm" or CasmList changed: the status
+    // panel's "CASM Len:", then RefreshCasmViews.
+    void CasmChanged();
+    // The windows that show the working CASM follow it: hex views of
+    // "#casm.csm" show the file again (or close when it is gone), the
+    // structure window refills. The status panel is left to the caller.
+    void RefreshCasmViews();
     // The frames editor removed the CASM: the commands follow what is loaded.
     void CasmRemoved();
     // A style open left the loaded CASM behind: the CASM editors and hex
@@ -140,6 +149,28 @@ public:
     void OnXgReload(int lParam);
     // Closes the XG effects window when one is open.
     void CloseXgWindow();
+
+    // --- Unsaved changes to the style (UMainClose.cpp).
+    // What a save of the style would write, each part as a hash: the MIDI
+    // part as written, "#casm.csm", and the add-on chunks both from
+    // "#casmadd.dat" and from the loaded lists (a save takes the lists
+    // while the structure window is open, else the file).
+    struct STYLE_FINGERPRINT {
+        size_t Midi = 0, Casm = 0, AddFile = 0, AddLists = 0;
+    };
+    STYLE_FINGERPRINT TakeStyleFingerprint() const;
+    // The style as it stands is the one on disk: after an open, and through
+    // OnStyleSaved after every save of the style that was written.
+    void RememberSavedStyle();
+    void OnStyleSaved();
+    // The loaded style can be saved and differs from what was opened or
+    // saved last in anything a save would write.
+    bool HasUnsavedChanges() const;
+    // Before the window closes: "Save changes?" when the style has unsaved
+    // changes. Yes runs Save as, No discards; true when the window may
+    // close (Cancel, or a Save as cancelled or failed, keep it).
+    bool ReleaseStyleBeforeClose();
+    int StyleSaveCount = 0;  // + 1 per style save written
     // Exactly one existing file is opened; anything else is ignored.
     // True when a file was taken.
     bool OnDropFiles(const QStringList& files);
@@ -619,6 +650,10 @@ private:
     bool shown_ = false;
     bool painted_ = false;
     bool closed_ = false;
+    STYLE_FINGERPRINT savedStyle_;
+    // Off for a batch run: nobody is there to answer, and the command line
+    // asks nothing.
+    bool askSaveOnClose_ = true;
     bool hintsShown_ = true;
     // Telling a click on the current row from one that moved it.
     unsigned rowMoves_ = 0;

@@ -165,13 +165,8 @@ void TMain::CasmRemoved()
         FormBrevanto->Loaded = false;
         FormBrevanto->close();
     }
-    // A hex view of the working file would go on showing the removed CASM;
-    // one showing another file stays.
-    for (TFormBinCasm* view : findChildren<TFormBinCasm*>(Qt::FindDirectChildrenOnly))
-        if (view->ShownFile == CasmWorkFilePath())
-            view->close();
-    ShowCasmStatus();
-    RefreshStyleStruct();
+    // A hex view of the working file closes with it (see RefreshCasmViews).
+    CasmChanged();
 }
 
 void TMain::OnCasmSaved()
@@ -185,7 +180,29 @@ void TMain::OnCasmSaved()
     } else {
         ReloadCasmWorkFile();
     }
+    CasmChanged();
+}
+
+void TMain::CasmChanged()
+{
     ShowCasmStatus();
+    RefreshCasmViews();
+}
+
+void TMain::RefreshCasmViews()
+{
+    // A hex view of the working file shows it as it is now; with the file
+    // gone it would go on showing a CASM the style no longer has, so it
+    // closes. A view of another file stays as it is.
+    const std::string working = CasmWorkFilePath();
+    for (TFormBinCasm* view : findChildren<TFormBinCasm*>(Qt::FindDirectChildrenOnly)) {
+        if (view->ShownFile != working)
+            continue;
+        if (FileExists(working))
+            view->ShowFile(working);
+        else
+            view->close();
+    }
     RefreshStyleStruct();
 }
 
@@ -275,9 +292,10 @@ void TMain::TakeExternalMidi(std::vector<uint8_t> bytes)
     const int code = ReadMidiPart(stream);
     StyleCommands.CreateCasm = code == 0;
     ApplyStyleCommands();
-    if (code == 0) {
-        ShowCasmStatus();
-    }
     RefreshEventGrid();
-    RefreshStyleStruct();
+    // The read's status text stays when it failed; else the CASM's returns.
+    if (code == 0)
+        CasmChanged();
+    else
+        RefreshStyleStruct();
 }

@@ -115,12 +115,11 @@ void TMain::mCreateCASMClick()
     CasmLoadMessages messages{LangText, [this](const std::string& text, const std::string& title) {
                                   ShowErrorMessage(this, text, title);
                               }};
-    if (LoadCasm(CasmWorkFilePath(), &messages)) {
+    if (LoadCasm(CasmWorkFilePath(), &messages))
         EnableCasmCommands(true);
-        ShowCasmStatus();
-    }
     if (ReloadCasmWindows)
         ReloadCasmWindows();
+    CasmChanged();
 }
 
 void TMain::PrepareConversion()
@@ -161,10 +160,10 @@ void TMain::FinishConversion(bool converted, bool renameMarker, const char* from
     EnableCasmCommands(false);
     if (LoadCasm(CasmWorkFilePath()))
         EnableCasmCommands(true);
-    // The converted CASM has a length of its own.
-    ShowCasmStatus();
     if (ReloadCasmWindows)
         ReloadCasmWindows();
+    // The converted CASM has a length of its own.
+    CasmChanged();
 }
 
 void TMain::mSFF2toSFF1Click()

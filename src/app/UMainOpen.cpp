@@ -194,6 +194,7 @@ void TMain::OpenStyleFile()
     if (code != SMF_OK) {
         // The previous style's CASM and add-on data stay as they were.
         RefreshStyleStruct();
+        RememberSavedStyle();
         return;
     }
 
@@ -244,7 +245,8 @@ void TMain::OpenStyleFile()
 
     SetMenusEnabled(true);
     EventGrid->viewport()->update();
-    RefreshStyleStruct();
+    RefreshCasmViews();
+    RememberSavedStyle();
     // Told once the window shows what was opened.
     if (!result.Message.empty())
         ShowErrorMessage(this, result.Message, result.MessageTitle);
@@ -268,6 +270,7 @@ bool TMain::LoadCasmFile(const std::string& path)
         StatusPanels[3]->setText(QString::fromStdString(result.Status));
     }
     ReloadOpenCasmWindows();
+    CasmChanged();
     return true;
 }
 

@@ -145,6 +145,7 @@ void TMain::mSaveasClick()
     }
     if (!CommitStyleFile(out))
         return;
+    OnStyleSaved();
     ShowInfoMessage(this, SavedText(type), name);
     AddRecentFile(name);
     SetCaptionFile(name);

@@ -119,7 +119,9 @@ bool TMain::ReadCommandLine()
 
 bool TMain::RunBatchConversion(const std::string& fileName)
 {
-    // The window closes after the conversion whatever its outcome.
+    // The window closes after the conversion whatever its outcome, without
+    // a question: the conversion is the run's only output.
+    askSaveOnClose_ = false;
     QMetaObject::invokeMethod(this, &QWidget::close, Qt::QueuedConnection);
     ExitCode = 1;
 

@@ -171,8 +171,7 @@ void TMain::mTextSearchClick()
         return;
     if (!FormTextSearch)
         new TFormTextSearch(this, [this] { FindTextNext(); });
-    FormTextSearch->show();
-    FormTextSearch->raise();
+    FormTextSearch->ShowForTyping();
 }
 
 bool TMain::PreviewSearchKey(QObject* watched, QKeyEvent* event)

@@ -12,6 +12,7 @@
 #include "casm/UFSelSec.h"
 #include "casm/UFTrChan.h"
 #include "services/Lang.h"
+#include "ui/DisplayText.h"
 #include "ui/FontDialog.h"
 #include "ui/RadioGroup.h"
 #include "ui/WindowSettings.h"
@@ -85,7 +86,7 @@ void TFormBrevanto::SelectSections()
         if (std::find(names.begin(), names.end(), row->Section()) == names.end())
             names.push_back(row->Section());
     for (const std::string& name : names)
-        dialog.AddSection(QString::fromStdString(name), name == current->Section());
+        dialog.AddSection(StyleRecordText(name), name == current->Section());
     if (Dialogs().ExecModal(dialog) == mrOk) {
         for (int i = 0; i < dialog.CheckListBox1->count(); ++i) {
             if (dialog.CheckListBox1->item(i)->checkState() != Qt::Checked)
@@ -139,7 +140,7 @@ void TFormBrevanto::AssignChord(RowSet set, int which)
     }
     QString suffix;
     switch (set) {
-    case rsSection: suffix = Lang(178, "for") + " " + QString::fromStdString(current->Section()); break;
+    case rsSection: suffix = Lang(178, "for") + " " + StyleRecordText(current->Section()); break;
     case rsSrc: suffix = Lang(588, "for Src MIDI channel").trimmed() + " " + QString::number(current->Bytes[ctSrc] + 1); break;
     case rsDst: suffix = Lang(179, "for Dst MIDI channel").trimmed() + " " + QString::number(current->Bytes[ctDst] + 1); break;
     case rsSelected: suffix = Lang(187, "in selected"); break;
@@ -197,7 +198,7 @@ void TFormBrevanto::AssignByDialog(RowSet set)
     TShownAs<TFormAssign> shown(FormAssign, dialog);
     switch (set) {
     case rsSection:
-        dialog.setWindowTitle(Lang(182, "Assign to section") + " " + QString::fromStdString(current->Section()));
+        dialog.setWindowTitle(Lang(182, "Assign to section") + " " + StyleRecordText(current->Section()));
         dialog.HideChannelList();
         break;
     case rsSrc:
@@ -287,14 +288,12 @@ void TFormBrevanto::RenameSelectedSections()
     const CTAB* current = CurrentRow();
     if (!current || MarkedCount() == 0)
         return;
-    std::string text = current->Section();
+    std::string text = StyleRecordText(current->Section()).toStdString();
     if (!WindowSettings().InputText(this, LangText(154, "Section"), LangText(406, "Enter new section name"), text))
         return;
     const QString trimmed = QString::fromStdString(text).trimmed();
-    if (trimmed.isEmpty())
-        return;
-    const std::string name = trimmed.toStdString().substr(0, kCtabSectionNameMax);
-    if (!TakesSectionName(name))
+    std::string name;
+    if (trimmed.isEmpty() || !EnteredSectionName(trimmed, name))
         return;
     for (auto& row : CtabRows)
         if (row->Selected()) {
@@ -315,7 +314,7 @@ void TFormBrevanto::SrcToDstTable()
     const std::string section = current->Section();
     TFormTrChTbl table(this);
     TShownAs<TFormTrChTbl> shown(FormTrChTbl, table);
-    table.RGSection->SetItemText(0, QString::fromStdString(section));
+    table.RGSection->SetItemText(0, StyleRecordText(section));
     for (int source = 1; source <= 16; ++source)
         table.SetDestination(source, QString::number(source));
     for (const auto& row : CtabRows)
@@ -358,8 +357,7 @@ void TFormBrevanto::UpdateAssignMenu()
     const CTAB* current = CurrentRow();
     if (!current)
         return;
-    AssignTargets[rsSection]->setTitle(AssignTargets[rsSection]->title() + " " +
-                                       QString::fromStdString(current->Section()));
+    AssignTargets[rsSection]->setTitle(AssignTargets[rsSection]->title() + " " + StyleRecordText(current->Section()));
     AssignTargets[rsDst]->setTitle(Lang(142, "Dst") + " " + QString::number(current->Bytes[ctDst] + 1));
     AssignTargets[rsSrc]->setTitle(Lang(155, "Src") + " " + QString::number(current->Bytes[ctSrc] + 1));
     AssignTargets[rsSelected]->setEnabled(MarkedCount() > 0);

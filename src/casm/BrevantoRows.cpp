@@ -111,13 +111,35 @@ bool TFormBrevanto::WriteClipboard(const std::vector<CTAB*>& rows)
     return written;
 }
 
+bool TFormBrevanto::SectionNamesTravel(const std::vector<CTAB*>& rows, const std::string& nothingDone)
+{
+    // A section name read from a CASM may hold what the clipboard file
+    // cannot keep (a line break becomes a blank there) and what a paste or a
+    // row-file load refuses: the row would come back in another section, or
+    // a cut one not at all.
+    for (const CTAB* row : rows) {
+        const std::string fault = EnteredSectionNameFault(row->Section());
+        if (fault.empty())
+            continue;
+        WindowSettings().ShowErrorMessage(this,
+                                          nothingDone + " Section \"" + StyleRecordText(row->Section()).toStdString() +
+                                              "\": " + fault + "\nRename the section first.",
+                                          LangText(366, "Error"));
+        return false;
+    }
+    return true;
+}
+
 void TFormBrevanto::CopyRows(bool cut)
 {
-    std::error_code error;
-    std::filesystem::remove(ClipboardPath(), error);
     std::vector<CTAB*> rows = MarkedInGridOrder();
     if (rows.empty() && CurrentRow())
         rows.push_back(CurrentRow());
+    // Refused before the old clipboard file goes, so a refusal changes nothing.
+    if (!SectionNamesTravel(rows, "Nothing was copied."))
+        return;
+    std::error_code error;
+    std::filesystem::remove(ClipboardPath(), error);
     // A cut removes rows only once the clipboard file holds them.
     const bool written = !rows.empty() && WriteClipboard(rows);
     UpdatePaste();
@@ -137,11 +159,22 @@ void TFormBrevanto::PasteRows()
     const std::array<int, kStylePartCount> colors = WindowSettings().CasmColors();
     for (int n = 0;; ++n) {
         const TIniSection* section = clipboard.FindSection(std::to_string(n));
-        auto row = std::make_unique<CTAB>();
-        if (!section || !ReadClipboardKeys(*row, [section](const std::string& key, const std::string& value) {
-                return section->ReadString(key, value);
-            }))
+        if (!section)
             break;
+        auto row = std::make_unique<CTAB>();
+        if (!ReadClipboardKeys(*row, [section](const std::string& key, const std::string& value) {
+                return section->ReadString(key, value);
+            })) {
+            // Written by hand or by another program: the rows before it stay.
+            WindowSettings().ShowErrorMessage(
+                this,
+                "Wrong data in the clipboard file...Row " + std::to_string(n + 1) +
+                    " has no record length 27..35, or a section name that is empty, longer than " +
+                    std::to_string(kCtabSectionNameMax) + " characters, or holds a \",\" or a control character.\n" +
+                    ClipboardPath(),
+                LangText(366, "Error"));
+            break;
+        }
         // The file keeps no colour: the row takes its section's.
         row->SetColor(GetSectionColor(row->Section(), colors));
         InsertRow(at + n, std::move(row));
@@ -168,8 +201,9 @@ void TFormBrevanto::DeleteRows()
 
 void TFormBrevanto::SaveCtabClick()
 {
-    const CTAB* current = CurrentRow();
-    if (!current)
+    CTAB* current = CurrentRow();
+    // A file that "Load from Ctab file" would refuse is not written.
+    if (!current || !SectionNamesTravel({current}, "Nothing was saved."))
         return;
     TFileDialogRequest request;
     request.Title = "Save as Ctab section for Yamaha style";
@@ -209,7 +243,8 @@ void TFormBrevanto::LoadCtabClick()
     case CtabRowFileResult::TextFile: problem = "This is a ctab text file, not a Ctab row file (.Ctab)..."; break;
     case CtabRowFileResult::BadLength: problem = "Wrong data in Ctab file...The record length is not 27..35"; break;
     case CtabRowFileResult::BadSection:
-        problem = "Wrong data in Ctab file...The section name is empty or holds a \",\"";
+        problem = "Wrong data in Ctab file...The section name is empty or holds a \",\" or a control character "
+                  "(a line break, a tab)";
         break;
     }
     if (!problem.empty()) {

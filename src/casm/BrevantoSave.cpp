@@ -11,6 +11,7 @@
 #include "services/Lang.h"
 #include "ui/CasmHost.h"
 #include "ui/DialogService.h"
+#include "ui/DisplayText.h"
 #include "ui/WindowSettings.h"
 
 #include <QAction>
@@ -54,7 +55,7 @@ bool SectionsReadBack(QWidget* owner, const SAVE_LIST& sections)
         return true;
     std::string text = LangText(116, "Unable to save...");
     for (const SAVE_LIST::Fault& fault : faults)
-        text += "\n" + SectionFaultText(fault.Section, fault.Check);
+        text += "\n" + SectionFaultText(StyleRecordText(fault.Section).toStdString(), fault.Check);
     WindowSettings().ShowErrorMessage(owner, text, LangText(366, "Error"));
     return false;
 }
@@ -87,7 +88,8 @@ bool TFormBrevanto::CollectRows(QWidget* owner)
             return false;
         }
         if (!CasmSaveList.SetCntt(section, row->Bytes[ctSrc], row->Bytes[ctCnttPresent], row->Bytes[ctCnttValue])) {
-            const std::string why = SectionFaultText(section, {CasmFault::BadSource, row->Bytes[ctSrc]});
+            const std::string why =
+                SectionFaultText(StyleRecordText(section).toStdString(), {CasmFault::BadSource, row->Bytes[ctSrc]});
             WindowSettings().ShowErrorMessage(owner, LangText(116, "Unable to save...") + "\n" + why,
                                               LangText(366, "Error"));
             return false;
@@ -176,6 +178,8 @@ bool TFormBrevanto::ReplaceWorkingFile(const std::string& chosen)
         return false;
     }
     ShowLoadedRows(data);
+    // The style's CASM is now this file: the main window and its views follow.
+    CasmHost().CasmSaved();
     return true;
 }
 

@@ -16,6 +16,17 @@
 #include <QMenu>
 #include <QTableView>
 
+namespace {
+
+// The bytes of the section a sections-list entry stands for.
+std::string SectionOfItem(const QListWidgetItem& item)
+{
+    const QByteArray bytes = item.data(Qt::UserRole).toByteArray();
+    return std::string(bytes.constData(), size_t(bytes.size()));
+}
+
+}  // namespace
+
 void TFormBrevanto::BuildSectionCommands()
 {
     connect(ListSections, &QListWidget::itemClicked, this,
@@ -81,12 +92,12 @@ void TFormBrevanto::DeleteSectionClick()
     const QListWidgetItem* item = ListSections->currentItem();
     if (!item)
         return;
-    const std::string name = item->text().toStdString();
     if (WindowSettings().DelConfirm() &&
-        !WindowSettings().YesNoDialog(this, LangText(403, "Do you want delete section?") + "\n" + name,
+        !WindowSettings().YesNoDialog(this,
+                                      LangText(403, "Do you want delete section?") + "\n" + item->text().toStdString(),
                                       LangText(110, "Confirmation")))
         return;
-    DeleteSectionRows(name);
+    DeleteSectionRows(SectionOfItem(*item));
     RefreshAll();
 }
 
@@ -99,12 +110,18 @@ void TFormBrevanto::ReplaceSectionClick()
     TFormReplSect dialog(this);
     TShownAs<TFormReplSect> shown(FormReplSect, dialog);
     dialog.LabelSection->setText(dialog.LabelSection->text() + ": " + target);
+    std::vector<std::string> sources;  // the bytes of the dialog's entries
     for (int i = 0; i < ListSections->count(); ++i)
-        if (ListSections->item(i)->text() != target)
+        if (ListSections->item(i)->text() != target) {
             dialog.ListBox1->addItem(ListSections->item(i)->text());
+            sources.push_back(SectionOfItem(*ListSections->item(i)));
+        }
     if (Dialogs().ExecModal(dialog) == mrOk) {
         const QString source = dialog.GetSelectedSection();
-        const int changed = ReplaceSectionChannels(CtabRows, target.toStdString(), source.toStdString(),
+        const int chosen = dialog.ListBox1->currentRow();
+        const std::string sourceName =
+            !source.isEmpty() && chosen >= 0 && size_t(chosen) < sources.size() ? sources[size_t(chosen)] : std::string();
+        const int changed = ReplaceSectionChannels(CtabRows, SectionOfItem(*item), sourceName,
                                                    WindowSettings().CasmColors());
         if (changed > 0)
             mUndo->setEnabled(true);

@@ -8,6 +8,7 @@
 #include "casm/UFNoteMute.h"
 #include "casm/UFSName.h"
 #include "model/CasmRules.h"
+#include "model/CtabRowFiles.h"
 #include "model/NoteFunc.h"
 #include "services/FastIni.h"
 #include "services/Func.h"
@@ -61,11 +62,6 @@ constexpr int kPlainPercents[6] = {4, 9, 5, 5, 4, 6};
 constexpr int kTickWidth = 20;
 
 const std::vector<QString> kRtrCaptions = {"Stop", "PitchShift", "PShiftToRoot", "Retrigger", "Ret.ToRoot"};
-
-QString Q(const std::string& text)
-{
-    return QString::fromStdString(text);
-}
 
 std::vector<QString> TableCaptions(const char* const* names, int count)
 {
@@ -558,9 +554,15 @@ void TFormBrevanto::ClearRows()
 
 void TFormBrevanto::FillSectionList()
 {
-    for (const std::string& name : Sections)
-        if (ListSections->findItems(Q(name), Qt::MatchExactly).isEmpty())
-            ListSections->addItem(Q(name));
+    for (const std::string& name : Sections) {
+        const QString text = StyleRecordText(name);
+        if (!ListSections->findItems(text, Qt::MatchExactly).isEmpty())
+            continue;
+        // The name's bytes go with the item: the commands on a section act on
+        // them, not on the text shown.
+        auto* item = new QListWidgetItem(text, ListSections);
+        item->setData(Qt::UserRole, QByteArray(name.data(), qsizetype(name.size())));
+    }
 }
 
 // ---------------------------------------------------------------- grid
@@ -666,7 +668,7 @@ std::string TFormBrevanto::CellText(int column, int gridRow) const
     const auto lang = [](int number, const char* english) { return LangText(number, english); };
     switch (column) {
     case ColN: return std::to_string(gridRow) + (row->Length() != 27 ? "*" : "");
-    case ColSection: return row->Section();
+    case ColSection: return StyleRecordText(row->Section()).toStdString();
     case ColSrc: return std::to_string(b[ctSrc] + 1);
     case ColName: return NameText(*row).toStdString();
     case ColDst: {
@@ -1041,13 +1043,40 @@ void TFormBrevanto::SetRowStandardSection(CTAB* row, int index)
         SetRowSection(row, SectionNames[index]);
 }
 
-bool TFormBrevanto::TakesSectionName(const std::string& name)
+bool TFormBrevanto::EnteredSectionName(const QString& text, std::string& name)
 {
-    if (IsCarriedSectionName(name))
+    // Cut nothing silently: the user sees what was refused and why.
+    std::string fault;
+    if (!IsStyleRecordText(text)) {
+        fault = "the name holds a character that a style cannot store (only the characters of Windows-1252).";
+    } else {
+        name = StyleRecordBytes(text, size_t(text.size()));
+        // A "," would make one section two once the CASM is saved and read.
+        fault = EnteredSectionNameFault(name);
+    }
+    if (fault.empty())
         return true;
-    // A "," would make one section two once the CASM is saved and read.
-    WindowSettings().ShowErrorMessage(this, SectionFaultText(name, {CasmFault::SectionName}), LangText(366, "Error"));
+    WindowSettings().ShowErrorMessage(this, "Section \"" + text.toStdString() + "\": " + fault, LangText(366, "Error"));
     return false;
+}
+
+bool TFormBrevanto::AskSectionName(const QString& caption, const QString& prompt, std::string& name)
+{
+    QInputDialog input(this);
+    input.setObjectName("InputSection");
+    input.setWindowTitle(caption);
+    input.setLabelText(prompt);
+    input.setInputMode(QInputDialog::TextInput);
+    auto* field = input.findChild<QLineEdit*>();
+    if (field)
+        LimitToStyleRecordText(*field, kCtabSectionNameMax);
+    if (const CTAB* current = CurrentRow())
+        input.setTextValue(StyleRecordText(current->Section()));
+    if (Dialogs().ExecModal(input) != QDialog::Accepted)
+        return false;
+    // What the field holds: it has kept to the limits.
+    const QString text = field ? field->text() : input.textValue();
+    return !text.isEmpty() && EnteredSectionName(text, name);
 }
 
 void TFormBrevanto::SetRowSection(CTAB* row, const std::string& name)
@@ -1135,17 +1164,9 @@ void TFormBrevanto::PopupChosen(QAction* action)
     case ColSection:
         if (tag < kStylePartCount) {
             apply(kStylePartCount - 1, tag, &TFormBrevanto::SetRowStandardSection);
-        } else if (tag == 100 && CurrentRow()) {
-            QInputDialog input(this);
-            input.setObjectName("InputSection");
-            input.setWindowTitle(Lang(296, "Section"));
-            input.setLabelText(Lang(387, "Enter new..."));
-            input.setTextValue(Q(CurrentRow()->Section()));
-            if (Dialogs().ExecModal(input) == QDialog::Accepted && !input.textValue().isEmpty()) {
-                const std::string name = input.textValue().toStdString();
-                if (TakesSectionName(name.substr(0, kCtabSectionNameMax)))
-                    ApplyToRows([this, name](CTAB* row) { SetRowSection(row, name); });
-            }
+        } else if (std::string name; tag == 100 && CurrentRow() &&
+                                     AskSectionName(Lang(296, "Section"), Lang(387, "Enter new..."), name)) {
+            ApplyToRows([this, name](CTAB* row) { SetRowSection(row, name); });
         }
         break;
     case ColSrc: apply(15, tag, &TFormBrevanto::SetRowSrc); break;

@@ -96,8 +96,14 @@ public:
     void SetRowRtr(CTAB* row, int value);
     void SetRowStandardSection(CTAB* row, int index);
     void SetRowSection(CTAB* row, const std::string& name);
-    // True for a name a CASM carries as it is; else says why and gives false.
-    bool TakesSectionName(const std::string& name);
+    // The bytes of a typed section name, one Windows-1252 byte a character
+    // as the keyboards store it; false, after a message that says why, for a
+    // name a row does not take (too long, a character without a byte there,
+    // a "," or a control character).
+    bool EnteredSectionName(const QString& text, std::string& name);
+    // Asks for a section name in a field that takes at most 31 characters,
+    // each with a Windows-1252 byte; false when cancelled or left empty.
+    bool AskSectionName(const QString& caption, const QString& prompt, std::string& name);
 
     // --- The pickers for the current row (and the selected rows).
     void EditChordType(bool selectedToo = true);
@@ -291,6 +297,10 @@ private:
     void InsertRow(int index, std::unique_ptr<CTAB> row);
     // The clipboard file's rows before index; false when there is none.
     bool WriteClipboard(const std::vector<CTAB*>& rows);
+    // False, after a message that begins with nothingDone, when a row's
+    // section name is one the clipboard file or a row file does not carry
+    // back as it is.
+    bool SectionNamesTravel(const std::vector<CTAB*>& rows, const std::string& nothingDone);
     std::vector<CTAB*> MarkedInGridOrder() const;
     void RemoveRows(const std::vector<CTAB*>& rows);
     void RepaintRow(int gridRow);

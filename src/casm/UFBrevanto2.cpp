@@ -277,11 +277,9 @@ bool TFormBrevanto2::CasmReadsBack()
     return false;
 }
 
-void TFormBrevanto2::RemoveCasm()
+void TFormBrevanto2::RemoveCasm(const std::string& reason)
 {
-    if (!WindowSettings().YesNoDialog(this,
-                                      "The CASM holds no section group.\n"
-                                      "Do you want to remove the CASM from the style?",
+    if (!WindowSettings().YesNoDialog(this, reason + "\nDo you want to remove the CASM from the style?",
                                       LangText(91, "Attention...")))
         return;
     Frames.Clear();
@@ -295,15 +293,69 @@ void TFormBrevanto2::RemoveCasm()
     close();
 }
 
+bool TFormBrevanto2::RemoveGroupsWithoutChannelTables()
+{
+    std::vector<const CSEG*> empty;
+    std::string text;
+    for (int i = 0; i < CasmList.Count(); ++i) {
+        const CSEG* group = CasmList.Get(i);
+        if (group->HasChannelTables())
+            continue;
+        empty.push_back(group);
+        const std::string parts = group->Parts.GetText();
+        text += "Section group " + std::to_string(i + 1) + (parts.empty() ? "" : " (" + parts + ")") +
+                " holds no channel tables.\n";
+    }
+    if (empty.empty())
+        return true;
+    text += empty.size() == 1 ? "Do you want to remove the section group from the CASM?"
+                              : "Do you want to remove these section groups from the CASM?";
+    if (!WindowSettings().YesNoDialog(this, text, LangText(91, "Attention...")))
+        return false;
+    for (const CSEG* group : empty) {
+        TFrameCseg* shown = nullptr;
+        for (int i = 0; i < Frames.Count() && !shown; ++i)
+            if (Frames.Get(i)->Group() == group)
+                shown = Frames.Get(i);
+        if (shown)
+            Frames.Remove(shown);
+        CasmList.Remove(group);
+    }
+    StackFrames();
+    return true;
+}
+
+bool TFormBrevanto2::HasChannelTables()
+{
+    for (int i = 0; i < CasmList.Count(); ++i)
+        if (CasmList.Get(i)->HasChannelTables())
+            return true;
+    return false;
+}
+
+bool TFormBrevanto2::EveryGroupHasChannelTables()
+{
+    for (int i = 0; i < CasmList.Count(); ++i)
+        if (!CasmList.Get(i)->HasChannelTables())
+            return false;
+    return true;
+}
+
 void TFormBrevanto2::mSaveClick()
 {
     // A CASM without a group is no CASM (the readers refuse one): the style
-    // loses its CASM as the open of a style without one does.
+    // loses its CASM as the open of a style without one does. So does a
+    // CASM whose every channel was deleted; a group without channel tables
+    // beside others goes alone (the readers refuse such a group too).
     if (CasmList.Count() == 0) {
-        RemoveCasm();
+        RemoveCasm("The CASM holds no section group.");
         return;
     }
-    if (!CasmReadsBack())
+    if (!HasChannelTables()) {
+        RemoveCasm("The CASM holds no channel tables.");
+        return;
+    }
+    if (!RemoveGroupsWithoutChannelTables() || !CasmReadsBack())
         return;
     const std::string target = WorkingFile();
     // A failed write keeps every mark: nothing was saved, and the style
@@ -324,6 +376,10 @@ void TFormBrevanto2::mSaveClick()
 
 void TFormBrevanto2::mSaveasClick()
 {
+    // Without any channel table there is nothing to keep: the check below
+    // says why nothing is written.
+    if (HasChannelTables() && !RemoveGroupsWithoutChannelTables())
+        return;
     if (!CasmReadsBack())
         return;
     TFileDialogRequest request = CasmFileRequest("Save as CASM file ...", SaveDialogFolder, false);
@@ -568,7 +624,9 @@ void TFormBrevanto2::showEvent(QShowEvent* event)
 
 bool TFormBrevanto2::HasChanges() const
 {
-    return CasmList.ChangeCount != 0 || Frames.IsModified() || Modified;
+    // A group without channel tables never comes of a read (the readers
+    // refuse one): its last channel was deleted, which marks no row.
+    return CasmList.ChangeCount != 0 || Frames.IsModified() || Modified || !EveryGroupHasChannelTables();
 }
 
 void TFormBrevanto2::closeEvent(QCloseEvent* event)

@@ -92,9 +92,17 @@ private:
     void ShowCreateError(const std::string& path);
     // True when the CASM is one the readers take back, else says why.
     bool CasmReadsBack();
-    // Asked when a save finds no group: the working file and the loaded
-    // CASM go, and the main window is told.
-    void RemoveCasm();
+    // Asked when a save finds no group, or no channel table, for the
+    // reason given: the working file and the loaded CASM go, and the main
+    // window is told.
+    void RemoveCasm(const std::string& reason);
+    // Asks whether the groups without channel tables go, and removes them
+    // with their frames on Yes; false on No. True when there are none.
+    bool RemoveGroupsWithoutChannelTables();
+    // True when any group holds a Ctab or Ctb2 record.
+    static bool HasChannelTables();
+    // False when a group holds neither.
+    static bool EveryGroupHasChannelTables();
     std::string WorkingFile() const;
 
     std::string path_;

@@ -3,6 +3,7 @@
 #include "model/SaveList.h"
 #include "ui/AlphaColors.h"
 #include "ui/ButtonPanel.h"
+#include "ui/DisplayText.h"
 #include "ui/GridCellPainter.h"
 
 #include <QCheckBox>
@@ -72,7 +73,7 @@ void TFormCasmOrder::FillGrid()
     StringGrid1->setRowCount(count + 1);
     for (int i = 0; i < count; ++i) {
         const SAVE_LIST_ITEM* item = sections_.Item(i);
-        const QString cells[4] = {QString::number(i + 1), QString::fromStdString(item->Name),
+        const QString cells[4] = {QString::number(i + 1), StyleRecordText(item->Name),
                                   QString::number(item->DataSize), "*" + QString::number(item->Group)};
         for (int column = 0; column < 4; ++column)
             StringGrid1->setItem(i + 1, column, new QTableWidgetItem(cells[column]));

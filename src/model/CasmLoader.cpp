@@ -81,8 +81,9 @@ private:
         uint32_t textLength;
         if (!in_.ReadLongBE(textLength))
             return CasmLoadResult::ReadError;
-        // An empty text is an empty set of parts, as the writer makes it.
-        if (textLength > uint32_t(kSdecTextMax))
+        // 1 to 255 bytes: the table editor's reader takes no other, and a
+        // group that names no section serves no part.
+        if (CheckSdecLength(textLength).Fault != CasmFault::None)
             return CasmLoadResult::WrongData;
         std::string text(textLength, '\0');
         if (!ReadStreamBytes(in_, text.data(), textLength))
@@ -103,6 +104,8 @@ private:
                 uint8_t entry[2];
                 if (!in_.ReadLongBE(size) || size != 2 || !ReadStreamBytes(in_, entry, 2))
                     return CasmLoadResult::ReadError;
+                if (CheckCntt(entry[0]).Fault != CasmFault::None)
+                    return CasmLoadResult::WrongData;
                 group->CnttList.Add(entry);
                 remaining -= 10;
             } else if (IsChunkId(id, "Ctab") || IsChunkId(id, "Ctb2")) {
@@ -125,6 +128,10 @@ private:
                 return CasmLoadResult::WrongData;
             }
         }
+        // A group without channel tables is refused as the table editor's
+        // reader refuses it (CheckCtabGroup): no window could edit it.
+        if (group->CtabList.IsEmpty() && group->Ctb2List.IsEmpty())
+            return CasmLoadResult::WrongData;
         return CasmLoadResult::Ok;
     }
 

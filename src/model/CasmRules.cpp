@@ -9,6 +9,11 @@ bool IsCtabLength(int length)
     return length >= kCtabMinLength && length <= kCtabMaxLength;
 }
 
+bool IsSourceChannel(int channel)
+{
+    return channel >= 0 && channel < kSourceChannelCount;
+}
+
 bool IsCarriedSectionName(const std::string& name)
 {
     return !name.empty() && name.size() <= size_t(kCtabSectionNameMax) &&
@@ -21,6 +26,10 @@ CasmCheck CheckNextCtab(const std::vector<uint8_t>& sources, int length, uint8_t
         return {CasmFault::BadLength, length};
     if (sources.size() >= size_t(kGroupCtabMax))
         return {CasmFault::TooManyRecords, int(sources.size()) + 1};
+    // The table editor keeps a group's NTT overrides per source channel
+    // 0..15, and the keyboard plays no other.
+    if (!IsSourceChannel(source))
+        return {CasmFault::BadSource, source};
     // The group's "Cntt" entries are per source channel: a second record of
     // one channel would share, and lose, the first one's entry.
     if (std::find(sources.begin(), sources.end(), source) != sources.end())
@@ -34,6 +43,10 @@ CasmCheck CheckCtabGroup(const std::vector<CtabRecordHead>& records)
     // twenty records holds some channel twice as well.
     if (records.size() > size_t(kGroupCtabMax))
         return {CasmFault::TooManyRecords, int(records.size())};
+    // A group without channel tables plays nothing, and a CASM of such
+    // groups is one neither CASM window can edit.
+    if (records.empty())
+        return {CasmFault::NoChannelTable, 0};
     std::vector<uint8_t> sources;
     for (const CtabRecordHead& record : records) {
         const CasmCheck check = CheckNextCtab(sources, record.Length, record.Source);
@@ -41,6 +54,22 @@ CasmCheck CheckCtabGroup(const std::vector<CtabRecordHead>& records)
             return check;
         sources.push_back(record.Source);
     }
+    return {};
+}
+
+CasmCheck CheckCntt(uint8_t channel)
+{
+    if (!IsSourceChannel(channel))
+        return {CasmFault::BadCnttSource, channel};
+    return {};
+}
+
+CasmCheck CheckSdecLength(size_t length)
+{
+    if (length == 0)
+        return {CasmFault::NoSdecText, 0};
+    if (length > size_t(kSdecTextMax))
+        return {CasmFault::SdecTooLong, int(length)};
     return {};
 }
 
@@ -66,6 +95,11 @@ std::string CasmFaultText(const CasmCheck& check)
     case CasmFault::BadSource:
         return "a channel table of source channel " + std::to_string(check.Value + 1) +
                "; a source channel is 1 to 16.";
+    case CasmFault::BadCnttSource:
+        return "an NTT entry (Cntt) of source channel " + std::to_string(check.Value + 1) +
+               "; a source channel is 1 to 16.";
+    case CasmFault::NoSdecText: return "the section group names no section.";
+    case CasmFault::NoChannelTable: return "the section group holds no channel tables.";
     }
     return {};
 }

@@ -2,6 +2,7 @@
 // What an SFF1 section group may hold, stated once: the CASM readers refuse
 // what breaks these rules, and every writer checks them before it writes,
 // so that nothing the program writes is refused when it is read again.
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -15,8 +16,12 @@ constexpr int kGroupCtabMax = 16;
 constexpr int kSdecTextMax = 255;
 // Names in an "Sdec" text are separated by this character.
 constexpr char kSdecSeparator = ',';
+// Source channels are 0 to 15 (shown as 1 to 16): a Ctab record and a
+// "Cntt" entry name one in their first byte.
+constexpr int kSourceChannelCount = 16;
 
 bool IsCtabLength(int length);
+bool IsSourceChannel(int channel);
 
 // A section name that a CASM and a table row carry as it is: 1 to 31
 // characters, none of them the "Sdec" separator or a zero byte.
@@ -31,7 +36,10 @@ enum class CasmFault {
     SectionName,     // a section name a CASM cannot carry as it is
     SdecTooLong,     // the names of one group longer than an "Sdec" text
     NoGroup,         // a CASM without a section group
-    BadSource,       // a source channel above 15: no "Cntt" entry can name it
+    BadSource,       // a Ctab record of a source channel above 15
+    BadCnttSource,   // a "Cntt" entry of a source channel above 15
+    NoSdecText,      // a group whose "Sdec" text is empty: it names no section
+    NoChannelTable,  // a group without channel tables (neither Ctab nor Ctb2)
 };
 
 struct CasmCheck {
@@ -48,7 +56,13 @@ struct CtabRecordHead {
     int Length = 0;
     uint8_t Source = 0;
 };
+// An empty list breaks the rule that a group holds channel tables.
 CasmCheck CheckCtabGroup(const std::vector<CtabRecordHead>& records);
+
+// The channel byte of a "Cntt" entry.
+CasmCheck CheckCntt(uint8_t channel);
+// The length of a group's "Sdec" text: 1 to 255 bytes.
+CasmCheck CheckSdecLength(size_t length);
 
 // The rule as the user reads it, e.g. "17 channel tables; a section holds at
 // most 16.".

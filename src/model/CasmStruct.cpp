@@ -499,6 +499,21 @@ std::vector<CtabRecordHead> RecordHeads(const Ctab_LIST& records)
     return heads;
 }
 
+// The rules of one group as the readers apply them to what Write makes of it.
+CasmCheck CheckGroup(const CSEG& group)
+{
+    // A group with Ctb2 records is written without its Ctab records and
+    // "Cntt" entries; the table editor's reader takes no such group anyway.
+    if (!group.HasCtb2()) {
+        CasmCheck check = CheckCtabGroup(RecordHeads(group.CtabList));
+        for (int i = 0; check.Fault == CasmFault::None && i < group.CnttList.Count(); ++i)
+            check = CheckCntt(group.CnttList.Get(i)->GetChannel());
+        if (check.Fault != CasmFault::None)
+            return check;
+    }
+    return CheckSdecLength(group.SdecText().size());
+}
+
 }  // namespace
 
 CasmCheck CSEG_LIST::Check(int* index) const
@@ -508,19 +523,7 @@ CasmCheck CSEG_LIST::Check(int* index) const
     if (groups_.empty())
         return {CasmFault::NoGroup, 0};
     for (int i = 0; i < Count(); ++i) {
-        const CSEG& group = *groups_[size_t(i)];
-        // Parts added beside names the program does not know can make the
-        // text longer than the readers take.
-        const size_t sdec = group.SdecText().size();
-        if (sdec > size_t(kSdecTextMax)) {
-            if (index)
-                *index = i;
-            return {CasmFault::SdecTooLong, int(sdec)};
-        }
-        // A group with Ctb2 records is written without its Ctab records.
-        if (group.HasCtb2())
-            continue;
-        const CasmCheck check = CheckCtabGroup(RecordHeads(group.CtabList));
+        const CasmCheck check = CheckGroup(*groups_[size_t(i)]);
         if (check.Fault != CasmFault::None) {
             if (index)
                 *index = i;

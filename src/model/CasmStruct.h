@@ -397,6 +397,8 @@ public:
     bool IsChannelFree(int channel) const;
     bool DeleteChannel(int channel);
     bool HasCtb2() const { return !Ctb2List.IsEmpty(); }
+    // False for a group the readers refuse: one without Ctab and Ctb2 records.
+    bool HasChannelTables() const { return !CtabList.IsEmpty() || HasCtb2(); }
 
     bool ToSFF1(int range, bool withCntt);
     bool ToSFF2(uint8_t midLow, uint8_t midHigh);
@@ -438,8 +440,9 @@ public:
     void Write(TMemStream& out) const;
     std::vector<uint8_t> ToBytes() const;
     // The first rule of what the CASM readers take back (CasmRules.h) that
-    // the list breaks: no group at all, or a group of Ctab records that
-    // breaks the group rules; index is that group's (-1 for none).
+    // the list breaks: no group at all, or a group that breaks the group
+    // rules (its "Sdec" text, its channel tables, its "Cntt" entries);
+    // index is that group's (-1 for none).
     CasmCheck Check(int* index = nullptr) const;
     // The same for the list ToSFF1(range, ...) would make of it, worked out
     // without changing the list: the Ctab records of one group come one per

@@ -12,7 +12,7 @@ namespace {
 struct GroupBuffer {
     std::vector<CTAB> Records;  // record bytes at 0, length in byte 35
     std::vector<uint8_t> Sources;  // their source channels
-    CNTT_ENTRY Cntt[16];
+    CNTT_ENTRY Cntt[kSourceChannelCount];
     std::string Sdec;
 };
 
@@ -123,16 +123,21 @@ private:
             CtabLoadResult result = ReadGroup();
             if (result != CtabLoadResult::Ok)
                 return result;
+            ++groups_;
         }
-        return CtabLoadResult::Ok;
+        return GroupsRead();
     }
 
     CtabLoadResult AskLength()
     {
         if (ask_ && ask_())
-            return CtabLoadResult::Ok;
+            return GroupsRead();
         return CtabLoadResult::ReadError;
     }
+
+    // A CASM without a section group is no CASM, as for the program's
+    // other reader (LoadCasm): there is nothing to edit or write back.
+    CtabLoadResult GroupsRead() const { return groups_ > 0 ? CtabLoadResult::Ok : CtabLoadResult::ReadError; }
 
     CtabLoadResult ReadGroup()
     {
@@ -146,22 +151,33 @@ private:
         CtabLoadResult result = ReadSdec(group);
         while (result == CtabLoadResult::Ok && groupLeft_ != 0)
             result = ReadGroupChunk(group);
-        if (result == CtabLoadResult::Ok)
-            MakeRows(group);
+        if (result != CtabLoadResult::Ok)
+            return result;
+        // The group's rules (CheckCtabGroup): without a channel table it
+        // would give names and no rows, and a save would lose it unasked.
+        if (group.Records.empty())
+            return CtabLoadResult::WrongData;
+        MakeRows(group);
         return result;
     }
+
+    // A chunk of the group that ends beyond the group's length: the other
+    // reader (LoadCasm) takes the chunks after it as part of the group, so
+    // neither reading is sure; the group is refused.
+    static bool Overruns(uint32_t room, uint32_t length) { return 8 + uint64_t(length) > room; }
 
     CtabLoadResult ReadSdec(GroupBuffer& group)
     {
         char id[4];
         uint32_t length;
+        const uint32_t room = groupLeft_;
         if (!ReadId(id))
             return CtabLoadResult::ReadError;
         if (!IsChunkId(id, "Sdec"))
             return CtabLoadResult::WrongData;
         if (!ReadLength(length))
             return CtabLoadResult::ReadError;
-        if (length == 0 || length > uint32_t(kSdecTextMax))
+        if (CheckSdecLength(length).Fault != CasmFault::None || Overruns(room, length))
             return CtabLoadResult::WrongData;
         char text[kSdecTextMax + 1] = {};
         if (!ReadCounted(text, length))
@@ -174,18 +190,20 @@ private:
     {
         char id[4];
         uint32_t length;
+        const uint32_t room = groupLeft_;
         if (!ReadId(id))
             return CtabLoadResult::ReadError;
         if (IsChunkId(id, "Ctab"))
-            return ReadCtab(group);
+            return ReadCtab(group, room);
         if (IsChunkId(id, "TrMt")) {
-            if (!ReadLength(length) || !Skip(length))
+            if (!ReadLength(length) || Overruns(room, length) || !Skip(length))
                 return CtabLoadResult::WrongData;
             return CtabLoadResult::Ok;
         }
         if (IsChunkId(id, "Cntt")) {
             uint8_t entry[2];
-            if (!ReadLength(length) || length != 2 || !ReadCounted(entry, 2) || entry[0] > 15)
+            if (!ReadLength(length) || length != 2 || Overruns(room, length) || !ReadCounted(entry, 2) ||
+                CheckCntt(entry[0]).Fault != CasmFault::None)
                 return CtabLoadResult::WrongData;
             group.Cntt[entry[0]] = {1, entry[1]};
             return CtabLoadResult::Ok;
@@ -195,7 +213,7 @@ private:
         return CtabLoadResult::WrongData;
     }
 
-    CtabLoadResult ReadCtab(GroupBuffer& group)
+    CtabLoadResult ReadCtab(GroupBuffer& group, uint32_t room)
     {
         uint32_t length;
         if (!ReadLength(length))
@@ -203,7 +221,7 @@ private:
         // The group's rules (CheckNextCtab): the length and the count are
         // known before the record is read, its source channel after.
         if (length > uint32_t(kCtabMaxLength) || !IsCtabLength(int(length)) ||
-            group.Records.size() >= size_t(kGroupCtabMax))
+            group.Records.size() >= size_t(kGroupCtabMax) || Overruns(room, length))
             return CtabLoadResult::WrongData;
         CTAB record;
         if (!ReadCounted(record.Bytes, length))
@@ -226,8 +244,8 @@ private:
                 std::memcpy(row->Bytes, record.Bytes, size_t(record.Length()));
                 row->Bytes[ctLength] = record.Bytes[ctLength];
                 row->SetSection(name);
-                uint8_t src = row->Bytes[ctSrc];
-                if (src < 16) {
+                const uint8_t src = row->Bytes[ctSrc];
+                if (IsSourceChannel(src)) {
                     row->Bytes[ctCnttPresent] = group.Cntt[src].Present;
                     row->Bytes[ctCnttValue] = group.Cntt[src].Value;
                 }
@@ -244,6 +262,7 @@ private:
     size_t pos_ = 0;
     uint32_t casmLeft_ = 0;
     uint32_t groupLeft_ = 0;
+    int groups_ = 0;
     const std::array<int, kStylePartCount>& colors_;
     CtabLoadData& data_;
     const std::function<bool()>& ask_;

@@ -29,6 +29,10 @@ constexpr ByteKey kClipboardTail[] = {
     {"HighLimit", ctHighLimit, 127}, {"RTR", ctRtr, 0},
 };
 
+// The row's Cntt (bytes 75 and 76), the last keys of a clipboard section.
+const char* const kCnttPresentKey = "CnttPresent";
+const char* const kCnttValueKey = "CnttValue";
+
 // The 8 name bytes, cut at the first zero byte.
 std::string NameText(const CTAB& row)
 {
@@ -70,6 +74,29 @@ int StrictNumber(const std::string& text, int defaultValue)
 
 }  // namespace
 
+std::string EnteredSectionNameFault(const std::string& name)
+{
+    if (name.empty())
+        return "the name is empty.";
+    if (name.size() > size_t(kCtabSectionNameMax))
+        return "the name has " + std::to_string(name.size()) + " characters; a section name holds at most " +
+               std::to_string(kCtabSectionNameMax) + ".";
+    const bool control = std::any_of(name.begin(), name.end(), [](char c) {
+        const auto byte = static_cast<unsigned char>(c);
+        return byte < 0x20 || byte == 0x7F;
+    });
+    if (control)
+        return "the name holds a control character (a line break, a tab), which a section name cannot hold.";
+    if (!IsCarriedSectionName(name))
+        return CasmFaultText({CasmFault::SectionName});
+    return {};
+}
+
+bool IsEnteredSectionName(const std::string& name)
+{
+    return EnteredSectionNameFault(name).empty();
+}
+
 bool IsTextContent(const std::vector<uint8_t>& bytes)
 {
     return std::find(bytes.begin(), bytes.end(), uint8_t(0)) == bytes.end();
@@ -87,8 +114,9 @@ CtabRowFileResult ReadCtabRowFile(const std::string& path, CTAB& row)
     if (!IsCtabLength(read.Length()))
         return CtabRowFileResult::BadLength;
     read.Bytes[ctSection + kCtabSectionNameMax] = 0;
-    // A name with a "," would come back from a save as two sections.
-    if (!IsCarriedSectionName(read.Section()))
+    // A name with a "," would come back from a save as two sections; one
+    // with a line break would lose it in the clipboard file.
+    if (!IsEnteredSectionName(read.Section()))
         return CtabRowFileResult::BadSection;
     row = read;
     return CtabRowFileResult::Ok;
@@ -160,6 +188,9 @@ CtabKeyValues ClipboardKeys(const CTAB& row)
         keys.emplace_back(key.Key, Decimal(b[key.Byte]));
     for (int byte = 26; byte <= 34; ++byte)
         keys.emplace_back(UnknownKey(byte), Decimal(b[byte]));
+    // After the others, so that a file stays readable where these are unknown.
+    keys.emplace_back(kCnttPresentKey, Decimal(b[ctCnttPresent]));
+    keys.emplace_back(kCnttValueKey, Decimal(b[ctCnttValue]));
     return keys;
 }
 
@@ -170,7 +201,7 @@ bool ReadClipboardKeys(CTAB& row, const CtabReadString& readString)
     if (!IsCtabLength(length))
         return false;
     const std::string section = readString("Section", "");
-    if (!IsCarriedSectionName(section))
+    if (!IsEnteredSectionName(section))
         return false;
     CTAB read;
     read.Bytes[ctLength] = uint8_t(length);
@@ -181,6 +212,9 @@ bool ReadClipboardKeys(CTAB& row, const CtabReadString& readString)
         read.Bytes[key.Byte] = uint8_t(number(key.Key, key.Default));
     for (int byte = 26; byte <= 34; ++byte)
         read.Bytes[byte] = uint8_t(number(UnknownKey(byte).c_str(), 0));
+    // Absent in files written before they were kept: no Cntt, as then.
+    read.Bytes[ctCnttPresent] = uint8_t(number(kCnttPresentKey, 0));
+    read.Bytes[ctCnttValue] = uint8_t(number(kCnttValueKey, 0));
     row = read;
     return true;
 }

@@ -22,6 +22,16 @@ using CtabKeyValues = std::vector<std::pair<std::string, std::string>>;
 using CtabReadInt = std::function<int(const std::string& key, int defaultValue)>;
 using CtabReadString = std::function<std::string(const std::string& key, const std::string& defaultValue)>;
 
+// A section name that a row takes when it comes from outside a CASM (typed,
+// a row file, the clipboard file): one a CASM carries as it is, without a
+// control character (bytes below 0x20 and 0x7F). A line break would not
+// survive the clipboard file, whose values are one line each, and the
+// keyboard shows no such character.
+bool IsEnteredSectionName(const std::string& name);
+// Why a row does not take such a name, as the user reads it ("the name holds
+// a control character ..."); empty when it does.
+std::string EnteredSectionNameFault(const std::string& name);
+
 // True for text without a zero byte (an INI file), false for binary data.
 bool IsTextContent(const std::vector<uint8_t>& bytes);
 
@@ -31,11 +41,11 @@ enum class CtabRowFileResult {
     OpenError,   // cannot be opened or read
     TextFile,    // INI text: a ".ctab" file
     BadLength,   // byte 35 is no record length 27..35
-    BadSection,  // a section name a CASM cannot carry (empty, or with a ",")
+    BadSection,  // a section name a row does not take (see IsEnteredSectionName)
 };
 // Fills row with the file's first 82 bytes (a shorter file leaves zeros).
-// Taken only when byte 35 is 27..35 and the section name is one a CASM
-// carries as it is; byte 67 is made 0 so the name ends inside its 32 bytes.
+// Taken only when byte 35 is 27..35 and the section name is one a row takes
+// from outside a CASM; byte 67 is made 0 so the name ends inside its 32 bytes.
 // On failure row is unchanged.
 CtabRowFileResult ReadCtabRowFile(const std::string& path, CTAB& row);
 // The row's 82 bytes through a temporary file renamed over path.
@@ -58,11 +68,14 @@ void ReadCtabTextKeys(CTAB& row, const CtabLoadFields& fields, const CtabReadInt
                       const CtabReadString& readString);
 
 // --- The clipboard file: section "0", "1", ... per row.
+// The keys of the row's bytes 0-67, then "CnttPresent" and "CnttValue"
+// (bytes 75 and 76).
 CtabKeyValues ClipboardKeys(const CTAB& row);
 // A new row from one clipboard section read with the clipboard's defaults;
 // false when "CasmLen" is no record length 27..35 or "Section" is no name a
-// CASM carries (empty, 32 characters or longer, or holding a ","). readString
-// gives the raw value or the default.
+// row takes (empty, 32 characters or longer, holding a "," or a control
+// character). A file written before the Cntt keys reads without a Cntt.
+// readString gives the raw value or the default.
 bool ReadClipboardKeys(CTAB& row, const CtabReadString& readString);
 
 // The value of a cell of the byte editor: Dec as the C library reads a

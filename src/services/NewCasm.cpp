@@ -240,7 +240,8 @@ NewCasmResult WriteNewCasmFile(const std::string& path, const std::string& sdecT
 {
     if (CountAssignedChannels(info) == 0)
         return NewCasmResult::NoChannel;
-    if (sdecText.empty() || sdecText.size() > size_t(kSdecTextMax))
+    // The readers' rule for an "Sdec" text (1 to 255 bytes).
+    if (CheckSdecLength(sdecText.size()).Fault != CasmFault::None)
         return NewCasmResult::SdecTooLong;
     const std::unique_ptr<TFastIniFile> casmIni = OpenCasmIni();
     const std::vector<uint8_t> bytes = NewCasmBytes(sdecText, info, casmIni.get());

@@ -48,14 +48,7 @@ bool Cp1252Byte(QChar c, char& byte)
 class TStyleRecordValidator : public QValidator {
 public:
     using QValidator::QValidator;
-    State validate(QString& input, int&) const override
-    {
-        char byte;
-        for (QChar c : input)
-            if (!Cp1252Byte(c, byte))
-                return Invalid;
-        return Acceptable;
-    }
+    State validate(QString& input, int&) const override { return IsStyleRecordText(input) ? Acceptable : Invalid; }
 };
 
 // The length of the UTF-8 character that starts at bytes[at]: 1 for a byte
@@ -131,6 +124,15 @@ std::string StyleRecordBytes(const QString& text, size_t maxBytes)
         bytes.push_back(kept ? byte : '?');
     }
     return bytes;
+}
+
+bool IsStyleRecordText(const QString& text)
+{
+    char byte;
+    for (QChar c : text)
+        if (!Cp1252Byte(c, byte))
+            return false;
+    return true;
 }
 
 void LimitToStyleRecordText(QLineEdit& edit, int maxBytes)

@@ -24,6 +24,8 @@ QString StyleRecordText(std::string_view bytes);
 // Windows-1252 byte. A character without one is stored as "?", so the text
 // shown after the edit says what was kept.
 std::string StyleRecordBytes(const QString& text, size_t maxBytes);
+// True when every character of the text has a Windows-1252 byte.
+bool IsStyleRecordText(const QString& text);
 // An entry of such a text takes at most maxBytes characters and refuses
 // characters without a Windows-1252 byte.
 void LimitToStyleRecordText(QLineEdit& edit, int maxBytes);

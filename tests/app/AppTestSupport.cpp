@@ -61,6 +61,8 @@ void StyleWindowTest::SetUp()
 
 void StyleWindowTest::TearDown()
 {
+    // What a test changed in the style goes with it, unasked.
+    window->RememberSavedStyle();
     window->close();
     window.reset();
     ResetStyleGlobals();

@@ -70,6 +70,7 @@ protected:
     }
     void TearDown() override
     {
+        window->RememberSavedStyle();  // the test's edits go unasked
         window->close();
         window.reset();
         AppTest::TearDown();

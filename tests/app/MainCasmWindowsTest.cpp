@@ -7,6 +7,7 @@
 #include "app/UFStyleStruct.h"
 #include "app/UFYesNo.h"
 #include "app/UMain.h"
+#include "casm/CasmHexDump.h"
 #include "casm/UFBinCasm.h"
 #include "casm/UFBrevanto.h"
 #include "casm/UFBrevanto2.h"
@@ -15,6 +16,7 @@
 #include "model/CasmStruct.h"
 #include "model/CtabRows.h"
 #include "services/StyleOpen.h"
+#include "ui/DisplayText.h"
 #include "ui/EventGridModel.h"
 #include "ui/EventGridView.h"
 #include "../model/CasmTestData.h"
@@ -82,6 +84,39 @@ std::vector<bool> CasmCommandStates(const TMain& window)
             window.mCASMHex->isEnabled(), window.mSFF1toSFF2->isEnabled(), window.mExport->isEnabled()};
 }
 
+// The scripted dialogs; an open dialog answers openAnswer, or is
+// cancelled while it is empty.
+class TOpenDialogs : public TScriptedDialogs {
+public:
+    bool OpenFile(QWidget*, TFileDialogRequest& request) override
+    {
+        if (openAnswer.empty())
+            return false;
+        request.FileName = QString::fromStdString(openAnswer);
+        return true;
+    }
+    std::string openAnswer;
+};
+
+// The lines a hex view shows of the bytes, and those it shows.
+QStringList DumpLines(const Bytes& bytes)
+{
+    const std::string dump = CasmHexDump(bytes);
+    QStringList lines;
+    size_t start = 0;
+    for (size_t end; (end = dump.find("\r\n", start)) != std::string::npos; start = end + 2)
+        lines << DisplayText(std::string_view(dump).substr(start, end - start));
+    return lines;
+}
+
+QStringList ShownLines(const TFormBinCasm& view)
+{
+    QStringList lines;
+    for (int i = 0; i < view.ListBox1->count(); ++i)
+        lines << view.ListBox1->item(i)->text();
+    return lines;
+}
+
 class MainCasmWindowsTest : public StyleWindowTest {
 protected:
     void SetUp() override
@@ -110,7 +145,7 @@ protected:
         std::filesystem::last_write_time(MidiPath(), before + std::chrono::seconds(2));
     }
 
-    TScriptedDialogs dialogs;
+    TOpenDialogs dialogs;
     TRecordingOpener opener;
     std::vector<std::string> modalShown;
 };
@@ -625,6 +660,87 @@ TEST_F(MainCasmWindowsTest, TheCasmStatusFollowsEverySave)
         delete FormBrevanto;
         delete FormBrevanto2;
         delete FormStyleStruct;
+    }
+    BrevantoAdvanced = false;
+}
+
+// Every view of the working CASM follows every change to it, whichever
+// path made it: the hex view of "#casm.csm", the status panel's "CASM Len:",
+// the structure window and CasmList.
+TEST_F(MainCasmWindowsTest, EveryViewOfTheWorkingCasmFollowsEveryChange)
+{
+    const Bytes twoGroups = Chunk("CASM", Cat({SectionGroup("Main A", {8, 9}, "Main A"),
+                                               SectionGroup("Main B", {8}, "Main B")}));
+    const Bytes otherCasm = Chunk("CASM", SectionGroup("Main A", {8, 9, 10, 11}, "Main A"));
+    const auto otherFile = temp.path() / "other.csm";
+    testpaths::writeFile(otherFile, otherCasm);
+    struct Case {
+        const char* name;
+        std::function<void()> change;
+    } cases[] = {
+        {"table editor save",
+         [this] {
+             window->CasmButton->click();
+             ASSERT_NE(FormBrevanto, nullptr);
+             FormBrevanto->DeleteSectionRows("Main B");
+             dialogs.ThenResult(mrOk);  // the order dialog
+             dialogs.ThenResult(1);     // "The CASM data is saved to file..."
+             FormBrevanto->SaveClick();
+         }},
+        {"table editor File > Open",
+         [&] {
+             window->CasmButton->click();
+             ASSERT_NE(FormBrevanto, nullptr);
+             dialogs.openAnswer = otherFile.string();
+             dialogs.ThenResult(mrYes);  // use this CASM file for the style?
+             dialogs.ThenResult(mrYes);  // are you sure?
+             FormBrevanto->OpenClick();
+             dialogs.openAnswer.clear();
+         }},
+        {"frames editor save",
+         [this] {
+             window->Casm2Button->click();
+             ASSERT_NE(FormBrevanto2, nullptr);
+             dialogs.Then([](QDialog& d) {
+                 dynamic_cast<TFormStyleParts&>(d).pmUncheckAllClick();
+                 return int(mrOk);
+             });
+             FormBrevanto2->Frames.Get(1)->pmEdit->trigger();
+             FormBrevanto2->mSave->trigger();
+         }},
+        {"conversion to SFF2",
+         [this] {
+             dialogs.ThenResult(mrOk);
+             window->mSFF1toSFF2->trigger();
+         }},
+        {"another style opened", [&] { Open(Cat({NotesMidi(62), otherCasm}), "next.sty"); }},
+        {"CASM file taken", [&] { ASSERT_TRUE(window->LoadCasmFile(otherFile.string())); }},
+    };
+    BrevantoAdvanced = true;
+    for (const Case& c : cases) {
+        Open(Cat({NotesMidi(60), twoGroups}));
+        window->mCASMHex->trigger();
+        QPointer<TFormBinCasm> view = FormBinCasm;
+        window->mStyleStructClick();
+        ASSERT_TRUE(view && FormStyleStruct) << c.name;
+        ASSERT_EQ(ShownLines(*view), DumpLines(twoGroups)) << c.name;
+
+        c.change();
+        QCoreApplication::sendPostedEvents(window.get(), QEvent::MetaCall);  // the editors' notice is queued
+        EXPECT_TRUE(dialogs.answers.empty()) << c.name;
+        const Bytes file = testpaths::readFile(CasmWorkFilePath());
+        ASSERT_NE(file, twoGroups) << c.name << ": the CASM changed";
+        ASSERT_TRUE(view) << c.name;
+        EXPECT_EQ(view->ShownFile, CasmWorkFilePath()) << c.name;
+        EXPECT_EQ(ShownLines(*view), DumpLines(file)) << c.name;
+        EXPECT_EQ(CasmLength, file.size()) << c.name;
+        EXPECT_EQ(window->StatusPanels[3]->text(), QString("CASM Len: %1").arg(file.size())) << c.name;
+        EXPECT_TRUE(FormStyleStruct->CasmArea.Info->text().endsWith(QString("(%1 bytes)").arg(file.size())))
+            << c.name << ": " << FormStyleStruct->CasmArea.Info->text().toStdString();
+        delete FormBrevanto;
+        delete FormBrevanto2;
+        delete FormStyleStruct;
+        delete view.data();
     }
     BrevantoAdvanced = false;
 }

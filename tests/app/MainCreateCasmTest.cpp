@@ -8,6 +8,7 @@
 #include "casm/UFCrCasm.h"
 #include "casm/UFToSFF1.h"
 #include "casm/UFToSFF2.h"
+#include "ui/RadioGroup.h"
 #include "model/AddData.h"
 #include "model/CasmLoader.h"
 #include "model/CasmStruct.h"
@@ -21,6 +22,7 @@
 #include <QLabel>
 #include <QListWidget>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QTest>
 
 using namespace casmtest;
@@ -230,6 +232,34 @@ TEST_F(MainCreateCasmTest, AConversionTheReadersWouldRefuseIsNamedAndChangesNoth
     EXPECT_EQ(CasmList.ToBytes(), casm);
     EXPECT_EQ(MarkerText(0), "SFF2");
     EXPECT_TRUE(window->mSFF2toSFF1->isEnabled());
+    EXPECT_TRUE(dialogs.answers.empty());
+}
+
+// The SFF2 style whose channel table names source byte 0x10: SFF1 with
+// "Extended (cntt sections)" would hold a Ctab record and a "Cntt" entry of
+// that channel, which both CASM readers refuse. The conversion names it and
+// changes nothing.
+TEST_F(MainCreateCasmTest, AConversionToASourceChannelAbove16IsNamedAndChangesNothing)
+{
+    Open(testpaths::readFile(testpaths::fixturesDir() / "repro-sff2-src17.sty"), "repro-sff2-src17.sty");
+    ASSERT_TRUE(window->mSFF2toSFF1->isEnabled());
+    const Bytes before = WorkFile();
+    dialogs.Then([](QDialog& d) {
+        auto& form = dynamic_cast<TFormToSFF1&>(d);
+        QTest::mouseClick(form.RadioGroupNTT->Button(1), Qt::LeftButton);
+        EXPECT_TRUE(form.ExtendedNtt());
+        QTest::mouseClick(form.ButtonOK, Qt::LeftButton);
+        return d.result();
+    });
+    ExpectMessage();
+    window->mSFF2toSFF1->trigger();
+    ASSERT_EQ(messages.size(), 1u);
+    EXPECT_EQ(messages[0].Text, "Error while SFF2 > SFF1 converting...\n"
+                                "Section \"Main A\": a channel table of source channel 17; "
+                                "a source channel is 1 to 16.\nNothing was converted.");
+    EXPECT_EQ(WorkFile(), before);
+    EXPECT_EQ(CasmList.ToBytes(), before);
+    EXPECT_EQ(CasmList.CountCtb2(), 1);
     EXPECT_TRUE(dialogs.answers.empty());
 }
 

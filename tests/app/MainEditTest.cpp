@@ -94,6 +94,7 @@ protected:
     void TearDown() override
     {
         SetModifierQuery({});
+        window->RememberSavedStyle();  // the test's edits go unasked
         window->close();
         window.reset();
         EventClipboard.Clear();

@@ -69,6 +69,7 @@ protected:
     void TearDown() override
     {
         DelNote = false;
+        window->RememberSavedStyle();  // the test's edits go unasked
         window->close();
         window.reset();
         AppTest::TearDown();
@@ -392,4 +393,33 @@ TEST_F(MainToolsTest, NotesCheckDeletionOfAProtectedNoteStopsWithItsMessage)
     EXPECT_NE(FormNotesCheck, nullptr);
     EXPECT_EQ(window->StyleEvents->Count(), 3);
     FormNotesCheck->close();
+}
+
+// Ctrl+F puts the keyboard into the search window's text, when it opens and
+// again while it is open: what is typed next is the text to look for (the
+// old one is replaced), and Return searches instead of reaching the grid,
+// where it would open the event editor and the letters would mark rows.
+TEST_F(MainToolsTest, CtrlFTakesTheKeyboardIntoTheSearchText)
+{
+    Open(Marker("SFF2") + Bytes{0x00, 0xC0, 1} + Marker("Main A") + Bytes{0x00, 0xC0, 2});
+    SettingsIni->WriteString("Search", "Text", "old");
+    for (const char* pass : {"first show", "already open"}) {
+        window->SetEventGridRow(0);
+        QApplication::setActiveWindow(window.get());
+        window->EventGrid->setFocus();
+        QCoreApplication::processEvents();
+        ASSERT_EQ(QApplication::focusWidget(), window->EventGrid) << pass;
+
+        QTest::keyClick(window->EventGrid, Qt::Key_F, Qt::ControlModifier);
+        QCoreApplication::processEvents();
+        ASSERT_NE(FormTextSearch, nullptr) << pass;
+        QWidget* keyboard = QApplication::focusWidget();
+        ASSERT_EQ(keyboard, FormTextSearch->EditText) << pass;
+        QTest::keyClicks(keyboard, "main a");
+        EXPECT_EQ(FormTextSearch->EditText->text(), "main a") << pass;
+        EXPECT_EQ(window->StyleEvents->MarkedCount(), 0) << pass;
+        QTest::keyClick(keyboard, Qt::Key_Return);
+        EXPECT_EQ(window->CurrentRow(), 2) << pass;
+    }
+    FormTextSearch->close();
 }

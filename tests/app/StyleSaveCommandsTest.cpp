@@ -107,8 +107,10 @@ class StyleCommandsTest : public AppTest {
 protected:
     void TearDown() override
     {
-        if (window)
+        if (window) {
+            window->RememberSavedStyle();  // the test's edits go unasked
             window->close();
+        }
         window.reset();
         OtsTrackList.Clear();
         CasmList.Clear();

@@ -248,7 +248,7 @@ TEST_F(BrevantoBulkTest, ChordTypePickerForASectionOrForEveryRow)
     EXPECT_TRUE(w.mUndo->isEnabled());
 }
 
-TEST_F(BrevantoBulkTest, RenamingTheMarkedRowsCutsAndIgnoresBlanks)
+TEST_F(BrevantoBulkTest, RenamingTheMarkedRowsTrimsBlanksAndRefusesALongName)
 {
     struct TRenaming : TWindowSettings {
         std::string answer;
@@ -269,7 +269,13 @@ TEST_F(BrevantoBulkTest, RenamingTheMarkedRowsCutsAndIgnoresBlanks)
     settings.answer = "   ";
     Command("mInSelSection")->trigger();
     EXPECT_FALSE(w.mUndo->isEnabled());
+    // Too long: refused with a word, never cut.
     settings.answer = "  " + std::string(40, 'x') + " ";
+    Command("mInSelSection")->trigger();
+    EXPECT_FALSE(w.mUndo->isEnabled());
+    ASSERT_EQ(settings.errors.size(), 1u);
+    EXPECT_NE(settings.errors[0].find("at most 31"), std::string::npos) << settings.errors[0];
+    settings.answer = "  " + std::string(31, 'x') + " ";
     Command("mInSelSection")->trigger();
     EXPECT_EQ(w.CtabRows[0]->Section(), std::string(31, 'x'));
     EXPECT_EQ(w.CtabRows[8]->Section(), std::string(31, 'x'));
@@ -280,7 +286,76 @@ TEST_F(BrevantoBulkTest, RenamingTheMarkedRowsCutsAndIgnoresBlanks)
     settings.answer = "Main A,Main B";
     Command("mInSelSection")->trigger();
     EXPECT_EQ(w.CtabRows[0]->Section(), std::string(31, 'x'));
-    EXPECT_EQ(settings.errors.size(), 1u);
+    EXPECT_EQ(settings.errors.size(), 2u);
+}
+
+// A section name is stored as the keyboards store it, one Windows-1252 byte
+// a character; a name longer than a row holds, or with a character that has
+// no such byte or is a control character, is refused with a word.
+TEST_F(BrevantoBulkTest, ASectionNameEnteredForTheMarkedRowsIsOneWindows1252ByteACharacter)
+{
+    struct TRenaming : TWindowSettings {
+        std::string answer;
+        std::vector<std::string> errors;
+        bool InputText(QWidget*, const std::string&, const std::string&, std::string& text) override
+        {
+            text = answer;
+            return true;
+        }
+        void ShowErrorMessage(QWidget*, const std::string& text, const std::string&) override
+        {
+            errors.push_back(text);
+        }
+    } settings;
+    SetWindowSettings(&settings);
+    TFormBrevanto& w = Open(MixedCasm());
+    Select({1, 9});
+    auto repeated = [](const char* utf8, int times) {
+        std::string text;
+        for (int i = 0; i < times; ++i)
+            text += utf8;
+        return text;
+    };
+    settings.answer = repeated("\u00E9", 31);
+    Command("mInSelSection")->trigger();
+    EXPECT_EQ(w.CtabRows[0]->Section(), std::string(31, '\xE9'));
+    EXPECT_EQ(w.CtabRows[8]->Section(), std::string(31, '\xE9'));
+    EXPECT_TRUE(settings.errors.empty());
+    // Shown as it was typed, in the grid and in the sections list.
+    EXPECT_EQ(w.CellText(TFormBrevanto::ColSection, 1), repeated("\u00E9", 31));
+    EXPECT_FALSE(w.ListSections->findItems(QString(31, QChar(0xE9)), Qt::MatchExactly).isEmpty());
+
+    const struct {
+        std::string answer;
+        const char* why;
+    } refused[] = {
+        {repeated("\u00E9", 32), "at most 31"},
+        {"Main \u03A9", "Windows-1252"},
+        {"Main\tA", "control character"},
+    };
+    for (const auto& c : refused) {
+        settings.errors.clear();
+        settings.answer = c.answer;
+        Command("mInSelSection")->trigger();
+        ASSERT_EQ(settings.errors.size(), 1u) << c.answer;
+        EXPECT_NE(settings.errors[0].find(c.why), std::string::npos) << settings.errors[0];
+        EXPECT_EQ(w.CtabRows[0]->Section(), std::string(31, '\xE9')) << c.answer;
+    }
+    // The next entry starts from the name as it is shown.
+    std::string offered;
+    struct TOffered : TWindowSettings {
+        std::string* offered;
+        bool InputText(QWidget*, const std::string&, const std::string&, std::string& text) override
+        {
+            *offered = text;
+            return false;
+        }
+    } asking;
+    asking.offered = &offered;
+    SetWindowSettings(&asking);
+    w.SetCurrentGridRow(1);
+    Command("mInSelSection")->trigger();
+    EXPECT_EQ(offered, repeated("\u00E9", 31));
 }
 
 TEST_F(BrevantoBulkTest, SrcToDstTable)

@@ -69,7 +69,25 @@ std::string ExpectedClipboardSection(int n, const char* section, int src, const 
                        "NTT=2\r\nHighestKey=7\r\nLowLimit=0\r\nHighLimit=127\r\nRTR=1\r\n";
     for (int byte = 26; byte <= 34; ++byte)
         text += "unkn" + std::to_string(byte) + "=0\r\n";
-    return text;
+    return text + "CnttPresent=0\r\nCnttValue=0\r\n";
+}
+
+// Bytes 0-68 (the record, its length, the section name) and 75-80 (Cntt,
+// colour): what a row holds. The flags and the row number say where it is.
+std::vector<uint8_t> RowData(const CTAB& row)
+{
+    std::vector<uint8_t> data(row.Bytes, row.Bytes + ctModified);
+    data.insert(data.end(), row.Bytes + ctCnttPresent, row.Bytes + ctEndOfBlock);
+    return data;
+}
+
+// "Main A,Main B": channels 9 and 11 with a Cntt, 10 without, records of
+// 27, 31 and 35 bytes whose every byte differs.
+Bytes CnttCasm()
+{
+    return Chunk("CASM", Group("Main A,Main B", {Chunk("Ctab", Record(27, 8)), Chunk("Ctab", Record(31, 9)),
+                                                 Chunk("Ctab", Record(35, 10)), Chunk("Cntt", Bytes{8, 0x82}),
+                                                 Chunk("Cntt", Bytes{10, 5})}));
 }
 
 }  // namespace
@@ -131,7 +149,12 @@ TEST_F(BrevantoRowsTest, PasteEndsAtAForeignSection)
     ASSERT_TRUE(WriteFileBytesReplacing(DataFilePath("CasmCopy.ini"), reinterpret_cast<const uint8_t*>(text.data()),
                                         text.size()));
     TFormBrevanto& w = Open(EightRowCasm());
+    // The paste says where it stopped.
+    std::string message, title;
+    ThenMessage(message, title);
     Action("mPaste")->trigger();
+    EXPECT_EQ(title, "Error");
+    EXPECT_NE(message.find("Row 2"), std::string::npos) << message;
     ASSERT_EQ(w.CtabRows.size(), 9u);
     EXPECT_EQ(w.CtabRows[0]->Section(), "Intro A");
     EXPECT_EQ(w.CtabRows[1]->Section(), "Main A");
@@ -328,4 +351,127 @@ TEST_F(BrevantoRowsTest, AFailedRowFileSaveIsReported)
     Action("mSaveCtab")->trigger();
     EXPECT_EQ(title, "Error");
     EXPECT_NE(text.find("row.Ctab"), std::string::npos);
+}
+
+// Rows cut and pasted back, or copied and pasted, are the rows they were,
+// Cntt included: most SFF1 styles have one per channel.
+TEST_F(BrevantoRowsTest, CutCopyAndPasteKeepEveryRowByteForByteWithItsCntt)
+{
+    TFormBrevanto& w = Open(CnttCasm());
+    ASSERT_EQ(w.CtabRows.size(), 6u);
+    std::vector<std::vector<uint8_t>> originals;
+    for (const auto& row : w.CtabRows)
+        originals.push_back(RowData(*row));
+    ASSERT_EQ(w.CtabRows[0]->Bytes[ctCnttPresent], 1);
+    ASSERT_EQ(w.CtabRows[0]->Bytes[ctCnttValue], 0x82);
+    ASSERT_EQ(w.CtabRows[5]->Bytes[ctCnttValue], 5);
+
+    Action("mSelAll")->trigger();
+    Action("mCut")->trigger();
+    ASSERT_TRUE(w.CtabRows.empty());
+    Action("mPaste")->trigger();
+    ASSERT_EQ(w.CtabRows.size(), 6u);
+    for (size_t i = 0; i < 6; ++i)
+        EXPECT_EQ(RowData(*w.CtabRows[i]), originals[i]) << i;
+
+    Action("mSelAll")->trigger();
+    Action("mCopy")->trigger();
+    w.SetCurrentGridRow(1);
+    Action("mPaste")->trigger();
+    ASSERT_EQ(w.CtabRows.size(), 12u);
+    for (size_t i = 0; i < 12; ++i)
+        EXPECT_EQ(RowData(*w.CtabRows[i]), originals[i % 6]) << i;
+}
+
+// "CasmCopy.ini" as the program wrote it before it kept the Cntt: its rows
+// paste as they did, without a Cntt.
+TEST_F(BrevantoRowsTest, AClipboardFileWithoutTheCnttKeysStillPastes)
+{
+    std::filesystem::copy_file(testpaths::fixturesDir() / "CasmCopy-without-cntt.ini", DataFilePath("CasmCopy.ini"));
+    TFormBrevanto& w = Open(EightRowCasm());
+    EXPECT_TRUE(w.mPaste->isEnabled());
+    Action("mPaste")->trigger();
+    ASSERT_EQ(w.CtabRows.size(), 10u);
+    const std::pair<const char*, int> pasted[2] = {{"Intro A", 3}, {"Fill In AA", 4}};
+    for (int i = 0; i < 2; ++i) {
+        CTAB expected;
+        const Bytes record = DefaultRecord(uint8_t(pasted[i].second), uint8_t(pasted[i].second), "Keys");
+        std::copy(record.begin(), record.end(), expected.Bytes);
+        expected.Bytes[ctLength] = 27;
+        expected.SetSection(pasted[i].first);
+        expected.SetColor(GetSectionColor(pasted[i].first, Colors()));
+        EXPECT_EQ(RowData(*w.CtabRows[size_t(i)]), RowData(expected)) << i;
+        EXPECT_EQ(w.CtabRows[size_t(i)]->Bytes[ctCnttPresent], 0) << i;
+    }
+    EXPECT_EQ(w.CtabRows[2]->Section(), "Main A");
+}
+
+// A CR or LF in a section name would turn into blanks in the clipboard file,
+// and Copy then Paste would move the row to a new section: such a name gets
+// in from no row file or clipboard file, and a name read from a CASM that
+// holds one is not copied.
+TEST_F(BrevantoRowsTest, ASectionNameWithALineBreakNeverMovesARowToAnotherSection)
+{
+    TFormBrevanto& w = Open(EightRowCasm());
+    const std::string fixture = (testpaths::fixturesDir() / "section-crlf.Ctab").string();
+    dialogs.fileNames = {fixture};
+    std::string text, title;
+    ThenMessage(text, title);
+    Action("mLoadCtab")->trigger();
+    EXPECT_EQ(title, "Error");
+    EXPECT_NE(text.find("control character"), std::string::npos) << text;
+    EXPECT_NE(text.find(fixture), std::string::npos) << text;
+    EXPECT_EQ(w.CtabRows.size(), 8u);
+    EXPECT_FALSE(w.mUndo->isEnabled());
+
+    // A clipboard section with a tab in its name: the rows before it paste.
+    const std::string good = ExpectedClipboardSection(0, "Intro A", 3, "Keys    ");
+    std::string tab = ExpectedClipboardSection(1, "Intro B", 4, "Keys    ");
+    tab.replace(tab.find("Intro B"), 7, "Intro\tB");
+    const std::string clipboard = good + tab;
+    ASSERT_TRUE(WriteFileBytesReplacing(DataFilePath("CasmCopy.ini"),
+                                        reinterpret_cast<const uint8_t*>(clipboard.data()), clipboard.size()));
+    w.UpdatePaste();
+    ThenMessage(text, title);
+    Action("mPaste")->trigger();
+    EXPECT_EQ(title, "Error");
+    EXPECT_NE(text.find("Row 2"), std::string::npos) << text;
+    ASSERT_EQ(w.CtabRows.size(), 9u);
+    EXPECT_EQ(w.CtabRows[0]->Section(), "Intro A");
+    EXPECT_EQ(w.CtabRows[1]->Section(), "Main A");
+}
+
+TEST_F(BrevantoRowsTest, ARowWhoseSectionNameTheClipboardCannotCarryIsNeitherCopiedNorCut)
+{
+    const std::string before = ExpectedClipboardSection(0, "Intro A", 3, "Keys    ");
+    ASSERT_TRUE(WriteFileBytesReplacing(DataFilePath("CasmCopy.ini"), reinterpret_cast<const uint8_t*>(before.data()),
+                                        before.size()));
+    TFormBrevanto& w = Open(Chunk("CASM", Group("Main A\r\nIntro,Main B", {Chunk("Ctab", DefaultRecord(8, 8, "Rhythm")),
+                                                                            Chunk("Ctab", DefaultRecord(9, 9, "Bass"))})));
+    ASSERT_EQ(w.CtabRows.size(), 4u);
+    ASSERT_EQ(w.CtabRows[0]->Section(), "Main A\r\nIntro");
+    for (const char* command : {"mCopy", "mCut"}) {
+        std::string text, title;
+        ThenMessage(text, title);
+        Select({1, 3});  // one row of each section
+        Action(command)->trigger();
+        EXPECT_EQ(title, "Error") << command;
+        EXPECT_NE(text.find("control character"), std::string::npos) << text;
+        EXPECT_EQ(w.CtabRows.size(), 4u) << command;
+        EXPECT_EQ(ReadText(DataFilePath("CasmCopy.ini")), before) << command;
+    }
+    // Nor is it saved to a row file that "Load from Ctab file" would refuse.
+    w.SetCurrentGridRow(1);
+    std::string text, title;
+    ThenMessage(text, title);
+    Action("mSaveCtab")->trigger();
+    EXPECT_EQ(title, "Error");
+    EXPECT_EQ(text.rfind("Nothing was saved.", 0), 0u) << text;
+    EXPECT_TRUE(dialogs.requests.empty());
+
+    // The rows of the other section copy as ever.
+    Action("mUnselAll")->trigger();
+    w.SetCurrentGridRow(3);
+    Action("mCopy")->trigger();
+    EXPECT_EQ(ReadText(DataFilePath("CasmCopy.ini")), ExpectedClipboardSection(0, "Main B", 8, "Rhythm  "));
 }

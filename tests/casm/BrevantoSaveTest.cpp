@@ -403,6 +403,7 @@ TEST_F(BrevantoSaveTest, OpenReplacesTheWorkingFileOnlyWithAFileThatReads)
     dialogs.ThenResult(mrNo);  // "Are you sure?..." No: nothing changes
     w.OpenClick();
     EXPECT_EQ(FileBytes(WorkingPath()), old);
+    EXPECT_EQ(host.saved, 0) << "nothing was written, nobody is told";
 
     dialogs.fileNames = {good};
     dialogs.ThenResult(mrYes);
@@ -411,7 +412,8 @@ TEST_F(BrevantoSaveTest, OpenReplacesTheWorkingFileOnlyWithAFileThatReads)
     EXPECT_EQ(FileBytes(WorkingPath()), goodCasm);
     ASSERT_EQ(w.CtabRows.size(), 1u);
     EXPECT_EQ(w.CtabRows[0]->Section(), "Intro A");
-    EXPECT_EQ(host.saved, 0);
+    // The working file changed: the main window and its views of it follow.
+    EXPECT_EQ(host.saved, 1);
 
     // The working file itself is read again without a question.
     w.SetRowNtt(w.CtabRows[0].get(), 4);

@@ -164,6 +164,43 @@ TEST_F(BrevantoSectionsTest, ReplaceTakesTheChannelsBothSectionsHoldAndReportsTh
     EXPECT_TRUE(w.mUndo->isEnabled());
 }
 
+// A name stored as the keyboards store it (Windows-1252, here "Main \xE9")
+// is shown as such, and the commands on a section act on its bytes.
+TEST_F(BrevantoSectionsTest, SectionCommandsActOnANameStoredInWindows1252)
+{
+    TWindowSettings settings;
+    settings.SetDelConfirm(false);
+    SetWindowSettings(&settings);
+    const std::string stored = "Main \xE9";
+    const QString shown = QString("Main ") + QChar(0xE9);
+    TFormBrevanto& w = Open(Casm({SectionGroup("Main B", Records({9, 11}, 4)), SectionGroup(stored, Records({9, 10, 11}))}));
+    EXPECT_EQ(w.CellText(TFormBrevanto::ColSection, 3), shown.toStdString());
+    w.SetCurrentGridRow(1);
+    w.ListSectionsClick(shown);
+    EXPECT_EQ(w.CurrentGridRow(), 3);
+
+    ChooseSection(shown);
+    dialogs.Then([&](QDialog& d) {
+        auto& replace = static_cast<TFormReplSect&>(d);
+        EXPECT_EQ(replace.LabelSection->text(), "Section: " + shown);
+        replace.ListBox1->setCurrentRow(0);
+        return 1;
+    });
+    std::string title;
+    dialogs.Then([&](QDialog& d) {
+        title = d.windowTitle().toStdString();
+        return 1;
+    });
+    Command(w.PopupMenuReplace, "pmRepl")->trigger();
+    EXPECT_EQ(title, "Replaced from Main B : 2");
+    EXPECT_EQ(Byte(ctNtt), (std::vector<int>{4, 4, 4, 2, 4}));
+
+    ChooseSection(shown);
+    Command(w.PopupMenuReplace, "PmMenuReplDelete")->trigger();
+    EXPECT_EQ(RowSections(), std::vector<std::string>(2, "Main B"));
+    EXPECT_EQ(w.ListSections->count(), 1);
+}
+
 TEST(CasmConstructorDropTest, TouchTestAndDropDecision)
 {
     const QRect trash(40, 320, 96, 96);
@@ -287,6 +324,37 @@ TEST_F(BrevantoSectionsTest, SectionPopupRenamesTheCurrentAndTheMarkedRows)
     Choose(w.SectionMenu, 100);
     EXPECT_EQ(refused, "Section \"Main A,Main B\": the name holds a \",\", which separates section names.");
     EXPECT_EQ(w.CtabRows[1]->Section(), std::string(31, 'n'));
+}
+
+// The popup's field for a new name takes what a row holds, as the keyboards
+// store it: at most 31 characters, each with a Windows-1252 byte.
+TEST_F(BrevantoSectionsTest, TheSectionPopupsFieldTakesOnlyWhatARowHolds)
+{
+    TFormBrevanto& w = Open(EightRowCasm());
+    auto type = [](QLineEdit& field, const QString& text) {
+        for (QChar c : text)
+            QTest::sendKeyEvent(QTest::Click, &field, Qt::Key_unknown, QString(c), Qt::NoModifier);
+    };
+    QString typed;
+    int maxLength = 0;
+    dialogs.Then([&](QDialog& d) {
+        auto* field = d.findChild<QLineEdit*>();
+        EXPECT_NE(field, nullptr);
+        if (!field)
+            return 0;
+        maxLength = field->maxLength();
+        field->clear();
+        type(*field, QString("Main ") + QChar(0x03A9));  // no Windows-1252 byte: not taken
+        type(*field, QString(40, QChar(0xE9)));
+        typed = field->text();
+        return 1;
+    });
+    DoubleClick(TFormBrevanto::ColSection, 2);
+    Choose(w.SectionMenu, 100);
+    EXPECT_EQ(maxLength, 31);
+    EXPECT_EQ(typed, "Main " + QString(26, QChar(0xE9)));
+    EXPECT_EQ(w.CtabRows[1]->Section(), "Main " + std::string(26, '\xE9'));
+    EXPECT_EQ(w.CellText(TFormBrevanto::ColSection, 2), (QString("Main ") + QString(26, QChar(0xE9))).toStdString());
 }
 
 // The rows of a section dropped on, trashed or deleted may hold the current

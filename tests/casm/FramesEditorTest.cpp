@@ -17,6 +17,7 @@
 #include "casm/UFrCtb2.h"
 #include "model/CasmLoader.h"
 #include "model/CasmStruct.h"
+#include "model/CtabReader.h"
 #include "ui/CasmHost.h"
 #include "ui/Keyboard.h"
 
@@ -133,6 +134,16 @@ protected:
         window = std::make_unique<TFormBrevanto2>(nullptr, WorkingFile());
     }
     TFrameCseg& Frame(int i) { return *window->Frames.Get(i); }
+    // Group i without its records, and the frames made again on the list
+    // as it is (as after a command that freed the groups): the readers
+    // refuse a group without channel tables, so only an edit makes one.
+    void EmptyGroup(int i)
+    {
+        CasmList.Get(i)->Ctb2List.Clear();
+        CasmList.Get(i)->CtabList.Clear();
+        CasmList.Released.Notify();
+        QCoreApplication::processEvents();
+    }
     // The frames stand for the groups one to one, in order.
     void ExpectFramesMatchGroups()
     {
@@ -190,7 +201,8 @@ TEST_F(FramesEditorTest, CaptionAndCnttItemsFollowTheKindOfRecords)
 
 TEST_F(FramesEditorTest, AGroupWithoutRecordsGetsAFrameWithItsParts)
 {
-    Open(Chunk("CASM", casmtest::Cat({Group("Main A", {Ctb2(0)}), Chunk("CSEG", Chunk("Sdec", casmtest::Text("Main B")))})));
+    Open(Chunk("CASM", casmtest::Cat({Group("Main A", {Ctb2(0)}), Group("Main B", {Ctb2(1)})})));
+    EmptyGroup(1);
     ASSERT_EQ(window->Frames.Count(), 2);
     TFrameCseg& empty = Frame(1);
     EXPECT_EQ(empty.ListBox1->count(), 1);
@@ -595,6 +607,90 @@ TEST_F(FramesEditorTest, ACasmWithoutAGroupIsNeverWritten)
     EXPECT_EQ(host.saved, 0);
 }
 
+// Every channel of a group deleted, then F2: the readers refuse a group
+// without channel tables, so the save asks first. No keeps the group and
+// writes nothing; Yes removes the group with its frame and writes a CASM
+// that both CASM editors open.
+TEST_F(FramesEditorTest, AGroupWithoutChannelTablesGoesAfterAQuestionAndIsNeverWritten)
+{
+    const Bytes casm = Chunk("CASM", casmtest::Cat({Group("Main A", {Ctab(0), Ctab(1)}),
+                                                    Group("Main B,Fill In BB", {Ctab(2)}), Group("Main C", {Ctab(3)})}));
+    Open(casm);
+    dialogs.Then([](QDialog& dialog) {
+        dynamic_cast<TFormSelChannel&>(dialog).ListBoxChan->setCurrentRow(0);
+        return int(mrOk);
+    });
+    Frame(1).pmDelChanClick();
+    ASSERT_EQ(CasmList.Get(1)->CtabList.Count(), 0);
+    EXPECT_TRUE(window->HasChanges()) << "closing asks about the deleted channel";
+    window->show();
+    window->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
+    const std::string question = "Section group 2 (Main B, Fill In BB) holds no channel tables.\n"
+                                 "Do you want to remove the section group from the CASM?";
+
+    QTest::keyClick(window.get(), Qt::Key_F2);
+    EXPECT_EQ(messages.questions, std::vector<std::string>{question});
+    EXPECT_TRUE(messages.errors.empty());
+    EXPECT_EQ(testpaths::readFile(WorkingFile()), casm);
+    EXPECT_EQ(CasmList.Count(), 3);
+    ExpectFramesMatchGroups();
+    EXPECT_TRUE(window->HasChanges());
+    EXPECT_EQ(host.saved + host.removed, 0);
+
+    // Save as asks the same and writes nothing on No.
+    window->mSaveasClick();
+    EXPECT_EQ(messages.questions, (std::vector<std::string>{question, question}));
+    EXPECT_TRUE(dialogs.requests.empty());
+
+    messages.answerYes = true;
+    QTest::keyClick(window.get(), Qt::Key_F2);
+    EXPECT_EQ(messages.questions.size(), 3u);
+    EXPECT_TRUE(messages.errors.empty());
+    ASSERT_EQ(CasmList.Count(), 2);
+    ExpectFramesMatchGroups();
+    EXPECT_EQ(CasmList.Get(1)->Parts, Parts({"Main C"}));
+    const Bytes written = testpaths::readFile(WorkingFile());
+    EXPECT_EQ(written, Chunk("CASM", casmtest::Cat({Group("Main A", {Ctab(0), Ctab(1)}), Group("Main C", {Ctab(3)})})));
+    EXPECT_FALSE(window->HasChanges());
+    EXPECT_EQ(host.saved, 1);
+    CtabLoadData rows;
+    EXPECT_EQ(ReadCtabRows(written.data(), written.size(), {}, rows, nullptr).Result, CtabLoadResult::Ok);
+    EXPECT_EQ(rows.Rows.size(), 3u);
+}
+
+// With no channel table left in any group the CASM is what the question
+// is about, as for a CASM without a group.
+TEST_F(FramesEditorTest, ACasmWithoutChannelTablesGoesAfterAQuestion)
+{
+    const Bytes casm = Chunk("CASM", Group("Main A", {Ctab(5)}));
+    Open(casm);
+    dialogs.Then([](QDialog& dialog) {
+        dynamic_cast<TFormSelChannel&>(dialog).ListBoxChan->setCurrentRow(0);
+        return int(mrOk);
+    });
+    Frame(0).pmDelChanClick();
+    ASSERT_EQ(CasmList.CountCtab(), 0);
+
+    window->mSaveasClick();
+    EXPECT_EQ(messages.errors, std::vector<std::string>{"Unable to save...\nSection group 1: the section group "
+                                                        "holds no channel tables."});
+    EXPECT_TRUE(messages.questions.empty());
+    EXPECT_TRUE(dialogs.requests.empty());
+
+    window->mSaveClick();
+    EXPECT_EQ(messages.questions,
+              std::vector<std::string>{"The CASM holds no channel tables.\nDo you want to remove the CASM from the style?"});
+    EXPECT_EQ(testpaths::readFile(WorkingFile()), casm);
+    EXPECT_EQ(host.saved + host.removed, 0);
+
+    messages.answerYes = true;
+    window->mSaveClick();
+    EXPECT_FALSE(std::filesystem::exists(WorkingFile()));
+    EXPECT_EQ(host.removed, 1);
+    EXPECT_EQ(host.saved, 0);
+}
+
 TEST_F(FramesEditorTest, ReleasingTheCasmDropsTheFramesWithoutAQuestion)
 {
     Open(Chunk("CASM", Group("Main A", {Ctab(0)})));
@@ -657,7 +753,8 @@ TEST_F(FramesEditorTest, MovingOneSplitterSetsEveryPartsList)
 
 TEST_F(FramesEditorTest, ChannelMenusOfAGroupWithoutRecordsChangeNothing)
 {
-    Open(Chunk("CASM", casmtest::Cat({Group("Main A", {Ctb2(0)}), Chunk("CSEG", Chunk("Sdec", casmtest::Text("Main B")))})));
+    Open(Chunk("CASM", casmtest::Cat({Group("Main A", {Ctb2(0)}), Group("Main B", {Ctb2(1)})})));
+    EmptyGroup(1);
     int lines = 0;
     dialogs.Then([&](QDialog& dialog) {
         auto& form = dynamic_cast<TFormSelChannel&>(dialog);

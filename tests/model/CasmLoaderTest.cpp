@@ -114,14 +114,22 @@ TEST(CasmLoader, SdecPiecesThatAreNoPartNamesAddNothing)
     EXPECT_EQ(list.ToBytes(), casm);
 }
 
-TEST(CasmLoader, EmptySdecReadsAsAnEmptySet)
+TEST(CasmLoader, AnEmptySdecIsWrongDataAndNeverWritten)
 {
-    // The writer emits a group whose parts were all removed this way.
+    // The table editor's reader takes 1 to 255 bytes only: a group that
+    // names no section is refused by both, and the writer does not make one.
     CSEG_LIST list;
     Bytes casm = Chunk("CASM", Group("", {Chunk("Ctb2", Record(47, 0))}));
-    ASSERT_EQ(Read(casm, list).Result, CasmLoadResult::Ok);
-    EXPECT_TRUE(list.Get(0)->Parts.IsEmpty());
-    EXPECT_EQ(list.ToBytes(), casm);
+    const CasmLoadStatus status = Read(casm, list);
+    EXPECT_EQ(status.Result, CasmLoadResult::WrongData);
+    // The last byte read is the last of the Sdec length.
+    EXPECT_EQ(status.Position, 8u + 8 + 8 - 1);
+    list.Clear();
+    list.Add()->Ctb2List.Add(Record(47, 0).data(), 47);
+    testpaths::TempDir dir;
+    EXPECT_EQ(list.Check().Fault, CasmFault::NoSdecText);
+    EXPECT_FALSE(list.Write((dir / "empty.csm").string()));
+    EXPECT_FALSE(std::filesystem::exists(dir / "empty.csm"));
 }
 
 TEST(CasmLoader, TrMtChunksAreSkippedAndNotWrittenBack)
@@ -239,7 +247,9 @@ TEST(CasmLoader, WriteToAFolderThatDoesNotExistFailsAndLeavesNothing)
 {
     testpaths::TempDir dir;
     CSEG_LIST list;
-    list.Add()->Ctb2List.Add(Record(47, 0).data(), 47);
+    CSEG* group = list.Add();
+    group->LoadSdecText("Main A");
+    group->Ctb2List.Add(Record(47, 0).data(), 47);
     EXPECT_FALSE(list.Write((dir / "no" / "such.csm").string()));
     std::string target = (dir / "keep.csm").string();
     testpaths::writeFile(target, {1, 2, 3});

@@ -8,9 +8,12 @@
 #include "model/CasmLoader.h"
 #include "model/CasmRules.h"
 #include "model/CasmStruct.h"
+#include "model/ChunkIO.h"
 #include "model/CtabReader.h"
 #include "model/CtabRowFiles.h"
 #include "model/SaveList.h"
+
+#include <functional>
 
 using namespace casmtest;
 
@@ -66,13 +69,42 @@ CasmLoadResult FramesRead(const Bytes& casm)
     return ReadCasm(casm.data(), casm.size(), list).Result;
 }
 
+// The table reader's answer in the frames reader's terms.
+CasmLoadResult AsFramesResult(CtabLoadResult result)
+{
+    switch (result) {
+    case CtabLoadResult::Ok: return CasmLoadResult::Ok;
+    case CtabLoadResult::OpenError: return CasmLoadResult::OpenError;
+    case CtabLoadResult::ReadError: return CasmLoadResult::ReadError;
+    default: return CasmLoadResult::WrongData;
+    }
+}
+
+Bytes Fixture(const char* name)
+{
+    return testpaths::readFile(testpaths::fixturesDir() / name);
+}
+
+// The "CASM" chunk of a style file among the fixtures.
+Bytes StyleCasm(const char* name)
+{
+    Bytes casm, rest;
+    EXPECT_TRUE(SplitStyle(Fixture(name), casm, rest)) << name;
+    return casm;
+}
+
 // Both readers agree on every CASM: the rule is stated once.
 TEST(CasmRulesTest, BothReadersTakeAndRefuseTheSameCasms)
 {
+    // A group of "Main A" whose length counts 5 bytes fewer than its chunks.
+    Bytes overrun = Chunk("CASM", GroupOf("Main A", Ctabs(27, {8, 9})));
+    overrun[15] = uint8_t(overrun[15] - 5);
     struct Case {
         const char* name;
         Bytes casm;
         bool taken;
+        // Refused for the same reason by both (the rule, or data that ends early).
+        bool sameReason = true;
     } cases[] = {
         {"16 records of 16 channels", Chunk("CASM", GroupOf("Main A", Ctabs(27, Channels(16)))), true},
         {"17 records", Chunk("CASM", GroupOf("Main A", Ctabs(27, Channels(17)))), false},
@@ -86,14 +118,31 @@ TEST(CasmRulesTest, BothReadersTakeAndRefuseTheSameCasms)
         // The section names of a group fill at most one "Sdec" text.
         {"names of 255 bytes", Chunk("CASM", GroupOf(Names(8, 31), Ctabs(27, {8}))), true},
         {"names of 256 bytes", Chunk("CASM", GroupOf(Names(8, 28) + "," + std::string(24, 'y'), Ctabs(27, {8}))), false},
+        // Source channels are 0..15, in a Ctab record as in a "Cntt" entry.
+        {"a Ctab of source byte 0x0F (channel 16)", Chunk("CASM", GroupOf("Main A", Ctabs(27, {2, 15}))), true},
+        {"a Ctab of source byte 0x10 (channel 17)", Chunk("CASM", GroupOf("Main A", Ctabs(27, {2, 16}))), false},
+        {"a Cntt of source byte 0x0F",
+         Chunk("CASM", GroupOf("Main A", {Chunk("Ctab", Record(27, 15)), Chunk("Cntt", {0x0F, 0x81})})), true},
+        {"a Cntt of source byte 0x10 (probe-cntt-ch16.csm)", Fixture("probe-cntt-ch16.csm"), false},
+        {"a Ctab of source byte 0x10 (repro-sff1-src17.sty)", StyleCasm("repro-sff1-src17.sty"), false},
+        // An "Sdec" text names at least one section.
+        {"an empty Sdec text (probe-empty-sdec.csm)", Fixture("probe-empty-sdec.csm"), false},
+        {"an Sdec text of 1 byte", Chunk("CASM", GroupOf("x", Ctabs(27, {8}))), true},
+        // Every group holds channel tables.
+        {"a group without records", Chunk("CASM", GroupOf("Main A", {})), false},
+        {"a second group without records",
+         Chunk("CASM", Cat({GroupOf("Main A", Ctabs(27, {8})), GroupOf("Main B", {})})), false},
+        {"a group of a Cntt alone", Chunk("CASM", GroupOf("Main A", {Chunk("Cntt", {8, 0})})), false},
+        {"a TrMt and no group", Chunk("CASM", Chunk("TrMt", {1, 2})), false},
+        // The table reader ends a group at its length; the frames reader
+        // reads on until the chunks add up, here to the end of the data.
+        {"a group shorter than its chunks", overrun, false, false},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(TableRead(c.casm) == CtabLoadResult::Ok, c.taken) << c.name;
         EXPECT_EQ(FramesRead(c.casm) == CasmLoadResult::Ok, c.taken) << c.name;
-        if (!c.taken) {
-            EXPECT_EQ(TableRead(c.casm), CtabLoadResult::WrongData) << c.name;
-            EXPECT_EQ(FramesRead(c.casm), CasmLoadResult::WrongData) << c.name;
-        }
+        if (c.sameReason)
+            EXPECT_EQ(AsFramesResult(TableRead(c.casm)), FramesRead(c.casm)) << c.name;
     }
 }
 
@@ -226,6 +275,192 @@ TEST(CasmRulesTest, TheCasmWriterRefusesACasmWithoutAGroup)
     EXPECT_EQ(index, 0);
     EXPECT_FALSE(list.Write(path));
     EXPECT_EQ(testpaths::readFile(path), old);
+}
+
+// ---- every writer of a CASM against both readers --------------------------
+
+// What a writer did with a CASM: nothing, because the readers refuse the
+// CASM and no window holds it; nothing, because what it would write breaks
+// a rule; or a file.
+enum class Outcome { NotRead, Refused, Written };
+
+const char* OutcomeName(Outcome outcome)
+{
+    switch (outcome) {
+    case Outcome::NotRead: return "not read";
+    case Outcome::Refused: return "refused";
+    case Outcome::Written: return "written";
+    }
+    return "";
+}
+
+// A writer as its window drives it: the CASM as that window reads it, the
+// edit, the checks and the write to path.
+using CasmWriter = std::function<Outcome(const Bytes& casm, const std::string& path)>;
+
+// The frames editor: the CASM read by the frames reader, an edit, Save.
+CasmWriter FramesEditorSave(std::function<void(CSEG_LIST&)> edit)
+{
+    return [edit](const Bytes& casm, const std::string& path) {
+        CSEG_LIST list;
+        if (ReadCasm(casm.data(), casm.size(), list).Result != CasmLoadResult::Ok)
+            return Outcome::NotRead;
+        edit(list);
+        return list.Write(path) ? Outcome::Written : Outcome::Refused;
+    };
+}
+
+// "Add Cntt data (Extended NTT)": every Ctab row takes an override, which
+// the save stores as one "Cntt" entry per row of the group.
+void AddCnttData(CSEG_LIST& list)
+{
+    for (int g = 0; g < list.Count(); ++g) {
+        CSEG& group = *list.Get(g);
+        group.CnttList.Clear();
+        for (int r = 0; r < group.CtabList.Count(); ++r) {
+            const uint8_t entry[2] = {group.CtabList.Get(r)->GetSrcChannel(), 0x81};
+            group.CnttList.Add(entry);
+        }
+    }
+}
+
+void DeleteEveryChannelOfTheLastGroup(CSEG_LIST& list)
+{
+    CSEG& group = *list.Get(list.Count() - 1);
+    for (int channel = 0; channel < 256; ++channel)
+        while (group.DeleteChannel(channel)) {
+        }
+}
+
+// The conversion commands of the main window: the CASM read by the frames
+// reader; SFF2 > SFF1 first checks what it would make, and both write the
+// converted list over the working file.
+Outcome ConvertToSff1(const Bytes& casm, const std::string& path)
+{
+    CSEG_LIST list;
+    if (ReadCasm(casm.data(), casm.size(), list).Result != CasmLoadResult::Ok)
+        return Outcome::NotRead;
+    if (list.CheckSFF1(1).Fault != CasmFault::None)
+        return Outcome::Refused;
+    list.ToSFF1(1, true);  // "Extended (cntt sections)"
+    return WriteFileBytesReplacing(path, list.ToBytes()) ? Outcome::Written : Outcome::Refused;
+}
+
+Outcome ConvertToSff2(const Bytes& casm, const std::string& path)
+{
+    CSEG_LIST list;
+    if (ReadCasm(casm.data(), casm.size(), list).Result != CasmLoadResult::Ok)
+        return Outcome::NotRead;
+    list.ToSFF2(48, 127);
+    return WriteFileBytesReplacing(path, list.ToBytes()) ? Outcome::Written : Outcome::Refused;
+}
+
+// The table editor: its own reader's rows, each with its section and its
+// Cntt, collected and written as the save does.
+Outcome TableEditorSave(const Bytes& casm, const std::string& path)
+{
+    CtabLoadData data;
+    if (ReadCtabRows(casm.data(), casm.size(), {}, data, nullptr).Result != CtabLoadResult::Ok)
+        return Outcome::NotRead;
+    SAVE_LIST sections;
+    for (const auto& row : data.Rows)
+        if (!sections.AddCtab(row->Section(), row->Bytes, uint8_t(row->Length())) ||
+            !sections.SetCntt(row->Section(), row->Bytes[ctSrc], row->Bytes[ctCnttPresent], row->Bytes[ctCnttValue]))
+            return Outcome::Refused;
+    sections.Group();
+    return sections.WriteCasm(path) ? Outcome::Written : Outcome::Refused;
+}
+
+// Every writer on the CASMs that once made one of them write what a reader
+// refuses: a Ctab or "Cntt" of source byte 0x10, an empty "Sdec" text, a
+// group without channel tables. Each writes what both readers take, or
+// writes nothing; the real styles go through every writer too.
+TEST(CasmRulesTest, EveryWriterWritesOnlyWhatBothReadersTake)
+{
+    const Bytes sff1 = Chunk("CASM", Cat({GroupOf("Main A,Main B", {Chunk("Ctab", Record(27, 8)), Chunk("Ctab", Record(31, 9)),
+                                                                    Chunk("Cntt", {8, 0x02})}),
+                                          GroupOf("Intro A", {Chunk("Ctab", Record(27, 8))})}));
+    const Bytes sff2 = Ctb2Casm();
+    const Bytes sff2Source17 = StyleCasm("repro-sff2-src17.sty");
+    const Bytes sff1Source17 = StyleCasm("repro-sff1-src17.sty");
+    const Bytes cnttSource17 = Fixture("probe-cntt-ch16.csm");
+    const Bytes emptySdec = Fixture("probe-empty-sdec.csm");
+
+    const CasmWriter framesSave = FramesEditorSave([](CSEG_LIST&) {});
+    const CasmWriter framesAddCntt = FramesEditorSave(AddCnttData);
+    const CasmWriter framesNoChannels = FramesEditorSave(DeleteEveryChannelOfTheLastGroup);
+    const struct Writer {
+        const char* name;
+        CasmWriter write;
+    } writers[] = {
+        {"frames editor: Save", framesSave},
+        {"frames editor: Add Cntt data, Save", framesAddCntt},
+        {"frames editor: delete every channel of a group, Save", framesNoChannels},
+        {"Convert SFF2 > SFF1, Extended (cntt sections)", ConvertToSff1},
+        {"Convert SFF1 > SFF2", ConvertToSff2},
+        {"table editor: Save", TableEditorSave},
+    };
+    struct Case {
+        const Writer& writer;
+        const char* input;
+        Bytes casm;
+        Outcome outcome;
+    };
+    std::vector<Case> cases = {
+        {writers[0], "SFF1", sff1, Outcome::Written},
+        {writers[0], "SFF2", sff2, Outcome::Written},
+        {writers[0], "probe-cntt-ch16.csm", cnttSource17, Outcome::NotRead},
+        {writers[0], "probe-empty-sdec.csm", emptySdec, Outcome::NotRead},
+        {writers[1], "SFF1", sff1, Outcome::Written},
+        {writers[1], "repro-sff1-src17.sty", sff1Source17, Outcome::NotRead},
+        {writers[2], "SFF1", sff1, Outcome::Refused},
+        {writers[2], "SFF2", sff2, Outcome::Refused},
+        {writers[3], "SFF2", sff2, Outcome::Written},
+        {writers[3], "repro-sff2-src17.sty", sff2Source17, Outcome::Refused},
+        {writers[4], "SFF1", sff1, Outcome::Written},
+        {writers[5], "SFF1", sff1, Outcome::Written},
+        {writers[5], "probe-cntt-ch16.csm", cnttSource17, Outcome::NotRead},
+        {writers[5], "probe-empty-sdec.csm", emptySdec, Outcome::NotRead},
+        {writers[5], "repro-sff1-src17.sty", sff1Source17, Outcome::NotRead},
+    };
+
+    testpaths::TempDir temp;
+    const std::string path = (temp / "#casm.csm").string();
+    const Bytes old = {'o', 'l', 'd'};
+    auto run = [&](const Writer& writer, const std::string& input, const Bytes& casm) {
+        const std::string name = std::string(writer.name) + " on " + input;
+        testpaths::writeFile(path, old);
+        const Outcome outcome = writer.write(casm, path);
+        const Bytes written = testpaths::readFile(path);
+        if (outcome != Outcome::Written) {
+            EXPECT_EQ(written, old) << name << ": nothing is written";
+            return outcome;
+        }
+        // The frames reader takes it and gives the same bytes back; the
+        // table editor's reader takes it, or names it SFF2, which it does
+        // not edit.
+        CSEG_LIST list;
+        EXPECT_EQ(ReadCasm(written.data(), written.size(), list).Result, CasmLoadResult::Ok) << name;
+        EXPECT_EQ(list.ToBytes(), written) << name;
+        EXPECT_EQ(TableRead(written), list.CountCtb2() > 0 ? CtabLoadResult::Sff2 : CtabLoadResult::Ok) << name;
+        return outcome;
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(OutcomeName(run(c.writer, c.input, c.casm)), std::string(OutcomeName(c.outcome)))
+            << c.writer.name << " on " << c.input;
+    // Real styles hold nothing a reader refuses: every writer but the one
+    // that empties a group writes them (the table editor reads no SFF2).
+    for (const auto& style : testpaths::styleFiles()) {
+        Bytes casm, rest;
+        if (!SplitStyle(testpaths::readFile(style), casm, rest))
+            continue;
+        for (const Writer& writer : writers) {
+            if (&writer == &writers[2])
+                continue;
+            EXPECT_NE(run(writer, style.filename().string(), casm), Outcome::Refused)
+                << writer.name << " on " << style.filename().string();
+        }
+    }
 }
 
 }  // namespace

@@ -155,13 +155,14 @@ TEST(CtabRowFilesTest, ClipboardKeysRoundTripAndStopRules)
     Section file;
     for (const auto& [key, value] : ClipboardKeys(row))
         file.values[key] = value;
-    EXPECT_EQ(file.values.size(), 30u);
+    EXPECT_EQ(file.values.size(), 32u);
     CTAB pasted;
     ASSERT_TRUE(ReadClipboardKeys(pasted, file.String()));
     EXPECT_EQ(0, std::memcmp(pasted.Bytes, row.Bytes, 36));
     EXPECT_EQ(pasted.Section(), "Main A");
     EXPECT_FALSE(pasted.Selected());
-    EXPECT_EQ(pasted.Bytes[ctCnttPresent], 0);
+    EXPECT_EQ(pasted.Bytes[ctCnttPresent], 1);
+    EXPECT_EQ(pasted.Bytes[ctCnttValue], 130);
     EXPECT_EQ(pasted.Color(), 0u);
 
     // Missing keys and words read as the defaults.
@@ -287,4 +288,90 @@ TEST(CtabRowFilesTest, ASectionNameWithACommaNeverBecomesTwoSections)
     CtabLoadData rows;
     ASSERT_EQ(ReadCtabRows(casm.data(), casm.size(), {}, rows, nullptr).Result, CtabLoadResult::Ok);
     EXPECT_EQ(rows.Rows.size(), 1u);
+}
+
+// The Cntt (bytes 75 and 76) travels as two keys after the ones the file
+// always had; a file written before them reads as it did: without a Cntt.
+TEST(CtabRowFilesTest, ClipboardCarriesTheCnttAfterTheFormerKeys)
+{
+    const std::vector<std::string> former = {
+        "CasmLen",   "Section",    "Track",      "Name",       "MidiChan",   "ReadOnly",  "NoteMute1",
+        "NoteMute0", "ChordMute4", "ChordMute3", "ChordMute2", "ChordMute1", "ChordMute0", "ChordRoot",
+        "ChordType", "NTR",        "NTT",        "HighestKey", "LowLimit",   "HighLimit", "RTR",
+        "unkn26",    "unkn27",     "unkn28",     "unkn29",     "unkn30",     "unkn31",    "unkn32",
+        "unkn33",    "unkn34"};
+    std::vector<std::string> keys = former;
+    keys.push_back("CnttPresent");
+    keys.push_back("CnttValue");
+    const CTAB row = SampleRow(29);
+    const CtabKeyValues values = ClipboardKeys(row);
+    ASSERT_EQ(KeysOf(values), keys);
+    EXPECT_EQ(values[30].second, "1");
+    EXPECT_EQ(values[31].second, "130");
+
+    struct Case {
+        const char* name;
+        uint8_t present, value;
+    } cases[] = {{"none", 0, 0}, {"value 130", 1, 130}, {"flag off, value kept", 0, 7}, {"value 255", 1, 255}};
+    for (const Case& c : cases) {
+        CTAB source = row;
+        source.Bytes[ctCnttPresent] = c.present;
+        source.Bytes[ctCnttValue] = c.value;
+        Section file;
+        for (const auto& [key, value] : ClipboardKeys(source))
+            file.values[key] = value;
+        CTAB pasted;
+        ASSERT_TRUE(ReadClipboardKeys(pasted, file.String())) << c.name;
+        EXPECT_EQ(pasted.Bytes[ctCnttPresent], c.present) << c.name;
+        EXPECT_EQ(pasted.Bytes[ctCnttValue], c.value) << c.name;
+
+        // The same section without the two keys: a file of an earlier version.
+        file.values.erase("CnttPresent");
+        file.values.erase("CnttValue");
+        ASSERT_TRUE(ReadClipboardKeys(pasted, file.String())) << c.name;
+        EXPECT_EQ(0, std::memcmp(pasted.Bytes, source.Bytes, 68)) << c.name;
+        EXPECT_EQ(pasted.Bytes[ctCnttPresent], 0) << c.name;
+        EXPECT_EQ(pasted.Bytes[ctCnttValue], 0) << c.name;
+    }
+}
+
+// A CR or LF in a section name would not survive the clipboard file, whose
+// values are one line each: the row would come back in another section.
+// No name with a control character gets into a row from outside a CASM.
+TEST(CtabRowFilesTest, ASectionNameWithAControlCharacterIsRefusedWhereverItEnters)
+{
+    struct Case {
+        std::string name;
+        bool taken;
+    } cases[] = {
+        {"Main A", true},
+        {std::string(31, '\xE9'), true},  // Windows-1252 letters
+        {"Main A\r\nIntro", false},
+        {"Main\tA", false},
+        {"Main A\n", false},
+        {std::string("Main") + char(0x7F), false},
+        {std::string(1, char(0x1F)), false},
+        {"Main A,Main B", false},
+        {"", false},
+        {std::string(32, 'x'), false},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(IsEnteredSectionName(c.name), c.taken) << c.name;
+        EXPECT_EQ(EnteredSectionNameFault(c.name).empty(), c.taken) << c.name;
+        CTAB row = SampleRow(27);
+        row.SetSection(c.name);
+        Section clipboard;
+        for (const auto& [key, value] : ClipboardKeys(row))
+            clipboard.values[key] = value;
+        clipboard.values["Section"] = c.name;
+        CTAB pasted;
+        EXPECT_EQ(ReadClipboardKeys(pasted, clipboard.String()), c.taken) << c.name;
+    }
+    EXPECT_NE(EnteredSectionNameFault("A\nB").find("control character"), std::string::npos);
+
+    // The row file whose section name holds CR LF: refused, the row unchanged.
+    CTAB read = SampleRow(31);
+    EXPECT_EQ(ReadCtabRowFile((testpaths::fixturesDir() / "section-crlf.Ctab").string(), read),
+              CtabRowFileResult::BadSection);
+    EXPECT_EQ(0, std::memcmp(read.Bytes, SampleRow(31).Bytes, kCtabRowSize));
 }

@@ -7,6 +7,7 @@
 #include "model/CasmLoader.h"
 #include "model/CasmStruct.h"
 #include "model/Conv.h"
+#include "model/CtabReader.h"
 #include "model/MemStream.h"
 #include "model/MidiEvent.h"
 #include "services/FastIni.h"
@@ -168,6 +169,26 @@ TEST_F(CurrentFolderTest, NothingIsWrittenWithoutAChannelOrWithTooManySections)
     EXPECT_EQ(CasmList.Count(), 1);
     EXPECT_EQ(CasmList.CountCtab(), 1);
     CasmList.Clear();
+}
+
+// The new CASM is one of the CASM writers: whatever channels and parts are
+// chosen, both CASM readers take what it writes.
+TEST_F(CurrentFolderTest, BothCasmReadersTakeEveryNewCasm)
+{
+    const std::string path = (temp / "#casm.csm").string();
+    for (int k = 0; k < 16; ++k) {
+        info[size_t(k)].PartType = uint8_t(cpMelody + k % 6);
+        ASSERT_EQ(WriteNewCasmFile(path, k % 2 ? "Main A" : "Main A,Fill In AA,Intro A", info.data()),
+                  NewCasmResult::Written)
+            << k;
+        const Bytes written = testpaths::readFile(path);
+        CSEG_LIST list;
+        EXPECT_EQ(ReadCasm(written.data(), written.size(), list).Result, CasmLoadResult::Ok) << k;
+        EXPECT_EQ(list.CountCtab(), k + 1);
+        CtabLoadData rows;
+        EXPECT_EQ(ReadCtabRows(written.data(), written.size(), {}, rows, nullptr).Result, CtabLoadResult::Ok) << k;
+    }
+    EXPECT_EQ(WriteNewCasmFile(path, "", info.data()), NewCasmResult::SdecTooLong);
 }
 
 TEST_F(CurrentFolderTest, AFailedWriteLeavesTheFileWhole)
