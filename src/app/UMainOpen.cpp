@@ -69,10 +69,10 @@ bool LeftPreviousCasm(STYLE_CHUNKS_RESULT::Branch taken)
 
 void TMain::LetCasmWindowsGo()
 {
-    // The windows that show or edit the previous style's CASM would go on
-    // showing it, and a save from an editor would write it over the new
-    // style's: they close without offering to save. The frames editor's
-    // groups point into CasmList, which the open has already cleared.
+    // The editors of the previous style's CASM would go on showing it, and
+    // a save from one would write it over the new style's: they close
+    // without offering to save. The frames editor's groups pointed into
+    // CasmList, which the open has already cleared.
     if (FormBrevanto2)
         FormBrevanto2->ReleaseCasm();
     CasmRemoved();
