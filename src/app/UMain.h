@@ -140,6 +140,9 @@ public:
     void RefreshCasmViews();
     // The frames editor removed the CASM: the commands follow what is loaded.
     void CasmRemoved();
+    // A style open left the loaded CASM behind: the CASM editors close
+    // without their questions, then CasmRemoved (the hex views follow).
+    void LetCasmWindowsGo();
     // Closes the CASM editors of the advanced mode before this window goes,
     // each with its question; false when the table editor stays open.
     bool CloseCasmEditors();

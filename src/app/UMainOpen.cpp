@@ -48,6 +48,37 @@ const QStringList& OpenFilters()
 
 }  // namespace
 
+namespace {
+
+// The open did not keep the CASM that was loaded before it: no CASM
+// followed and it was forgotten, or the new one replaced it without being
+// loaded (cut short, unreadable, or not copied to its working file).
+bool LeftPreviousCasm(STYLE_CHUNKS_RESULT::Branch taken)
+{
+    switch (taken) {
+    case STYLE_CHUNKS_RESULT::ForgetCasm:
+    case STYLE_CHUNKS_RESULT::CasmBroken:
+    case STYLE_CHUNKS_RESULT::CasmUnreadable:
+    case STYLE_CHUNKS_RESULT::CasmNotCopied: return true;
+    case STYLE_CHUNKS_RESULT::KeepCasm:
+    case STYLE_CHUNKS_RESULT::CasmRead: return false;
+    }
+    return false;
+}
+
+}  // namespace
+
+void TMain::LetCasmWindowsGo()
+{
+    // The editors of the previous style's CASM would go on showing it, and
+    // a save from one would write it over the new style's: they close
+    // without offering to save. The frames editor's groups pointed into
+    // CasmList, which the open has already cleared.
+    if (FormBrevanto2)
+        FormBrevanto2->ReleaseCasm();
+    CasmRemoved();
+}
+
 bool TMain::IsCasmWindowOpen() const
 {
     return FormBrevanto || FormBrevanto2;
@@ -189,6 +220,8 @@ void TMain::OpenStyleFile()
     context.FileName = OpenDialogFileName;
     const size_t midiEnd = MidiPartEnd(stream.Bytes(), stream.Position(), *StyleEvents);
     const STYLE_CHUNKS_RESULT result = OpenStyleChunks(stream.Bytes(), midiEnd, context);
+    if (LeftPreviousCasm(result.Taken))
+        LetCasmWindowsGo();
 
     if (!result.Status.empty())
         StatusPanels[3]->setText(QString::fromStdString(result.Status));

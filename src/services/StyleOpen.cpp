@@ -136,30 +136,13 @@ std::string ReportCasmFailure(const CasmLoadStatus& status, const STYLE_OPEN_CON
     return message;
 }
 
-// The "CASM" chunk of the open (cut short by the file's end or whole) made
-// the loaded CASM and "#casm.csm", and the bytes of the file from addFrom
-// on the add-on data and "#casmadd.dat". Read into a list of its own
-// first, so a chunk that does not read leaves the loaded CASM and add-on
-// data as they were; a working file that cannot be written leaves neither
-// style's. False then.
-bool TakeCasmChunk(const std::vector<uint8_t>& file, size_t chunkAt, size_t addFrom, bool cutShort,
-                   const STYLE_OPEN_CONTEXT& context, STYLE_CHUNKS_RESULT& result)
+// Both working files of the open written before anything is taken: casm
+// as "#casm.csm", the bytes of the file from addFrom on as "#casmadd.dat".
+// False when one cannot be written; then neither style's CASM or add-on
+// data stays (WorkFileNotWritten).
+bool WriteWorkFiles(const std::vector<uint8_t>& casm, const std::vector<uint8_t>& file, size_t addFrom,
+                    STYLE_CHUNKS_RESULT& result)
 {
-    const uint8_t* chunk = file.data() + chunkAt;
-    const size_t size = addFrom - chunkAt;
-    CSEG_LIST scratch;
-    const CasmLoadStatus status =
-        ReadCasm(chunk, size, scratch, cutShort ? CasmReadMode::WholeGroups : CasmReadMode::Strict);
-    if (status.Result != CasmLoadResult::Ok) {
-        result.Taken = STYLE_CHUNKS_RESULT::CasmUnreadable;
-        result.Status = ReportCasmFailure(status, context);
-        return false;
-    }
-    // A cut chunk keeps its whole groups under a length that counts just
-    // them, so the working file, and every style saved from it, reads back.
-    const std::vector<uint8_t> casm =
-        cutShort ? CasmOfWholeGroups(chunk, size, status) : std::vector<uint8_t>(chunk, chunk + size);
-    // Both working files are written before anything is taken.
     std::string reason;
     if (!WriteFileReplacing(CasmWorkFilePath(), casm, &reason)) {
         WorkFileNotWritten(CasmWorkFileName, reason, result);
@@ -169,6 +152,59 @@ bool TakeCasmChunk(const std::vector<uint8_t>& file, size_t chunkAt, size_t addF
         WorkFileNotWritten(CasmAddWorkFileName, reason, result);
         return false;
     }
+    return true;
+}
+
+// A CASM chunk the reader refused. The previous style's CASM must not stay
+// with the new MIDI part, and the new style's own chunks must not be lost:
+// they become the working files as the file has them, so a save as a style
+// writes them back byte for byte. Nothing can show or edit that CASM, so
+// the commands that need a loaded one are off.
+void KeepUnreadableCasm(const std::vector<uint8_t>& file, size_t chunkAt, size_t addFrom,
+                        const std::string& readerText, STYLE_CHUNKS_RESULT& result)
+{
+    const std::vector<uint8_t> casm(file.begin() + long(chunkAt), file.begin() + long(addFrom));
+    if (!WriteWorkFiles(casm, file, addFrom, result))
+        return;
+    CasmLength = 0;
+    CasmList.Clear();
+    TakeAddData(file, addFrom, result);
+    result.Taken = STYLE_CHUNKS_RESULT::CasmUnreadable;
+    result.CasmLoaded = false;
+    result.CasmCommands = CommandState::Disabled;
+    // The hex view shows the chunk as it is: the one way to look into it.
+    result.CasmHex = CommandState::Enabled;
+    result.Status = readerText;
+    const std::string kept = "The CASM of the style cannot be read: it cannot be shown or edited.\n"
+                             "It is kept as it is and saved back unchanged with the style.";
+    result.Message = result.Message.empty() ? kept : kept + "\n\n" + result.Message;
+    result.MessageTitle = LangText(91, "Attention...");
+}
+
+// The "CASM" chunk of the open (cut short by the file's end or whole) made
+// the loaded CASM and "#casm.csm", and the bytes of the file from addFrom
+// on the add-on data and "#casmadd.dat". Read into a list of its own
+// first, so a chunk that does not read is kept unread (KeepUnreadableCasm);
+// a working file that cannot be written leaves neither style's CASM or
+// add-on data. False unless the chunk was read and taken.
+bool TakeCasmChunk(const std::vector<uint8_t>& file, size_t chunkAt, size_t addFrom, bool cutShort,
+                   const STYLE_OPEN_CONTEXT& context, STYLE_CHUNKS_RESULT& result)
+{
+    const uint8_t* chunk = file.data() + chunkAt;
+    const size_t size = addFrom - chunkAt;
+    CSEG_LIST scratch;
+    const CasmLoadStatus status =
+        ReadCasm(chunk, size, scratch, cutShort ? CasmReadMode::WholeGroups : CasmReadMode::Strict);
+    if (status.Result != CasmLoadResult::Ok) {
+        KeepUnreadableCasm(file, chunkAt, addFrom, ReportCasmFailure(status, context), result);
+        return false;
+    }
+    // A cut chunk keeps its whole groups under a length that counts just
+    // them, so the working file, and every style saved from it, reads back.
+    const std::vector<uint8_t> casm =
+        cutShort ? CasmOfWholeGroups(chunk, size, status) : std::vector<uint8_t>(chunk, chunk + size);
+    if (!WriteWorkFiles(casm, file, addFrom, result))
+        return false;
     ReadCasm(casm.data(), casm.size(), CasmList);
     CasmLength = uint32_t(casm.size());
     TakeAddData(file, addFrom, result);

@@ -74,13 +74,16 @@ struct STYLE_CHUNKS_RESULT {
         CasmRead,       // a CASM chunk was read and copied to "#casm.csm"
         CasmBroken,     // its length was missing, or its body cut short and
                         // not to be loaded: no CASM, no add-on data
-        CasmUnreadable, // the reader refused it: the previous CASM stays
+        CasmUnreadable, // the reader refused it: no CASM is loaded, the working
+                        // files hold the style's CASM and add-on chunks as the
+                        // file has them (a save writes them back unchanged)
         CasmNotCopied   // "#casm.csm" or "#casmadd.dat" could not be written:
                         // no CASM, no add-on data, no working files (Message says why)
     };
-    // A CASM that cannot be taken never half-replaces the loaded one: it is
-    // read into a list of its own first, and the loaded CASM, "#casm.csm"
-    // and the add-on data change only when it reads and its file is written.
+    // A CASM chunk is read into a list of its own first; the loaded CASM,
+    // "#casm.csm" and the add-on data change only once both working files
+    // are written. Whatever follows a MIDI part read whole, nothing of the
+    // previous style stays with it unless the user kept its CASM (KeepCasm).
     Branch Taken = KeepCasm;
     bool CasmLoaded = false;  // the new CASM is the loaded one
     // The chunk was cut short and its whole groups were taken: "#casm.csm"
@@ -94,7 +97,8 @@ struct STYLE_CHUNKS_RESULT {
     bool ReloadCasmWindows = false; // open CASM windows re-read "#casm.csm"
     uint32_t AddLength = 0;         // bytes copied to "#casmadd.dat"
     // A message for a box when not empty: why the working files could not
-    // be written, or which add-on chunks did not read whole.
+    // be written, that the CASM cannot be read, or which add-on chunks did
+    // not read whole.
     std::string Message;
     std::string MessageTitle;
 };

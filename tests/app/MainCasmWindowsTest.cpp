@@ -242,6 +242,71 @@ TEST_F(MainCasmWindowsTest, OpenEditorsFollowTheCasmOfTheNextStyleOrFile)
     BrevantoAdvanced = false;
 }
 
+QString HexLines(const TFormBinCasm& view)
+{
+    QString lines;
+    for (int i = 0; i < view.ListBox1->count(); ++i)
+        lines += view.ListBox1->item(i)->text() + "\n";
+    return lines;
+}
+
+// The user opens the next style and answers Yes to taking its CASM, but
+// its CASM is refused by the reader, or cannot be copied to its working
+// file: the editors and the hex view went on showing the previous style's
+// CASM, and a save from an editor would have written it over the new one.
+TEST_F(MainCasmWindowsTest, CasmWindowsCloseWhenTheNextStyleLeavesTheirCasmBehind)
+{
+    BrevantoAdvanced = true;
+    const Bytes unreadable = Chunk("CASM", Group("Main A", {Chunk("Ctb3", Record(47, 0))}));
+    const struct {
+        const char* what;
+        Bytes casm;
+        bool blocked;  // "#casm.csm" cannot be written
+        std::vector<std::string> told;
+    } cases[] = {
+        {"refused by the reader", unreadable, false, {"FormYesNo", "MessageForm", "MessageForm"}},
+        {"not copied", Ctb2Casm(), true, {"FormYesNo", "MessageForm"}},
+        {"refused and not copied", unreadable, true, {"FormYesNo", "MessageForm", "MessageForm"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        Open(Cat({NotesMidi(60), Chunk("CASM", CtabGroup())}), "first.sty");
+        window->CasmButton->click();
+        window->Casm2Button->click();
+        window->mCASMHex->trigger();
+        QPointer<TFormBrevanto> table = FormBrevanto;
+        QPointer<TFormBrevanto2> frames = FormBrevanto2;
+        QPointer<TFormBinCasm> hex = FormBinCasm;
+        ASSERT_TRUE(table && frames && hex);
+        const QString shownBefore = HexLines(*hex);
+        QCoreApplication::processEvents();
+        if (c.blocked)
+            std::filesystem::permissions(CasmWorkFilePath(), std::filesystem::perms::owner_read);
+        dialogs.shown.clear();
+        for (size_t i = 0; i < c.told.size(); ++i)
+            dialogs.ThenResult(i == 0 ? mrYes : mrOk);
+        Open(Cat({NotesMidi(62), c.casm}), "second.sty");
+        QCoreApplication::processEvents();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        EXPECT_EQ(dialogs.shown, c.told) << "no editor asked to save the previous CASM";
+        EXPECT_TRUE(dialogs.answers.empty());
+        EXPECT_FALSE(table);
+        EXPECT_FALSE(frames);
+        // A hex view of the working file closes, or shows what it holds now.
+        EXPECT_TRUE(!hex || HexLines(*hex) != shownBefore);
+        EXPECT_EQ(CasmList.Count(), 0);
+        EXPECT_FALSE(window->CasmButton->isEnabled());
+        EXPECT_FALSE(window->Casm2Button->isEnabled());
+        EXPECT_FALSE(window->mExport->isEnabled());
+        EXPECT_EQ(window->mCASMHex->isEnabled(), !c.blocked) << "the refused CASM is kept to look at";
+        delete table.data();
+        delete frames.data();
+        delete hex.data();
+        dialogs.answers.clear();
+    }
+    BrevantoAdvanced = false;
+}
+
 TEST_F(MainCasmWindowsTest, HexDataOpensANewViewEachTime)
 {
     Open(Cat({NotesMidi(60), BothCasm()}));
