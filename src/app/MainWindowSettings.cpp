@@ -111,6 +111,14 @@ void TMainCasmHost::CasmRemoved()
         Main->CasmRemoved();
 }
 
+void TMainCasmHost::CasmLoaded()
+{
+    // Not OnCasmSaved: that takes the length of "#casm.csm", which still
+    // holds the CASM the frames editor replaced.
+    if (Main)
+        Main->CasmChanged();
+}
+
 STYLE_PARTS TMainCasmHost::StyleMarkerParts() const
 {
     return GetStyleParts();

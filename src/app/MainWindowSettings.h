@@ -31,6 +31,7 @@ class TMainCasmHost : public TCasmHost {
 public:
     void CasmSaved() override;
     void CasmRemoved() override;
+    void CasmLoaded() override;
     STYLE_PARTS StyleMarkerParts() const override;
     QWidget* ShowLoadingNotice() override;
 };

@@ -223,9 +223,10 @@ bool TMain::CloseCasmEditors()
     // question comes first; a save that fails or is cancelled keeps it open.
     if (FormBrevanto && !FormBrevanto->close())
         return false;
-    // The frames editor would go with this window without its question.
-    if (FormBrevanto2)
-        FormBrevanto2->close();
+    // The frames editor would go with this window without its question;
+    // a save that fails keeps it open, and this window with it.
+    if (FormBrevanto2 && !FormBrevanto2->close())
+        return false;
     return true;
 }
 

@@ -410,6 +410,9 @@ void TFormBrevanto2::mOpenClick()
     if (LoadFromFile(chosen, false)) {
         path_ = chosen;
         Modified = true;
+        // CasmList and CasmLength are the opened file's now: the main
+        // window's status and views of the loaded CASM follow.
+        CasmHost().CasmLoaded();
     }
 }
 
@@ -633,8 +636,15 @@ void TFormBrevanto2::closeEvent(QCloseEvent* event)
 {
     if (!released_ && HasChanges()
         && WindowSettings().YesNoDialog(this, LangText(173, "CASM section is changed... Save changes?"),
-                                        LangText(91, "Attention...")))
+                                        LangText(91, "Attention..."))) {
         mSaveClick();
+        // A save that failed or was refused leaves the changes: the window
+        // stays with them, as it would after a plain Save.
+        if (!released_ && HasChanges()) {
+            event->ignore();
+            return;
+        }
+    }
     Frames.Clear();
     if (SettingsIni) {
         SettingsIni->WriteString(kSection, "OpenDialog", OpenDialogFolder);

@@ -17,6 +17,10 @@ public:
     // The frames editor removed the CASM ("#casm.csm" and the loaded CASM are
     // gone): the commands that need a CASM go off.
     virtual void CasmRemoved() {}
+    // The frames editor read another CASM into CasmList and CasmLength
+    // without writing "#casm.csm": the windows that show the loaded CASM
+    // follow it.
+    virtual void CasmLoaded() {}
     // The style parts whose names stand among the markers of the loaded style.
     virtual STYLE_PARTS StyleMarkerParts() const { return {}; }
     // The main window's "Please wait! Loading ..." notice: shown and painted

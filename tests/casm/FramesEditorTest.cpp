@@ -22,6 +22,7 @@
 #include "ui/Keyboard.h"
 
 #include <QCheckBox>
+#include <deque>
 #include <functional>
 #include <QComboBox>
 #include <QCoreApplication>
@@ -48,16 +49,22 @@ public:
     bool YesNoDialog(QWidget*, const std::string& text, const std::string&) override
     {
         questions.push_back(text);
-        return answerYes;
+        if (answers.empty())
+            return answerYes;
+        const bool answer = answers.front();
+        answers.pop_front();
+        return answer;
     }
     std::vector<std::string> errors, infos, questions;
     bool answerYes = false;
+    std::deque<bool> answers;  // taken first, one a question
 };
 
 class TTestCasmHost : public TCasmHost {
 public:
     void CasmSaved() override { ++saved; }
     void CasmRemoved() override { ++removed; }
+    void CasmLoaded() override { ++loaded; }
     STYLE_PARTS StyleMarkerParts() const override { return markers; }
     // With notices on, a notice of its own each time, painted at once as the
     // main window's is (which runs what was queued before).
@@ -76,6 +83,7 @@ public:
     int shown = 0;
     int saved = 0;
     int removed = 0;
+    int loaded = 0;
     std::vector<std::string> notice;
     STYLE_PARTS markers;
 };
@@ -518,6 +526,7 @@ TEST_F(FramesEditorTest, ABrokenFileKeepsTheCasmAndAForeignOneIsSavedOnClose)
     dialogs.fileNames = {(temp / "broken.csm").string()};
     window->mOpenClick();
     EXPECT_EQ(messages.errors.size(), 1u);
+    EXPECT_EQ(host.loaded, 0) << "nothing was loaded";
     EXPECT_EQ(CasmList.Get(0), group);
     EXPECT_EQ(window->Frames.Get(0), frame);
     EXPECT_FALSE(window->Modified);
@@ -532,6 +541,9 @@ TEST_F(FramesEditorTest, ABrokenFileKeepsTheCasmAndAForeignOneIsSavedOnClose)
     window->mOpenClick();
     EXPECT_EQ(window->windowTitle(), "CASM SFF1 Editor");
     EXPECT_TRUE(window->Modified);
+    EXPECT_EQ(CasmLength, foreign.size());
+    EXPECT_EQ(host.loaded, 1) << "the main window follows the CASM loaded";
+    EXPECT_EQ(host.saved, 0);
     EXPECT_EQ(testpaths::readFile(WorkingFile()), working) << "not touched until saved";
     messages.answerYes = true;
     window->close();
@@ -712,6 +724,51 @@ TEST_F(FramesEditorTest, CnttItemsSwitchTheOverridesOfEveryRow)
     EXPECT_EQ(CasmList.Get(1)->CnttList.Count(), 1) << "stored before the write";
     window->mDeleteCntt->trigger();
     EXPECT_EQ(Frame(0).CtabRows()->Get(0)->CnttNtt, TFrameCtab::NoOverride);
+}
+
+// Yes to the close question runs Save; a save that fails or is refused
+// keeps the window open with its edits, as a plain Save does.
+TEST_F(FramesEditorTest, AFailedOrRefusedSaveOnCloseKeepsTheWindowAndItsEdits)
+{
+    const Bytes casm = Chunk("CASM", Group("Main A", {Ctb2(0)}));
+    testpaths::writeFile(temp / "blocked", Bytes{1});
+    const std::string blocked = (temp / "blocked").string() + "/";
+    struct Case {
+        const char* name;
+        STYLE_PARTS parts;         // the group's parts after the edit
+        std::string dataFolder;    // where the save writes
+        std::deque<bool> answers;  // Save changes?, then remove the CASM?
+        bool closes;
+    } cases[] = {
+        {"the file cannot be written", Parts({"Main B"}), blocked, {true}, false},
+        {"the CASM is not removed", STYLE_PARTS(), temp.folderText(), {true, false}, false},
+        {"saved", Parts({"Main B"}), temp.folderText(), {true}, true},
+        {"the CASM is removed", STYLE_PARTS(), temp.folderText(), {true, true}, true},
+        {"not saved", Parts({"Main B"}), blocked, {false}, true},
+    };
+    for (const Case& c : cases) {
+        Open(casm);
+        window->show();
+        window->PartsChanged(&Frame(0), TFrameCseg::EditParts, c.parts);
+        ASSERT_TRUE(window->HasChanges()) << c.name;
+        const int groups = CasmList.Count();
+        DataFolder = c.dataFolder;
+        messages.answers = c.answers;
+        EXPECT_EQ(window->close(), c.closes) << c.name;
+        EXPECT_TRUE(messages.answers.empty()) << c.name;
+        EXPECT_EQ(window->isVisible(), !c.closes) << c.name;
+        if (!c.closes) {
+            EXPECT_TRUE(window->HasChanges()) << c.name;
+            EXPECT_EQ(CasmList.Count(), groups) << c.name;
+            EXPECT_EQ(window->Frames.Count(), groups) << c.name;
+            if (groups > 0) {
+                EXPECT_EQ(CasmList.Get(0)->Parts, c.parts) << c.name;
+            }
+        }
+        DataFolder = temp.folderText();
+        messages.answers.clear();
+        window.reset();
+    }
 }
 
 TEST_F(FramesEditorTest, CloseWithoutChangesAsksNothing)
