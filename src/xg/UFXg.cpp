@@ -31,6 +31,8 @@
 #include <QStatusBar>
 #include <QTabWidget>
 #include <QTimer>
+#include <QScrollArea>
+#include <QSplitter>
 #include <QVBoxLayout>
 
 TFormXg* FormXg = nullptr;
@@ -417,12 +419,13 @@ void TFormXg::ShowWholeKnobRow()
         return;
     // The window grows first; where the screen ends, the type list gives
     // up height down to its smallest.
-    const QRect before = geometry();
     resize(width(), height() + missing);
     FitWindowToScreen(*this);
     if (QLayout* windowLayout = layout())
         windowLayout->activate();
-    frame->GrowKnobPage(missing - (height() - before.height()));
+    frame->GrowKnobPage(frame->KnobRowShortfall());
+    // A window manager may apply the new size a little later.
+    QTimer::singleShot(0, frame, [frame] { frame->GrowKnobPage(frame->KnobRowShortfall()); });
 }
 
 void TFormXg::ReleaseModel()
