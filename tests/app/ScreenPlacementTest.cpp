@@ -60,6 +60,7 @@ TEST_F(ScreenPlacement, BoundsStoredOnALargerScreenAreBroughtOntoThisOne)
     QCoreApplication::processEvents();
     int checked = 0;
     window->ModalWindowRunner = [&](QWidget& shown) {
+        shown.show();
         for (int i = 0; i < 5; ++i)
             QCoreApplication::processEvents();
         ExpectOnScreen(shown);
