@@ -30,14 +30,25 @@ bool IsUserWindow(const QWidget& widget)
     }
 }
 
-// The frame as far as it is known: the window manager reports it only once
-// the window has been shown, and it may be thinner than the assumed one.
-QMargins FrameOf(const QWidget& window)
+// The frame the window reports: the window manager gives it only once the
+// window has been shown, so a hidden window reports none.
+QMargins KnownFrameOf(const QWidget& window)
 {
     const QRect inner = window.geometry();
     const QRect outer = window.frameGeometry();
-    const QMargins known(inner.left() - outer.left(), inner.top() - outer.top(), outer.right() - inner.right(),
-                         outer.bottom() - inner.bottom());
+    return QMargins(inner.left() - outer.left(), inner.top() - outer.top(), outer.right() - inner.right(),
+                    outer.bottom() - inner.bottom());
+}
+
+// The frame to keep room for. A window being shown gets one, perhaps
+// before the window manager reports it, so room for at least the assumed
+// frame is kept. A hidden window (bounds just restored from the settings)
+// keeps its stored place where it fits: it is fitted again when shown.
+QMargins FrameOf(const QWidget& window)
+{
+    const QMargins known = KnownFrameOf(window);
+    if (!window.isVisible())
+        return known;
     return QMargins(std::max(known.left(), kAssumedWindowFrame.left()),
                     std::max(known.top(), kAssumedWindowFrame.top()),
                     std::max(known.right(), kAssumedWindowFrame.right()),

@@ -24,7 +24,10 @@ QRect AvailableScreenArea(const QWidget& window);
 QRect FittedWindowGeometry(const QRect& geometry, const QRect& area, const QMargins& frame = kAssumedWindowFrame);
 
 // Fits a top-level window's size and place to its screen; does nothing to
-// a widget inside a window, nor to a maximized or full-screen window.
+// a widget inside a window, nor to a maximized or full-screen window. A
+// window that shows keeps room for at least the assumed frame; a hidden one
+// only for the frame it reports (none before its first show), so bounds
+// restored before the show stay as stored wherever they fit.
 void FitWindowToScreen(QWidget& window);
 
 // Fits every window the program shows, as it is shown (before it appears).
