@@ -1,6 +1,7 @@
 // Test entry of the window tests: headless unless a display is asked for.
 #include "ui/DialogService.h"
 #include "ui/ScreenFit.h"
+#include "TestScreen.h"
 
 #include <QApplication>
 #include <QDialog>
@@ -8,7 +9,6 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <string>
 #include <unistd.h>
 #include <gtest/gtest.h>
@@ -72,8 +72,10 @@ std::filesystem::path ConfigureTestScreen()
     }
     const auto file =
         std::filesystem::temp_directory_path() / ("brevanto-test-screen-" + std::to_string(getpid()) + ".json");
-    std::ofstream(file) << "{\"screens\": [{\"name\": \"test\", \"x\": 0, \"y\": 0, \"width\": " << width
-                        << ", \"height\": " << height << ", \"logicalDpi\": 96, \"dpr\": 1}]}\n";
+    if (!WriteOffscreenScreenConfig(file, QSize(width, height))) {
+        std::fprintf(stderr, "cannot write the test screen's configuration %s\n", file.string().c_str());
+        std::exit(2);
+    }
     setenv("QT_QPA_PLATFORM", ("offscreen:configfile=" + file.string()).c_str(), 1);
     return file;
 }
