@@ -6,6 +6,7 @@
 #include "services/Func.h"
 #include "services/WorkFolder.h"
 #include "ui/ProgramIcon.h"
+#include "ui/ScreenFit.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -90,6 +91,7 @@ int runBrevanto(int argc, char** argv)
     QApplication app(argc, argv);
     QApplication::setApplicationName("Brevanto");
     QApplication::setWindowIcon(QIcon(ProgramPicture(64)));
+    InstallScreenFit(app);
 
     // Every parameter after the program's name. "--demo" (the run script's)
     // stands for a small style the program writes into its data folder and

@@ -10,13 +10,12 @@
 #include "ui/DisplayText.h"
 #include "ui/EventGridView.h"
 #include "ui/FormPersist.h"
+#include "ui/ScreenFit.h"
 
 #include <QAction>
 #include <QApplication>
 #include <QComboBox>
-#include <QGuiApplication>
 #include <QHeaderView>
-#include <QScreen>
 #include <QTableWidget>
 
 namespace {
@@ -179,15 +178,12 @@ void TMain::LoadSettings()
     pmAlignLeft->setChecked(AlignLeft);
 }
 
-// Bounds stored on a screen that is gone would put the window out of reach:
-// it then moves to the top left of the primary screen, keeping its size.
+// Bounds stored on a larger screen, or on one no longer attached, would put
+// the window partly out of reach: it is brought wholly onto the screen it
+// opens on, smaller where it must be.
 void TMain::KeepOnScreen()
 {
-    for (QScreen* screen : QGuiApplication::screens())
-        if (screen->availableGeometry().intersects(geometry()))
-            return;
-    if (QScreen* primary = QGuiApplication::primaryScreen())
-        move(primary->availableGeometry().topLeft());
+    FitWindowToScreen(*this);
 }
 
 void TMain::ApplyGridFont()

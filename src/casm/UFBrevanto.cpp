@@ -18,6 +18,8 @@
 #include "ui/DisplayText.h"
 #include "ui/FormPersist.h"
 #include "ui/Keyboard.h"
+#include "ui/ScreenFit.h"
+#include "ui/SteadyWidth.h"
 #include "ui/UFSelNote.h"
 #include "ui/GridColumns.h"
 #include "ui/UiFunc.h"
@@ -39,6 +41,7 @@
 #include <QMenuBar>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScrollArea>
 #include <QSpinBox>
 #include <QStatusBar>
 #include <QTableView>
@@ -119,7 +122,8 @@ TFormBrevanto::TFormBrevanto(QWidget* owner, const std::string& path) : QMainWin
     auto* central = new QWidget(this);
     auto* layout = new QVBoxLayout(central);
     layout->setContentsMargins(0, 0, 0, 0);
-    layout->addWidget(BuildPanel());
+    // The panel's row of fields is wider than a small screen.
+    layout->addWidget(NewSideScroll(BuildPanel()));
     StringGrid1 = new QTableView(central);
     StringGrid1->setObjectName("StringGrid1");
     model_ = new TCtabGridModel(*this, StringGrid1);
@@ -1346,6 +1350,7 @@ void TFormBrevanto::LoadSettings()
 void TFormBrevanto::ApplyStoredLayout()
 {
     setGeometry(StoredBounds);
+    FitWindowToScreen(*this);
     for (int i = 0; i < kCtabColumnCount; ++i)
         StringGrid1->setColumnWidth(i, StoredWidths[size_t(i)]);
 }
@@ -1382,6 +1387,7 @@ void TFormBrevanto::showEvent(QShowEvent* event)
     }
     LoadSettings();
     setGeometry(StoredBounds);
+    FitWindowToScreen(*this);
     UpdatePaste();
     QFont font = statusBar()->font();
     statusBar()->setFont(StringGrid1->font());

@@ -3,6 +3,7 @@
 #include "services/FastIni.h"
 #include "services/Func.h"
 #include "ui/AlphaColors.h"
+#include "ui/ScreenFit.h"
 
 #include <QHeaderView>
 #include <QTableView>
@@ -33,6 +34,8 @@ void LoadFormBounds(TFastIniFile& ini, const std::string& section, QWidget& wind
     int width = ini.ReadInteger(section, "Width", bounds.width());
     int height = ini.ReadInteger(section, "Height", bounds.height());
     window.setGeometry(left, top, width, height);
+    // Bounds stored on a larger screen are brought wholly onto this one.
+    FitWindowToScreen(window);
 }
 
 void SaveFormBounds(TFastIniFile& ini, const std::string& section, const QWidget& window)

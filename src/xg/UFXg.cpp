@@ -15,6 +15,7 @@
 #include "ui/DialogService.h"
 #include "ui/FormPersist.h"
 #include "ui/Keyboard.h"
+#include "ui/ScreenFit.h"
 #include "ui/WindowSettings.h"
 #include "ui/XgOwner.h"
 
@@ -23,11 +24,15 @@
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QLayout>
 #include <QListWidget>
 #include <QMenuBar>
 #include <QPushButton>
 #include <QStatusBar>
 #include <QTabWidget>
+#include <QTimer>
+#include <QScrollArea>
+#include <QSplitter>
 #include <QVBoxLayout>
 
 TFormXg* FormXg = nullptr;
@@ -398,6 +403,29 @@ void TFormXg::showEvent(QShowEvent* event)
         PageControl1->setCurrentIndex(0);
         EffectPageShow(0);
     }
+    // Once the pages are made (after this handler) and laid out.
+    QTimer::singleShot(0, this, &TFormXg::ShowWholeKnobRow);
+}
+
+void TFormXg::ShowWholeKnobRow()
+{
+    TFrameEffect* frame = ActiveFrame();
+    if (!frame)
+        return;
+    if (QLayout* windowLayout = layout())
+        windowLayout->activate();
+    const int missing = frame->KnobRowShortfall();
+    if (missing <= 0)
+        return;
+    // The window grows first; where the screen ends, the type list gives
+    // up height down to its smallest.
+    resize(width(), height() + missing);
+    FitWindowToScreen(*this);
+    if (QLayout* windowLayout = layout())
+        windowLayout->activate();
+    frame->GrowKnobPage(frame->KnobRowShortfall());
+    // A window manager may apply the new size a little later.
+    QTimer::singleShot(0, frame, [frame] { frame->GrowKnobPage(frame->KnobRowShortfall()); });
 }
 
 void TFormXg::ReleaseModel()

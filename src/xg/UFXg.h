@@ -72,6 +72,9 @@ protected:
 private:
     void BuildControls();
     void EffectPageShow(int page);
+    // Opens the window tall enough for one whole row of knobs with their
+    // lamps, as far as the screen allows.
+    void ShowWholeKnobRow();
     void InsertIntoOwner(const uint8_t* message, int length);
     void OwnerNextRow();
     void RequestNextParam();

@@ -7,6 +7,7 @@
 #include "services/MidiOut.h"
 #include "services/Xg.h"
 #include "ui/DialogService.h"
+#include "ui/SteadyWidth.h"
 #include "ui/UiFunc.h"
 
 #include <QComboBox>
@@ -77,6 +78,9 @@ private:
     std::function<void()> resized_;
 };
 
+// The type list keeps at least this height when the split moves.
+constexpr int kSmallestTypeList = 70;
+
 TYPE_PARAM* ParamOf(const QTreeWidgetItem* item)
 {
     return item ? static_cast<TYPE_PARAM*>(item->data(0, Qt::UserRole).value<void*>()) : nullptr;
@@ -121,6 +125,9 @@ void TFrameEffect::BuildControls()
     connect(ListBoxTypeNames, &QListWidget::itemSelectionChanged, this, &TFrameEffect::TypeSelectionChanged);
 
     PageControl1 = new QTabWidget(Splitter);
+    // A taller window is more room for the knobs, not for the type list.
+    Splitter->setStretchFactor(0, 0);
+    Splitter->setStretchFactor(1, 1);
     ControlPanelScroll = new TKnobScrollArea(nullptr, [this] { ArrangeKnobs(); });
     ControlPanelScroll->setFrameShape(QFrame::NoFrame);
     TabSheetControlPanel = new QWidget;
@@ -144,9 +151,16 @@ void TFrameEffect::BuildControls()
     ListView1->header()->resizeSection(colNumber, 48);
     connect(ListView1, &QTreeWidget::itemSelectionChanged, this, [this] { ListView1Click(); });
     LabelEditedParam = new QLabel(TabSheetTable);
+    // Headings with the chosen type's and parameter's names.
+    KeepTextFromWidening(*LabelTypeParameters);
+    KeepTextFromWidening(*LabelEditedParam);
     TrackBar1 = new QSlider(Qt::Horizontal, TabSheetTable);
     connect(TrackBar1, &QSlider::valueChanged, this, &TFrameEffect::TrackBar1Change);
     ComboBox1 = new QComboBox(TabSheetTable);
+    // Its items are the chosen parameter's values; the longest of them must
+    // not widen the window when the box first shows.
+    ComboBox1->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+    ComboBox1->setMinimumContentsLength(20);
     connect(ComboBox1, &QComboBox::activated, this, &TFrameEffect::ComboBox1Click);
 
     auto* info = new QWidget(TabSheetTable);
@@ -294,10 +308,32 @@ void TFrameEffect::LoadLayout()
         return;
     Updating = true;
     int height = SettingsIni->ReadInteger("Frame", Effect->Name, PanelTop->height());
-    height = std::min(std::max(height, 70), 500);
+    height = std::min(std::max(height, kSmallestTypeList), 500);
     Splitter->setSizes({height, std::max(0, Splitter->height() - height)});
     PanelTop->resize(PanelTop->width(), height);
+    // A type list stored taller than this frame allows leaves the knob row
+    // whole below it.
+    GrowKnobPage(KnobRowShortfall());
     Updating = false;
+}
+
+int TFrameEffect::KnobRowShortfall() const
+{
+    // A horizontal scroll bar may take the bottom of the page.
+    const int wanted = TFrameParam::kHeight + ControlPanelScroll->horizontalScrollBar()->sizeHint().height();
+    return std::max(0, wanted - ControlPanelScroll->viewport()->height());
+}
+
+void TFrameEffect::GrowKnobPage(int height)
+{
+    const QList<int> sizes = Splitter->sizes();
+    if (height <= 0 || sizes.size() != 2)
+        return;
+    const int given = std::min(height, std::max(0, sizes[0] - kSmallestTypeList));
+    if (given == 0)
+        return;
+    Splitter->setSizes({sizes[0] - given, sizes[1] + given});
+    PanelTop->resize(PanelTop->width(), sizes[0] - given);
 }
 
 void TFrameEffect::SaveLayout()

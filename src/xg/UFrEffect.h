@@ -78,6 +78,12 @@ public:
     void DetachEffect();
     void SetTypeItemHeight();
     void ArrangeTypeColumns();
+    // Height the control-panel page lacks to show one whole row of knobs,
+    // lamps included, without scrolling; 0 when it shows one.
+    int KnobRowShortfall() const;
+    // Moves the split up so the page below gets up to that much more height,
+    // leaving the type list its smallest height.
+    void GrowKnobPage(int height);
     void LoadLayout();
     void SaveLayout();
     void SelectType(XGEFFECT_TYPE* type);

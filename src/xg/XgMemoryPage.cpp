@@ -11,6 +11,7 @@
 #include "ui/DisplayText.h"
 #include "ui/FormPersist.h"
 #include "ui/Keyboard.h"
+#include "ui/SteadyWidth.h"
 #include "ui/WindowSettings.h"
 #include "ui/XgOwner.h"
 
@@ -254,6 +255,10 @@ void TXgMemoryPage::BuildControls()
     ComboBox1 = new QComboBox(panelBot);
     ComboBox1->setObjectName("ComboBox1");
     ComboBox1->setMinimumWidth(160);
+    // Its items are the chosen row's values; the longest of them must not
+    // widen the window when the box first shows.
+    ComboBox1->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+    ComboBox1->setMinimumContentsLength(20);
     bottom->addWidget(TrackBar1, 1);
     bottom->addWidget(ComboBox1);
     layout->addWidget(panelBot);
@@ -318,6 +323,7 @@ void TXgMemoryPage::BuildEditor()
     representation->setObjectName("GroupBoxRepresentation");
     auto* representationLayout = new QVBoxLayout(representation);
     LabelParameterRepresentation = new QLabel(representation);
+    KeepTextFromWidening(*LabelParameterRepresentation);
     representationLayout->addWidget(LabelParameterRepresentation);
     grid->addWidget(representation, row++, 0, 1, 2);
 

@@ -12,6 +12,7 @@
 #include <QListView>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScreen>
 #include <QScrollBar>
 #include <QStyle>
 #include <QStyleOption>
@@ -351,6 +352,34 @@ void CheckPlace(const QWidget& widget, const QWidget& window, const QString& pat
                              .arg(parent->height());
 }
 
+// A window that lies partly outside its screen's available area has its
+// title bar, close button, scroll bars or buttons out of reach. Both the
+// window (without its frame) and its frame, where the platform has one,
+// are measured.
+void CheckOnScreen(const QWidget& window, QStringList& faults)
+{
+    if (!window.isWindow() || !window.isVisible())
+        return;
+    const QScreen* screen = QGuiApplication::primaryScreen();
+    if (!screen)
+        return;
+    const QRect area = screen->availableGeometry();
+    const auto describe = [&](const char* what, const QRect& rect) {
+        return NameOf(window) + QString(": %1 %2,%3 %4x%5 lies partly outside the screen's %6x%7")
+                                    .arg(what)
+                                    .arg(rect.x())
+                                    .arg(rect.y())
+                                    .arg(rect.width())
+                                    .arg(rect.height())
+                                    .arg(area.width())
+                                    .arg(area.height());
+    };
+    if (!area.contains(window.geometry()))
+        faults << describe("window", window.geometry());
+    else if (!area.contains(window.frameGeometry()))
+        faults << describe("frame", window.frameGeometry());
+}
+
 // Lets the window's layouts and the work they post run to the end.
 void Settle()
 {
@@ -365,6 +394,7 @@ void Settle()
 QStringList WindowFitFaults(QWidget& window, const TFitOptions& options)
 {
     QStringList faults;
+    CheckOnScreen(window, faults);
     for (QWidget* widget : window.findChildren<QWidget*>()) {
         if (!widget->isVisible() || widget->isWindow() || widget->objectName().startsWith("qt_scrollarea"))
             continue;

@@ -1,7 +1,8 @@
 #pragma once
 // Whether a window shows everything it holds: every visible label, button,
 // check box, line edit, combo box, header section and grid (table) cell
-// shows its whole text, and no child lies outside the window. Lists of the
+// shows its whole text, no child lies outside the window, and the window
+// lies wholly inside its screen's available area. Lists of the
 // style's own texts (text events, names, SysEx bytes) are not measured:
 // they run as long as the file makes them.
 #include <QString>

@@ -1,10 +1,16 @@
 // Test entry of the window tests: headless unless a display is asked for.
 #include "ui/DialogService.h"
+#include "ui/ScreenFit.h"
+#include "TestScreen.h"
 
 #include <QApplication>
 #include <QDialog>
 #include <QTest>
+#include <cstdio>
 #include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <unistd.h>
 #include <gtest/gtest.h>
 
 namespace {
@@ -47,6 +53,33 @@ public:
     }
 };
 
+// The offscreen screen of the tests: BREVANTO_TEST_SCREEN ("1280x900"),
+// else the smallest screen the program is made for, 1024 x 768. Windows
+// are checked against it: none may lie partly outside it. The offscreen
+// platform reads its screens from a configuration file; none is written
+// when a test run asks for another platform.
+std::filesystem::path ConfigureTestScreen()
+{
+    const char* platform = std::getenv("QT_QPA_PLATFORM");
+    if (platform && std::string(platform) != "offscreen")
+        return {};
+    const char* asked = std::getenv("BREVANTO_TEST_SCREEN");
+    int width = 1024;
+    int height = 768;
+    if (asked && std::sscanf(asked, "%dx%d", &width, &height) != 2) {
+        std::fprintf(stderr, "BREVANTO_TEST_SCREEN \"%s\" is not WIDTHxHEIGHT\n", asked);
+        std::exit(2);
+    }
+    const auto file =
+        std::filesystem::temp_directory_path() / ("brevanto-test-screen-" + std::to_string(getpid()) + ".json");
+    if (!WriteOffscreenScreenConfig(file, QSize(width, height))) {
+        std::fprintf(stderr, "cannot write the test screen's configuration %s\n", file.string().c_str());
+        std::exit(2);
+    }
+    setenv("QT_QPA_PLATFORM", ("offscreen:configfile=" + file.string()).c_str(), 1);
+    return file;
+}
+
 }  // namespace
 
 int main(int argc, char** argv)
@@ -55,7 +88,12 @@ int main(int argc, char** argv)
     // Window tests never reach a MIDI system a developer happens to run;
     // the real ports have tests of their own.
     setenv("BREVANTO_MIDI_API", "none", 0);
+    const std::filesystem::path screenFile = ConfigureTestScreen();
     QApplication app(argc, argv);
+    if (!screenFile.empty())
+        std::filesystem::remove(screenFile);
+    // As the program does: every window fits its screen when shown.
+    InstallScreenFit(app);
     TUnexpectedDialogs unexpectedDialogs;
     SetFallbackDialogService(&unexpectedDialogs);
     ::testing::InitGoogleTest(&argc, argv);

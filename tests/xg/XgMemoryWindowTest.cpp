@@ -11,6 +11,7 @@
 #include "xg/XgWindows.h"
 
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QListWidget>
 #include <QLineEdit>
 #include <QPushButton>
@@ -189,6 +190,43 @@ TEST_F(XgMemoryWindow, AParameterChangeOfAnItemOpensItOnThePageFromEitherGrid)
     EXPECT_EQ(FormSysExMsg, shown);  // an open window keeps its owner
     EXPECT_EQ(page->SelectedRows(), (std::vector<int>{2}));
     EXPECT_FALSE(page->ComboBoxNote->isHidden());
+}
+
+// Choosing a row shows its fields in the editor beside the list; no text
+// there may widen the window, which would push its buttons and status bar
+// off the screen. Every row of the shipped XG memory list is chosen in a
+// window as narrow as it opens on a small screen.
+TEST(XgMemoryWindowWidth, ChoosingAnyRowOfTheShippedListKeepsTheWindowsWidth)
+{
+    TXgDataFolders folders;
+    for (const char* name : {"xgmemory.ini", "xgtables.ini", "xgsys.ini"})
+        folders.Write(name, testpaths::readText(testpaths::dataDir() / name));
+    XgData.Load();
+    TScriptedDialogs dialogs;
+    TRecordingSettings settings;
+    TTestXgOwner owner;
+    {
+        TFormSysExMsg form(&owner);
+        form.setAttribute(Qt::WA_DeleteOnClose, false);
+        form.show();
+        TXgMemoryPage* page = XgMemoryPageOf(form);
+        ASSERT_NE(page, nullptr);
+        ASSERT_GT(page->ListView1->topLevelItemCount(), 10);
+        form.PageControl1->setCurrentWidget(form.TabSheetXgMemory);
+        QCoreApplication::processEvents();
+        form.resize(form.minimumSizeHint().expandedTo(QSize(596, 480)));
+        QCoreApplication::processEvents();
+        const int width = form.width();
+        for (int row = 0; row < page->ListView1->topLevelItemCount(); ++row) {
+            page->ListView1->clearSelection();
+            page->ListView1->topLevelItem(row)->setSelected(true);
+            QCoreApplication::sendPostedEvents();
+            QCoreApplication::processEvents();
+            ASSERT_EQ(form.width(), width) << "row " << row << " \""
+                                           << page->CellText(row, TXgMemoryPage::colName).toStdString() << "\"";
+        }
+    }
+    CloseXgModelViews();
 }
 
 }  // namespace

@@ -12,6 +12,8 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QGuiApplication>
+#include <QScreen>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QComboBox>
@@ -306,6 +308,37 @@ TEST_F(XgWindow, EveryKnobAndLampCanBeScrolledIntoViewAndAResizeLaysThemOutAgain
         const int width = page->viewport()->width();
         EXPECT_EQ(columns(), std::max(1, width / knobWidth)) << size.width() << " x " << size.height();
     }
+}
+
+// The window opens tall enough for one whole row of knobs, each with its
+// slider and lamp, where the screen allows; the type list above keeps its
+// smallest height at least.
+TEST_F(XgWindow, OpensShowingOneWholeRowOfKnobsWithTheirLamps)
+{
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(form_));
+    for (int i = 0; i < 5; ++i)
+        QCoreApplication::processEvents();
+    ChooseType(1);
+    QCoreApplication::processEvents();
+    ASSERT_GT(frame_->Knobs.Count(), 0);
+    QScrollArea* page = frame_->ControlPanelScroll;
+    ASSERT_EQ(frame_->PageControl1->currentWidget(), page);
+    const QRect seen = page->viewport()->rect();
+    for (int i = 0; i < frame_->Knobs.Count(); ++i) {
+        TFrameParam* knob = frame_->Knobs.Get(i);
+        if (knob->y() != frame_->Knobs.Get(0)->y())
+            break;  // the first row only
+        for (QWidget* part : {static_cast<QWidget*>(knob), static_cast<QWidget*>(knob->TrackBar1),
+                              static_cast<QWidget*>(knob->Led1)}) {
+            const QRect at(part->mapTo(page->viewport(), QPoint(0, 0)), part->size());
+            EXPECT_TRUE(seen.contains(QRect(QPoint(seen.left(), at.top()), QSize(1, at.height()))))
+                << "knob " << i << " " << part->metaObject()->className() << ": rows " << at.top() << " to "
+                << at.bottom() << " of " << seen.height();
+        }
+    }
+    EXPECT_GE(frame_->ListBoxTypeNames->height(), 40);
+    const QRect area = QGuiApplication::primaryScreen()->availableGeometry();
+    EXPECT_TRUE(area.contains(form_->frameGeometry()));
 }
 
 TEST_F(XgWindow, CommandsOfTheEffectDefinitionEditorAreEnabled)
