@@ -828,6 +828,8 @@ bool TMain::OnDropFiles(const QStringList& files)
     std::string name = files[0].toStdString();
     if (!FileExists(name))
         return false;
+    if (!ReleaseUnsavedStyle())
+        return false;
     OpenDialogFileName = name;
     SetCaptionFile(name);
     OpenStyleFile();

@@ -144,7 +144,7 @@ public:
     // without their questions, then CasmRemoved (the hex views follow).
     void LetCasmWindowsGo();
     // Closes the CASM editors of the advanced mode before this window goes,
-    // each with its question; false when the table editor stays open.
+    // each with its question; false when either editor stays open.
     bool CloseCasmEditors();
     void OnXgReload(int lParam);
     // Closes the XG effects window when one is open.
@@ -166,9 +166,13 @@ public:
     // The loaded style can be saved and differs from what was opened or
     // saved last in anything a save would write.
     bool HasUnsavedChanges() const;
-    // Before the window closes: "Save changes?" when the style has unsaved
-    // changes. Yes runs Save as, No discards; true when the window may
-    // close (Cancel, or a Save as cancelled or failed, keep it).
+    // Before the loaded style goes (another style opened over it):
+    // "Save changes?" when it has unsaved changes. Yes runs Save as, No
+    // discards; true when the style may go (Cancel, or a Save as cancelled
+    // or failed, keep it).
+    bool ReleaseUnsavedStyle();
+    // ReleaseUnsavedStyle before the window closes; a batch run closes
+    // without the question.
     bool ReleaseStyleBeforeClose();
     int StyleSaveCount = 0;  // + 1 per style save written
     // Exactly one existing file is opened; anything else is ignored.

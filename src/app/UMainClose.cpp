@@ -1,6 +1,6 @@
 // Unsaved changes to the style: what a save would write is remembered as
 // hashes after every open and save, and the window asks before it closes
-// over a style that differs from it.
+// or opens another style over a style that differs from it.
 #include "app/UFYesNo.h"
 #include "app/UMain.h"
 #include "model/AddData.h"
@@ -100,7 +100,12 @@ bool TMain::HasUnsavedChanges() const
 
 bool TMain::ReleaseStyleBeforeClose()
 {
-    if (!askSaveOnClose_ || !HasUnsavedChanges())
+    return !askSaveOnClose_ || ReleaseUnsavedStyle();
+}
+
+bool TMain::ReleaseUnsavedStyle()
+{
+    if (!HasUnsavedChanges())
         return true;
     switch (AskSaveChanges(this)) {
     case SaveAnswer::Discard:

@@ -96,6 +96,10 @@ void TMain::mOpenClick()
     request.MustExist = true;
     if (!Dialogs().OpenFile(this, request))
         return;
+    // Asked once the user has chosen what to open: a cancelled open dialog
+    // leaves the style as it is anyway.
+    if (!ReleaseUnsavedStyle())
+        return;
     OpenDialogFilterIndex = request.FilterIndex;
     const std::string name = request.FileName.toStdString();
     AddRecentFile(name);
@@ -141,7 +145,10 @@ void TMain::RecentFileClick(int number)
     const std::string name = *files[size_t(number - 1)];
     if (name.empty() || !FileExists(name))
         return;
-    if (number != 1)
+    if (!ReleaseUnsavedStyle())
+        return;
+    // A Save as run by the question may have put its file first.
+    if (File1 != name)
         PushRecentFile({&File1, &File2, &File3, &File4}, name);
     FillRecentMenu();
     OpenDialogFileName = name;

@@ -222,6 +222,9 @@ void TMain::mImportClick()
         }
     }
 
+    // The imported parts replace the loaded style, as an open does.
+    if (!ReleaseUnsavedStyle())
+        return;
     OpenDialogFileName = midName;
     SetCaptionFile(midName);
     OpenStyleFile();

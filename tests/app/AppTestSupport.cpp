@@ -80,5 +80,8 @@ void StyleWindowTest::Open(const std::vector<uint8_t>& file, const char* name)
 {
     const auto path = temp / name;
     testpaths::writeFile(path, file);
+    // A fixture opened over what earlier steps changed: those changes are
+    // not the test's subject, so the "Save changes?" question is not asked.
+    window->RememberSavedStyle();
     ASSERT_TRUE(window->OnDropFiles({QString::fromStdString(path.string())}));
 }

@@ -55,7 +55,8 @@ protected:
     void SetUp() override;
     void TearDown() override;
     static void ResetStyleGlobals();
-    // Writes the file into the temporary folder and drops it on the window.
+    // Writes the file into the temporary folder and drops it on the window,
+    // over whatever the test changed before without the save question.
     void Open(const std::vector<uint8_t>& file, const char* name = "style.sty");
 
     std::unique_ptr<TMain> window;

@@ -744,3 +744,70 @@ TEST_F(MainCasmWindowsTest, EveryViewOfTheWorkingCasmFollowsEveryChange)
     }
     BrevantoAdvanced = false;
 }
+
+// File > Open in the frames editor takes another CASM into the style's
+// loaded CASM before any save: the status panel's "CASM Len:" and the
+// structure window follow it at once.
+TEST_F(MainCasmWindowsTest, TheFramesEditorsFileOpenIsFollowedByTheMainWindow)
+{
+    const Bytes twoGroups = Chunk("CASM", Cat({SectionGroup("Main A", {8, 9}, "Main A"),
+                                               SectionGroup("Main B", {8}, "Main B")}));
+    const Bytes otherCasm = Chunk("CASM", SectionGroup("Main A", {8, 9, 10, 11}, "Main A"));
+    const auto otherFile = temp.path() / "other.csm";
+    testpaths::writeFile(otherFile, otherCasm);
+    BrevantoAdvanced = true;
+    Open(Cat({NotesMidi(60), twoGroups}));
+    window->mStyleStructClick();
+    ASSERT_NE(FormStyleStruct, nullptr);
+    ASSERT_EQ(FormStyleStruct->ListCasm->count(), 2);
+    window->Casm2Button->click();
+    ASSERT_NE(FormBrevanto2, nullptr);
+
+    dialogs.openAnswer = otherFile.string();
+    FormBrevanto2->mOpen->trigger();
+    dialogs.openAnswer.clear();
+    QCoreApplication::sendPostedEvents(window.get(), QEvent::MetaCall);
+    EXPECT_TRUE(dialogs.answers.empty());
+    EXPECT_EQ(testpaths::readFile(CasmWorkFilePath()), twoGroups) << "not written until the editor saves";
+    EXPECT_EQ(CasmLength, otherCasm.size());
+    EXPECT_EQ(window->StatusPanels[3]->text(), QString("CASM Len: %1").arg(otherCasm.size()));
+    EXPECT_EQ(FormStyleStruct->ListCasm->count(), 1);
+    EXPECT_TRUE(FormStyleStruct->CasmArea.Info->text().endsWith(QString("(%1 bytes)").arg(otherCasm.size())))
+        << FormStyleStruct->CasmArea.Info->text().toStdString();
+    delete FormBrevanto2;
+    delete FormStyleStruct;
+    BrevantoAdvanced = false;
+}
+
+// Closing the main window closes the frames editor beside it with its
+// question first; a save it refuses keeps both windows and the edits.
+TEST_F(MainCasmWindowsTest, ClosingTheMainWindowKeepsAFramesEditorWhoseSaveWasRefused)
+{
+    BrevantoAdvanced = true;
+    const Bytes casm = Chunk("CASM", SectionGroup("Main A", {8}, "Main A"));
+    Open(Cat({NotesMidi(60), casm}));
+    window->show();
+    window->Casm2Button->click();
+    QPointer<TFormBrevanto2> frames = FormBrevanto2;
+    ASSERT_TRUE(frames && frames->isVisible());
+    dialogs.Then([](QDialog& d) {
+        dynamic_cast<TFormStyleParts&>(d).pmUncheckAllClick();
+        return int(mrOk);
+    });
+    frames->Frames.Get(0)->pmEdit->trigger();
+    ASSERT_EQ(CasmList.Count(), 0);
+
+    dialogs.ThenResult(mrYes);  // "CASM section is changed... Save changes?"
+    dialogs.ThenResult(mrNo);   // remove the CASM from the style?
+    EXPECT_FALSE(window->close());
+    EXPECT_TRUE(dialogs.answers.empty());
+    EXPECT_TRUE(window->isVisible());
+    ASSERT_TRUE(frames && frames->isVisible());
+    EXPECT_TRUE(frames->HasChanges());
+    EXPECT_EQ(testpaths::readFile(CasmWorkFilePath()), casm);
+
+    dialogs.ThenResult(mrNo);  // the edits go; the style itself is unchanged
+    EXPECT_TRUE(window->close());
+    EXPECT_TRUE(dialogs.answers.empty());
+    BrevantoAdvanced = false;
+}

@@ -19,6 +19,7 @@
 #include <QPushButton>
 
 #include <filesystem>
+#include <functional>
 
 using namespace casmtest;
 namespace fs = std::filesystem;
@@ -62,9 +63,26 @@ public:
         });
     }
 
+    bool OpenFile(QWidget*, TFileDialogRequest& request) override
+    {
+        if (openAs.empty())
+            return false;  // cancelled
+        request.FileName = QString::fromStdString(openAs);
+        return true;
+    }
+
     std::string saveAs;  // empty: the save dialog is cancelled
+    std::string openAs;  // empty: the open dialog is cancelled
     int saveDialogs = 0;
 };
+
+// SmallStyle with a second note: another event count.
+Bytes OtherStyle()
+{
+    return Cat({MidiFile({Marker("SFF1"), Marker("Main A"), {0x00, 0xC0, 0x05}, {0x00, 0x90, 60, 100},
+                          {0x10, 0x80, 60, 0}, {0x00, 0x90, 64, 100}, {0x10, 0x80, 64, 0}}),
+                Ctb2Casm()});
+}
 
 class MainCloseTest : public StyleWindowTest {
 protected:
@@ -196,4 +214,97 @@ TEST_F(MainCloseTest, ChangesToTheCasmAndTheAddOnDataAreChanges)
     FormStyleStruct->pmCreateOtsClick();
     ASSERT_GT(OtsTrackList.Count(), 0);
     closeAsks("OTS track made");
+}
+
+// Every command that opens another style in the window asks the same
+// question first: Yes runs Save as and opens only when the save was written;
+// No opens; Cancel keeps the style and opens nothing.
+TEST_F(MainCloseTest, OpeningAnotherStyleAsksToSaveChangesFirst)
+{
+    const fs::path other = temp / "other.sty";
+    testpaths::writeFile(other, OtherStyle());
+    MIDI_EVENT_LIST otherEvents;
+    ASSERT_EQ(otherEvents.LoadFromFile(other.string()), SMF_OK);
+    // The import takes the other style's MIDI part and the same CASM.
+    testpaths::writeFile(temp / "other.csm", Ctb2Casm());
+    window->ImportExportMid = other.string();
+    window->ImportExportCsm = (temp / "other.csm").string();
+    window->ImportExportAdd.clear();
+    struct Entry {
+        const char* name;
+        std::function<void()> open;
+        bool import = false;  // the import dialog comes first, its message last
+    } entries[] = {
+        {"File > Open",
+         [&] {
+             dialogs.openAs = other.string();
+             window->mOpenClick();
+         }},
+        {"recent file",
+         [&] {
+             File1 = other.string();
+             window->RecentFileClick(1);
+         }},
+        {"dropped file", [&] { window->OnDropFiles({QString::fromStdString(other.string())}); }},
+        {"File > Import", [&] { window->mImportClick(); }, true},
+    };
+    struct Case {
+        const char* name;
+        const char* button;
+        bool save;  // the save dialog names a file (else it is cancelled)
+        bool opens;
+    } cases[] = {
+        {"Yes, saved", "ButtonYes", true, true},
+        {"Yes, save cancelled", "ButtonYes", false, false},
+        {"No", "ButtonNo", false, true},
+        {"Cancel", "ButtonCancel", false, false},
+    };
+    for (const Entry& entry : entries) {
+        for (const Case& c : cases) {
+            const std::string label = std::string(entry.name) + ", " + c.name;
+            fs::remove(temp / "saved.sty");
+            Open(SmallStyle());
+            DeleteProgramChange();
+            const int eventsAfterEdit = window->StyleEvents->Count();
+            dialogs.saveAs = c.save ? (temp / "saved.sty").string() : "";
+            dialogs.saveDialogs = 0;
+            if (entry.import)
+                dialogs.ThenResult(mrOk);  // the import dialog with the parts' names
+            dialogs.ThenAnswer(c.button);
+            if (c.save)
+                dialogs.ThenResult(mrOk);  // "Saved as a standard SFF style file..."
+            if (entry.import && c.opens)
+                dialogs.ThenResult(mrOk);  // "Files are imported..."
+            entry.open();
+            EXPECT_TRUE(dialogs.answers.empty()) << label;
+            dialogs.answers.clear();
+            EXPECT_EQ(dialogs.saveDialogs, std::string(c.button) == "ButtonYes" ? 1 : 0) << label;
+            EXPECT_EQ(fs::exists(temp / "saved.sty"), c.save) << label;
+            if (c.save) {
+                MIDI_EVENT_LIST saved;
+                EXPECT_EQ(saved.LoadFromFile((temp / "saved.sty").string()), SMF_OK) << label;
+                EXPECT_EQ(saved.Count(), eventsAfterEdit) << label << ": the edit is in the saved style";
+            }
+            if (c.opens) {
+                EXPECT_EQ(window->StyleEvents->Count(), otherEvents.Count()) << label;
+                EXPECT_EQ(window->CaptionFileName, other.string()) << label;
+                if (!entry.import) {
+                    EXPECT_FALSE(window->HasUnsavedChanges()) << label;
+                }
+            } else {
+                EXPECT_EQ(window->StyleEvents->Count(), eventsAfterEdit) << label << ": the edit stays";
+                EXPECT_TRUE(window->HasUnsavedChanges()) << label;
+            }
+        }
+        // Without changes nothing is asked.
+        Open(SmallStyle());
+        if (entry.import) {
+            dialogs.ThenResult(mrOk);
+            dialogs.ThenResult(mrOk);
+        }
+        entry.open();
+        EXPECT_TRUE(dialogs.answers.empty()) << entry.name << ", unchanged";
+        dialogs.answers.clear();
+        EXPECT_EQ(window->StyleEvents->Count(), otherEvents.Count()) << entry.name << ", unchanged";
+    }
 }
