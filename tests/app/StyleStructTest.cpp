@@ -182,7 +182,9 @@ TEST_F(StyleStructTest, AreasShowTheStyleParts)
 
 TEST_F(StyleStructTest, CasmOfEmptyPartGroupsShowsKindAndLengthWithoutLines)
 {
-    Open(Cat({Midi(), CtabCasm("")}));
+    // A group that names no part the program knows (an empty "Sdec" text is
+    // refused by the readers).
+    Open(Cat({Midi(), CtabCasm("Intro D")}));
     TFormStyleStruct& view = ShowStruct();
     EXPECT_TRUE(Shown(view.CasmArea));
     EXPECT_EQ(view.ListCasm->count(), 0);
