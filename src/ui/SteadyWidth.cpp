@@ -98,6 +98,16 @@ QScrollArea* NewSideScroll(QWidget* row)
     return new TSideScroll(row);
 }
 
+QScrollArea* NewPanelScroll(QWidget* panel)
+{
+    auto* area = new QScrollArea;
+    area->setObjectName(panel->objectName() + "Scroll");
+    area->setFrameShape(QFrame::NoFrame);
+    area->setWidgetResizable(true);
+    area->setWidget(panel);
+    return area;
+}
+
 void KeepTextFromWidening(QLabel& label)
 {
     label.setSizePolicy(QSizePolicy::Ignored, label.sizePolicy().verticalPolicy());

@@ -30,6 +30,7 @@
 #include <QMenu>
 #include <QMimeData>
 #include <QMouseEvent>
+#include <QScrollArea>
 #include <QSlider>
 #include <QSplitter>
 #include <QTreeWidget>
@@ -242,7 +243,9 @@ void TXgMemoryPage::BuildControls()
     });
     splitter->addWidget(ListView1);
     BuildEditor();
-    splitter->addWidget(PanelParamData);
+    // The note and part rows show only for some items: they scroll rather
+    // than make the window taller.
+    splitter->addWidget(NewPanelScroll(PanelParamData));
     splitter->setStretchFactor(0, 1);
     layout->addWidget(splitter, 1);
 
@@ -259,6 +262,13 @@ void TXgMemoryPage::BuildControls()
     // widen the window when the box first shows.
     ComboBox1->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
     ComboBox1->setMinimumContentsLength(20);
+    // Shown only while a row is chosen, and as high when hidden, so that
+    // choosing a row never makes the window taller.
+    for (QWidget* control : std::initializer_list<QWidget*>{TrackBar1, ComboBox1}) {
+        QSizePolicy policy = control->sizePolicy();
+        policy.setRetainSizeWhenHidden(true);
+        control->setSizePolicy(policy);
+    }
     bottom->addWidget(TrackBar1, 1);
     bottom->addWidget(ComboBox1);
     layout->addWidget(panelBot);

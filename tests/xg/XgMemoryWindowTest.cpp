@@ -192,11 +192,12 @@ TEST_F(XgMemoryWindow, AParameterChangeOfAnItemOpensItOnThePageFromEitherGrid)
     EXPECT_FALSE(page->ComboBoxNote->isHidden());
 }
 
-// Choosing a row shows its fields in the editor beside the list; no text
-// there may widen the window, which would push its buttons and status bar
-// off the screen. Every row of the shipped XG memory list is chosen in a
-// window as narrow as it opens on a small screen.
-TEST(XgMemoryWindowWidth, ChoosingAnyRowOfTheShippedListKeepsTheWindowsWidth)
+// Choosing a row shows its fields in the editor beside the list, its value
+// controls below it, and a note or part choice for some; none of it may make
+// the window larger, which would push its buttons and status bar off the
+// screen. Every row of the shipped XG memory list is chosen in a window as
+// small as it can be.
+TEST(XgMemoryWindowSize, ChoosingAnyRowOfTheShippedListKeepsTheWindowsSize)
 {
     TXgDataFolders folders;
     for (const char* name : {"xgmemory.ini", "xgtables.ini", "xgsys.ini"})
@@ -214,15 +215,15 @@ TEST(XgMemoryWindowWidth, ChoosingAnyRowOfTheShippedListKeepsTheWindowsWidth)
         ASSERT_GT(page->ListView1->topLevelItemCount(), 10);
         form.PageControl1->setCurrentWidget(form.TabSheetXgMemory);
         QCoreApplication::processEvents();
-        form.resize(form.minimumSizeHint().expandedTo(QSize(596, 480)));
+        form.resize(form.minimumSizeHint());
         QCoreApplication::processEvents();
-        const int width = form.width();
+        const QSize size = form.size();
         for (int row = 0; row < page->ListView1->topLevelItemCount(); ++row) {
             page->ListView1->clearSelection();
             page->ListView1->topLevelItem(row)->setSelected(true);
             QCoreApplication::sendPostedEvents();
             QCoreApplication::processEvents();
-            ASSERT_EQ(form.width(), width) << "row " << row << " \""
+            ASSERT_EQ(form.size(), size) << "row " << row << " \""
                                            << page->CellText(row, TXgMemoryPage::colName).toStdString() << "\"";
         }
     }
