@@ -27,6 +27,20 @@ namespace {
 const char* const kClipboardFile = "CasmCopy.ini";
 const char* const kRowFileFilter = "Ctab section for Yamaha style (*.Ctab)";
 
+// The channel name as a paste gives it back from the clipboard file, which
+// keeps each value on one line and the name up to its first zero byte.
+bool ClipboardKeepsChannelName(const CTAB& row)
+{
+    TIniSection section("0");
+    for (const auto& [key, value] : ClipboardKeys(row))
+        section.WriteString(key, value);
+    CTAB pasted;
+    ReadClipboardKeys(pasted, [&section](const std::string& key, const std::string& value) {
+        return section.ReadString(key, value);
+    });
+    return std::equal(row.Bytes + ctName, row.Bytes + ctName + kCtabNameLength, pasted.Bytes + ctName);
+}
+
 }  // namespace
 
 std::string TFormBrevanto::ClipboardPath() const
@@ -130,13 +144,32 @@ bool TFormBrevanto::SectionNamesTravel(const std::vector<CTAB*>& rows, const std
     return true;
 }
 
+bool TFormBrevanto::ChannelNamesTravel(const std::vector<CTAB*>& rows)
+{
+    // A channel name read from a CASM may hold a line break or bytes after
+    // a zero byte, which the clipboard file gives back as blanks.
+    for (const CTAB* row : rows) {
+        if (ClipboardKeepsChannelName(*row))
+            continue;
+        WindowSettings().ShowErrorMessage(
+            this,
+            "Nothing was copied. Section \"" + StyleRecordText(row->Section()).toStdString() + "\", channel " +
+                std::to_string(row->Bytes[ctSrc] + 1) +
+                ": the channel name holds a control character or a zero byte, which the clipboard file cannot "
+                "keep.\nEnter the channel name again first.",
+            LangText(366, "Error"));
+        return false;
+    }
+    return true;
+}
+
 void TFormBrevanto::CopyRows(bool cut)
 {
     std::vector<CTAB*> rows = MarkedInGridOrder();
     if (rows.empty() && CurrentRow())
         rows.push_back(CurrentRow());
     // Refused before the old clipboard file goes, so a refusal changes nothing.
-    if (!SectionNamesTravel(rows, "Nothing was copied."))
+    if (!SectionNamesTravel(rows, "Nothing was copied.") || !ChannelNamesTravel(rows))
         return;
     std::error_code error;
     std::filesystem::remove(ClipboardPath(), error);

@@ -301,6 +301,9 @@ private:
     // section name is one the clipboard file or a row file does not carry
     // back as it is.
     bool SectionNamesTravel(const std::vector<CTAB*>& rows, const std::string& nothingDone);
+    // False, after a message, when a row's channel name would come back from
+    // the clipboard file other than it is.
+    bool ChannelNamesTravel(const std::vector<CTAB*>& rows);
     std::vector<CTAB*> MarkedInGridOrder() const;
     void RemoveRows(const std::vector<CTAB*>& rows);
     void RepaintRow(int gridRow);

@@ -475,3 +475,44 @@ TEST_F(BrevantoRowsTest, ARowWhoseSectionNameTheClipboardCannotCarryIsNeitherCop
     Action("mCopy")->trigger();
     EXPECT_EQ(ReadText(DataFilePath("CasmCopy.ini")), ExpectedClipboardSection(0, "Main B", 8, "Rhythm  "));
 }
+
+// A channel name read from a CASM is eight bytes the clipboard file keeps
+// as text: a line break would come back as a blank, and the bytes after a
+// zero byte as blanks. Such a row is refused rather than pasted changed.
+TEST_F(BrevantoRowsTest, ARowWhoseChannelNameTheClipboardCannotCarryIsNeitherCopiedNorCut)
+{
+    const std::string before = ExpectedClipboardSection(0, "Intro A", 3, "Keys    ");
+    ASSERT_TRUE(WriteFileBytesReplacing(DataFilePath("CasmCopy.ini"), reinterpret_cast<const uint8_t*>(before.data()),
+                                        before.size()));
+    const struct {
+        const char* what;
+        std::string name;
+    } cases[] = {
+        {"a line break", "Ba\r\nss  "},
+        {"bytes after a zero byte", std::string("Bass\0xyz", 8)},
+    };
+    for (const auto& c : cases) {
+        TFormBrevanto& w = Open(Chunk("CASM", Group("Main A", {Chunk("Ctab", DefaultRecord(8, 8, c.name)),
+                                                              Chunk("Ctab", DefaultRecord(9, 9, "Bass"))})));
+        ASSERT_EQ(w.CtabRows.size(), 2u) << c.what;
+        for (const char* command : {"mCopy", "mCut"}) {
+            std::string text, title;
+            ThenMessage(text, title);
+            Select({1, 2});
+            Action(command)->trigger();
+            EXPECT_EQ(title, "Error") << c.what << ", " << command;
+            EXPECT_EQ(text.rfind("Nothing was copied.", 0), 0u) << text;
+            EXPECT_NE(text.find("channel name"), std::string::npos) << text;
+            EXPECT_EQ(w.CtabRows.size(), 2u) << c.what << ", " << command;
+            EXPECT_EQ(ReadText(DataFilePath("CasmCopy.ini")), before) << c.what << ", " << command;
+        }
+        // The other row copies as ever.
+        Action("mUnselAll")->trigger();
+        w.SetCurrentGridRow(2);
+        Action("mCopy")->trigger();
+        EXPECT_EQ(ReadText(DataFilePath("CasmCopy.ini")), ExpectedClipboardSection(0, "Main A", 9, "Bass    "))
+            << c.what;
+        ASSERT_TRUE(WriteFileBytesReplacing(DataFilePath("CasmCopy.ini"),
+                                            reinterpret_cast<const uint8_t*>(before.data()), before.size()));
+    }
+}
