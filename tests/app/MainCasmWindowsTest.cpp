@@ -145,6 +145,17 @@ protected:
         std::filesystem::last_write_time(MidiPath(), before + std::chrono::seconds(2));
     }
 
+    // "CASM Len:" in the status bar and the structure window's CASM line
+    // both tell the loaded CASM's length.
+    void ExpectCasmLengthShown(size_t length, const std::string& name = {}) const
+    {
+        EXPECT_EQ(CasmLength, length) << name;
+        EXPECT_EQ(window->StatusPanels[3]->text(), QString("CASM Len: %1").arg(length)) << name;
+        ASSERT_NE(FormStyleStruct, nullptr) << name;
+        EXPECT_TRUE(FormStyleStruct->CasmArea.Info->text().endsWith(QString("(%1 bytes)").arg(length)))
+            << name << ": " << FormStyleStruct->CasmArea.Info->text().toStdString();
+    }
+
     TOpenDialogs dialogs;
     TRecordingOpener opener;
     std::vector<std::string> modalShown;
@@ -733,10 +744,7 @@ TEST_F(MainCasmWindowsTest, EveryViewOfTheWorkingCasmFollowsEveryChange)
         ASSERT_TRUE(view) << c.name;
         EXPECT_EQ(view->ShownFile, CasmWorkFilePath()) << c.name;
         EXPECT_EQ(ShownLines(*view), DumpLines(file)) << c.name;
-        EXPECT_EQ(CasmLength, file.size()) << c.name;
-        EXPECT_EQ(window->StatusPanels[3]->text(), QString("CASM Len: %1").arg(file.size())) << c.name;
-        EXPECT_TRUE(FormStyleStruct->CasmArea.Info->text().endsWith(QString("(%1 bytes)").arg(file.size())))
-            << c.name << ": " << FormStyleStruct->CasmArea.Info->text().toStdString();
+        ExpectCasmLengthShown(file.size(), c.name);
         delete FormBrevanto;
         delete FormBrevanto2;
         delete FormStyleStruct;
@@ -769,11 +777,8 @@ TEST_F(MainCasmWindowsTest, TheFramesEditorsFileOpenIsFollowedByTheMainWindow)
     QCoreApplication::sendPostedEvents(window.get(), QEvent::MetaCall);
     EXPECT_TRUE(dialogs.answers.empty());
     EXPECT_EQ(testpaths::readFile(CasmWorkFilePath()), twoGroups) << "not written until the editor saves";
-    EXPECT_EQ(CasmLength, otherCasm.size());
-    EXPECT_EQ(window->StatusPanels[3]->text(), QString("CASM Len: %1").arg(otherCasm.size()));
+    ExpectCasmLengthShown(otherCasm.size());
     EXPECT_EQ(FormStyleStruct->ListCasm->count(), 1);
-    EXPECT_TRUE(FormStyleStruct->CasmArea.Info->text().endsWith(QString("(%1 bytes)").arg(otherCasm.size())))
-        << FormStyleStruct->CasmArea.Info->text().toStdString();
     delete FormBrevanto2;
     delete FormStyleStruct;
     BrevantoAdvanced = false;
