@@ -12,7 +12,7 @@ TFormControllers* FormControllers = nullptr;
 
 namespace {
 
-constexpr const char* kSection = "SelControllers";
+constexpr const char* kControllersSection = "SelControllers";
 
 // An item's controller number: the leading digits of its name.
 int ItemController(const QListWidgetItem& item)
@@ -49,7 +49,7 @@ void TFormControllers::FillList()
             continue;
         auto* item = new QListWidgetItem(QString::fromStdString(name), CheckListBox1);
         item->setFlags(item->flags() | Qt::ItemIsUserCheckable);
-        const bool chosen = !SettingsIni || SettingsIni->ReadBool(kSection, std::to_string(number), true);
+        const bool chosen = !SettingsIni || SettingsIni->ReadBool(kControllersSection, std::to_string(number), true);
         item->setCheckState(chosen ? Qt::Checked : Qt::Unchecked);
     }
 }
@@ -73,10 +73,10 @@ void TFormControllers::SaveChoices()
 {
     if (!SettingsIni)
         return;
-    SettingsIni->EraseSection(kSection);
+    SettingsIni->EraseSection(kControllersSection);
     for (int i = 0; i < CheckListBox1->count(); ++i)
         if (CheckListBox1->item(i)->checkState() != Qt::Checked)
-            SettingsIni->WriteBool(kSection, std::to_string(ItemController(*CheckListBox1->item(i))), false);
+            SettingsIni->WriteBool(kControllersSection, std::to_string(ItemController(*CheckListBox1->item(i))), false);
 }
 
 void TFormControllers::done(int result)

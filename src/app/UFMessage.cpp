@@ -16,7 +16,7 @@
 TMessageForm* MessageForm = nullptr;
 
 namespace {
-const int kIconSize = 48;
+const int kMessageIconSize = 48;
 }
 
 TMessageForm::TMessageForm(QWidget* owner) : QDialog(owner, Qt::Tool)
@@ -55,7 +55,7 @@ void TMessageForm::SetIcon(int icon)
     IconIndex = icon;
     const QIcon picture =
         style()->standardIcon(icon == 1 ? QStyle::SP_MessageBoxCritical : QStyle::SP_MessageBoxInformation);
-    IconLabel->setPixmap(picture.pixmap(kIconSize, kIconSize));
+    IconLabel->setPixmap(picture.pixmap(kMessageIconSize, kMessageIconSize));
 }
 
 void TMessageForm::showEvent(QShowEvent* event)

@@ -5,6 +5,7 @@
 #include "ui/DialogService.h"
 #include "ui/FormPersist.h"
 #include "ui/WindowSettings.h"
+#include "ui/SmallDialog.h"
 
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -33,21 +34,16 @@ const std::array<std::array<BrowseText, 3>, 2> kBrowse = {{
       {"CASM filename to import to style ...", "Additional data (*.add)", "add"}}},
 }};
 
-QString Text(int number, const char* english)
-{
-    return QString::fromStdString(LangText(number, english));
-}
-
 }  // namespace
 
 TFormPartFiles::TFormPartFiles(QWidget* owner, Kind kind) : QDialog(owner), kind_(kind)
 {
     const bool exporting = kind == Kind::Export;
     setObjectName(exporting ? "FormExport" : "FormImport");
-    setWindowTitle(exporting ? Text(264, "Export to ...") : Text(265, "Import from ..."));
+    setWindowTitle(exporting ? LangQ(264, "Export to ...") : LangQ(265, "Import from ..."));
 
     auto group = [this](const char* name, int number, const char* english, QLineEdit*& edit, Part part) {
-        auto* box = new QGroupBox(Text(number, english), this);
+        auto* box = new QGroupBox(LangQ(number, english), this);
         box->setObjectName(name);
         edit = new QLineEdit(box);
         edit->setMinimumWidth(380);
@@ -66,10 +62,10 @@ TFormPartFiles::TFormPartFiles(QWidget* owner, Kind kind) : QDialog(owner), kind
     EditCasm->setObjectName("EditCasm");
     EditAdd->setObjectName("EditAdd");
 
-    ActionButton = new QPushButton(exporting ? Text(261, "&Export") : Text(266, "&Import"), this);
+    ActionButton = new QPushButton(exporting ? LangQ(261, "&Export") : LangQ(266, "&Import"), this);
     ActionButton->setObjectName("ButtonAction");
     ActionButton->setDefault(true);
-    CancelButton = new QPushButton(Text(81, "&Cancel"), this);
+    CancelButton = new QPushButton(LangQ(81, "&Cancel"), this);
     CancelButton->setObjectName("ButtonCancel");
     CancelButton->setAutoDefault(false);
     connect(ActionButton, &QPushButton::clicked, this, &TFormPartFiles::ActionClick);

@@ -52,8 +52,8 @@ TFormSetup* FormSetup = nullptr;
 
 namespace {
 
-const char* const kSetup = "SETUP";
-const char* const kSkin = "Skin";
+const char* const kSetupDialogSection = "SETUP";
+const char* const kSetupDialogSkinSection = "Skin";
 // A public page about the instrument definition files "&Ins File" reads.
 const char* const kInsPage = "http://fileformats.archiveteam.org/wiki/Cakewalk_Instrument_Definition_File";
 const char* const kLanguageFilter = "Lng files (*.lng)";
@@ -463,8 +463,8 @@ void TFormSetup::LoadControls()
     loading_ = true;
     PageControl1->setCurrentIndex(0);
     CheckBoxFontScale->setChecked(::FontScale);
-    CheckBoxAutoUpdate->setChecked(ReadSetting(kSetup, "AutoUpdate", false));
-    CheckBoxShowHints->setChecked(ReadSetting(kSetup, "ShowHints", true));
+    CheckBoxAutoUpdate->setChecked(ReadSetting(kSetupDialogSection, "AutoUpdate", false));
+    CheckBoxShowHints->setChecked(ReadSetting(kSetupDialogSection, "ShowHints", true));
     CheckBoxContrast->setChecked(::CmContrast);
     OpeningCmContrast = ::CmContrast;
 
@@ -500,9 +500,9 @@ void TFormSetup::LoadControls()
     openingSkinName_ = skins ? skins->SkinName() : std::string(InternalSkinName);
     int skinRow = SkinSelector->findText(QString::fromStdString(openingSkinName_));
     SkinSelector->setCurrentIndex(std::max(skinRow, 0));
-    CheckBoxUseSkin->setChecked(ReadSetting(kSkin, "UseSkin", true));
+    CheckBoxUseSkin->setChecked(ReadSetting(kSetupDialogSkinSection, "UseSkin", true));
     SkinSelector->setEnabled(CheckBoxUseSkin->isChecked());
-    CheckBoxSkinEffects->setChecked(ReadSetting(kSkin, "SkinEffects", false));
+    CheckBoxSkinEffects->setChecked(ReadSetting(kSetupDialogSkinSection, "SkinEffects", false));
     loading_ = false;
 }
 
@@ -756,9 +756,9 @@ void TFormSetup::RestoreSkinOptions()
 {
     if (skinTouched_) {
         if (TSkinManager* skins = GetSkinManager())
-            skins->SetActive(ReadSetting(kSkin, "UseSkin", true));
+            skins->SetActive(ReadSetting(kSetupDialogSkinSection, "UseSkin", true));
         if (Main)
-            Main->SetSkinEffects(ReadSetting(kSkin, "SkinEffects", false));
+            Main->SetSkinEffects(ReadSetting(kSetupDialogSkinSection, "SkinEffects", false));
     }
     ::CmContrast = OpeningCmContrast;
     if (Main) {

@@ -25,6 +25,7 @@
 #include "ui/FormPersist.h"
 #include "ui/Opener.h"
 #include "ui/WindowSettings.h"
+#include "ui/SmallDialog.h"
 
 #include <QAction>
 #include <QContextMenuEvent>
@@ -45,11 +46,6 @@
 TFormStyleStruct* FormStyleStruct = nullptr;
 
 namespace {
-
-QString Text(int number, const char* english)
-{
-    return QString::fromStdString(LangText(number, english));
-}
 
 // The texts of a part's file dialogs (not translated).
 struct FILE_KIND {
@@ -264,10 +260,10 @@ void TFormStyleStruct::BuildMenus()
 
 void TFormStyleStruct::ApplyLanguage()
 {
-    setWindowTitle(Text(565, "Style structure"));
+    setWindowTitle(LangQ(565, "Style structure"));
     // "Show hints" off hides them through the main window's filter.
     auto hint = [](QToolButton* button, int number, const char* english) {
-        button->setToolTip(Text(number, english));
+        button->setToolTip(LangQ(number, english));
     };
     hint(MidiArea.Export, 567, "Export to MIDI file");
     hint(MidiArea.Import, 568, "Import from MIDI file");
@@ -289,21 +285,21 @@ void TFormStyleStruct::ApplyLanguage()
     auto fill = [this](TArea& area, int exportNumber, const char* exportText, int importNumber,
                        const char* importText, int editNumber, const char* editText, bool editDots) {
         area.Menu->clear();
-        area.Menu->addAction(Text(exportNumber, exportText), area.Export, &QToolButton::click);
-        area.Menu->addAction(Text(importNumber, importText), area.Import, &QToolButton::click);
-        area.Menu->addAction(Text(editNumber, editText) + (editDots ? " ..." : ""), area.Edit, &QToolButton::click);
+        area.Menu->addAction(LangQ(exportNumber, exportText), area.Export, &QToolButton::click);
+        area.Menu->addAction(LangQ(importNumber, importText), area.Import, &QToolButton::click);
+        area.Menu->addAction(LangQ(editNumber, editText) + (editDots ? " ..." : ""), area.Edit, &QToolButton::click);
     };
     fill(CasmArea, 570, "Export to CASM file", 571, "Import from CASM file", 572, "Edit CASM", true);
     fill(MdbArea, 584, "Export to MDB file", 585, "Import from MDB file", 586, "Edit MDB", false);
     fill(MhArea, 600, "Export to MH file", 599, "Import from MH file", 601, "Open MH file in external editor", false);
 
-    pmExportTrack->setText(Text(579, "Export track") + " ...");
-    pmAddTrack->setText(Text(580, "Add track") + " ...");
-    pmReplaceTrack->setText(Text(581, "Replace track") + " ...");
-    pmDeleteTrack->setText(Text(582, "Delete track"));
-    pmEditTrackExtern->setText(Text(583, "Edit track in external DAW") + " ...");
-    const QString create = Text(481, "Create");
-    const QString remove = Text(598, "Delete");
+    pmExportTrack->setText(LangQ(579, "Export track") + " ...");
+    pmAddTrack->setText(LangQ(580, "Add track") + " ...");
+    pmReplaceTrack->setText(LangQ(581, "Replace track") + " ...");
+    pmDeleteTrack->setText(LangQ(582, "Delete track"));
+    pmEditTrackExtern->setText(LangQ(583, "Edit track in external DAW") + " ...");
+    const QString create = LangQ(481, "Create");
+    const QString remove = LangQ(598, "Delete");
     pmCreateOts->setText(create + " OTS");
     pmCreateMdb->setText(create + " MDB");
     pmCreateMh->setText(create + " MH");
@@ -311,15 +307,15 @@ void TFormStyleStruct::ApplyLanguage()
     pmDeleteMdb->setText(remove + " MDB");
     pmDeleteMh->setText(remove + " MH");
     ListOts->setHeaderLabels(
-        {Text(608, "Name"), Text(609, "Size"), Text(610, "Notes"), Text(611, "Channels")});
-    ListMdb->setHeaderLabels({"\u2116", "TS", "BPM", Text(612, "Song Title"), Text(613, "Genre")});
+        {LangQ(608, "Name"), LangQ(609, "Size"), LangQ(610, "Notes"), LangQ(611, "Channels")});
+    ListMdb->setHeaderLabels({"\u2116", "TS", "BPM", LangQ(612, "Song Title"), LangQ(613, "Genre")});
 }
 
 // --- Showing the style.
 
 QString TFormStyleStruct::BytesText(uint64_t size)
 {
-    return QString::number(size) + " " + Text(595, "bytes");
+    return QString::number(size) + " " + LangQ(595, "bytes");
 }
 
 uint32_t TFormStyleStruct::MidiLength() const
@@ -334,7 +330,7 @@ void TFormStyleStruct::RefreshStyleParts()
 
 void TFormStyleStruct::UpdateView()
 {
-    QString caption = Text(565, "Style structure");
+    QString caption = LangQ(565, "Style structure");
     if (!main_->OpenDialogFileName.empty())
         caption += ": " + QString::fromStdString(BaseName(main_->OpenDialogFileName));
     setWindowTitle(caption);
@@ -441,7 +437,7 @@ void TFormStyleStruct::ButtonImportMIDIClick()
         return;
     std::vector<uint8_t> bytes;
     if (!ReadWholeFile(path, bytes) || bytes.empty()) {
-        main_->StatusPanels[3]->setText(Text(83, "Unable to open the file..."));
+        main_->StatusPanels[3]->setText(LangQ(83, "Unable to open the file..."));
         return;
     }
     main_->TakeExternalMidi(std::move(bytes));  // refills this window too

@@ -8,6 +8,7 @@
 #include "ui/DialogService.h"
 #include "ui/DisplayText.h"
 #include "ui/WindowSettings.h"
+#include "ui/SmallDialog.h"
 
 #include <QCoreApplication>
 #include <QGroupBox>
@@ -27,14 +28,9 @@ TFormUpgrade* FormUpgrade = nullptr;
 
 namespace {
 
-constexpr int kIconSize = 16;
+constexpr int kUpgradeIconSize = 16;
 // Release notes beyond this size are refused: they are a page of text.
 constexpr qsizetype kMaxNotesBytes = 1 << 20;
-
-QString Text(int number, const char* english)
-{
-    return QString::fromStdString(LangText(number, english));
-}
 
 void DrawLetterI(QPainter& p, const QColor& colour)
 {
@@ -119,7 +115,7 @@ QIcon DrawIcon(int index)
 {
     static void (*const painters[UpgradeIconCount])(QPainter&) = {
         DrawInformation, DrawCheckMark, DrawVote, DrawBeetle, DrawWarning, DrawInformationSquare, DrawTag};
-    QPixmap pixmap(kIconSize, kIconSize);
+    QPixmap pixmap(kUpgradeIconSize, kUpgradeIconSize);
     pixmap.fill(Qt::transparent);
     QPainter painter(&pixmap);
     painter.setRenderHint(QPainter::Antialiasing);
@@ -141,13 +137,13 @@ QTreeWidget* NewTree(const char* name)
     auto* tree = new QTreeWidget;
     tree->setObjectName(name);
     tree->setHeaderHidden(true);
-    tree->setIconSize(QSize(kIconSize, kIconSize));
+    tree->setIconSize(QSize(kUpgradeIconSize, kUpgradeIconSize));
     return tree;
 }
 
 QString ErrorTitle()
 {
-    return Text(366, "Error");
+    return LangQ(366, "Error");
 }
 
 // What the answer calls for: an error box, the update window or the note
@@ -252,8 +248,8 @@ QIcon UpgradeIcon(int index)
 TFormUpgrade::TFormUpgrade(QWidget* owner) : QDialog(owner)
 {
     setObjectName("FormUpgrade");
-    setWindowTitle(Text(462, "Program update"));
-    InstalledLabel = new QLabel(Text(466, "Installed version"));
+    setWindowTitle(LangQ(462, "Program update"));
+    InstalledLabel = new QLabel(LangQ(466, "Installed version"));
     VersionLabel = new QLabel("--------");
     VersionLabel->setObjectName("VersionLabel");
     if (GetFileVersion(QCoreApplication::applicationFilePath().toStdString(), Installed)) {
@@ -262,7 +258,7 @@ TFormUpgrade::TFormUpgrade(QWidget* owner) : QDialog(owner)
         bold.setBold(true);
         VersionLabel->setFont(bold);
     }
-    UpdateButton = new QPushButton(Text(467, "Update"));
+    UpdateButton = new QPushButton(LangQ(467, "Update"));
     UpdateButton->setObjectName("UpdateButton");
     connect(UpdateButton, &QPushButton::clicked, this, [this] { done(1); });
     auto* top = new QHBoxLayout;
@@ -273,7 +269,7 @@ TFormUpgrade::TFormUpgrade(QWidget* owner) : QDialog(owner)
 
     ReleaseTree = NewTree("ReleaseTree");
     PlansTree = NewTree("PlansTree");
-    AuthorGroup = new QGroupBox(Text(475, "From the author"));
+    AuthorGroup = new QGroupBox(LangQ(475, "From the author"));
     AuthorNote = new QPlainTextEdit("Thank you for using Brevanto.");
     AuthorNote->setObjectName("AuthorNote");
     AuthorNote->setReadOnly(true);
@@ -285,8 +281,8 @@ TFormUpgrade::TFormUpgrade(QWidget* owner) : QDialog(owner)
     plansLayout->addWidget(AuthorGroup, 1);
 
     Pages = new QTabWidget;
-    Pages->addTab(ReleaseTree, " " + Text(471, "Release Information") + " ");
-    Pages->addTab(plansPage, " " + Text(472, "Plans") + " ");
+    Pages->addTab(ReleaseTree, " " + LangQ(471, "Release Information") + " ");
+    Pages->addTab(plansPage, " " + LangQ(472, "Plans") + " ");
     Pages->setCurrentIndex(0);
 
     auto* layout = new QVBoxLayout(this);

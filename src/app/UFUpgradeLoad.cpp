@@ -5,6 +5,7 @@
 #include "services/ReleaseNotes.h"
 #include "services/StyleSave.h"
 #include "ui/WindowSettings.h"
+#include "ui/SmallDialog.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -21,12 +22,7 @@ TFormUpgradeLoad* FormUpgradeLoad = nullptr;
 
 namespace {
 
-QString Text(int number, const char* english)
-{
-    return QString::fromStdString(LangText(number, english));
-}
-
-std::string ErrorTitle()
+std::string LoadErrorTitle()
 {
     return LangText(366, "Error");
 }
@@ -38,14 +34,14 @@ TFormUpgradeLoad::TFormUpgradeLoad(QWidget* owner)
 {
     setObjectName("FormUpgradeLoad");
     setAttribute(Qt::WA_DeleteOnClose);
-    setWindowTitle(Text(469, "Download"));
-    InfoLabel = new QLabel(Text(468, "The Brevanto update is being downloaded"));
+    setWindowTitle(LangQ(469, "Download"));
+    InfoLabel = new QLabel(LangQ(468, "The Brevanto update is being downloaded"));
     ProgressLabel = new QLabel("---");
     ProgressLabel->setObjectName("ProgressLabel");
     ProgressBar = new QProgressBar;
     ProgressBar->setTextVisible(false);
     ProgressBar->setValue(0);
-    BreakButton = new QPushButton(Text(470, "Break"));
+    BreakButton = new QPushButton(LangQ(470, "Break"));
     BreakButton->setObjectName("BreakButton");
     connect(BreakButton, &QPushButton::clicked, this, &TFormUpgradeLoad::BreakClick);
     connect(&http_, &THttpsGet::Progress, this, &TFormUpgradeLoad::OnProgress);
@@ -163,14 +159,14 @@ void TFormUpgradeLoad::Report(const HTTPS_RESULT& result)
     if (saved)
         SaveFile();
     else if (!writeError_.isEmpty())
-        ShowErrorMessage(this, SaveFailedText(TargetFileName(), writeError_.toStdString()), ErrorTitle());
+        ShowErrorMessage(this, SaveFailedText(TargetFileName(), writeError_.toStdString()), LoadErrorTitle());
     else if (result.Failed)
-        ShowErrorMessage(this, HttpGetErrorText(result.ErrorText, result.Status), ErrorTitle());
+        ShowErrorMessage(this, HttpGetErrorText(result.ErrorText, result.Status), LoadErrorTitle());
     else if (!BreakFlag && (result.Status >= 400 || !bodyArrived_))
         ShowErrorMessage(this,
                          LangText(463, "Failed to download update file") + "\n" + kInstallerFileName + "...\n" +
                              result.StatusText.toStdString(),
-                         ErrorTitle());
+                         LoadErrorTitle());
     file_.reset();  // not committed: the unfinished file is removed
     close();
 }
@@ -178,7 +174,7 @@ void TFormUpgradeLoad::Report(const HTTPS_RESULT& result)
 void TFormUpgradeLoad::SaveFile()
 {
     if (!file_->commit()) {
-        ShowErrorMessage(this, SaveFailedText(TargetFileName(), file_->errorString().toStdString()), ErrorTitle());
+        ShowErrorMessage(this, SaveFailedText(TargetFileName(), file_->errorString().toStdString()), LoadErrorTitle());
         return;
     }
     ShowInfoMessage(this, LangText(469, "Download") + ":\n" + TargetFileName(), LangText(462, "Program update"));

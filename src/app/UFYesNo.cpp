@@ -16,7 +16,7 @@
 TFormYesNo* FormYesNo = nullptr;
 
 namespace {
-const int kIconSize = 48;
+const int kYesNoIconSize = 48;
 }
 
 TFormYesNo::TFormYesNo(QWidget* owner) : QDialog(owner, Qt::Tool)
@@ -32,7 +32,7 @@ TFormYesNo::TFormYesNo(QWidget* owner) : QDialog(owner, Qt::Tool)
     IconLabel = new QLabel(this);
     IconLabel->setObjectName("IconLabel");
     IconLabel->setAlignment(Qt::AlignTop | Qt::AlignHCenter);
-    IconLabel->setPixmap(style()->standardIcon(QStyle::SP_MessageBoxQuestion).pixmap(kIconSize, kIconSize));
+    IconLabel->setPixmap(style()->standardIcon(QStyle::SP_MessageBoxQuestion).pixmap(kYesNoIconSize, kYesNoIconSize));
     // Buttons of the platform's size and order. Each answers Return and
     // keypad Enter while it has the focus; "Yes" has it first.
     Buttons = new QDialogButtonBox(this);

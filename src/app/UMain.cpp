@@ -47,6 +47,7 @@
 #include <QStandardItemModel>
 #include <QStatusBar>
 #include "ui/EventGridView.h"
+#include "ui/SmallDialog.h"
 #include <QTimer>
 #include <QVBoxLayout>
 
@@ -96,11 +97,6 @@ const std::array<int, 9> kHeaderWidths = {40, 37, 46, 41, 89, 48, 130, 133, 236}
 const std::array<int, 9> kAutosizePercent = {0, 4, 4, 7, 10, 4, 20, 20, 31};
 const std::array<int, 7> kStatusWidths = {70, 70, 100, 120, 120, 110, 50};
 
-
-QString Text(int number, const std::string& english)
-{
-    return QString::fromStdString(LangText(number, english));
-}
 
 }  // namespace
 
@@ -203,7 +199,7 @@ TMain::~TMain()
 
 QAction* TMain::AddCommand(QMenu* menu, int number, const char* english, const QKeySequence& shortcut, bool dots)
 {
-    QString caption = Text(number, english);
+    QString caption = LangQ(number, english);
     if (dots)
         caption += " ...";
     QAction* action = menu->addAction(caption);
@@ -218,7 +214,7 @@ QAction* TMain::AddCommand(QMenu* menu, int number, const char* english, const Q
 void TMain::BuildMenus()
 {
     QMenuBar* bar = menuBar();
-    mFile = bar->addMenu(Text(1, "&File"));
+    mFile = bar->addMenu(LangQ(1, "&File"));
     mOpen = AddCommand(mFile, 2, "&Open...", QKeySequence("Ctrl+O"));
     mOpen->setEnabled(true);
     connect(mOpen, &QAction::triggered, this, &TMain::mOpenClick);
@@ -236,15 +232,15 @@ void TMain::BuildMenus()
     mExit->setEnabled(true);
     connect(mExit, &QAction::triggered, this, &TMain::mExitClick);
 
-    mEdit = bar->addMenu(Text(8, "&Edit"));
+    mEdit = bar->addMenu(LangQ(8, "&Edit"));
     mEditMIDI = AddCommand(mEdit, 569, "Edit MIDI in external DAW");
-    QMenu* select = mSelectMenu = mEdit->addMenu(Text(9, "Select"));
+    QMenu* select = mSelectMenu = mEdit->addMenu(LangQ(9, "Select"));
     mSelEvents = AddCommand(select, 22, "Events ...", QKeySequence("Ctrl+E"));
     mSelSection = AddCommand(select, 23, "Section");
     mSelAll = AddCommand(select, 24, "All");
     mControlChange = select->addAction("Control Change ...");
     mControlChange->setEnabled(false);
-    QMenu* unselect = mUnselectMenu = mEdit->addMenu(Text(10, "Unselect"));
+    QMenu* unselect = mUnselectMenu = mEdit->addMenu(LangQ(10, "Unselect"));
     mUnselSection = AddCommand(unselect, 23, "Section", QKeySequence("Ctrl+Alt+S"));
     mUnselAll = AddCommand(unselect, 24, "All", QKeySequence("Ctrl+Alt+A"));
     mTextSearch = AddCommand(mEdit, 436, "Text search ...", QKeySequence("Ctrl+F"));
@@ -269,7 +265,7 @@ void TMain::BuildMenus()
     pmSaveSelectedFile = AddCommand(mEdit, 685, "Save selected to file", {}, true);
     pmInsertfromfile = AddCommand(mEdit, 686, "Insert from file", {}, true);
 
-    mView = bar->addMenu(Text(25, "&View"));
+    mView = bar->addMenu(LangQ(25, "&View"));
     mBrevanto = AddCommand(mView, 26, "Brevanto", QKeySequence("F9"));
     mCASMHex = AddCommand(mView, 27, "CASM &Hex data");
     mStyleStruct = AddCommand(mView, 565, "Style structure ...", QKeySequence("Ctrl+S"));
@@ -280,7 +276,7 @@ void TMain::BuildMenus()
     mInstruments = AddCommand(mView, 28, "&Instruments ...", QKeySequence("F7"));
     mPlayer = AddCommand(mView, 29, "&Player ...", QKeySequence("Ctrl+P"));
 
-    mCreate = bar->addMenu(Text(31, "&Create"));
+    mCreate = bar->addMenu(LangQ(31, "&Create"));
     mCreateCASM = AddCommand(mCreate, 32, "Create CASM &section", QKeySequence("F4"));
     mSFF2toSFF1 = AddCommand(mCreate, 550, "Convert SFF2 > SFF1");
     mSFF1toSFF2 = AddCommand(mCreate, 551, "Convert SFF1 > SFF2");
@@ -288,7 +284,7 @@ void TMain::BuildMenus()
     connect(mSFF2toSFF1, &QAction::triggered, this, &TMain::mSFF2toSFF1Click);
     connect(mSFF1toSFF2, &QAction::triggered, this, &TMain::mSFF1toSFF2Click);
 
-    mHelp = bar->addMenu(Text(35, "&Help"));
+    mHelp = bar->addMenu(LangQ(35, "&Help"));
     mContents = AddCommand(mHelp, 36, "&Contents ...", QKeySequence("F1"));
     mContents->setEnabled(true);
     connect(mContents, &QAction::triggered, this, &TMain::mContentsClick);
@@ -394,9 +390,9 @@ void TMain::BuildTopPanel()
                                 QListWidget*& list, int hintNumber, const char* hint) {
         auto* panel = new QWidget;
         panel->setObjectName(name);
-        label = new QLabel(Text(number, heading), panel);
+        label = new QLabel(LangQ(number, heading), panel);
         list = new QListWidget(panel);
-        list->setToolTip(Text(hintNumber, hint));
+        list->setToolTip(LangQ(hintNumber, hint));
         auto* layout = new QVBoxLayout(panel);
         layout->setContentsMargins(2, 2, 2, 2);
         layout->addWidget(label);
@@ -413,7 +409,7 @@ void TMain::BuildTopPanel()
 
     FindGroup = new QWidget;
     FindGroup->setObjectName("Panel5");
-    FindHeading = new QLabel(Text(41, "Find"), FindGroup);
+    FindHeading = new QLabel(LangQ(41, "Find"), FindGroup);
     FindKindCombo = new QComboBox(FindGroup);
     FindKindCombo->setObjectName("FindKindCombo");
     for (const char* item : FindKindNames)
@@ -421,7 +417,7 @@ void TMain::BuildTopPanel()
     FindChanCombo = new QComboBox(FindGroup);
     FindChanCombo->setObjectName("FindChanCombo");
     FillChannelCombo();
-    NextButton = new QPushButton(Text(42, "&Next"), FindGroup);
+    NextButton = new QPushButton(LangQ(42, "&Next"), FindGroup);
     auto* findLayout = new QVBoxLayout(FindGroup);
     findLayout->setContentsMargins(2, 2, 2, 2);
     findLayout->addWidget(FindHeading);
@@ -443,15 +439,15 @@ void TMain::BuildTopPanel()
         layout->addStretch(1);
         return panel;
     };
-    EditButton = new QPushButton(Text(43, "Edit"));
-    InsertButton = new QPushButton(Text(44, "Insert"));
-    DeleteButton = new QPushButton(Text(45, "Delete"));
-    UpButton = new QPushButton(Text(46, "Up"));
-    DownButton = new QPushButton(Text(47, "Down"));
-    StructureButton = new QPushButton(Text(566, "Structure"));
+    EditButton = new QPushButton(LangQ(43, "Edit"));
+    InsertButton = new QPushButton(LangQ(44, "Insert"));
+    DeleteButton = new QPushButton(LangQ(45, "Delete"));
+    UpButton = new QPushButton(LangQ(46, "Up"));
+    DownButton = new QPushButton(LangQ(47, "Down"));
+    StructureButton = new QPushButton(LangQ(566, "Structure"));
     Panels[4] = makeButtonPanel("Panel6", {EditButton, InsertButton, DeleteButton});
     Panels[5] = makeButtonPanel("Panel7", {UpButton, DownButton, StructureButton});
-    CasmButton = new QPushButton(Text(48, "CASM"));
+    CasmButton = new QPushButton(LangQ(48, "CASM"));
     Casm2Button = new QPushButton(" CASM 2");
     QWidget* casmPanel = makeButtonPanel("CasmPanel", {CasmButton, Casm2Button});
     // The buttons' commands arrive with the grid editing, the style structure
@@ -517,9 +513,9 @@ void TMain::FillChannelCombo()
 {
     int index = FindChanCombo->currentIndex();
     FindChanCombo->clear();
-    FindChanCombo->addItem(Text(49, "Any"));
+    FindChanCombo->addItem(LangQ(49, "Any"));
     for (int channel = 1; channel <= ChannelCount; ++channel)
-        FindChanCombo->addItem(Text(50, "Chan") + QString::number(channel));
+        FindChanCombo->addItem(LangQ(50, "Chan") + QString::number(channel));
     FindChanCombo->setCurrentIndex(index < 0 ? 0 : index);
 }
 
@@ -584,7 +580,7 @@ void TMain::FormCreate()
 {
     OpenSettings("Brevanto.ini");
     LoadSkinSettings();
-    setWindowTitle(Text(0, kCaption));
+    setWindowTitle(LangQ(0, kCaption));
     pmAutosize->setChecked(SettingsIni->ReadBool("Main", "AutoSize", true));
     FontScale = SettingsIni->ReadBool("Main", "FontScale", true);
     if (!FontScale)
@@ -599,7 +595,7 @@ void TMain::FormCreate()
 void TMain::SetCaptionFile(const std::string& fileName)
 {
     CaptionFileName = fileName;
-    setWindowTitle(Text(0, kCaption) + QString::fromStdString(fileName));
+    setWindowTitle(LangQ(0, kCaption) + QString::fromStdString(fileName));
 }
 
 void TMain::LoadXgModel()
@@ -752,7 +748,7 @@ void TMain::ApplyLanguage()
     // The file the caption names stays named in the new language.
     SetCaptionFile(CaptionFileName);
     for (const CaptionText& c : captions_) {
-        QString caption = Text(c.Number, c.English);
+        QString caption = LangQ(c.Number, c.English);
         c.Set(c.Dots ? caption + " ..." : caption);
     }
     FillChannelCombo();

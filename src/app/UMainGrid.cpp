@@ -20,13 +20,9 @@
 #include <QListWidget>
 #include <QMouseEvent>
 #include "ui/EventGridView.h"
+#include "ui/SmallDialog.h"
 
 namespace {
-
-QString Text(int number, const std::string& english)
-{
-    return QString::fromStdString(LangText(number, english));
-}
 
 // List items keep the text's bytes beside what they show, so a lookup
 // compares the bytes the file holds.
@@ -242,7 +238,7 @@ void TMain::PaintEventRow(int row)
 
 void TMain::ShowMarkCount()
 {
-    StatusPanels[6]->setText(Text(124, "Selected events:") + " " + QString::number(CountMarkedRows()));
+    StatusPanels[6]->setText(LangQ(124, "Selected events:") + " " + QString::number(CountMarkedRows()));
 }
 
 void TMain::ShowSectionStatus()

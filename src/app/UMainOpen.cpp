@@ -25,16 +25,12 @@
 #include <QMenu>
 #include <QPushButton>
 #include "ui/EventGridView.h"
+#include "ui/SmallDialog.h"
 
 #include <algorithm>
 #include <filesystem>
 
 namespace {
-
-QString Text(int number, const std::string& english)
-{
-    return QString::fromStdString(LangText(number, english));
-}
 
 const QStringList& OpenFilters()
 {
@@ -89,7 +85,7 @@ void TMain::mOpenClick()
     if (!isActiveWindow() || Reading)
         return;
     TFileDialogRequest request;
-    request.Title = Text(78, "Open file ...");
+    request.Title = LangQ(78, "Open file ...");
     request.Folder = QString::fromStdString(OpenDialogFolder);
     request.Filters = OpenFilters();
     request.FilterIndex = OpenDialogFilterIndex;
@@ -180,8 +176,8 @@ int TMain::ReadMidiPart(TMemStream& stream)
     SetMenusEnabled(true);
     Reading = false;
     StatusPanels[0]->setText("SMF0");
-    StatusPanels[1]->setText(Text(84, "Trks: ") + "1");
-    StatusPanels[2]->setText(Text(85, "Tick/4: ") + QString::number(StyleEvents->Division));
+    StatusPanels[1]->setText(LangQ(84, "Trks: ") + "1");
+    StatusPanels[2]->setText(LangQ(85, "Tick/4: ") + QString::number(StyleEvents->Division));
     return code;
 }
 
@@ -190,7 +186,7 @@ void TMain::OpenStyleFile()
     StatusPanels[4]->clear();
     std::vector<uint8_t> bytes;
     if (!ReadStyleFile(OpenDialogFileName, bytes)) {
-        StatusPanels[3]->setText(Text(83, "Unable to open the file..."));
+        StatusPanels[3]->setText(LangQ(83, "Unable to open the file..."));
         return;
     }
     TMemStream stream(std::move(bytes));

@@ -21,8 +21,8 @@
 namespace {
 
 const char* const kMain = "Main";
-const char* const kSetup = "SETUP";
-const char* const kSkin = "Skin";
+const char* const kSettingsSetupSection = "SETUP";
+const char* const kSettingsSkinSection = "Skin";
 
 std::string Key(const char* word, int index)
 {
@@ -267,11 +267,11 @@ void TMain::EnsureKeys()
             ini.WriteBool(section, key, value);
     };
     ensure(kMain, "AutoSize", pmAutosize->isChecked());
-    ensure(kSetup, "AutoUpdate", false);
-    ensure(kSetup, "ShowHints", hintsShown_);
-    ensure(kSetup, "CmContrast", CmContrast);
-    ensure(kSkin, "UseSkin", SkinManager.Active());
-    ensure(kSkin, "SkinEffects", SkinManager.Effects());
+    ensure(kSettingsSetupSection, "AutoUpdate", false);
+    ensure(kSettingsSetupSection, "ShowHints", hintsShown_);
+    ensure(kSettingsSetupSection, "CmContrast", CmContrast);
+    ensure(kSettingsSkinSection, "UseSkin", SkinManager.Active());
+    ensure(kSettingsSkinSection, "SkinEffects", SkinManager.Effects());
 }
 
 void TMain::LoadSkinSettings()
@@ -281,16 +281,16 @@ void TMain::LoadSkinSettings()
     if (FolderExists(skins))
         SkinManager.SetSkinDir(skins + "/");
     else
-        SkinManager.SetSkinDir(ini.ReadString(kSkin, "SkinDir", SkinManager.SkinDir()));
-    SkinManager.SetSkinName(ini.ReadString(kSkin, "SkinName", SkinManager.SkinName()));
-    SkinManager.SetActive(ini.ReadBool(kSkin, "UseSkin", true));
-    SetSkinEffects(ini.ReadBool(kSkin, "SkinEffects", false));
+        SkinManager.SetSkinDir(ini.ReadString(kSettingsSkinSection, "SkinDir", SkinManager.SkinDir()));
+    SkinManager.SetSkinName(ini.ReadString(kSettingsSkinSection, "SkinName", SkinManager.SkinName()));
+    SkinManager.SetActive(ini.ReadBool(kSettingsSkinSection, "UseSkin", true));
+    SetSkinEffects(ini.ReadBool(kSettingsSkinSection, "SkinEffects", false));
 }
 
 void TMain::SaveSkinSettings()
 {
-    SettingsIni->WriteString(kSkin, "SkinName", SkinManager.SkinName());
-    SettingsIni->WriteString(kSkin, "SkinDir", SkinManager.SkinDir());
+    SettingsIni->WriteString(kSettingsSkinSection, "SkinName", SkinManager.SkinName());
+    SettingsIni->WriteString(kSettingsSkinSection, "SkinDir", SkinManager.SkinDir());
 }
 
 void TMain::SetSkinEffects(bool on)

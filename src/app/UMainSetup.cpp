@@ -18,8 +18,8 @@
 
 namespace {
 
-const char* const kSetup = "SETUP";
-const char* const kSkin = "Skin";
+const char* const kMainSetupSection = "SETUP";
+const char* const kMainSetupSkinSection = "Skin";
 
 }  // namespace
 
@@ -41,23 +41,23 @@ void TMain::mSetupClick()
                 FormStyleStruct->ApplyLanguage();
         }
         const bool useSkin = setup->CheckBoxUseSkin->isChecked();
-        SettingsIni->WriteBool(kSkin, "UseSkin", useSkin);
+        SettingsIni->WriteBool(kMainSetupSkinSection, "UseSkin", useSkin);
         SkinManager.SetActive(useSkin);
         const bool effects = setup->CheckBoxSkinEffects->isChecked();
-        SettingsIni->WriteBool(kSkin, "SkinEffects", effects);
+        SettingsIni->WriteBool(kMainSetupSkinSection, "SkinEffects", effects);
         SetSkinEffects(effects);
         const std::string insFile = setup->EditInsFile->text().toStdString();
         if (insFile != InsFile) {
             InsFile = FileExists(insFile) ? insFile : std::string();
             CakeIns.FileName = InsFile;
         }
-        SettingsIni->WriteBool(kSetup, "AutoUpdate", setup->CheckBoxAutoUpdate->isChecked());
+        SettingsIni->WriteBool(kMainSetupSection, "AutoUpdate", setup->CheckBoxAutoUpdate->isChecked());
         SetHintsShown(setup->CheckBoxShowHints->isChecked());
-        SettingsIni->WriteBool(kSetup, "ShowHints", HintsShown());
+        SettingsIni->WriteBool(kMainSetupSection, "ShowHints", HintsShown());
         const bool contrast = setup->CheckBoxContrast->isChecked();
         if (contrast != setup->OpeningCmContrast) {
             CmContrast = contrast;
-            SettingsIni->WriteBool(kSetup, "CmContrast", contrast);
+            SettingsIni->WriteBool(kMainSetupSection, "CmContrast", contrast);
             RepaintCasmWindows();
         }
         ApplyGridColors();

@@ -23,7 +23,7 @@ TFormAssign2* FormAssign2 = nullptr;
 
 namespace {
 
-const char* const kSection = "FormAssign2";
+const char* const kAssignSection = "FormAssign2";
 
 QStringList ChannelItems()
 {
@@ -48,7 +48,7 @@ bool IsTenHexDigits(const std::string& text)
 
 }  // namespace
 
-TFormAssign2::TFormAssign2(QWidget* owner) : TCasmDialog(owner, kSection)
+TFormAssign2::TFormAssign2(QWidget* owner) : TCasmDialog(owner, kAssignSection)
 {
     setWindowTitle(Lang(589, "Assign ... to Src channel"));
     BuildControls();
@@ -126,17 +126,17 @@ void TFormAssign2::LoadValues()
 {
     if (!SettingsIni)
         return;
-    EditName->setText(QString::fromStdString(SettingsIni->ReadString(kSection, "Name", "")));
-    ComboBoxDst->setCurrentIndex(SettingsIni->ReadInteger(kSection, "Dst", 0));
-    FrameNoteMute->NoteMute = uint16_t(SettingsIni->ReadInteger(kSection, "NoteMute", 4095));
+    EditName->setText(QString::fromStdString(SettingsIni->ReadString(kAssignSection, "Name", "")));
+    ComboBoxDst->setCurrentIndex(SettingsIni->ReadInteger(kAssignSection, "Dst", 0));
+    FrameNoteMute->NoteMute = uint16_t(SettingsIni->ReadInteger(kAssignSection, "NoteMute", 4095));
     FrameChordMute->ChordMute = CHORDMUTE();
-    const std::string hex = SettingsIni->ReadString(kSection, "ChordMute", "03FFFFFFFF");
+    const std::string hex = SettingsIni->ReadString(kAssignSection, "ChordMute", "03FFFFFFFF");
     if (IsTenHexDigits(hex))
         FrameChordMute->ChordMute.FromHex(hex);
-    ComboBoxChordRoot->setCurrentIndex(SettingsIni->ReadInteger(kSection, "ChordRoot", 0));
-    ComboBoxChordType->setCurrentIndex(SettingsIni->ReadInteger(kSection, "ChordType", 0));
-    CheckBoxAutoStart->setChecked(SettingsIni->ReadBool(kSection, "AutoStart", false));
-    CheckBoxReadOnly->setChecked(SettingsIni->ReadBool(kSection, "ReadOnly", false));
+    ComboBoxChordRoot->setCurrentIndex(SettingsIni->ReadInteger(kAssignSection, "ChordRoot", 0));
+    ComboBoxChordType->setCurrentIndex(SettingsIni->ReadInteger(kAssignSection, "ChordType", 0));
+    CheckBoxAutoStart->setChecked(SettingsIni->ReadBool(kAssignSection, "AutoStart", false));
+    CheckBoxReadOnly->setChecked(SettingsIni->ReadBool(kAssignSection, "ReadOnly", false));
     FrameNoteMute->update();
 }
 
@@ -144,14 +144,14 @@ void TFormAssign2::FormClose()
 {
     if (!SettingsIni)
         return;
-    SettingsIni->WriteString(kSection, "Name", EditName->text().toStdString());
-    SettingsIni->WriteInteger(kSection, "Dst", ComboBoxDst->currentIndex());
-    SettingsIni->WriteInteger(kSection, "NoteMute", FrameNoteMute->NoteMute);
-    SettingsIni->WriteString(kSection, "ChordMute", FrameChordMute->ChordMute.ToHex());
-    SettingsIni->WriteInteger(kSection, "ChordRoot", ComboBoxChordRoot->currentIndex());
-    SettingsIni->WriteInteger(kSection, "ChordType", ComboBoxChordType->currentIndex());
-    SettingsIni->WriteBool(kSection, "AutoStart", CheckBoxAutoStart->isChecked());
-    SettingsIni->WriteBool(kSection, "ReadOnly", CheckBoxReadOnly->isChecked());
+    SettingsIni->WriteString(kAssignSection, "Name", EditName->text().toStdString());
+    SettingsIni->WriteInteger(kAssignSection, "Dst", ComboBoxDst->currentIndex());
+    SettingsIni->WriteInteger(kAssignSection, "NoteMute", FrameNoteMute->NoteMute);
+    SettingsIni->WriteString(kAssignSection, "ChordMute", FrameChordMute->ChordMute.ToHex());
+    SettingsIni->WriteInteger(kAssignSection, "ChordRoot", ComboBoxChordRoot->currentIndex());
+    SettingsIni->WriteInteger(kAssignSection, "ChordType", ComboBoxChordType->currentIndex());
+    SettingsIni->WriteBool(kAssignSection, "AutoStart", CheckBoxAutoStart->isChecked());
+    SettingsIni->WriteBool(kAssignSection, "ReadOnly", CheckBoxReadOnly->isChecked());
 }
 
 void TFormAssign2::CheckBoxSelectNameClick()

@@ -54,7 +54,7 @@ TFormBrevanto* FormBrevanto = nullptr;
 
 namespace {
 
-const char* const kSection = "Brevanto";
+const char* const kTableEditorSection = "Brevanto";
 const char* const kGridSection = "FormBrevanto";
 
 // Column widths in percent; the Yamaha tick changes six of them.
@@ -486,7 +486,7 @@ void TFormBrevanto::ApplyLanguage()
 void TFormBrevanto::FormCreate()
 {
     if (SettingsIni)
-        showYamaha_ = SettingsIni->ReadBool(kSection, "ShowYamahaChannel", true);
+        showYamaha_ = SettingsIni->ReadBool(kTableEditorSection, "ShowYamahaChannel", true);
     mShowYamaha->setChecked(showYamaha_);
     Loaded = false;
     Loaded = LoadCasmFile(path_);
@@ -1318,14 +1318,14 @@ void TFormBrevanto::LoadSettings()
         return;
     TFastIniFile& ini = *SettingsIni;
     const QRect bounds = geometry();
-    StoredBounds = QRect(ini.ReadInteger(kSection, "Left", bounds.left()), ini.ReadInteger(kSection, "Top", bounds.top()),
-                         ini.ReadInteger(kSection, "Width", bounds.width()),
-                         ini.ReadInteger(kSection, "Height", bounds.height()));
-    SaveDialogFolder = ini.ReadString(kSection, "SaveDialog", "");
-    OpenDialogFolder = ini.ReadString(kSection, "OpenDialog", "");
-    SaveDialog2Folder = ini.ReadString(kSection, "SaveDialog2", "");
-    OpenDialog2Folder = ini.ReadString(kSection, "OpenDialog2", "");
-    const bool panel = ini.ReadBool(kSection, "Panel", true);
+    StoredBounds = QRect(ini.ReadInteger(kTableEditorSection, "Left", bounds.left()), ini.ReadInteger(kTableEditorSection, "Top", bounds.top()),
+                         ini.ReadInteger(kTableEditorSection, "Width", bounds.width()),
+                         ini.ReadInteger(kTableEditorSection, "Height", bounds.height()));
+    SaveDialogFolder = ini.ReadString(kTableEditorSection, "SaveDialog", "");
+    OpenDialogFolder = ini.ReadString(kTableEditorSection, "OpenDialog", "");
+    SaveDialog2Folder = ini.ReadString(kTableEditorSection, "SaveDialog2", "");
+    OpenDialog2Folder = ini.ReadString(kTableEditorSection, "OpenDialog2", "");
+    const bool panel = ini.ReadBool(kTableEditorSection, "Panel", true);
     mPanel->setChecked(panel);
     Panel->setVisible(panel);
     mGradient->setChecked(ini.ReadBool(kGridSection, "Gradient", false));
@@ -1338,7 +1338,7 @@ void TFormBrevanto::LoadSettings()
     } else {
         LayoutColumns();
     }
-    showYamaha_ = ini.ReadBool(kSection, "ShowYamahaChannel", true);
+    showYamaha_ = ini.ReadBool(kTableEditorSection, "ShowYamahaChannel", true);
     mShowYamaha->setChecked(showYamaha_);
     QFont font = StringGrid1->font();
     QColor color = Qt::black;
@@ -1361,18 +1361,18 @@ void TFormBrevanto::SaveSettings()
         return;
     TFastIniFile& ini = *SettingsIni;
     const QRect bounds = geometry();
-    ini.WriteInteger(kSection, "Top", bounds.top());
-    ini.WriteInteger(kSection, "Left", bounds.left());
-    ini.WriteInteger(kSection, "Height", bounds.height());
-    ini.WriteInteger(kSection, "Width", bounds.width());
-    ini.WriteString(kSection, "SaveDialog", SaveDialogFolder);
-    ini.WriteString(kSection, "OpenDialog", OpenDialogFolder);
-    ini.WriteString(kSection, "SaveDialog2", SaveDialog2Folder);
-    ini.WriteString(kSection, "OpenDialog2", OpenDialog2Folder);
-    ini.WriteBool(kSection, "Panel", mPanel->isChecked());
+    ini.WriteInteger(kTableEditorSection, "Top", bounds.top());
+    ini.WriteInteger(kTableEditorSection, "Left", bounds.left());
+    ini.WriteInteger(kTableEditorSection, "Height", bounds.height());
+    ini.WriteInteger(kTableEditorSection, "Width", bounds.width());
+    ini.WriteString(kTableEditorSection, "SaveDialog", SaveDialogFolder);
+    ini.WriteString(kTableEditorSection, "OpenDialog", OpenDialogFolder);
+    ini.WriteString(kTableEditorSection, "SaveDialog2", SaveDialog2Folder);
+    ini.WriteString(kTableEditorSection, "OpenDialog2", OpenDialog2Folder);
+    ini.WriteBool(kTableEditorSection, "Panel", mPanel->isChecked());
     for (int i = 0; i < kCtabColumnCount; ++i)
         ini.WriteInteger(kGridSection, "ColWidths" + std::to_string(i), StringGrid1->columnWidth(i));
-    ini.WriteBool(kSection, "ShowYamahaChannel", showYamaha_);
+    ini.WriteBool(kTableEditorSection, "ShowYamahaChannel", showYamaha_);
     ini.WriteBool(kGridSection, "AutoSize", mAutoSize->isChecked());
     ini.WriteBool(kGridSection, "Gradient", mGradient->isChecked());
     SaveFont(StringGrid1->font(), QColor(Qt::black), kGridSection);

@@ -41,8 +41,8 @@ TFormBrevanto2* FormBrevanto2 = nullptr;
 
 namespace {
 
-const char* const kSection = "Brevanto";
-const char* const kFileFilter = "Yamaha CASM section (*.csm)";
+const char* const kFramesEditorSection = "Brevanto";
+const char* const kCasmFileFilter = "Yamaha CASM section (*.csm)";
 constexpr int kWheelStep = 32;
 
 // The open and save dialogs of ".csm" files.
@@ -51,7 +51,7 @@ TFileDialogRequest CasmFileRequest(const char* title, const std::string& folder,
     TFileDialogRequest request;
     request.Title = title;
     request.Folder = QString::fromStdString(folder);
-    request.Filters = QStringList{kFileFilter};
+    request.Filters = QStringList{kCasmFileFilter};
     request.MustExist = open;
     request.AskOverwrite = true;
     return request;
@@ -617,8 +617,8 @@ bool TFormBrevanto2::eventFilter(QObject* watched, QEvent* event)
 void TFormBrevanto2::showEvent(QShowEvent* event)
 {
     if (SettingsIni) {
-        OpenDialogFolder = SettingsIni->ReadString(kSection, "OpenDialog", "");
-        SaveDialogFolder = SettingsIni->ReadString(kSection, "SaveDialog", "");
+        OpenDialogFolder = SettingsIni->ReadString(kFramesEditorSection, "OpenDialog", "");
+        SaveDialogFolder = SettingsIni->ReadString(kFramesEditorSection, "SaveDialog", "");
     }
     LoadFormPos(*this);
     PostNoticeRemoval(loadingNotice_);
@@ -647,8 +647,8 @@ void TFormBrevanto2::closeEvent(QCloseEvent* event)
     }
     Frames.Clear();
     if (SettingsIni) {
-        SettingsIni->WriteString(kSection, "OpenDialog", OpenDialogFolder);
-        SettingsIni->WriteString(kSection, "SaveDialog", SaveDialogFolder);
+        SettingsIni->WriteString(kFramesEditorSection, "OpenDialog", OpenDialogFolder);
+        SettingsIni->WriteString(kFramesEditorSection, "SaveDialog", SaveDialogFolder);
     }
     SaveFormPos(*this);
     event->accept();

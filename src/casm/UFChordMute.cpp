@@ -31,9 +31,9 @@ TFormChordMute* FormChordMute = nullptr;
 
 namespace {
 
-const char* const kSection = "ChordMute";
+const char* const kChordMuteSection = "ChordMute";
 constexpr int kFirstListCount = 17;
-const char* const kFileFilter = "Chord Mute files (*.chordmute)";
+const char* const kChordMuteFileFilter = "Chord Mute files (*.chordmute)";
 
 // The item texts of the two lists: chord type names, where "min " and
 // "dim " carry a trailing blank.
@@ -59,13 +59,13 @@ QListWidget* NewChordList(QWidget* parent, const char* name, int firstType)
 void ReadBytes(const TFastIniFile& ini, const std::string& prefix, uint8_t* bytes, const uint8_t* defaults)
 {
     for (int i = 0; i < 5; ++i)
-        bytes[i] = uint8_t(ini.ReadInteger(kSection, prefix + "Byte" + std::to_string(i), defaults[i]));
+        bytes[i] = uint8_t(ini.ReadInteger(kChordMuteSection, prefix + "Byte" + std::to_string(i), defaults[i]));
 }
 
 void WriteBytes(TFastIniFile& ini, const std::string& prefix, const uint8_t* bytes)
 {
     for (int i = 0; i < 5; ++i)
-        ini.WriteInteger(kSection, prefix + "Byte" + std::to_string(i), bytes[i]);
+        ini.WriteInteger(kChordMuteSection, prefix + "Byte" + std::to_string(i), bytes[i]);
 }
 
 std::string UserPrefix(int group)
@@ -290,7 +290,7 @@ void TFormChordMute::SaveUserGroups() const
 void TFormChordMute::SaveUserGroupToFile(int group)
 {
     TFileDialogRequest request;
-    request.Filters = {kFileFilter};
+    request.Filters = {kChordMuteFileFilter};
     request.MustExist = false;
     if (!Dialogs().SaveFile(this, request))
         return;
@@ -303,7 +303,7 @@ void TFormChordMute::SaveUserGroupToFile(int group)
 void TFormChordMute::LoadUserGroupFromFile(int group)
 {
     TFileDialogRequest request;
-    request.Filters = {kFileFilter};
+    request.Filters = {kChordMuteFileFilter};
     if (!Dialogs().OpenFile(this, request))
         return;
     if (LoadChordMuteFile(request.FileName.toStdString(), UserValue[group]))

@@ -14,11 +14,11 @@ TFormLoadOptions* FormLoadOptions = nullptr;
 
 namespace {
 
-const char* const kSection = "CtabLoad";
+const char* const kLoadOptionsSection = "CtabLoad";
 
 bool StoredOption(const char* key)
 {
-    return !SettingsIni || SettingsIni->ReadBool(kSection, key, true);
+    return !SettingsIni || SettingsIni->ReadBool(kLoadOptionsSection, key, true);
 }
 
 }  // namespace
@@ -105,7 +105,7 @@ void TFormLoadOptions::ButtonLoadOkClick()
     if (!SettingsIni)
         return;
     for (const Option& option : Options())
-        SettingsIni->WriteBool(kSection, option.Key, option.Box->isChecked());
+        SettingsIni->WriteBool(kLoadOptionsSection, option.Key, option.Box->isChecked());
 }
 
 CtabLoadFields StoredCtabLoadFields()

@@ -14,7 +14,7 @@
 TFormToSFF1* FormToSFF1 = nullptr;
 
 namespace {
-const char* const kSection = "CONV_SFF1";
+const char* const kToSff1Section = "CONV_SFF1";
 }
 
 TFormToSFF1::TFormToSFF1(QWidget* owner) : TCasmDialog(owner, "FormToSFF1", false)
@@ -44,9 +44,9 @@ TFormToSFF1::TFormToSFF1(QWidget* owner) : TCasmDialog(owner, "FormToSFF1", fals
     ScaleWhenAsked();
 
     if (SettingsIni) {
-        RadioGroupConv->SetItemIndex(SettingsIni->ReadInteger(kSection, "Notes", 1));
-        RadioGroupNTT->SetItemIndex(SettingsIni->ReadInteger(kSection, "Cntt", 0));
-        CheckBoxMarker->setChecked(SettingsIni->ReadBool(kSection, "Marker", true));
+        RadioGroupConv->SetItemIndex(SettingsIni->ReadInteger(kToSff1Section, "Notes", 1));
+        RadioGroupNTT->SetItemIndex(SettingsIni->ReadInteger(kToSff1Section, "Cntt", 0));
+        CheckBoxMarker->setChecked(SettingsIni->ReadBool(kToSff1Section, "Marker", true));
     } else {
         RadioGroupConv->SetItemIndex(1);
         RadioGroupNTT->SetItemIndex(0);
@@ -73,9 +73,9 @@ void TFormToSFF1::FormClose()
 {
     if (!SettingsIni)
         return;
-    SettingsIni->WriteInteger(kSection, "Notes", RadioGroupConv->ItemIndex());
-    SettingsIni->WriteInteger(kSection, "Cntt", RadioGroupNTT->ItemIndex());
-    SettingsIni->WriteBool(kSection, "Marker", CheckBoxMarker->isChecked());
+    SettingsIni->WriteInteger(kToSff1Section, "Notes", RadioGroupConv->ItemIndex());
+    SettingsIni->WriteInteger(kToSff1Section, "Cntt", RadioGroupNTT->ItemIndex());
+    SettingsIni->WriteBool(kToSff1Section, "Marker", CheckBoxMarker->isChecked());
 }
 
 void TFormToSFF1::ButtonNTTSetupClick()

@@ -16,7 +16,7 @@ TFormToSFF2* FormToSFF2 = nullptr;
 
 namespace {
 
-const char* const kSection = "CONV_SFF2";
+const char* const kToSff2Section = "CONV_SFF2";
 
 QLineEdit* NewNoteEdit(QWidget* parent, const char* name, const QString& hint)
 {
@@ -36,7 +36,7 @@ QGroupBox* NewBox(QWidget* parent, const char* name, const QString& title, QWidg
     return box;
 }
 
-QString NoteText(uint8_t note)
+QString TrimmedNoteText(uint8_t note)
 {
     return QString::fromStdString(NoteName(note)).trimmed();
 }
@@ -65,12 +65,12 @@ TFormToSFF2::TFormToSFF2(QWidget* owner) : TCasmDialog(owner, "FormToSFF2", fals
     ScaleWhenAsked();
 
     if (SettingsIni) {
-        LowestNote = uint8_t(SettingsIni->ReadInteger(kSection, "LowestNote", 48));
-        HighestNote = uint8_t(SettingsIni->ReadInteger(kSection, "HighestNote", 127));
+        LowestNote = uint8_t(SettingsIni->ReadInteger(kToSff2Section, "LowestNote", 48));
+        HighestNote = uint8_t(SettingsIni->ReadInteger(kToSff2Section, "HighestNote", 127));
     }
-    CheckBoxMarker->setChecked(SettingsIni ? SettingsIni->ReadBool(kSection, "Marker", true) : true);
-    EditLowestMiddleNote->setText(NoteText(LowestNote));
-    EditHighestMiddleNote->setText(NoteText(HighestNote));
+    CheckBoxMarker->setChecked(SettingsIni ? SettingsIni->ReadBool(kToSff2Section, "Marker", true) : true);
+    EditLowestMiddleNote->setText(TrimmedNoteText(LowestNote));
+    EditHighestMiddleNote->setText(TrimmedNoteText(HighestNote));
 }
 
 bool TFormToSFF2::ReplaceMarker() const
@@ -82,9 +82,9 @@ void TFormToSFF2::FormClose()
 {
     if (!SettingsIni)
         return;
-    SettingsIni->WriteInteger(kSection, "LowestNote", LowestNote);
-    SettingsIni->WriteInteger(kSection, "HighestNote", HighestNote);
-    SettingsIni->WriteBool(kSection, "Marker", CheckBoxMarker->isChecked());
+    SettingsIni->WriteInteger(kToSff2Section, "LowestNote", LowestNote);
+    SettingsIni->WriteInteger(kToSff2Section, "HighestNote", HighestNote);
+    SettingsIni->WriteBool(kToSff2Section, "Marker", CheckBoxMarker->isChecked());
 }
 
 bool TFormToSFF2::eventFilter(QObject* watched, QEvent* event)
@@ -119,7 +119,7 @@ void TFormToSFF2::PickInto(uint8_t& note, QLineEdit* edit)
     uint8_t value = note;
     if (PickNote(value) && value != note) {
         note = value;
-        edit->setText(NoteText(value));
+        edit->setText(TrimmedNoteText(value));
     }
 }
 

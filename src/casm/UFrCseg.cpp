@@ -27,14 +27,14 @@ STYLE_PARTS StyleMarkerParts;
 
 namespace {
 
-const char* const kSection = "Cseg";
+const char* const kCsegSection = "Cseg";
 const char* const kPartsWidthKey = "SPWidth";
 // On the parts list's lines of the names that are no style part: the name's bytes.
 constexpr int kOtherNameRole = Qt::UserRole;
 
 int StoredPartsWidth()
 {
-    int width = SettingsIni ? SettingsIni->ReadInteger(kSection, kPartsWidthKey, TFrameCseg::DefaultPartsWidth)
+    int width = SettingsIni ? SettingsIni->ReadInteger(kCsegSection, kPartsWidthKey, TFrameCseg::DefaultPartsWidth)
                             : TFrameCseg::DefaultPartsWidth;
     if (width < 50 || width > 350)
         width = TFrameCseg::DefaultPartsWidth;
@@ -479,7 +479,7 @@ void TFrameCseg::Splitter1Moved()
     const int width = Splitter1->sizes().value(0, partsWidth_);
     partsWidth_ = width;
     if (SettingsIni)
-        SettingsIni->WriteInteger(kSection, kPartsWidthKey, width);
+        SettingsIni->WriteInteger(kCsegSection, kPartsWidthKey, width);
     if (OnPartsWidthChanged)
         OnPartsWidthChanged(width);
 }

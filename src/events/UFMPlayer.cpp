@@ -10,6 +10,7 @@
 #include "ui/DialogService.h"
 #include "ui/FormPersist.h"
 #include "ui/PlayerHost.h"
+#include "ui/SmallDialog.h"
 
 #include <QButtonGroup>
 #include <QCheckBox>
@@ -47,15 +48,10 @@ const QColor LampOn(0, 255, 0);
 const QColor LampUsedOff(0, 128, 64);
 const QColor LampUnused(128, 128, 128);
 
-QString Text(int number, const char* english)
-{
-    return QString::fromStdString(LangText(number, english));
-}
-
 // A hint is its text followed by " ...".
 QString Hint(int number, const char* english)
 {
-    return Text(number, english) + " ...";
+    return LangQ(number, english) + " ...";
 }
 
 class TClickLabel : public QLabel {
@@ -269,20 +265,20 @@ QWidget* TFormMMPlayer::CreateLampGroup()
 
 void TFormMMPlayer::SetTexts()
 {
-    setWindowTitle(Text(295, "Style Player"));
-    ButtonOK->setText(Text(80, "&OK"));
+    setWindowTitle(LangQ(295, "Style Player"));
+    ButtonOK->setText(LangQ(80, "&OK"));
     ButtonOK->setToolTip(Hint(418, "Close player"));
-    RGSection->setTitle(Text(296, "Section"));
+    RGSection->setTitle(LangQ(296, "Section"));
     RGSection->setToolTip(Hint(415, "Select the section to play"));
-    CheckBoxLoop->setText(Text(297, "Loop mode"));
-    CheckBoxEvery->setText(Text(298, "Init every loop"));
-    ButtonStart->setText(Text(299, "Start"));
+    CheckBoxLoop->setText(LangQ(297, "Loop mode"));
+    CheckBoxEvery->setText(LangQ(298, "Init every loop"));
+    ButtonStart->setText(LangQ(299, "Start"));
     ButtonStart->setToolTip(Hint(416, "Press 'S' to start"));
-    ButtonStop->setText(Text(300, "Stop"));
+    ButtonStop->setText(LangQ(300, "Stop"));
     ButtonStop->setToolTip(Hint(417, "Press 'S' to stop"));
     for (int channel = 0; channel < ChannelCount; ++channel)
-        ChanLabels[channel]->setText(Text(301, "Chan") + " " + QString::number(channel + 1));
-    GroupBoxBPM->setTitle(Text(341, "BPM"));
+        ChanLabels[channel]->setText(LangQ(301, "Chan") + " " + QString::number(channel + 1));
+    GroupBoxBPM->setTitle(LangQ(341, "BPM"));
     LabelPos->setToolTip(Hint(412, "Click to change"));
     SpeedButtonUndo->setToolTip(Hint(414, "Restore original BPM"));
 }

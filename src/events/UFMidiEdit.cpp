@@ -30,13 +30,14 @@
 #include <QStandardItemModel>
 #include <QStatusBar>
 #include "ui/EventGridView.h"
+#include "ui/SmallDialog.h"
 #include <QVBoxLayout>
 
 TFormMidiEditor* FormMidiEditor = nullptr;
 
 namespace {
 
-const char* const kSection = "FormMidiEditor";
+const char* const kMidiEditSection = "FormMidiEditor";
 constexpr int kTopPanelHeight = 97;
 constexpr int kPanelFindWidth = 156;
 constexpr int kDefaultFontSize = 9;
@@ -52,11 +53,6 @@ const char* const kFindKindTexts[kFindKinds] = {
     "Sysex Event", "Text", "MIDI Channel", "MIDI Port", "Track end", "Tempo", "Time Signature",
     "SMTPE Offset", "Key Signature", "Sequencer specific information", "Selected"};
 
-QString Text(int number, const char* english)
-{
-    return QString::fromStdString(LangText(number, english));
-}
-
 
 QAction* NewAction(QMenu* menu, const QString& text, const char* name)
 {
@@ -69,7 +65,7 @@ QAction* NewAction(QMenu* menu, const QString& text, const char* name)
 
 TFormMidiEditor::TFormMidiEditor(QWidget* owner) : QDialog(owner)
 {
-    setObjectName(kSection);
+    setObjectName(kMidiEditSection);
     setWindowTitle("MIDI editor");
     resize(800, 560);
     BuildMenus();
@@ -110,19 +106,19 @@ void TFormMidiEditor::BuildMenus()
 {
     MainMenu1 = new QMenuBar(this);
     MainMenu1->setObjectName("MainMenu1");
-    QMenu* file = MainMenu1->addMenu(Text(1, "File"));
-    mOpen = NewAction(file, Text(2, "Open ..."), "mOpen");
-    mSaveAs = NewAction(file, Text(3, "Save as ..."), "mSaveAs");
-    QMenu* edit = EditMenu = MainMenu1->addMenu(Text(8, "Edit"));
+    QMenu* file = MainMenu1->addMenu(LangQ(1, "File"));
+    mOpen = NewAction(file, LangQ(2, "Open ..."), "mOpen");
+    mSaveAs = NewAction(file, LangQ(3, "Save as ..."), "mSaveAs");
+    QMenu* edit = EditMenu = MainMenu1->addMenu(LangQ(8, "Edit"));
     edit->setObjectName("EditMenu");
-    mEditChannel = NewAction(edit, Text(14, "Edit &Channel ..."), "mEditChannel");
-    mRemoveDisabledSysex = NewAction(edit, Text(617, "Remove disabled SysEx"), "mRemoveDisabledSysex");
+    mEditChannel = NewAction(edit, LangQ(14, "Edit &Channel ..."), "mEditChannel");
+    mRemoveDisabledSysex = NewAction(edit, LangQ(617, "Remove disabled SysEx"), "mRemoveDisabledSysex");
     edit->addSeparator();
-    pmSaveSelectedFile = NewAction(edit, Text(685, "Save selected to file") + " ...", "pmSaveSelectedFile");
-    pmInsertfromfile = NewAction(edit, Text(686, "Insert from file") + " ...", "pmInsertfromfile");
-    QMenu* view = MainMenu1->addMenu(Text(25, "View"));
-    mXG = NewAction(view, Text(618, "XG Effects") + " ...", "mXG");
-    mSysEx = NewAction(view, Text(619, "SysEx messages") + " ...", "mSysEx");
+    pmSaveSelectedFile = NewAction(edit, LangQ(685, "Save selected to file") + " ...", "pmSaveSelectedFile");
+    pmInsertfromfile = NewAction(edit, LangQ(686, "Insert from file") + " ...", "pmInsertfromfile");
+    QMenu* view = MainMenu1->addMenu(LangQ(25, "View"));
+    mXG = NewAction(view, LangQ(618, "XG Effects") + " ...", "mXG");
+    mSysEx = NewAction(view, LangQ(619, "SysEx messages") + " ...", "mSysEx");
 }
 
 void TFormMidiEditor::BuildTopPanel()
@@ -133,17 +129,17 @@ void TFormMidiEditor::BuildTopPanel()
 
     PanelFind = new QWidget;
     PanelFind->setObjectName("PanelFind");
-    GroupBox1 = new QGroupBox(Text(41, "Find"), PanelFind);
+    GroupBox1 = new QGroupBox(LangQ(41, "Find"), PanelFind);
     GroupBox1->setObjectName("GroupBox1");
     ComboBoxFind = new QComboBox;
     ComboBoxFind->setObjectName("ComboBoxFind");
     for (int kind = 0; kind < kFindKinds; ++kind)
-        ComboBoxFind->addItem(Text(51 + kind, kFindKindTexts[kind]));
+        ComboBoxFind->addItem(LangQ(51 + kind, kFindKindTexts[kind]));
     ComboFindChan = new QComboBox;
     ComboFindChan->setObjectName("ComboFindChan");
-    ComboFindChan->addItem(Text(49, "Any"));
+    ComboFindChan->addItem(LangQ(49, "Any"));
     for (int channel = 1; channel <= 16; ++channel)
-        ComboFindChan->addItem(Text(50, "Chan") + QString::number(channel));
+        ComboFindChan->addItem(LangQ(50, "Chan") + QString::number(channel));
     ComboBoxFind->setCurrentIndex(0);
     ComboFindChan->setCurrentIndex(0);
     // The boxes take the panel's width from the layout; their texts never
@@ -153,7 +149,7 @@ void TFormMidiEditor::BuildTopPanel()
         box->setMinimumContentsLength(4);
         box->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     }
-    ButtonNext = new QPushButton(Text(42, "&Next"));
+    ButtonNext = new QPushButton(LangQ(42, "&Next"));
     ButtonNext->setObjectName("ButtonNext");
     ButtonNext->setAutoDefault(false);
     auto* findLayout = new QVBoxLayout(GroupBox1);
@@ -175,9 +171,9 @@ void TFormMidiEditor::BuildTopPanel()
     Splitter3->setChildrenCollapsible(false);
     Splitter3->setSizes({kPanelFindWidth, 10000});
 
-    ButtonOK = new QPushButton(Text(80, "OK"));
+    ButtonOK = new QPushButton(LangQ(80, "OK"));
     ButtonOK->setObjectName("ButtonOK");
-    ButtonCancel = new QPushButton(Text(81, "Cancel"));
+    ButtonCancel = new QPushButton(LangQ(81, "Cancel"));
     ButtonCancel->setObjectName("ButtonCancel");
     for (QPushButton* button : {ButtonOK, ButtonCancel})
         button->setAutoDefault(false);
@@ -354,23 +350,23 @@ void TFormMidiEditor::showEvent(QShowEvent* event)
     mXG->setEnabled(XgWindows().HasXgWindows());
     mSysEx->setEnabled(XgWindows().HasSysExWindow());
     SetStatusText(0, "SMF0");
-    SetStatusText(1, Text(84, "Trks: ") + "1");
-    SetStatusText(2, Text(85, "Tick/4: ") + QString::number(Events.Division));
+    SetStatusText(1, LangQ(84, "Trks: ") + "1");
+    SetStatusText(2, LangQ(85, "Tick/4: ") + QString::number(Events.Division));
     FormResize();
 }
 
 void TFormMidiEditor::LoadSettings()
 {
     LoadFormPos(*this);
-    LoadFont(GridFont, GridFontColor, kSection, kDefaultFontSize);
+    LoadFont(GridFont, GridFontColor, kMidiEditSection, kDefaultFontSize);
     ApplyGridFont();
     if (!SettingsIni)
         return;
-    const int width = SettingsIni->ReadInteger(kSection, "PanelFind", PanelFind->width());
+    const int width = SettingsIni->ReadInteger(kMidiEditSection, "PanelFind", PanelFind->width());
     if (width >= 40)
         Splitter3->setSizes({width, std::max(1, Splitter3->width() - width)});
-    const int kind = SettingsIni->ReadInteger(kSection, "FindIndex", 0);
-    const int channel = SettingsIni->ReadInteger(kSection, "FindChan", 0);
+    const int kind = SettingsIni->ReadInteger(kMidiEditSection, "FindIndex", 0);
+    const int channel = SettingsIni->ReadInteger(kMidiEditSection, "FindChan", 0);
     if (kind >= 0 && kind < ComboBoxFind->count())
         ComboBoxFind->setCurrentIndex(kind);
     if (channel >= 0 && channel < ComboFindChan->count())
@@ -382,11 +378,11 @@ void TFormMidiEditor::SaveSettings()
     if (!settingsLoaded_)
         return;
     if (SettingsIni) {
-        SettingsIni->WriteInteger(kSection, "FindIndex", ComboBoxFind->currentIndex());
-        SettingsIni->WriteInteger(kSection, "FindChan", ComboFindChan->currentIndex());
-        SettingsIni->WriteInteger(kSection, "PanelFind", PanelFind->width());
+        SettingsIni->WriteInteger(kMidiEditSection, "FindIndex", ComboBoxFind->currentIndex());
+        SettingsIni->WriteInteger(kMidiEditSection, "FindChan", ComboFindChan->currentIndex());
+        SettingsIni->WriteInteger(kMidiEditSection, "PanelFind", PanelFind->width());
     }
-    SaveFont(GridFont, GridFontColor, kSection);
+    SaveFont(GridFont, GridFontColor, kMidiEditSection);
     SaveFormPos(*this);
 }
 
@@ -508,7 +504,7 @@ int TFormMidiEditor::CountMarked() const
 
 void TFormMidiEditor::ShowSelectedCount()
 {
-    SetStatusText(3, Text(124, "Selected events:") + " " + QString::number(CountMarked()));
+    SetStatusText(3, LangQ(124, "Selected events:") + " " + QString::number(CountMarked()));
 }
 
 int TFormMidiEditor::CurrentRow() const

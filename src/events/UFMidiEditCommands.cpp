@@ -14,16 +14,12 @@
 
 #include <QComboBox>
 #include "ui/EventGridView.h"
+#include "ui/SmallDialog.h"
 
 namespace {
 
 // The find list has no "Note On": its last item is the shared "Selected".
 constexpr int kFindSelectedItem = 15;
-
-QString Text(int number, const char* english)
-{
-    return QString::fromStdString(LangText(number, english));
-}
 
 // The request of a file dialog on MIDI files. The exchange files of marked
 // events are proposed as "Copy.mid" in the data folder.
@@ -88,7 +84,7 @@ void TFormMidiEditor::mOpenClick()
     }
     if (result == EventFileResult::Done) {
         RefreshEventGrid();
-        SetStatusText(2, Text(85, "Tick/4: ") + QString::number(Events.Division));
+        SetStatusText(2, LangQ(85, "Tick/4: ") + QString::number(Events.Division));
     }
 }
 

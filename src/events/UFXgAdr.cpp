@@ -17,13 +17,13 @@ TFormXgAdr* FormXgAdr = nullptr;
 
 namespace {
 
-const char* const kSection = "FormXgAdr";
+const char* const kXgAdrSection = "FormXgAdr";
 // The two buttons stand this far from the middle of their panel.
 constexpr int kButtonGap = 16;
 
 int ReadSetting(const char* key, int defaultValue)
 {
-    return SettingsIni ? SettingsIni->ReadInteger(kSection, key, defaultValue) : defaultValue;
+    return SettingsIni ? SettingsIni->ReadInteger(kXgAdrSection, key, defaultValue) : defaultValue;
 }
 
 }  // namespace
@@ -99,10 +99,10 @@ int TFormXgAdr::AddressL() const
 void TFormXgAdr::ButtonOKClick()
 {
     if (SettingsIni) {
-        SettingsIni->WriteInteger(kSection, "Device", Device());
-        SettingsIni->WriteInteger(kSection, "H", AddressH());
-        SettingsIni->WriteInteger(kSection, "M", AddressM());
-        SettingsIni->WriteInteger(kSection, "L", AddressL());
+        SettingsIni->WriteInteger(kXgAdrSection, "Device", Device());
+        SettingsIni->WriteInteger(kXgAdrSection, "H", AddressH());
+        SettingsIni->WriteInteger(kXgAdrSection, "M", AddressM());
+        SettingsIni->WriteInteger(kXgAdrSection, "L", AddressL());
     }
     done(mrOk);
 }

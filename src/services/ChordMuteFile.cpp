@@ -8,7 +8,7 @@
 #include <system_error>
 
 namespace {
-const char* const kSection = "CHORDMUTE";
+const char* const kChordMuteFileSection = "CHORDMUTE";
 const char* const kKey = "Value";
 }  // namespace
 
@@ -17,7 +17,7 @@ bool SaveChordMuteFile(const std::string& path, const uint8_t* value, std::strin
     CHORDMUTE mute;
     std::copy(value, value + 5, mute.Bytes);
     TFastIniFile ini(path, true);
-    ini.WriteString(kSection, kKey, mute.ToHex());
+    ini.WriteString(kChordMuteFileSection, kKey, mute.ToHex());
     const bool written = ini.UpdateFile();
     ini.Modified = false;  // a failed write is reported, not tried again on destruction
     if (!written && reason)
@@ -31,7 +31,7 @@ bool LoadChordMuteFile(const std::string& path, uint8_t* value)
     if (!std::filesystem::is_regular_file(path, error))
         return false;
     TFastIniFile ini(path);
-    const std::string text = ini.ReadString(kSection, kKey, "");
+    const std::string text = ini.ReadString(kChordMuteFileSection, kKey, "");
     if (text.size() != 9 && text.size() != 10)
         return false;
     CHORDMUTE mute;

@@ -7,13 +7,13 @@
 #include "services/Func.h"
 
 namespace {
-const char* const kSection = "NttConversion";
+const char* const kNttSection = "NttConversion";
 }
 
 void LoadNttConversion()
 {
     for (int i = 0; i < kNttTableSize; ++i) {
-        int value = SettingsIni ? SettingsIni->ReadInteger(kSection, std::to_string(i), DefaultNttTable[i])
+        int value = SettingsIni ? SettingsIni->ReadInteger(kNttSection, std::to_string(i), DefaultNttTable[i])
                                 : DefaultNttTable[i];
         // An entry no SFF1 NTT has would reach the Ctab records as it is.
         NttTable[i] = value >= kSff1Bypass && value <= kSff1HarMin ? uint8_t(value) : DefaultNttTable[i];
@@ -25,5 +25,5 @@ void SaveNttConversion()
     if (!SettingsIni)
         return;
     for (int i = 0; i < kNttTableSize; ++i)
-        SettingsIni->WriteInteger(kSection, std::to_string(i), NttTable[i]);
+        SettingsIni->WriteInteger(kNttSection, std::to_string(i), NttTable[i]);
 }

@@ -7,16 +7,16 @@ SELECT_EVENTS_FILTER SelectEventsFilter;
 
 namespace {
 
-constexpr const char* kSection = "Select";
+constexpr const char* kSelectEventsSection = "Select";
 
 uint8_t ReadBound(const char* key, int defaultValue)
 {
-    return static_cast<uint8_t>(SettingsIni->ReadInteger(kSection, key, defaultValue) & 0xFF);
+    return static_cast<uint8_t>(SettingsIni->ReadInteger(kSelectEventsSection, key, defaultValue) & 0xFF);
 }
 
 int ReadInRange(const char* key, int defaultValue, int low, int high)
 {
-    const int value = SettingsIni->ReadInteger(kSection, key, defaultValue);
+    const int value = SettingsIni->ReadInteger(kSelectEventsSection, key, defaultValue);
     return value >= low && value <= high ? value : defaultValue;
 }
 
@@ -28,15 +28,15 @@ void LoadSelectEventsFilter()
         return;
     const SELECT_EVENTS_FILTER defaults;
     SELECT_EVENTS_FILTER& f = SelectEventsFilter;
-    f.Unselect = SettingsIni->ReadBool(kSection, "Unselect", defaults.Unselect);
+    f.Unselect = SettingsIni->ReadBool(kSelectEventsSection, "Unselect", defaults.Unselect);
     f.SelectChan = ReadInRange("SelectChan", defaults.SelectChan, 1, 16);
-    f.AnyChan = SettingsIni->ReadBool(kSection, "AnyChan", defaults.AnyChan);
+    f.AnyChan = SettingsIni->ReadBool(kSelectEventsSection, "AnyChan", defaults.AnyChan);
     f.EventType = ReadInRange("EventType", defaults.EventType, 0, kSelectEventTypeCount - 1);
     f.Data1L = ReadBound("Data1L", defaults.Data1L);
     f.Data1H = ReadBound("Data1H", defaults.Data1H);
     f.Data2L = ReadBound("Data2L", defaults.Data2L);
     f.Data2H = ReadBound("Data2H", defaults.Data2H);
-    f.DataInHex = SettingsIni->ReadBool(kSection, "DataInHex", defaults.DataInHex);
+    f.DataInHex = SettingsIni->ReadBool(kSelectEventsSection, "DataInHex", defaults.DataInHex);
 }
 
 void SaveSelectEventsFilter()
@@ -44,13 +44,13 @@ void SaveSelectEventsFilter()
     if (!SettingsIni)
         return;
     const SELECT_EVENTS_FILTER& f = SelectEventsFilter;
-    SettingsIni->WriteBool(kSection, "Unselect", f.Unselect);
-    SettingsIni->WriteInteger(kSection, "SelectChan", f.SelectChan);
-    SettingsIni->WriteBool(kSection, "AnyChan", f.AnyChan);
-    SettingsIni->WriteInteger(kSection, "EventType", f.EventType);
-    SettingsIni->WriteInteger(kSection, "Data1L", f.Data1L);
-    SettingsIni->WriteInteger(kSection, "Data1H", f.Data1H);
-    SettingsIni->WriteInteger(kSection, "Data2L", f.Data2L);
-    SettingsIni->WriteInteger(kSection, "Data2H", f.Data2H);
-    SettingsIni->WriteBool(kSection, "DataInHex", f.DataInHex);
+    SettingsIni->WriteBool(kSelectEventsSection, "Unselect", f.Unselect);
+    SettingsIni->WriteInteger(kSelectEventsSection, "SelectChan", f.SelectChan);
+    SettingsIni->WriteBool(kSelectEventsSection, "AnyChan", f.AnyChan);
+    SettingsIni->WriteInteger(kSelectEventsSection, "EventType", f.EventType);
+    SettingsIni->WriteInteger(kSelectEventsSection, "Data1L", f.Data1L);
+    SettingsIni->WriteInteger(kSelectEventsSection, "Data1H", f.Data1H);
+    SettingsIni->WriteInteger(kSelectEventsSection, "Data2L", f.Data2L);
+    SettingsIni->WriteInteger(kSelectEventsSection, "Data2H", f.Data2H);
+    SettingsIni->WriteBool(kSelectEventsSection, "DataInHex", f.DataInHex);
 }

@@ -19,6 +19,11 @@ QString LangQ(int number, const char* english)
     return QString::fromStdString(LangText(number, english));
 }
 
+QString LangQ(int number, const std::string& english)
+{
+    return QString::fromStdString(LangText(number, english));
+}
+
 TSmallDialog::TSmallDialog(QWidget* owner, const char* name, int gap) : QDialog(owner), gap_(gap)
 {
     setObjectName(name);

@@ -7,11 +7,13 @@
 
 #include <QDialog>
 #include <QString>
+#include <string>
 
 class QPushButton;
 
 // The language file's text of that number, else the English text.
 QString LangQ(int number, const char* english);
+QString LangQ(int number, const std::string& english);
 
 class TSmallDialog : public QDialog {
     Q_OBJECT

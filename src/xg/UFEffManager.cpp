@@ -6,6 +6,7 @@
 #include "services/Xg.h"
 #include "ui/DialogService.h"
 #include "ui/WindowSettings.h"
+#include "ui/SmallDialog.h"
 
 #include <QDir>
 #include <QFile>
@@ -19,11 +20,6 @@ TFormEffManager* FormEffManager = nullptr;
 
 namespace {
 
-QString Text(int number, const char* english)
-{
-    return QString::fromStdString(LangText(number, english));
-}
-
 std::vector<std::string> ListedEffectFiles()
 {
     std::vector<std::string> files;
@@ -36,12 +32,12 @@ std::vector<std::string> ListedEffectFiles()
 TFormEffManager::TFormEffManager(QWidget* owner) : QDialog(owner)
 {
     setObjectName("FormEffManager");
-    setWindowTitle(Text(631, "Effects manager"));
+    setWindowTitle(LangQ(631, "Effects manager"));
     auto* layout = new QVBoxLayout(this);
     CheckListBox1 = new QListWidget(this);
     CheckListBox1->setContextMenuPolicy(Qt::ActionsContextMenu);
-    pmAdd = new QAction(Text(645, "Add file ..."), CheckListBox1);
-    pmAddStandard = new QAction(Text(646, "Add standard file ..."), CheckListBox1);
+    pmAdd = new QAction(LangQ(645, "Add file ..."), CheckListBox1);
+    pmAddStandard = new QAction(LangQ(646, "Add standard file ..."), CheckListBox1);
     CheckListBox1->addAction(pmAdd);
     CheckListBox1->addAction(pmAddStandard);
     connect(pmAdd, &QAction::triggered, this, [this] { AddFrom(DataFolder); });
@@ -49,8 +45,8 @@ TFormEffManager::TFormEffManager(QWidget* owner) : QDialog(owner)
     layout->addWidget(CheckListBox1, 1);
     Panel1 = new QWidget(this);
     Panel1->setFixedHeight(40);
-    ButtonOK = new QPushButton(Text(80, "OK"), Panel1);
-    ButtonCancel = new QPushButton(Text(81, "Cancel"), Panel1);
+    ButtonOK = new QPushButton(LangQ(80, "OK"), Panel1);
+    ButtonCancel = new QPushButton(LangQ(81, "Cancel"), Panel1);
     connect(ButtonOK, &QPushButton::clicked, this, &TFormEffManager::ButtonOKClick);
     connect(ButtonCancel, &QPushButton::clicked, this, [this] { done(2); });
     layout->addWidget(Panel1);

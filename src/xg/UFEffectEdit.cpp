@@ -24,6 +24,7 @@
 #include "ui/UiFunc.h"
 #include "ui/WindowSettings.h"
 #include "ui/XgOwner.h"
+#include "ui/SmallDialog.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -52,16 +53,11 @@ TFormEffectEditor* FormEffectEditor = nullptr;
 
 namespace {
 
-constexpr const char* kSection = "EFFECTEDITOR";
+constexpr const char* kEffectEditorSection = "EFFECTEDITOR";
 constexpr const char* kTypeListSection = "EffectEditor_ListView";
 constexpr const char* kCommonListSection = "EffectEditor_ListViewCommon";
 constexpr int kDesignPanelTypes = 160;
 constexpr int kStatusWidths[3] = {200, 200, 100};
-
-QString Text(int number, const char* english)
-{
-    return QString::fromStdString(LangText(number, english));
-}
 
 // The window that owns the editor: the main window, so that the editor
 // outlives the XG effects window it may be opened from (its own close
@@ -119,7 +115,7 @@ TFormEffectEditor::TFormEffectEditor(QWidget* owner, XGEFFECT* effect)
     resize(900, 640);
     ApplyWindowScale(*this);
     ShowHint = !SettingsIni || SettingsIni->ReadBool("SETUP", "ShowHints", true);
-    AutoAddres = SettingsIni && SettingsIni->ReadInteger(kSection, "AutoAddres", 0) != 0;
+    AutoAddres = SettingsIni && SettingsIni->ReadInteger(kEffectEditorSection, "AutoAddres", 0) != 0;
     ApplyHints();
     ClearDeviceValues();
     FormCreate();
@@ -136,7 +132,7 @@ TFormEffectEditor::~TFormEffectEditor()
 
 void TFormEffectEditor::BuildControls()
 {
-    setWindowTitle(Text(647, "XG Effect Editor"));
+    setWindowTitle(LangQ(647, "XG Effect Editor"));
     BuildMenus();
 
     auto* central = new QSplitter(Qt::Horizontal, this);
@@ -181,9 +177,9 @@ QWidget* TFormEffectEditor::BuildTopPanel()
     auto* row = new QHBoxLayout(panel);
     EditEffectName = new QLineEdit(panel);
     EditEffectName->setObjectName("EditEffectName");
-    row->addWidget(new QLabel(Text(657, "Name"), panel));
+    row->addWidget(new QLabel(LangQ(657, "Name"), panel));
     row->addWidget(EditEffectName, 1);
-    row->addWidget(new QLabel(Text(625, "XG address"), panel));
+    row->addWidget(new QLabel(LangQ(625, "XG address"), panel));
     for (QLineEdit** edit : {&EditEffectAdrH, &EditEffectAdrM, &EditEffectAdrL}) {
         *edit = new QLineEdit(panel);
         (*edit)->setFixedWidth(QFontMetrics(font()).horizontalAdvance("0000") + 12);
@@ -197,7 +193,7 @@ QWidget* TFormEffectEditor::BuildTopPanel()
     ComboBoxDefault = new QComboBox(panel);
     ComboBoxDefault->setObjectName("ComboBoxDefault");
     ComboBoxDefault->setMinimumWidth(160);
-    row->addWidget(new QLabel(Text(658, "Default"), panel));
+    row->addWidget(new QLabel(LangQ(658, "Default"), panel));
     row->addWidget(ComboBoxDefault);
     return panel;
 }
@@ -209,7 +205,7 @@ QWidget* TFormEffectEditor::BuildTypesPanel()
     PanelTypes->setMinimumHeight(40);
     auto* layout = new QVBoxLayout(PanelTypes);
     layout->setContentsMargins(0, 0, 0, 0);
-    auto* heading = new QLabel(Text(664, "  Types"), PanelTypes);
+    auto* heading = new QLabel(LangQ(664, "  Types"), PanelTypes);
     heading->setObjectName("LabelTypes");
     layout->addWidget(heading);
     auto* row = new QHBoxLayout;
@@ -237,9 +233,9 @@ QWidget* TFormEffectEditor::BuildTypesPanel()
     AcceptOnlyXgTypeValues(*EditTypeValueHL);
     MemoTypeHint = new QPlainTextEdit(data);
     MemoTypeHint->setObjectName("MemoTypeHint");
-    form->addRow(Text(657, "Name"), EditTypeName);
-    form->addRow(Text(659, "Type value"), EditTypeValueHL);
-    form->addRow(Text(660, "Hint"), MemoTypeHint);
+    form->addRow(LangQ(657, "Name"), EditTypeName);
+    form->addRow(LangQ(659, "Type value"), EditTypeValueHL);
+    form->addRow(LangQ(660, "Hint"), MemoTypeHint);
     row->addWidget(data);
     layout->addLayout(row, 1);
     BuildTypeMenu();
@@ -248,32 +244,32 @@ QWidget* TFormEffectEditor::BuildTypesPanel()
 
 void TFormEffectEditor::BuildMenus()
 {
-    QMenu* file = menuBar()->addMenu(Text(1, "File"));
-    mSave = file->addAction(Text(132, "Save"), this, &TFormEffectEditor::mSaveClick);
-    mSaveAs = file->addAction(Text(3, "Save as ..."), this, &TFormEffectEditor::mSaveAsClick);
-    mToExcel = file->addMenu(Text(648, "Export to Excel"));
-    mExportTypes = mToExcel->addAction(Text(649, "Effect types"));
-    mExportParams = mToExcel->addAction(Text(650, "Parameters"));
-    mParamsDef = mToExcel->addAction(Text(651, "Parameters default"));
-    mParamsDefRev = mToExcel->addAction(Text(652, "Parameters default rev"));
-    mExit = file->addAction(Text(7, "Exit"), this, &QWidget::close);
+    QMenu* file = menuBar()->addMenu(LangQ(1, "File"));
+    mSave = file->addAction(LangQ(132, "Save"), this, &TFormEffectEditor::mSaveClick);
+    mSaveAs = file->addAction(LangQ(3, "Save as ..."), this, &TFormEffectEditor::mSaveAsClick);
+    mToExcel = file->addMenu(LangQ(648, "Export to Excel"));
+    mExportTypes = mToExcel->addAction(LangQ(649, "Effect types"));
+    mExportParams = mToExcel->addAction(LangQ(650, "Parameters"));
+    mParamsDef = mToExcel->addAction(LangQ(651, "Parameters default"));
+    mParamsDefRev = mToExcel->addAction(LangQ(652, "Parameters default rev"));
+    mExit = file->addAction(LangQ(7, "Exit"), this, &QWidget::close);
 
     QMenu* device = menuBar()->addMenu("XG Device");
-    mXGSystemOn = device->addAction(Text(636, "Send XG System On"), this, &TFormEffectEditor::mXGSystemOnClick);
+    mXGSystemOn = device->addAction(LangQ(636, "Send XG System On"), this, &TFormEffectEditor::mXGSystemOnClick);
     mAllParameterReset =
-        device->addAction(Text(637, "Send All Parameter Reset"), this, &TFormEffectEditor::mAllParameterResetClick);
+        device->addAction(LangQ(637, "Send All Parameter Reset"), this, &TFormEffectEditor::mAllParameterResetClick);
     mDrumSetupReset =
-        device->addAction(Text(653, "Send Drum Setup Reset"), this, &TFormEffectEditor::mDrumSetupResetClick);
+        device->addAction(LangQ(653, "Send Drum Setup Reset"), this, &TFormEffectEditor::mDrumSetupResetClick);
     mSendGM = device->addAction("Send General MIDI System On", this, &TFormEffectEditor::mSendGMClick);
 
-    QMenu* action = menuBar()->addMenu(Text(33, "Action"));
-    mCheckEffect = action->addAction(Text(654, "Check effect") + "  ...");
-    mViewDefault = action->addAction(Text(655, "View default") + "  ...", this, &TFormEffectEditor::mViewDefaultClick);
-    mChangeAdrM = action->addAction(Text(656, "Change Adr.M in effect") + "  ...", this,
+    QMenu* action = menuBar()->addMenu(LangQ(33, "Action"));
+    mCheckEffect = action->addAction(LangQ(654, "Check effect") + "  ...");
+    mViewDefault = action->addAction(LangQ(655, "View default") + "  ...", this, &TFormEffectEditor::mViewDefaultClick);
+    mChangeAdrM = action->addAction(LangQ(656, "Change Adr.M in effect") + "  ...", this,
                                     &TFormEffectEditor::mChangeAdrMClick);
-    mChangeAdrH = action->addAction(Text(704, "Change Adr.H in effect") + "  ...", this,
+    mChangeAdrH = action->addAction(LangQ(704, "Change Adr.H in effect") + "  ...", this,
                                     &TFormEffectEditor::mChangeAdrHClick);
-    mEditTables = action->addAction(Text(707, "Edit XG tables") + "  ...", this, &TFormEffectEditor::mEditTablesClick);
+    mEditTables = action->addAction(LangQ(707, "Edit XG tables") + "  ...", this, &TFormEffectEditor::mEditTablesClick);
     // The export and the check are not in the program yet.
     for (QAction* later : {mExportTypes, mExportParams, mParamsDef, mParamsDefRev, mCheckEffect})
         later->setEnabled(false);
@@ -283,10 +279,10 @@ void TFormEffectEditor::BuildMenus()
 void TFormEffectEditor::BuildTypeMenu()
 {
     PopupMenuTypes = new QMenu(this);
-    pmTypeNew = PopupMenuTypes->addAction(Text(661, "Create     INS"), this, &TFormEffectEditor::pmTypeNewClick);
-    pmTypeClone = PopupMenuTypes->addAction(Text(662, "Clone"), this, &TFormEffectEditor::pmTypeCloneClick);
-    pmTypeDelete = PopupMenuTypes->addAction(Text(663, "Delete  DEL"), this, &TFormEffectEditor::pmTypeDeleteClick);
-    pmReadPSR = PopupMenuTypes->addAction(Text(634, "Set as current in PSR and read"));
+    pmTypeNew = PopupMenuTypes->addAction(LangQ(661, "Create     INS"), this, &TFormEffectEditor::pmTypeNewClick);
+    pmTypeClone = PopupMenuTypes->addAction(LangQ(662, "Clone"), this, &TFormEffectEditor::pmTypeCloneClick);
+    pmTypeDelete = PopupMenuTypes->addAction(LangQ(663, "Delete  DEL"), this, &TFormEffectEditor::pmTypeDeleteClick);
+    pmReadPSR = PopupMenuTypes->addAction(LangQ(634, "Set as current in PSR and read"));
     // Reading from the instrument is not in the editor yet.
     pmReadPSR->setEnabled(false);
     connect(PopupMenuTypes, &QMenu::aboutToShow, this, &TFormEffectEditor::PopupMenuTypesPopup);
@@ -341,7 +337,7 @@ void TFormEffectEditor::ShowLoadingNotice()
     delete FormMess;
     FormMess = new TFormMess(EditorOwner(parentWidget()));
     FormMess->setWindowTitle("Brevanto");
-    FormMess->Label->setText(Text(502, "Please wait! Loading ..."));
+    FormMess->Label->setText(LangQ(502, "Please wait! Loading ..."));
     // Its own closing on the seventh tick is never reached: the editor
     // frees it once it is up.
     FormMess->Counter = 10;
@@ -362,8 +358,8 @@ void TFormEffectEditor::FormShow()
 {
     int panelHeight = kDesignPanelTypes;
     if (SettingsIni) {
-        panelHeight = SettingsIni->ReadInteger(kSection, "PanelType", kDesignPanelTypes);
-        LoadFormBounds(*SettingsIni, kSection, *this);
+        panelHeight = SettingsIni->ReadInteger(kEffectEditorSection, "PanelType", kDesignPanelTypes);
+        LoadFormBounds(*SettingsIni, kEffectEditorSection, *this);
     }
     SetPanelTypesHeight(std::clamp(panelHeight, kMinPanelTypes, kMaxPanelTypes));
     const int lineHeight = QFontMetrics(font()).boundingRect("Yy").height() + 4;
@@ -545,7 +541,7 @@ void TFormEffectEditor::mSaveAsClick()
     if (!Effect)
         return;
     TFileDialogRequest request;
-    request.Title = Text(3, "Save as ...");
+    request.Title = LangQ(3, "Save as ...");
     const QFileInfo current(QString::fromStdString(Effect->FilePath));
     request.Folder = current.absolutePath();
     request.FileName = QString::fromStdString(Effect->FilePath);
@@ -565,9 +561,9 @@ void TFormEffectEditor::SaveSettings()
         SaveListViewColumns(*SettingsIni, kTypeListSection, *paramArea_->TypeParamList());
     if (paramArea_ && paramArea_->CommonParamList())
         SaveListViewColumns(*SettingsIni, kCommonListSection, *paramArea_->CommonParamList());
-    SaveFormBounds(*SettingsIni, kSection, *this);
-    SettingsIni->WriteInteger(kSection, "PanelType", PanelTypesHeight());
-    SettingsIni->WriteInteger(kSection, "AutoAddres", AutoAddres ? 1 : 0);
+    SaveFormBounds(*SettingsIni, kEffectEditorSection, *this);
+    SettingsIni->WriteInteger(kEffectEditorSection, "PanelType", PanelTypesHeight());
+    SettingsIni->WriteInteger(kEffectEditorSection, "AutoAddres", AutoAddres ? 1 : 0);
 }
 
 void TFormEffectEditor::closeEvent(QCloseEvent* event)

@@ -21,6 +21,7 @@
 #include "xg/SysExTemplateFill.h"
 #include "xg/UFSysExEdit.h"
 #include "xg/XgAsk.h"
+#include "ui/SmallDialog.h"
 
 #include <QComboBox>
 #include <QFontMetrics>
@@ -46,7 +47,7 @@ TFormSysExMsg* FormSysExMsg = nullptr;
 
 namespace {
 
-constexpr const char* kSection = "SYSEXMSG";
+constexpr const char* kSysExSection = "SYSEXMSG";
 constexpr const char* kCatalogueColumnsSection = "SysExMsg_LVSysEx";
 constexpr const char* kNewTemplate = "43,1v,4C,00,00,7E,00,F7";
 constexpr int kDragDistance = 6;
@@ -54,20 +55,15 @@ constexpr int kDragDistance = 6;
 enum CatalogueColumn { ccNumber, ccName, ccSysEx, ccDisable, ccDisOts, ccHint, ccCount };
 constexpr int kCatalogueWidths[ccCount] = {64, 351, 351, 60, 60, 300};
 
-QString Text(int number, const char* english)
-{
-    return QString::fromStdString(LangText(number, english));
-}
-
 int ReadSetting(const char* key)
 {
-    return SettingsIni ? SettingsIni->ReadInteger(kSection, key, 0) : 0;
+    return SettingsIni ? SettingsIni->ReadInteger(kSysExSection, key, 0) : 0;
 }
 
 void WriteSetting(const char* key, int value)
 {
     if (SettingsIni)
-        SettingsIni->WriteInteger(kSection, key, value);
+        SettingsIni->WriteInteger(kSysExSection, key, value);
 }
 
 void SetIndex(QComboBox* combo, int index)
@@ -110,10 +106,10 @@ TFormSysExMsg::~TFormSysExMsg()
 
 void TFormSysExMsg::BuildControls()
 {
-    setWindowTitle(Text(677, "System Exclusive messages"));
-    QMenu* file = menuBar()->addMenu(Text(1, "File"));
-    mSave = file->addAction(Text(132, "Save"), this, &TFormSysExMsg::mSaveClick);
-    mExit = file->addAction(Text(7, "Exit"), this, &QWidget::close);
+    setWindowTitle(LangQ(677, "System Exclusive messages"));
+    QMenu* file = menuBar()->addMenu(LangQ(1, "File"));
+    mSave = file->addAction(LangQ(132, "Save"), this, &TFormSysExMsg::mSaveClick);
+    mExit = file->addAction(LangQ(7, "Exit"), this, &QWidget::close);
 
     auto* central = new QWidget(this);
     auto* layout = new QVBoxLayout(central);
@@ -188,8 +184,8 @@ QWidget* TFormSysExMsg::BuildBottomPanel()
     ComboBoxDevice = NewCombo(panel, "ComboBoxDevice");
     for (int device = 0; device < 16; ++device)
         ComboBoxDevice->addItem(QString("Device %1").arg(device));
-    ButtonRemoveMidi = new QPushButton(Text(622, "Remove from MIDI"), panel);
-    ButtonInsertMidi = new QPushButton(Text(623, "Insert into MIDI"), panel);
+    ButtonRemoveMidi = new QPushButton(LangQ(622, "Remove from MIDI"), panel);
+    ButtonInsertMidi = new QPushButton(LangQ(623, "Insert into MIDI"), panel);
     connect(ButtonRemoveMidi, &QPushButton::clicked, this, &TFormSysExMsg::ButtonRemoveMidiClick);
     connect(ButtonInsertMidi, &QPushButton::clicked, this, &TFormSysExMsg::ButtonInsertMidiClick);
     row->addWidget(ComboBoxDevice);
@@ -202,9 +198,9 @@ QWidget* TFormSysExMsg::BuildBottomPanel()
 void TFormSysExMsg::BuildPopupMenu()
 {
     PopupMenuSysex = new QMenu(this);
-    pmSysExEdit = PopupMenuSysex->addAction(Text(678, "Edit") + " ...", this, &TFormSysExMsg::pmSysExEditClick);
-    pmSysExAdd = PopupMenuSysex->addAction(Text(679, "Create") + " ...", this, &TFormSysExMsg::pmSysExAddClick);
-    pmSysExDel = PopupMenuSysex->addAction(Text(598, "Delete"), this, &TFormSysExMsg::pmSysExDelClick);
+    pmSysExEdit = PopupMenuSysex->addAction(LangQ(678, "Edit") + " ...", this, &TFormSysExMsg::pmSysExEditClick);
+    pmSysExAdd = PopupMenuSysex->addAction(LangQ(679, "Create") + " ...", this, &TFormSysExMsg::pmSysExAddClick);
+    pmSysExDel = PopupMenuSysex->addAction(LangQ(598, "Delete"), this, &TFormSysExMsg::pmSysExDelClick);
     connect(PopupMenuSysex, &QMenu::aboutToShow, this, [this] {
         const bool selected = SelectedCatalogueRow() >= 0;
         pmSysExEdit->setEnabled(selected);
@@ -228,7 +224,7 @@ void TFormSysExMsg::showEvent(QShowEvent* event)
 void TFormSysExMsg::FormShow()
 {
     if (SettingsIni)
-        LoadFormBounds(*SettingsIni, kSection, *this);
+        LoadFormBounds(*SettingsIni, kSysExSection, *this);
     const int textHeight = QFontMetrics(font()).boundingRect("Yy").height();
     FitStatusBarHeight(*statusBar(), textHeight + 4);
     SetIndex(ComboBoxPanelPart, ReadSetting("PanelPart"));
@@ -598,7 +594,7 @@ void TFormSysExMsg::SaveSettings()
     WriteSetting("Controller", ComboBoxController->currentIndex());
     WriteSetting("NoteSysex", ComboBoxNoteSysex->currentIndex());
     WriteSetting("PanelPart", ComboBoxPanelPart->currentIndex());
-    SaveFormBounds(*SettingsIni, kSection, *this);
+    SaveFormBounds(*SettingsIni, kSysExSection, *this);
 }
 
 void TFormSysExMsg::AskToSave()

@@ -23,12 +23,7 @@ TFormViewDefault* FormViewDefault = nullptr;
 namespace {
 
 constexpr int kColumns = TFormViewDefault::kFirstParamColumn + TFormViewDefault::kParamColumns;
-constexpr int kPanelWidths[3] = {196, 196, 98};
-
-QString Q(const std::string& text)
-{
-    return QString::fromStdString(text);
-}
+constexpr int kViewDefaultPanelWidths[3] = {196, 196, 98};
 
 QLabel* NewLabel(QWidget* parent, QVBoxLayout* layout, const char* name, bool bold = false)
 {
@@ -59,7 +54,7 @@ TFormViewDefault::TFormViewDefault(QWidget* owner, XGEFFECT* effect) : QMainWind
         QMetaObject::invokeMethod(this, &QWidget::close, Qt::QueuedConnection);
         return;
     }
-    StatusPanels[2]->setText(Q(Effect->FilePath));
+    StatusPanels[2]->setText(QString::fromStdString(Effect->FilePath));
 }
 
 TFormViewDefault::~TFormViewDefault()
@@ -97,7 +92,7 @@ void TFormViewDefault::BuildControls()
     layout->addWidget(PanelInfo);
     setCentralWidget(central);
     for (int i = 0; i < 3; ++i)
-        StatusPanels[i] = AddStatusPanel(*statusBar(), i, kPanelWidths[i], i == 2);
+        StatusPanels[i] = AddStatusPanel(*statusBar(), i, kViewDefaultPanelWidths[i], i == 2);
 }
 
 void TFormViewDefault::BuildInfoPanel()
@@ -132,8 +127,8 @@ void TFormViewDefault::FillTable()
         const XGEFFECT_TYPE* type = Effect->Types.Get(index);
         auto* row = new QTreeWidgetItem(ListView1);
         row->setText(0, QString::number(index));
-        row->setText(1, Q(type->Name));
-        row->setText(2, Q(type->ValueText()));
+        row->setText(1, QString::fromStdString(type->Name));
+        row->setText(2, QString::fromStdString(type->ValueText()));
         for (int k = 1; k <= kParamColumns; ++k)
             if (const TYPE_PARAM* param = type->Params.FindByNumber(k))
                 row->setText(kFirstParamColumn - 1 + k, QString::number(param->Def));
@@ -163,13 +158,13 @@ void TFormViewDefault::ClearDetails()
 
 void TFormViewDefault::ShowDetails(const XGEFFECT_TYPE& type, const TYPE_PARAM& param)
 {
-    LabelType->setText("Type: " + Q(type.Name));
+    LabelType->setText("Type: " + QString::fromStdString(type.Name));
     LabelParamNumber->setText("Parameter " + QString::number(param.Number));
-    LabelParamName->setText("Name: " + Q(param.Name));
-    LabelParamAdr->setText("Adr: " + Q(param.AddressText()));
-    LabelParamData->setText("Data: " + Q(param.DataKind));
+    LabelParamName->setText("Name: " + QString::fromStdString(param.Name));
+    LabelParamAdr->setText("Adr: " + QString::fromStdString(param.AddressText()));
+    LabelParamData->setText("Data: " + QString::fromStdString(param.DataKind));
     LabelParamValue->setText("Def: " + QString::number(param.Def));
-    LabelParamValueText->setText(Q(param.ValueText(uint16_t(param.Def))));
+    LabelParamValueText->setText(QString::fromStdString(param.ValueText(uint16_t(param.Def))));
     LabelMin->setText("Min: " + QString::number(param.Min));
     LabelMax->setText("Max: " + QString::number(param.Max));
     LabelParamAdd->setText("Add: " + QString::number(param.Add));
@@ -205,7 +200,7 @@ void TFormViewDefault::ListView1MouseMove(int x, int y)
     HitTest(x, y);
     XGEFFECT_TYPE* type = nullptr;
     TYPE_PARAM* param = nullptr;
-    StatusPanels[0]->setText(HitParam(type, param) ? Q(param->Name) : QString());
+    StatusPanels[0]->setText(HitParam(type, param) ? QString::fromStdString(param->Name) : QString());
 }
 
 void TFormViewDefault::ListView1MouseDown(int x, int y)
@@ -222,7 +217,7 @@ void TFormViewDefault::ListView1MouseDown(int x, int y)
     TYPE_PARAM* param = nullptr;
     if (!HitParam(type, param))
         return;
-    StatusPanels[0]->setText(Q(param->Name));
+    StatusPanels[0]->setText(QString::fromStdString(param->Name));
     ShownType = type;
     ShownParam = param;
     ShowDetails(*type, *param);

@@ -18,6 +18,7 @@
 #include "ui/ScreenFit.h"
 #include "ui/WindowSettings.h"
 #include "ui/XgOwner.h"
+#include "ui/SmallDialog.h"
 
 #include <QComboBox>
 #include <QFontMetrics>
@@ -39,12 +40,7 @@ TFormXg* FormXg = nullptr;
 
 namespace {
 
-QString Text(int number, const char* english)
-{
-    return QString::fromStdString(LangText(number, english));
-}
-
-constexpr int kPanelWidths[4] = {200, 200, 300, 51};
+constexpr int kXgPanelWidths[4] = {200, 200, 300, 51};
 
 } // namespace
 
@@ -56,7 +52,7 @@ TFormXg::TFormXg(QWidget* owner) : QMainWindow(owner, Qt::Window), Owner(owner)
     BuildControls();
     resize(760, 560);
     ApplyWindowScale(*this);
-    SetStatusText(0, Text(698, "Effects") + ": " + QString::number(XgData.Effects.Count()));
+    SetStatusText(0, LangQ(698, "Effects") + ": " + QString::number(XgData.Effects.Count()));
     ShowHint = !SettingsIni || SettingsIni->ReadBool("SETUP", "ShowHints", true);
     Reader.OnValue = [this](uint16_t value) { OnReadValue(value); };
     Reader.OnTimeout = [this] { OnReadTimeout(); };
@@ -72,11 +68,11 @@ TFormXg::~TFormXg()
 
 void TFormXg::BuildControls()
 {
-    setWindowTitle(Text(620, "XG standard"));
-    QMenu* file = menuBar()->addMenu(Text(1, "File"));
-    mEffManager = file->addAction(Text(631, "Effects manager") + " ...", this, &TFormXg::mEffManagerClick);
-    mCreateEffect = file->addAction(Text(632, "Create a new effect") + " ...", this, &TFormXg::mCreateEffectClick);
-    mExit = file->addAction(Text(7, "Exit"), this, &QWidget::close);
+    setWindowTitle(LangQ(620, "XG standard"));
+    QMenu* file = menuBar()->addMenu(LangQ(1, "File"));
+    mEffManager = file->addAction(LangQ(631, "Effects manager") + " ...", this, &TFormXg::mEffManagerClick);
+    mCreateEffect = file->addAction(LangQ(632, "Create a new effect") + " ...", this, &TFormXg::mCreateEffectClick);
+    mExit = file->addAction(LangQ(7, "Exit"), this, &QWidget::close);
 
     auto* central = new QWidget(this);
     auto* layout = new QVBoxLayout(central);
@@ -90,8 +86,8 @@ void TFormXg::BuildControls()
     for (int device = 0; device < 16; ++device)
         ComboBoxDevice->addItem(QString("Device %1").arg(device));
     ComboBoxDevice->setCurrentIndex(0);
-    ButtonRemoveMidi = new QPushButton(Text(622, "Remove from MIDI"), buttons);
-    ButtonInsertMidi = new QPushButton(Text(623, "Insert into MIDI"), buttons);
+    ButtonRemoveMidi = new QPushButton(LangQ(622, "Remove from MIDI"), buttons);
+    ButtonInsertMidi = new QPushButton(LangQ(623, "Insert into MIDI"), buttons);
     connect(ButtonRemoveMidi, &QPushButton::clicked, this, &TFormXg::ButtonRemoveMidiClick);
     connect(ButtonInsertMidi, &QPushButton::clicked, this, &TFormXg::ButtonInsertMidiClick);
     row->addWidget(ComboBoxDevice);
@@ -102,7 +98,7 @@ void TFormXg::BuildControls()
     setCentralWidget(central);
 
     for (int i = 0; i < 4; ++i)
-        StatusPanels[i] = AddStatusPanel(*statusBar(), i, kPanelWidths[i], i == 3);
+        StatusPanels[i] = AddStatusPanel(*statusBar(), i, kXgPanelWidths[i], i == 3);
 }
 
 int TFormXg::CreateEffectPages()
@@ -162,10 +158,10 @@ void TFormXg::EffectPageShow(int page)
     TFrameEffect* frame = FrameAt(page);
     if (!frame)
         return;
-    SetStatusText(1, PageControl1->tabText(page) + " " + Text(691, "types count") + ": " +
+    SetStatusText(1, PageControl1->tabText(page) + " " + LangQ(691, "types count") + ": " +
                          QString::number(frame->ListBoxTypeNames->count()));
     SetStatusText(2, QString());
-    SetStatusText(3, Text(692, "XG memory address") + ": " + QString::fromStdString(frame->AddressText()));
+    SetStatusText(3, LangQ(692, "XG memory address") + ": " + QString::fromStdString(frame->AddressText()));
     frame->ArrangeTypeColumns();
     frame->LoadLayout();
 }

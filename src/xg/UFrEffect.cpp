@@ -9,6 +9,7 @@
 #include "ui/DialogService.h"
 #include "ui/SteadyWidth.h"
 #include "ui/UiFunc.h"
+#include "ui/SmallDialog.h"
 
 #include <QComboBox>
 #include <QFileInfo>
@@ -31,16 +32,6 @@
 #include <functional>
 
 namespace {
-
-QString Utf8(const std::string& text)
-{
-    return QString::fromStdString(text);
-}
-
-QString Text(int number, const char* english)
-{
-    return Utf8(LangText(number, english));
-}
 
 // The mark of a row whose value differs from the default.
 QIcon ChangedIcon()
@@ -166,7 +157,7 @@ void TFrameEffect::BuildControls()
     auto* info = new QWidget(TabSheetTable);
     auto* infoLayout = new QGridLayout(info);
     const auto addInfo = [&](int row, QLabel*& value, int number, const char* english) {
-        infoLayout->addWidget(new QLabel(number ? Text(number, english) + ":" : QString(english), info), row, 0);
+        infoLayout->addWidget(new QLabel(number ? LangQ(number, english) + ":" : QString(english), info), row, 0);
         value = new QLabel(info);
         infoLayout->addWidget(value, row, 1);
     };
@@ -225,20 +216,20 @@ void TFrameEffect::BuildMenus()
 
 void TFrameEffect::SetTexts()
 {
-    LabelNumeric->setText(Text(626, "Numeric values"));
-    pmEffectEdit->setText(Text(633, "Edit effect") + " ...");
-    pmExportEffect->setText(Text(644, "Export effect") + " ...");
-    pmSetInPsr->setText(Text(634, "Set as current in XG Device and read"));
-    pmReadEffectFromPsr->setText(Text(635, "Read current from XG Device"));
-    pmXGSystemOn->setText(Text(636, "Send XG System On"));
-    pmAllParameterReset->setText(Text(637, "Send All Parameter Reset"));
-    pmReturnDefault->setText(Text(638, "Return default"));
-    pmSetAllParamsToDefault->setText(Text(639, "Return all default values"));
-    pmWriteToPSR->setText(Text(640, "Write to XG Device"));
-    pmWriteParamstoPSR->setText(Text(641, "Write all to XG Device"));
-    PageControl1->setTabText(0, Text(714, "XG control panel"));
-    PageControl1->setTabText(1, Text(715, "Patameters table"));
-    LabelTypeParameters->setText(Text(688, "Effect Type Parameters"));
+    LabelNumeric->setText(LangQ(626, "Numeric values"));
+    pmEffectEdit->setText(LangQ(633, "Edit effect") + " ...");
+    pmExportEffect->setText(LangQ(644, "Export effect") + " ...");
+    pmSetInPsr->setText(LangQ(634, "Set as current in XG Device and read"));
+    pmReadEffectFromPsr->setText(LangQ(635, "Read current from XG Device"));
+    pmXGSystemOn->setText(LangQ(636, "Send XG System On"));
+    pmAllParameterReset->setText(LangQ(637, "Send All Parameter Reset"));
+    pmReturnDefault->setText(LangQ(638, "Return default"));
+    pmSetAllParamsToDefault->setText(LangQ(639, "Return all default values"));
+    pmWriteToPSR->setText(LangQ(640, "Write to XG Device"));
+    pmWriteParamstoPSR->setText(LangQ(641, "Write all to XG Device"));
+    PageControl1->setTabText(0, LangQ(714, "XG control panel"));
+    PageControl1->setTabText(1, LangQ(715, "Patameters table"));
+    LabelTypeParameters->setText(LangQ(688, "Effect Type Parameters"));
     ListView1->setHeaderLabels({QString(), "Name", "Min", "Max", "Default", "Value", "XG Device"});
 }
 
@@ -259,7 +250,7 @@ void TFrameEffect::SetEffect(XGEFFECT* effect)
         std::vector<std::string> names;
         Effect->GetTypeNames(names);
         for (const std::string& name : names)
-            ListBoxTypeNames->addItem(Utf8(name));
+            ListBoxTypeNames->addItem(QString::fromStdString(name));
     }
     Updating = false;
 }
@@ -395,11 +386,11 @@ QTreeWidgetItem* TFrameEffect::AddRow(TYPE_PARAM* param, bool ofType)
 {
     auto* item = new QTreeWidgetItem(ListView1);
     item->setData(0, Qt::UserRole, QVariant::fromValue(static_cast<void*>(param)));
-    item->setText(colNumber, ofType ? Utf8(param->NumberText()) : QString());
-    item->setText(colName, Utf8(param->Name));
-    item->setText(colMin, Utf8(param->ValueText(uint16_t(param->Min))));
-    item->setText(colMax, Utf8(param->ValueText(uint16_t(param->Max))));
-    item->setText(colDefault, Utf8(param->ValueText(uint16_t(param->Def))));
+    item->setText(colNumber, ofType ? QString::fromStdString(param->NumberText()) : QString());
+    item->setText(colName, QString::fromStdString(param->Name));
+    item->setText(colMin, QString::fromStdString(param->ValueText(uint16_t(param->Min))));
+    item->setText(colMax, QString::fromStdString(param->ValueText(uint16_t(param->Max))));
+    item->setText(colDefault, QString::fromStdString(param->ValueText(uint16_t(param->Def))));
     RefreshRowValue(ListView1->indexOfTopLevelItem(item));
     return item;
 }
@@ -410,7 +401,7 @@ void TFrameEffect::RefreshRowValue(int row)
     const TYPE_PARAM* param = ParamOf(item);
     if (!param)
         return;
-    item->setText(colValue, Utf8(param->ValueText(param->Value)));
+    item->setText(colValue, QString::fromStdString(param->ValueText(param->Value)));
     item->setIcon(colNumber, uint32_t(param->Value) != uint32_t(param->Def) ? ChangedIcon() : QIcon());
 }
 
@@ -434,13 +425,13 @@ void TFrameEffect::FillRows(bool resetValues)
     if (params->Count() > 0)
         for (int i = 0; i < Effect->CommonParams.Count(); ++i)
             add(Effect->CommonParams.Get(i), false);
-    LabelTypeSelVal->setText(Utf8(Effect->GetType(index)->ValueText()));
+    LabelTypeSelVal->setText(QString::fromStdString(Effect->GetType(index)->ValueText()));
 }
 
 void TFrameEffect::ListBoxTypeNamesClick()
 {
     shownTypeIndex_ = -1;
-    LabelTypeParameters->setText(Text(688, "Effect Type Parameters"));
+    LabelTypeParameters->setText(LangQ(688, "Effect Type Parameters"));
     ListView1->clear();
     ClearInfo();
     TFormXg* window = Window();
@@ -455,10 +446,10 @@ void TFrameEffect::ListBoxTypeNamesClick()
         window->SetStatusText(2, QString());
         return;
     }
-    window->SetStatusText(2, Text(689, "Type index") + ": " + QString::number(index));
-    QString heading = Text(690, "Parameters") + ": " + ListBoxTypeNames->item(index)->text();
+    window->SetStatusText(2, LangQ(689, "Type index") + ": " + QString::number(index));
+    QString heading = LangQ(690, "Parameters") + ": " + ListBoxTypeNames->item(index)->text();
     if (!type->Hint.empty())
-        heading += " (" + Utf8(type->Hint) + ")";
+        heading += " (" + QString::fromStdString(type->Hint) + ")";
     LabelTypeParameters->setText(heading);
     Knobs.Clear();
     FillRows(true);
@@ -527,20 +518,20 @@ void TFrameEffect::ListView1Click()
     const int typeIndex = TypeIndex();
     const XGEFFECT_TYPE* type = Effect ? Effect->GetType(typeIndex) : nullptr;
     if (type)
-        LabeTypelName->setText(Utf8(type->Name));
+        LabeTypelName->setText(QString::fromStdString(type->Name));
     TYPE_PARAM* param = SelectedParam();
     if (!param)
         return;
-    const QString typeName = type ? Utf8(type->Name) : QString();
-    LabelEditedParam->setText(typeName + "." + Utf8(param->Name));
-    LabeParamlName->setText(Utf8(param->Name));
-    LabelParamAdr->setText(Utf8(param->AddressText()));
+    const QString typeName = type ? QString::fromStdString(type->Name) : QString();
+    LabelEditedParam->setText(typeName + "." + QString::fromStdString(param->Name));
+    LabeParamlName->setText(QString::fromStdString(param->Name));
+    LabelParamAdr->setText(QString::fromStdString(param->AddressText()));
     LabelParamMin->setText(QString::number(param->Min));
     LabelParamMax->setText(QString::number(param->Max));
     LabelParamDef->setText(QString::number(param->Def));
-    LabelParamData->setText(Utf8(param->DataKind));
+    LabelParamData->setText(QString::fromStdString(param->DataKind));
     if (type)
-        LabelTypeSelVal->setText(Utf8(type->ValueText()));
+        LabelTypeSelVal->setText(QString::fromStdString(type->ValueText()));
     if (param->DeviceValue != TYPE_PARAM::kNoValue)
         LabelPsr->setText(QString::number(param->DeviceValue));
     SetTrackBar(param);
@@ -563,7 +554,7 @@ void TFrameEffect::FillValueCombo(const TYPE_PARAM* param)
     ComboBox1->clear();
     if (param->Max - param->Min <= 128) {
         for (int value = param->Min; value <= param->Max; ++value)
-            ComboBox1->addItem(Utf8(param->ValueText(uint16_t(value))));
+            ComboBox1->addItem(QString::fromStdString(param->ValueText(uint16_t(value))));
         ComboBox1->setCurrentIndex(param->Value - param->Min);
         ComboBox1->show();
     } else {
@@ -656,7 +647,7 @@ void TFrameEffect::ShowDeviceValue(uint8_t h, uint8_t m, uint8_t l, int row, uin
             text += " (" + std::to_string(value) + ")";
     }
     found->DeviceValue = value;
-    ListView1->topLevelItem(row)->setText(colDevice, Utf8(text));
+    ListView1->topLevelItem(row)->setText(colDevice, QString::fromStdString(text));
 }
 
 // ------------------------------------------------------------ instrument
@@ -720,7 +711,7 @@ void TFrameEffect::pmEffectEditClick()
         return;
     // The editor's saves go to the data folder, whichever folder the file
     // was read from. An open editor stays on its own effect.
-    Effect->FilePath = DataFolder + QFileInfo(Utf8(Effect->FilePath)).fileName().toStdString();
+    Effect->FilePath = DataFolder + QFileInfo(QString::fromStdString(Effect->FilePath)).fileName().toStdString();
     TFormXg* window = Window();
     ShowEffectEditor(window ? window->Owner : nullptr, Effect);
 }
@@ -731,8 +722,8 @@ void TFrameEffect::pmExportEffectClick()
     if (!Effect || !window)
         return;
     TFileDialogRequest request;
-    request.Folder = Utf8(DataFolder);
-    request.FileName = QFileInfo(Utf8(Effect->FilePath)).fileName();
+    request.Folder = QString::fromStdString(DataFolder);
+    request.FileName = QFileInfo(QString::fromStdString(Effect->FilePath)).fileName();
     request.Filters = {"ini files (*.ini)"};
     if (!Dialogs().SaveFile(window, request))
         return;

@@ -12,10 +12,6 @@
 namespace {
 int knobCounter = 0;  // names every knob of the process
 
-QString Utf8(const std::string& text)
-{
-    return QString::fromStdString(text);
-}
 } // namespace
 
 TFrameParam::TFrameParam(QWidget* parent) : QFrame(parent)
@@ -76,7 +72,7 @@ void TFrameParam::SetParam(TYPE_PARAM* param)
     TrackBar1->setRange(Param->Min, Param->Max);
     TrackBar1->setTickInterval(TickInterval(Param->Min, Param->Max));
     TrackBar1->show();
-    LabelName->setText(Utf8(Param->Name));
+    LabelName->setText(QString::fromStdString(Param->Name));
     Updating = false;
     Refresh();
 }
@@ -87,7 +83,7 @@ void TFrameParam::Refresh()
         return;
     Updating = true;
     TrackBar1->setValue(Param->Value);
-    LabelValue->setText(Utf8(Param->ValueText(Param->Value)));
+    LabelValue->setText(QString::fromStdString(Param->ValueText(Param->Value)));
     QPalette palette = Led1->palette();
     palette.setColor(QPalette::Window, QColor::fromRgb(LedColor()));
     Led1->setPalette(palette);
@@ -106,7 +102,7 @@ void TFrameParam::UpdateHint()
         setToolTip(QString());
         return;
     }
-    setToolTip(Utf8(Param->Name + "\n" + text(Param->Value) + "\nMin: " + text(Param->Min) + "\nMax: " +
+    setToolTip(QString::fromStdString(Param->Name + "\n" + text(Param->Value) + "\nMin: " + text(Param->Min) + "\nMax: " +
                     text(Param->Max) + "\nDefault: " + text(Param->Def)));
 }
 

@@ -14,6 +14,7 @@
 #include "ui/SteadyWidth.h"
 #include "ui/WindowSettings.h"
 #include "ui/XgOwner.h"
+#include "ui/SmallDialog.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -41,11 +42,6 @@
 const char* const TXgMemoryPage::kDragMimeType = "application/x-brevanto-xgmemory-rows";
 
 namespace {
-
-QString Text(int number, const char* english)
-{
-    return QString::fromStdString(LangText(number, english));
-}
 
 QString Shown(const std::string& bytes)
 {
@@ -298,7 +294,7 @@ void TXgMemoryPage::BuildEditor()
         grid->addWidget(field, row++, 1);
     };
     EditParamType = AddEdit(xfType, "XG memory type text");
-    addRow(Text(683, "Type"), EditParamType);
+    addRow(LangQ(683, "Type"), EditParamType);
 
     EditParaXgAdrH = AddEdit(xfH, "H\r\nHex value (00-7F)");
     EditParaXgAdrM = AddEdit(xfM, "M\r\nHex value (00-7F)\r\npn - Part number\r\nnn - Note number");
@@ -311,25 +307,25 @@ void TXgMemoryPage::BuildEditor()
         edit->setMaxLength(8);
         addressRow->addWidget(edit);
     }
-    addRow(Text(625, "XG address"), address);
+    addRow(LangQ(625, "XG address"), address);
 
     EditParamName = AddEdit(xfName, "XG memory parameter name");
-    addRow(Text(657, "Name"), EditParamName);
+    addRow(LangQ(657, "Name"), EditParamName);
     ComboBoxData = new QComboBox(PanelParamData);
     ComboBoxData->setObjectName("ComboBoxData");
     ComboBoxData->setToolTip(
         "Parameter data:\r\nLSB - single byte\r\nLSBMSB - two bytes\r\nTABLE... - data are selected from table");
     ComboBoxData->setContextMenuPolicy(Qt::CustomContextMenu);
     connect(ComboBoxData, &QComboBox::activated, this, [this](int index) { ComboBoxDataClick(index); });
-    addRow(Text(630, "Data"), ComboBoxData);
+    addRow(LangQ(630, "Data"), ComboBoxData);
     for (const EditLayout& layout : kValueEdits) {
         QLineEdit* edit = AddEdit(layout.tag, layout.hint);
         this->*layout.edit = edit;
-        addRow(layout.textNumber ? Text(layout.textNumber, layout.label) : QString(layout.label), edit);
+        addRow(layout.textNumber ? LangQ(layout.textNumber, layout.label) : QString(layout.label), edit);
     }
     EditParamValuePsr->setReadOnly(true);
 
-    auto* representation = new QGroupBox(Text(671, "Parameter representation"), PanelParamData);
+    auto* representation = new QGroupBox(LangQ(671, "Parameter representation"), PanelParamData);
     representation->setObjectName("GroupBoxRepresentation");
     auto* representationLayout = new QVBoxLayout(representation);
     LabelParameterRepresentation = new QLabel(representation);
@@ -343,7 +339,7 @@ void TXgMemoryPage::BuildEditor()
     for (int note = kFirstNote; note <= kLastNote; ++note)
         ComboBoxNote->addItem(QString::number(note) + " - " + QString::fromStdString(NoteName(unsigned(note))));
     ComboBoxNote->setCurrentIndex(0);
-    addRow(Text(289, "Note"), ComboBoxNote);
+    addRow(LangQ(289, "Note"), ComboBoxNote);
     ComboBoxPart = new QComboBox(PanelParamData);
     ComboBoxPart->setObjectName("ComboBoxPart");
     ComboBoxPart->setToolTip("Part number for MULTI PART events");
@@ -357,24 +353,24 @@ void TXgMemoryPage::BuildEditor()
 void TXgMemoryPage::BuildMenus()
 {
     PopupMenuXgMemory = new QMenu(this);
-    pmXgMemAdd = PopupMenuXgMemory->addAction(Text(679, "Create"), this, &TXgMemoryPage::pmXgMemAddClick);
-    pmXgMemDelete = PopupMenuXgMemory->addAction(Text(598, "Delete"), this, &TXgMemoryPage::pmXgMemDeleteClick);
+    pmXgMemAdd = PopupMenuXgMemory->addAction(LangQ(679, "Create"), this, &TXgMemoryPage::pmXgMemAddClick);
+    pmXgMemDelete = PopupMenuXgMemory->addAction(LangQ(598, "Delete"), this, &TXgMemoryPage::pmXgMemDeleteClick);
     PopupMenuXgMemory->addSeparator();
-    pmCopy = PopupMenuXgMemory->addAction(Text(17, "Copy"), this, &TXgMemoryPage::pmCopyClick);
-    pmCut = PopupMenuXgMemory->addAction(Text(16, "Cut"), this, &TXgMemoryPage::pmCutClick);
-    pmPaste = PopupMenuXgMemory->addAction(Text(18, "Paste"), this, &TXgMemoryPage::pmPasteClick);
+    pmCopy = PopupMenuXgMemory->addAction(LangQ(17, "Copy"), this, &TXgMemoryPage::pmCopyClick);
+    pmCut = PopupMenuXgMemory->addAction(LangQ(16, "Cut"), this, &TXgMemoryPage::pmCutClick);
+    pmPaste = PopupMenuXgMemory->addAction(LangQ(18, "Paste"), this, &TXgMemoryPage::pmPasteClick);
     PopupMenuXgMemory->addSeparator();
-    pmReadPsr = PopupMenuXgMemory->addAction(Text(680, "Read from PSR"), this, &TXgMemoryPage::pmReadPsrClick);
-    pmWriteTpPsr = PopupMenuXgMemory->addAction(Text(681, "Write to PSR"), this, &TXgMemoryPage::pmWriteTpPsrClick);
+    pmReadPsr = PopupMenuXgMemory->addAction(LangQ(680, "Read from PSR"), this, &TXgMemoryPage::pmReadPsrClick);
+    pmWriteTpPsr = PopupMenuXgMemory->addAction(LangQ(681, "Write to PSR"), this, &TXgMemoryPage::pmWriteTpPsrClick);
     PopupMenuXgMemory->addSeparator();
-    pmCopyPSRtoDefault = PopupMenuXgMemory->addAction(Text(642, "Copy PSR to Default"), this,
+    pmCopyPSRtoDefault = PopupMenuXgMemory->addAction(LangQ(642, "Copy PSR to Default"), this,
                                                       &TXgMemoryPage::pmCopyPSRtoDefaultClick);
     pmCopyPSRtoDefault->setShortcut(Qt::Key_F5);
     pmCopyPSRtoDefault->setShortcutContext(Qt::WidgetWithChildrenShortcut);
     addAction(pmCopyPSRtoDefault);
 
     PopupMenuData = new QMenu(this);
-    pmSelTable = PopupMenuData->addAction(Text(682, "Select table") + " ...", this, &TXgMemoryPage::pmSelTableClick);
+    pmSelTable = PopupMenuData->addAction(LangQ(682, "Select table") + " ...", this, &TXgMemoryPage::pmSelTableClick);
     connect(ComboBoxData, &QWidget::customContextMenuRequested, this, [this](const QPoint& at) {
         pmSelTable->setEnabled(ShownItem() != nullptr);
         PopupMenuData->popup(ComboBoxData->mapToGlobal(at));

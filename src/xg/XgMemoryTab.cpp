@@ -12,7 +12,7 @@
 
 namespace {
 
-constexpr const char* kSection = "SYSEXMSG";
+constexpr const char* kXgMemorySection = "SYSEXMSG";
 constexpr const char* kColumnsSection = "SysExMsg_ListView";
 
 }  // namespace
@@ -55,7 +55,7 @@ void TXgMemoryTab::FormShow()
 {
     Page->FillDataKinds();
     if (SettingsIni)
-        Page->LoadSettings(*SettingsIni, kSection, kColumnsSection);
+        Page->LoadSettings(*SettingsIni, kXgMemorySection, kColumnsSection);
     Page->FillList();
 }
 
@@ -65,7 +65,7 @@ void TXgMemoryTab::FormClose()
     if (Page->Reader.Reading())
         Page->StopRead();
     if (SettingsIni)
-        Page->SaveSettings(*SettingsIni, kSection, kColumnsSection);
+        Page->SaveSettings(*SettingsIni, kXgMemorySection, kColumnsSection);
 }
 
 int TXgMemoryTab::DeviceNumber() const
