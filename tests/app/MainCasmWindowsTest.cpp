@@ -77,6 +77,16 @@ Bytes SectionGroup(const std::string& section, std::initializer_list<uint8_t> ch
     return Chunk("CSEG", body);
 }
 
+// A style's CASM of two groups, and a CASM of one group that replaces it.
+Bytes TwoGroupCasm()
+{
+    return Chunk("CASM", Cat({SectionGroup("Main A", {8, 9}, "Main A"), SectionGroup("Main B", {8}, "Main B")}));
+}
+Bytes OtherCasm()
+{
+    return Chunk("CASM", SectionGroup("Main A", {8, 9, 10, 11}, "Main A"));
+}
+
 // The state of every command that needs a CASM.
 std::vector<bool> CasmCommandStates(const TMain& window)
 {
@@ -502,8 +512,7 @@ TEST_F(MainCasmWindowsTest, TheTableEditorNeverSavesACasmItsReaderRefuses)
 // needs a CASM goes off. "CASM 00 00 00 00" is never written.
 TEST_F(MainCasmWindowsTest, TheFramesEditorNeverWritesACasmWithoutAGroup)
 {
-    const Bytes casm = Chunk("CASM", Cat({SectionGroup("Main A", {8, 9}, "Main A"),
-                                          SectionGroup("Main B", {8}, "Main B")}));
+    const Bytes casm = TwoGroupCasm();
     struct Case {
         const char* name;
         int answer;
@@ -630,8 +639,7 @@ TEST_F(MainCasmWindowsTest, RemovingTheCasmClosesAnOpenTableEditor)
 // save (which writes only the file) included.
 TEST_F(MainCasmWindowsTest, TheCasmStatusFollowsEverySave)
 {
-    const Bytes casm = Chunk("CASM", Cat({SectionGroup("Main A", {8, 9}, "Main A"),
-                                          SectionGroup("Main B", {8}, "Main B")}));
+    const Bytes casm = TwoGroupCasm();
     const auto saveTable = [this] {
         window->CasmButton->click();
         ASSERT_NE(FormBrevanto, nullptr);
@@ -680,9 +688,8 @@ TEST_F(MainCasmWindowsTest, TheCasmStatusFollowsEverySave)
 // the structure window and CasmList.
 TEST_F(MainCasmWindowsTest, EveryViewOfTheWorkingCasmFollowsEveryChange)
 {
-    const Bytes twoGroups = Chunk("CASM", Cat({SectionGroup("Main A", {8, 9}, "Main A"),
-                                               SectionGroup("Main B", {8}, "Main B")}));
-    const Bytes otherCasm = Chunk("CASM", SectionGroup("Main A", {8, 9, 10, 11}, "Main A"));
+    const Bytes twoGroups = TwoGroupCasm();
+    const Bytes otherCasm = OtherCasm();
     const auto otherFile = temp.path() / "other.csm";
     testpaths::writeFile(otherFile, otherCasm);
     struct Case {
@@ -758,9 +765,8 @@ TEST_F(MainCasmWindowsTest, EveryViewOfTheWorkingCasmFollowsEveryChange)
 // structure window follow it at once.
 TEST_F(MainCasmWindowsTest, TheFramesEditorsFileOpenIsFollowedByTheMainWindow)
 {
-    const Bytes twoGroups = Chunk("CASM", Cat({SectionGroup("Main A", {8, 9}, "Main A"),
-                                               SectionGroup("Main B", {8}, "Main B")}));
-    const Bytes otherCasm = Chunk("CASM", SectionGroup("Main A", {8, 9, 10, 11}, "Main A"));
+    const Bytes twoGroups = TwoGroupCasm();
+    const Bytes otherCasm = OtherCasm();
     const auto otherFile = temp.path() / "other.csm";
     testpaths::writeFile(otherFile, otherCasm);
     BrevantoAdvanced = true;
