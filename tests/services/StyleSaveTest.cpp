@@ -118,6 +118,41 @@ TEST(StyleSave, RealStylesSavedAsTheirOwnTypeAreUnchanged)
     }
 }
 
+// What the README says a save keeps: the MIDI part is written from its
+// events, so each event that used running status gets its status byte and
+// the track grows by as many bytes; the CASM and the add-on chunks are
+// written back byte for byte.
+TEST(StyleSave, RunningStatusIsWrittenInFullAndTheChunksAfterTheTrackAsRead)
+{
+    const Bytes header = {'M', 'T', 'h', 'd', 0, 0, 0, 6, 0, 0, 0, 1, 0x01, 0xE0};
+    const Bytes chunks = {'C', 'A', 'S', 'M', 0, 0, 0, 2, 0xAB, 0xCD, 'O', 'T', 'S', 'c', 0, 0, 0, 1, 0x7F};
+    const Bytes track = {'M', 'T', 'r', 'k', 0, 0, 0, 18,
+                         0x00, 0x90, 0x3C, 0x64, 0x60, 0x3E, 0x64,        // note on, then one by running status
+                         0x60, 0x80, 0x3C, 0x40, 0x00, 0x3E, 0x40,        // note off, then one by running status
+                         0x00, 0xFF, 0x2F, 0x00};
+    const Bytes saved = {'M', 'T', 'r', 'k', 0, 0, 0, 20,
+                         0x00, 0x90, 0x3C, 0x64, 0x60, 0x90, 0x3E, 0x64,
+                         0x60, 0x80, 0x3C, 0x40, 0x00, 0x80, 0x3E, 0x40,
+                         0x00, 0xFF, 0x2F, 0x00};
+    Bytes file = header, expected = header;
+    file.insert(file.end(), track.begin(), track.end());
+    file.insert(file.end(), chunks.begin(), chunks.end());
+    expected.insert(expected.end(), saved.begin(), saved.end());
+    expected.insert(expected.end(), chunks.begin(), chunks.end());
+
+    TempDir dir;
+    OpenedStyle style;
+    ASSERT_TRUE(OpenAsTheProgramDoes(file, style));
+    writeFile(dir / "#casm.csm", style.casm);
+    writeFile(dir / "#casmadd.dat", style.rest);
+    TStyleFileBuilder builder((dir / "Running.sty").string());
+    ASSERT_TRUE(builder.AddMidiPart(style.events));
+    ASSERT_TRUE(builder.AddFile((dir / "#casm.csm").string()));
+    ASSERT_TRUE(builder.AddFile((dir / "#casmadd.dat").string()));
+    ASSERT_TRUE(builder.Commit());
+    EXPECT_EQ(readFile(dir / "Running.sty"), expected);
+}
+
 TEST(StyleSave, AFailedPartOrWriteLeavesTheOldFileWhole)
 {
     TempDir dir;
