@@ -102,6 +102,18 @@ bool ReadAddData(const uint8_t* data, size_t size)
 
 namespace {
 
+// A chunk of records appended to the list; one that does not read whole
+// takes back what it appended.
+template <typename List, typename Reader>
+bool ReadRecordsWhole(TMemStream& in, List& list, Reader read)
+{
+    const int before = list.Count();
+    const bool whole = read(in, list);
+    while (!whole && list.Count() > before)
+        list.Delete(list.Count() - 1);
+    return whole;
+}
+
 // A known chunk (after its id) into its store. A chunk that does not read
 // leaves the store and the layout as they were before it, so its bytes can
 // be carried as read instead: nothing half-read is ever written back.
@@ -111,20 +123,8 @@ bool ReadKnownChunk(TMemStream& in, ADD_DATA_LAYOUT::Kind kind, const ADD_DATA_T
     AddSlot(into.Layout, kind);
     bool read = false;
     switch (kind) {
-    case ADD_DATA_LAYOUT::Ots: {
-        const int before = into.Ots.Count();
-        read = ReadOtsChunk(in, into.Ots);
-        while (!read && into.Ots.Count() > before)
-            into.Ots.Delete(into.Ots.Count() - 1);
-        break;
-    }
-    case ADD_DATA_LAYOUT::Fnr: {
-        const int before = into.Fnr.Count();
-        read = ReadFnrChunk(in, into.Fnr);
-        while (!read && into.Fnr.Count() > before)
-            into.Fnr.Delete(into.Fnr.Count() - 1);
-        break;
-    }
+    case ADD_DATA_LAYOUT::Ots: read = ReadRecordsWhole(in, into.Ots, ReadOtsChunk); break;
+    case ADD_DATA_LAYOUT::Fnr: read = ReadRecordsWhole(in, into.Fnr, ReadFnrChunk); break;
     case ADD_DATA_LAYOUT::Mh: {
         MH_Section mh;
         read = mh.ReadAfterId(in) != 0;
