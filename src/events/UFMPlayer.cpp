@@ -41,6 +41,8 @@ constexpr uint8_t AllChannels = 255;
 constexpr uint8_t ChannelCount = 16;
 constexpr uint8_t AllNotesOffController = 123;
 const char* const IdlePosition = "00:00:0000";
+// The position as event numbers, for sections of up to 99,999 events.
+const char* const WidestIndexText = "00000 (00000)";
 const char* const OutputNotOpenText = "MIDI OUT is not open ...";
 
 // The lamps' colours: on, off while the channel plays, off while unused.
@@ -111,6 +113,8 @@ TFormMMPlayer::TFormMMPlayer(QWidget* owner, TPlayerHost& host, CHANNEL_INFO* ch
         BeatsPerBar = 4;
     Engine.Division = Division;
     UpDownBpm->setValue(static_cast<int>(std::min<uint32_t>(BpmOfTempo(OriginalTempo), MaxBpm)));
+    // The hidden tempo's place is as high as its text will be.
+    ShowTempo(OriginalTempo);
     LoadOptions();
     KeepOptionsForSteps();
 }
@@ -141,6 +145,11 @@ void TFormMMPlayer::CreateControls()
     LabelTempo = new QLabel(this);
     LabelTempo->setObjectName("LabelTempo");
     LabelTempo->setAlignment(Qt::AlignCenter);
+    // The tempo shows only while playing, in a place kept for it: what lies
+    // below it (Start and Stop) must not move when play starts or stops.
+    QSizePolicy keptPlace = LabelTempo->sizePolicy();
+    keptPlace.setRetainSizeWhenHidden(true);
+    LabelTempo->setSizePolicy(keptPlace);
     LabelTempo->hide();
     right->addWidget(LabelPos);
     right->addWidget(LabelTempo);
@@ -571,9 +580,27 @@ void TFormMMPlayer::showEvent(QShowEvent* event)
     if (Shown)
         return;
     Shown = true;
+    KeepPositionWidth();
     LoadFormPos(*this);
     if (SectionCount() > 0)
         ChooseSection(0);
+}
+
+void TFormMMPlayer::KeepPositionWidth()
+{
+    // The position's texts differ in width (the time, or event numbers
+    // that grow as the section plays): the label is as wide as the widest
+    // of them in the font it shows in, whatever it shows, so nothing beside
+    // it moves.
+    const QString shown = LabelPos->text();
+    int widest = 0;
+    for (const QString& text : {QString(IdlePosition), QString(WidestIndexText)}) {
+        LabelPos->setText(text);
+        widest = std::max(widest, LabelPos->sizeHint().width());
+    }
+    LabelPos->setText(shown);
+    LabelPos->setMinimumWidth(widest);
+    LabelPos->setSizePolicy(QSizePolicy::Ignored, LabelPos->sizePolicy().verticalPolicy());
 }
 
 void TFormMMPlayer::done(int result)

@@ -104,6 +104,8 @@ private:
     void ShowSectionChannels();
     void ShowPosition();
     void ShowIdle();
+    // Once the window's fonts are final.
+    void KeepPositionWidth();
     // Ends a run: the thread joined, All Notes Off, the output closed.
     void EndRun();
     // Sets the lamp's hint for its state: played, muted or no notes.

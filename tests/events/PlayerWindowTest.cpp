@@ -21,6 +21,7 @@
 #include <QTest>
 #include <QToolButton>
 
+#include <map>
 #include <memory>
 
 using namespace playertest;
@@ -40,6 +41,44 @@ bool EndsWithAllNotesOff(const std::vector<Bytes>& sent)
         if (sent[sent.size() - 16 + channel] != Bytes{static_cast<uint8_t>(0xB0 | channel), 123, 0})
             return false;
     return true;
+}
+
+// Where every control lies in the window, once its layout has settled;
+// a hidden control has no place.
+std::map<QString, QRect> ControlPlaces(QWidget& window)
+{
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+    std::map<QString, QRect> places;
+    places["(window)"] = QRect(QPoint(), window.size());
+    for (QWidget* control : window.findChildren<QWidget*>()) {
+        if (!control->isVisible())
+            continue;
+        const QString name = control->objectName().isEmpty()
+                                 ? QString(control->metaObject()->className()) + "@" +
+                                       QString::number(reinterpret_cast<quintptr>(control), 16)
+                                 : control->objectName();
+        places[name] = QRect(control->mapTo(&window, QPoint()), control->size());
+    }
+    return places;
+}
+
+// The controls whose place differs, with both places; those shown in one
+// only count when they are shown in the first.
+std::string MovedControls(const std::map<QString, QRect>& before, const std::map<QString, QRect>& now)
+{
+    std::string moved;
+    for (const auto& [name, place] : before) {
+        const auto found = now.find(name);
+        if (found == now.end() || found->second != place) {
+            const QRect other = found == now.end() ? QRect() : found->second;
+            moved += QString("%1 %2,%3 %4x%5 -> %6,%7 %8x%9\n")
+                         .arg(name)
+                         .arg(place.x()).arg(place.y()).arg(place.width()).arg(place.height())
+                         .arg(other.x()).arg(other.y()).arg(other.width()).arg(other.height())
+                         .toStdString();
+        }
+    }
+    return moved;
 }
 
 class PlayerWindowTest : public ::testing::Test {
@@ -365,6 +404,45 @@ TEST_F(PlayerWindowTest, TempoButtonsKeepOneTo300)
 
     host.tempo = 150000;  // 400 BPM is more than the control holds
     EXPECT_EQ(Open().UpDownBpm->value(), 300);
+}
+
+// A user aims at Stop where it was before Start: nothing in the window may
+// move when play starts, shows its position or tempo, or stops.
+TEST_F(PlayerWindowTest, NothingInTheWindowMovesWhenPlayStartsOrStops)
+{
+    // Five-figure event numbers when the position shows as those.
+    TMidiEventList longer;
+    for (int i = 0; i < 10000; ++i)
+        longer.push_back(Short(0, 0xB0, 1, 5));
+    for (TMidiEvent& event : host.sections["Main A"])
+        longer.push_back(std::move(event));
+    host.sections["Main A"] = std::move(longer);
+    TFormMMPlayer& form = Open();
+    const auto idle = ControlPlaces(form);
+    const QPoint stopCentre = form.ButtonStop->mapTo(&form, form.ButtonStop->rect().center());
+
+    QTest::mouseClick(form.ButtonStart, Qt::LeftButton);
+    ASSERT_TRUE(form.IsPlaying());
+    Advance(1000);  // the tempo event of Main A: 60 BPM shows
+    RunQueued();
+    form.Timer1Timer();
+    ASSERT_FALSE(form.LabelTempo->isHidden());
+    EXPECT_EQ(MovedControls(idle, ControlPlaces(form)), "") << "while playing";
+    // The position as event numbers, the other way to show it.
+    QTest::mouseClick(form.LabelPos, Qt::LeftButton);
+    Advance(50);
+    form.Timer1Timer();
+    EXPECT_EQ(MovedControls(idle, ControlPlaces(form)), "") << "showing " << form.LabelPos->text().toStdString();
+
+    ASSERT_EQ(form.childAt(stopCentre), form.ButtonStop);
+    QTest::mouseClick(form.ButtonStop, Qt::LeftButton, Qt::NoModifier,
+                      form.ButtonStop->mapFrom(&form, stopCentre));
+    EXPECT_FALSE(form.IsPlaying());
+    EXPECT_EQ(MovedControls(idle, ControlPlaces(form)), "") << "after stop";
+    for (int click = 0; click < 2; ++click) {
+        form.LabelPosClick();
+        EXPECT_EQ(MovedControls(idle, ControlPlaces(form)), "") << "idle, showing " << form.LabelPos->text().toStdString();
+    }
 }
 
 TEST_F(PlayerWindowTest, OptionsAreKeptInTheSettings)
