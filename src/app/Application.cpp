@@ -1,6 +1,7 @@
 #include "app/Application.h"
 
 #include "app/DemoStyle.h"
+#include "app/SignalEnding.h"
 #include "app/UMain.h"
 #include "app/WindowShots.h"
 #include "services/Func.h"
@@ -92,6 +93,9 @@ int runBrevanto(int argc, char** argv)
     QApplication::setApplicationName("Brevanto");
     QApplication::setWindowIcon(QIcon(ProgramPicture(64)));
     InstallScreenFit(app);
+    // Before the window settles its working folder: from then on a signal
+    // must not end the program without removing it.
+    TSignalEnding signalEnding;
 
     // Every parameter after the program's name. "--demo" (the run script's)
     // stands for a small style the program writes into its data folder and
@@ -110,6 +114,7 @@ int runBrevanto(int argc, char** argv)
 
     auto* window = new TMain(args);
     Main = window;
+    signalEnding.SetWindow(window);
     TStartupProbe* probe = nullptr;
     if (std::getenv(StartupProbeVariable))
         probe = new TStartupProbe(window, clock);
@@ -125,6 +130,7 @@ int runBrevanto(int argc, char** argv)
     if (result == 0)
         result = window->ExitCode;
     delete probe;
+    signalEnding.SetWindow(nullptr);
     delete window;
     // The working files go with the copy that made them.
     ReleaseWorkFolder();

@@ -174,6 +174,9 @@ public:
     // ReleaseUnsavedStyle before the window closes; a batch run closes
     // without the question.
     bool ReleaseStyleBeforeClose();
+    // Closes as File > Exit does but without "Save changes?" (the program
+    // is told to end and nobody may be there to answer); true when closed.
+    bool CloseWithoutQuestions();
     int StyleSaveCount = 0;  // + 1 per style save written
     // Exactly one existing file is opened; anything else is ignored.
     // True when a file was taken.

@@ -103,6 +103,12 @@ bool TMain::ReleaseStyleBeforeClose()
     return !askSaveOnClose_ || ReleaseUnsavedStyle();
 }
 
+bool TMain::CloseWithoutQuestions()
+{
+    askSaveOnClose_ = false;
+    return close();
+}
+
 bool TMain::ReleaseUnsavedStyle()
 {
     if (!HasUnsavedChanges())

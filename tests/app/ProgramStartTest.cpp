@@ -8,7 +8,10 @@
 
 #include <QProcess>
 #include <QProcessEnvironment>
+#include <QTest>
 
+#include <csignal>
+#include <cstring>
 #include <filesystem>
 
 namespace {
@@ -32,6 +35,12 @@ bool RunProgramOnce(const QStringList& arguments, const std::filesystem::path& f
     if (errors)
         *errors = QString::fromLocal8Bit(program.readAllStandardError());
     return program.exitStatus() == QProcess::NormalExit && program.exitCode() == 0;
+}
+
+// The folder of a running copy's working files, named for its process.
+std::filesystem::path WorkFolderOf(const std::filesystem::path& dataFolder, const QProcess& program)
+{
+    return dataFolder / "#work" / std::to_string(program.processId());
 }
 
 }  // namespace
@@ -58,4 +67,48 @@ TEST_F(AppTest, ProgramCreatesItsSettingsAndReadsThemBack)
     EXPECT_EQ(ini.ReadInteger("Main", "Width", 0), 812);
     EXPECT_EQ(ini.ReadInteger("Main", "Height", 0), 533);
     EXPECT_EQ(ini.ReadString("Main", "OpenDialog", ""), "/styles/");
+}
+
+// A logout's SIGTERM, Ctrl+C's SIGINT and a closed terminal's SIGHUP end a
+// running program with a style open as File > Exit does: a normal end, the
+// settings held in memory written (on a new data folder they exist only
+// there until the end), and the copy's working folder removed.
+TEST_F(AppTest, SignalsEndTheProgramAsFileExitDoes)
+{
+    for (const int signal : {SIGTERM, SIGINT, SIGHUP}) {
+        SCOPED_TRACE(strsignal(signal));
+        // The demo style opened from the default data folder, under a
+        // home of the test's own.
+        const testpaths::TempDir home;
+        const std::filesystem::path data = home / "Brevanto";
+        const testpaths::TempDir screenFolder;
+        QProcess program;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert("QT_QPA_PLATFORM", OffscreenPlatformLikeThisOne(screenFolder.path()));
+        env.insert("XDG_DATA_HOME", QString::fromStdString(home.path().string()));
+        program.setProcessEnvironment(env);
+        program.start(BREVANTO_PROGRAM, {"--demo"});
+        ASSERT_TRUE(program.waitForStarted(60000));
+        // The working folder is made once the program has taken the signals over.
+        const std::filesystem::path work = WorkFolderOf(data, program);
+        ASSERT_TRUE(QTest::qWaitFor(
+            [&] { return std::filesystem::exists(work) || program.state() == QProcess::NotRunning; }, 60000));
+        ASSERT_EQ(program.state(), QProcess::Running) << program.readAllStandardError().toStdString();
+        ASSERT_FALSE(std::filesystem::exists(data / "Brevanto.ini"));
+
+        ASSERT_EQ(::kill(static_cast<pid_t>(program.processId()), signal), 0);
+        if (!program.waitForFinished(60000)) {
+            program.kill();
+            program.waitForFinished();
+            FAIL() << "the program did not end";
+        }
+        EXPECT_EQ(program.exitStatus(), QProcess::NormalExit);
+        EXPECT_EQ(program.exitCode(), 0) << program.readAllStandardError().toStdString();
+        EXPECT_FALSE(std::filesystem::exists(work));
+        ASSERT_TRUE(std::filesystem::exists(data / "Brevanto.ini"));
+        TFastIniFile ini((data / "Brevanto.ini").string());
+        for (const char* section : {"Main", "SETUP", "Skin", "Colors"})
+            EXPECT_TRUE(ini.SectionExists(section)) << section;
+        EXPECT_EQ(ini.ReadString("Main", "ImortExporMid", ""), "Midi part");
+    }
 }
