@@ -8,9 +8,15 @@
 // client at the same time. The receiver stamps every arrival with its JACK
 // frame time. For each player the benchmark prints, against the musical due
 // time counted from the start of the first section pass: median, 99th
-// percentile and maximum lateness; messages sent and received; each pass's
-// length against the musical length; the drift of the median from the
-// first to the last minute; and the server's xruns over the run.
+// percentile and maximum lateness; messages sent and received, and of
+// them the ones lost and the ones that came again (a message arriving a
+// second time in place of the ones after it), over the run and for each
+// pass that had any; each pass's length against the musical length; the
+// drift of the median from the first to the last minute; and the server's
+// xruns over the run. The receiver also counts events its period buffer
+// announced but no longer held when it read them (the buffer changed under
+// it), which a receiver that does not check its reads would take as the
+// event before, a repeat.
 //
 //   JACK_DEFAULT_SERVER=name bench_player [--minutes N] [--peer]
 //                                         [--style FILE --section NAME]
@@ -147,9 +153,18 @@ bool StyleSection(TPiece& piece, const std::string& file, const std::string& nam
 struct TArrival {
     int64_t us;      // JACK's clock (microseconds) of the arrival's frame
     int64_t wallUs;  // JACK's clock when the receiver's cycle began to run
-    uint8_t bytes[3];
+    uint64_t hash;   // of all its bytes: a SysEx is told apart whole
     uint32_t length;
 };
+
+// FNV-1a over the bytes: allocation-free, for the receiver's thread.
+uint64_t BytesHash(const uint8_t* bytes, size_t length)
+{
+    uint64_t hash = 1469598103934665603ull;
+    for (size_t i = 0; i < length; ++i)
+        hash = (hash ^ bytes[i]) * 1099511628211ull;
+    return hash;
+}
 
 // A JACK client with one input per player; the process thread stamps every
 // arrival with the frame time of the frame it came in.
@@ -181,6 +196,8 @@ public:
         return std::vector<TArrival>(arrivals_[i].begin(), arrivals_[i].begin() + count_[i].load());
     }
     size_t Overflow(int i) const { return overflow_[i].load(); }
+    // Events a period's count announced that could not be read.
+    size_t Unreadable(int i) const { return unreadable_[i].load(); }
     int Xruns() const { return xruns_.load(); }
     jack_nframes_t Period() const { return jack_get_buffer_size(client_); }
     jack_nframes_t Rate() const { return jack_get_sample_rate(client_); }
@@ -198,8 +215,10 @@ private:
             const uint32_t count = jack_midi_get_event_count(buffer);
             for (uint32_t e = 0; e < count; ++e) {
                 jack_midi_event_t event;
-                if (jack_midi_event_get(&event, buffer, e) != 0)
+                if (jack_midi_event_get(&event, buffer, e) != 0) {
+                    rx->unreadable_[i].fetch_add(1);
                     continue;
+                }
                 const size_t at = rx->count_[i].load(std::memory_order_relaxed);
                 if (at >= rx->arrivals_[i].size()) {
                     rx->overflow_[i].fetch_add(1);
@@ -209,8 +228,7 @@ private:
                 a.us = int64_t(jack_frames_to_time(rx->client_, first + event.time));
                 a.wallUs = wall;
                 a.length = static_cast<uint32_t>(event.size);
-                for (size_t b = 0; b < 3; ++b)
-                    a.bytes[b] = b < event.size ? event.buffer[b] : 0;
+                a.hash = BytesHash(event.buffer, event.size);
                 rx->count_[i].store(at + 1, std::memory_order_release);
             }
         }
@@ -227,6 +245,7 @@ private:
     std::vector<TArrival> arrivals_[Ports];
     std::atomic<size_t> count_[Ports]{};
     std::atomic<size_t> overflow_[Ports]{};
+    std::atomic<size_t> unreadable_[Ports]{};
     std::atomic<int> xruns_{0};
 };
 
@@ -272,11 +291,22 @@ public:
 
 // ----------------------------------------------------------------- figures
 
+// What went wrong in one pass (the events before the section count as
+// pass -1).
+struct TPassFaults {
+    long pass = 0;
+    size_t lost = 0;
+    size_t repeated = 0;
+};
+
 struct TResult {
     std::string name;
     size_t sent = 0;
     size_t received = 0;
     size_t lost = 0;
+    size_t repeated = 0;
+    size_t passes = 0;                // section passes sent, the last one maybe in part
+    std::vector<TPassFaults> faulty;  // the passes with a message lost or repeated, in order
     std::vector<double> lateMs;     // of every matched section message
     std::vector<double> dueSeconds;  // its due time since the first pass
     std::vector<double> passMs;     // each whole pass's length as received
@@ -293,16 +323,28 @@ double Percentile(std::vector<double> values, double fraction)
 
 bool Same(const TArrival& a, const Bytes& message)
 {
-    if (message.empty() || a.bytes[0] != message[0])
-        return false;
-    if (message[0] == 0xF0)
-        return a.length == message.size();
-    return a.length == message.size() && std::equal(message.begin(), message.end(), a.bytes);
+    return a.length == message.size() && a.hash == BytesHash(message.data(), message.size());
+}
+
+// Counts a fault against the pass of the message at `index`.
+void NoteFault(TResult& result, long pass, size_t lost, size_t repeated)
+{
+    if (lost == 0 && repeated == 0)
+        return;
+    if (result.faulty.empty() || result.faulty.back().pass != pass)
+        result.faulty.push_back({pass, 0, 0});
+    result.faulty.back().lost += lost;
+    result.faulty.back().repeated += repeated;
+    result.lost += lost;
+    result.repeated += repeated;
 }
 
 // Matches the arrivals, in order, to the messages played: the events before
 // the section, then the section pass after pass from `startUs` (JACK's
-// clock). A message that does not come where it should counts as lost.
+// clock). A message that does not come where it should counts as lost; one
+// that comes again right after it came, where the next one was due,
+// counts as repeated (a section that holds the same message twice in a row
+// has the second matched first).
 TResult Measure(const std::string& name, const TPiece& piece, const std::vector<TArrival>& arrivals, int64_t startUs,
                 size_t sent, bool wall)
 {
@@ -311,23 +353,32 @@ TResult Measure(const std::string& name, const TPiece& piece, const std::vector<
     result.sent = sent;
     result.received = arrivals.size();
     const size_t perPass = piece.sectionMessages.size();
+    const size_t initCount = piece.initMessages.size();
+    result.passes = sent > initCount ? (sent - initCount + perPass - 1) / perPass : 0;
     size_t expected = 0;  // index into init then section, section repeating
     auto messageAt = [&](size_t index) -> const Bytes& {
-        if (index < piece.initMessages.size())
+        if (index < initCount)
             return piece.initMessages[index];
-        return piece.sectionMessages[(index - piece.initMessages.size()) % perPass].bytes;
+        return piece.sectionMessages[(index - initCount) % perPass].bytes;
     };
+    auto passOf = [&](size_t index) { return index < initCount ? -1L : long((index - initCount) / perPass); };
     std::vector<std::vector<double>> passStarts;  // per pass: arrival less musical offset
     for (const TArrival& a : arrivals) {
+        if (expected > 0 && expected < sent && !Same(a, messageAt(expected)) && Same(a, messageAt(expected - 1))) {
+            NoteFault(result, passOf(expected - 1), 0, 1);
+            continue;
+        }
         // Skip what went missing before this arrival (at most one pass).
         size_t look = 0;
-        while (look < perPass + piece.initMessages.size() && !Same(a, messageAt(expected + look)))
+        while (look < perPass + initCount && !Same(a, messageAt(expected + look)))
             ++look;
-        if (look == perPass + piece.initMessages.size())
+        if (look == perPass + initCount)
             continue;  // not ours to match
         if (expected + look >= sent)
             break;
-        result.lost += look;
+        // Each message skipped belongs to its own pass.
+        for (size_t skipped = expected; skipped < expected + look; ++skipped)
+            NoteFault(result, passOf(skipped), 1, 0);
         expected += look;
         if (expected >= piece.initMessages.size()) {
             const size_t k = (expected - piece.initMessages.size()) % perPass;
@@ -342,8 +393,8 @@ TResult Measure(const std::string& name, const TPiece& piece, const std::vector<
         }
         ++expected;
     }
-    if (expected < sent)
-        result.lost += sent - expected;
+    for (size_t missing = expected; missing < sent; ++missing)
+        NoteFault(result, passOf(missing), 1, 0);
     // A pass starts where the median of its messages puts it; the last pass
     // may be cut short by the end of the run.
     for (size_t p = 0; p + 2 < passStarts.size(); ++p)
@@ -355,7 +406,18 @@ TResult Measure(const std::string& name, const TPiece& piece, const std::vector<
 void Print(const TResult& r, const TPiece& piece, int minutes)
 {
     std::printf("\n%s\n", r.name.c_str());
-    std::printf("  messages sent %zu, received %zu, lost %zu\n", r.sent, r.received, r.lost);
+    std::printf("  passes %zu, messages sent %zu, received %zu, lost %zu, repeated %zu\n", r.passes, r.sent,
+                r.received, r.lost, r.repeated);
+    std::printf("  passes with a message lost or repeated: %zu\n", r.faulty.size());
+    for (size_t i = 0; i < r.faulty.size() && i < 20; ++i) {
+        const TPassFaults& f = r.faulty[i];
+        if (f.pass < 0)
+            std::printf("    the events before the section: lost %zu, repeated %zu\n", f.lost, f.repeated);
+        else
+            std::printf("    pass %ld: lost %zu, repeated %zu\n", f.pass + 1, f.lost, f.repeated);
+    }
+    if (r.faulty.size() > 20)
+        std::printf("    ... and %zu more\n", r.faulty.size() - 20);
     if (r.lateMs.empty())
         return;
     std::printf("  lateness ms: median %.3f  p99 %.3f  max %.3f  (min %.3f)\n", Percentile(r.lateMs, 0.5),
@@ -549,7 +611,8 @@ int main(int argc, char** argv)
         std::remove(schedulePath.c_str());
         std::remove(reportPath.c_str());
     }
-    std::printf("\nserver xruns over the run: %d; receiver overflow: %zu / %zu\n", xruns, receiver.Overflow(0),
-                receiver.Overflow(1));
+    std::printf("\nserver xruns over the run: %d; receiver overflow: %zu / %zu; events announced but unreadable: "
+                "%zu / %zu\n",
+                xruns, receiver.Overflow(0), receiver.Overflow(1), receiver.Unreadable(0), receiver.Unreadable(1));
     return 0;
 }
