@@ -10,6 +10,9 @@
 # With --guide the pictures that data/Brevanto.html shows are also made small
 # (64 colours, at most 800 pixels wide) and written into data/ beside it, each
 # taken from the first style, in the order given, that has that window.
+# Each style is copied into /tmp/Styles (or the folder BREVANTO_SHOT_STYLES
+# names, which must not exist yet) before the program opens it, so the
+# pictures show that neutral path.
 # Needs: xvfb (xvfb-run) and imagemagick (convert), and a built program:
 # build/bin/brevanto, or the one named by BREVANTO_PROGRAM.
 set -euo pipefail
@@ -35,7 +38,15 @@ done
 mkdir -p "$out"
 out=$(cd "$out" && pwd)
 data=$(mktemp -d)
-trap 'rm -rf "$data"' EXIT
+# The windows show the style's path: the styles are copied into a folder whose
+# name says nothing of the machine they were taken on.
+neutral=${BREVANTO_SHOT_STYLES:-/tmp/Styles}
+if ! mkdir "$neutral" 2>/dev/null; then
+    echo "$neutral is there already: move it away or name another folder in BREVANTO_SHOT_STYLES" >&2
+    rm -rf "$data"
+    exit 1
+fi
+trap 'rm -rf "$data" "$neutral"' EXIT
 folders=()
 for style in "${styles[@]}"; do
     # The style's file name without its last extension names its folder.
@@ -57,8 +68,10 @@ for style in "${styles[@]}"; do
     # A fresh data folder each time: the windows open at their default sizes.
     rm -rf "${data:?}"/*
     # The style comes first: the program takes the first parameters that name a file.
+    rm -rf "${neutral:?}"/*
+    cp "$style" "$neutral/"
     xvfb-run -a -s "-screen 0 1600x1000x24" \
-        "$program" --screenshots "$folder" "$(realpath "$style")" -path "$data"
+        "$program" --screenshots "$folder" "$neutral/$(basename "$style")" -path "$data"
 done
 if [ "$guide" = 1 ]; then
     # Only the pictures the guide shows are shipped.
