@@ -6,6 +6,7 @@
 #include "app/UFrStyleParts.h"
 #include "app/UMain.h"
 #include "events/UFMidiEdit.h"
+#include "model/AddData.h"
 #include "model/CasmLoader.h"
 #include "model/CasmStruct.h"
 #include "model/Fnr.h"
@@ -698,9 +699,14 @@ void TFormStyleStruct::ButtonEditMHClick()
 void TFormStyleStruct::PopupMenuPopup()
 {
     const bool canCreate = MidiLength() != 0 && CasmLength != 0;
-    pmCreateOts->setEnabled(canCreate && OtsArea.Panel->isHidden());
-    pmCreateMdb->setEnabled(canCreate && MdbArea.Panel->isHidden());
-    pmCreateMh->setEnabled(canCreate && MhArea.Panel->isHidden());
+    // A chunk kept unread is the style's part of its kind, though no area
+    // shows it: a part created beside it would be a second chunk of a kind.
+    auto canCreateKind = [&](const TArea& area, ADD_DATA_LAYOUT::Kind kind) {
+        return canCreate && area.Panel->isHidden() && !AddDataLayout.KeepsUnread(kind);
+    };
+    pmCreateOts->setEnabled(canCreateKind(OtsArea, ADD_DATA_LAYOUT::Ots));
+    pmCreateMdb->setEnabled(canCreateKind(MdbArea, ADD_DATA_LAYOUT::Fnr));
+    pmCreateMh->setEnabled(canCreateKind(MhArea, ADD_DATA_LAYOUT::Mh));
     pmDeleteOts->setEnabled(!OtsArea.Panel->isHidden());
     pmDeleteMdb->setEnabled(!MdbArea.Panel->isHidden());
     pmDeleteMh->setEnabled(!MhArea.Panel->isHidden());

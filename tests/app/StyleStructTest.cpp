@@ -35,6 +35,7 @@
 #include <QTest>
 #include <QTreeWidget>
 
+#include <algorithm>
 #include <filesystem>
 
 using namespace casmtest;
@@ -392,6 +393,78 @@ TEST_F(StyleStructTest, SaveTakesTheAddOnPartsFromTheWindowOnlyWhileItIsOpen)
     EXPECT_EQ(FormStyleStruct, nullptr);
     EXPECT_EQ(saveBcs("closed.bcs"),
               (std::vector<std::string>{"MThd", "MTrk", "CASM", "OTSc", "FNRc", "MHhd", "MHtr"}));
+}
+
+// A chunk kept unread is the style's part of its kind, though no area shows
+// it: the pop-up creates no second one beside it, and every save, the lists
+// edited or not, writes it back as read and once.
+TEST_F(StyleStructTest, APartKeptUnreadIsNotCreatedASecondTime)
+{
+    const Bytes plain = Cat({Midi(), CtabCasm()});
+    const struct {
+        const char* what;
+        Bytes style;
+        const char* id;  // of the chunk kept unread
+        QAction* TFormStyleStruct::*create;
+    } cases[] = {
+        {"an FNRP record longer than its fields",
+         testpaths::readFile(testpaths::fixturesDir() / "fnrp-length-past-fields.sty"), "FNRc",
+         &TFormStyleStruct::pmCreateMdb},
+        {"an MDB title longer than the reader takes",
+         Cat({plain, Chunk("FNRc", Fnrp(std::string(kFnrpMaxText + 1, 'T'), 500000))}), "FNRc",
+         &TFormStyleStruct::pmCreateMdb},
+        {"an OTSc of length 0", Cat({plain, Chunk("OTSc", {})}), "OTSc", &TFormStyleStruct::pmCreateOts},
+        {"an MHhd of length 7", Cat({plain, Chunk("MHhd", Bytes(7, 1)), Chunk("MHtr", {})}), "MHhd",
+         &TFormStyleStruct::pmCreateMh},
+    };
+    testpaths::writeFile(temp / "new.mdb", Chunk("FNRc", Fnrp("New", 400000)));
+    testpaths::writeFile(temp / "new.mh", Cat({Chunk("MHhd", Bytes(8, 2)), Chunk("MHtr", {5})}));
+    const auto countOf = [](const Bytes& file, const char* id) {
+        int count = 0;
+        for (const StyleChunk& chunk : TopChunks(file))
+            count += chunk.id == id;
+        return count;
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        dialogs.texts.clear();
+        dialogs.ExpectMessage();
+        Open(c.style);
+        EXPECT_EQ(dialogs.texts.size(), 1u) << "the open tells what it keeps unread";
+        for (const std::string& text : dialogs.texts)
+            EXPECT_NE(text.find(std::string("does not read whole: ") + c.id), std::string::npos) << text;
+        dialogs.answers.clear();
+        TFormStyleStruct& view = ShowStruct();
+        view.PopupMenuPopup();
+        EXPECT_FALSE((view.*c.create)->isEnabled());
+
+        dialogs.names = {File("once.sty")};
+        dialogs.ThenResult(mrOk);  // "Saved as ..."
+        window->SaveDialogFilterIndex = 2;
+        window->mSaveasClick();
+        EXPECT_EQ(testpaths::readFile(temp / "once.sty"), c.style) << "byte for byte";
+
+        // Every part the pop-up offers is created, from a file where it asks.
+        for (QAction* create : {view.pmCreateOts, view.pmCreateMdb, view.pmCreateMh}) {
+            view.PopupMenuPopup();
+            if (!create->isEnabled())
+                continue;
+            dialogs.names = {create == view.pmCreateMdb ? File("new.mdb") : File("new.mh")};
+            create->trigger();
+            dialogs.names.clear();
+        }
+        dialogs.names = {File("created.sty")};
+        dialogs.ThenResult(mrOk);
+        window->mSaveasClick();
+        const Bytes created = testpaths::readFile(temp / "created.sty");
+        EXPECT_EQ(countOf(created, c.id), 1);
+        Bytes kept;
+        for (const StyleChunk& chunk : TopChunks(c.style))
+            if (chunk.id == c.id)
+                kept.assign(c.style.begin() + long(chunk.offset), c.style.begin() + long(chunk.offset + chunk.size));
+        EXPECT_NE(std::search(created.begin(), created.end(), kept.begin(), kept.end()), created.end());
+        view.close();
+    }
 }
 
 TEST_F(StyleStructTest, ExternalTrackEditIsReadBackOnceAndEndsTheWatch)
