@@ -549,7 +549,7 @@ void ExportPart(QWidget* owner, const FILE_KIND& kind, PartExport (*exportTo)(co
 void TFormStyleStruct::ButtonImportOTSClick()
 {
     if (ImportPart(this, kOtsFile, ImportOtsFile))
-        FillOtsList();
+        ShowAddOnChange(&TFormStyleStruct::FillOtsList);
 }
 
 void TFormStyleStruct::ButtonExportOTSClick()
@@ -570,7 +570,7 @@ void TFormStyleStruct::ButtonEditOTSClick()
     editor.SetStatusText(4, "OTS Track " + QString::number(row + 1));
     if (Dialogs().ExecModal(editor) == mrOk) {
         StoreEditedOtsTrack(*track, Events, editor.Events);
-        FillOtsList();  // keeps the row chosen
+        ShowAddOnChange(&TFormStyleStruct::FillOtsList);  // keeps the row chosen
     }
     FormMidiEditor = nullptr;
 }
@@ -601,7 +601,7 @@ void TFormStyleStruct::ImportTrack(int index)
     const PartImport state = ImportOtsTrackFile(index, path);
     ReportImport(this, state, path);
     if (state == PartImport::Taken)
-        FillOtsList();
+        ShowAddOnChange(&TFormStyleStruct::FillOtsList);
 }
 
 void TFormStyleStruct::pmAddTrackClick()
@@ -622,7 +622,7 @@ void TFormStyleStruct::pmDeleteTrackClick()
     if (!OtsTrackList.Get(row))
         return;
     OtsTrackList.Delete(row);
-    FillOtsList();
+    ShowAddOnChange(&TFormStyleStruct::FillOtsList);
 }
 
 void TFormStyleStruct::pmEditTrackExternClick()
@@ -646,7 +646,7 @@ void TFormStyleStruct::pmEditTrackExternClick()
 void TFormStyleStruct::ButtonImportMDBClick()
 {
     if (ImportPart(this, kMdbFile, ImportMdbFile))
-        FillMdbList();
+        ShowAddOnChange(&TFormStyleStruct::FillMdbList);
 }
 
 void TFormStyleStruct::ButtonExportMDBClick()
@@ -662,7 +662,7 @@ void TFormStyleStruct::ButtonEditMDBClick()
     editor.SetList(FnrpList);
     if (Dialogs().ExecModal(editor) == mrOk) {
         FnrpList.Assign(editor.Records);
-        FillMdbList();
+        ShowAddOnChange(&TFormStyleStruct::FillMdbList);
     }
     FormMdbEditor = nullptr;
 }
@@ -672,7 +672,7 @@ void TFormStyleStruct::ButtonEditMDBClick()
 void TFormStyleStruct::ButtonImportMHClick()
 {
     if (ImportPart(this, kMhFile, ImportMhFile))
-        ShowMhLabel();
+        ShowAddOnChange(&TFormStyleStruct::ShowMhLabel);
 }
 
 void TFormStyleStruct::ButtonExportMHClick()
@@ -720,37 +720,43 @@ void TFormStyleStruct::contextMenuEvent(QContextMenuEvent* event)
 void TFormStyleStruct::pmCreateOtsClick()
 {
     CreateOtsTrack();
-    UpdateView();
+    ShowAddOnChange(&TFormStyleStruct::UpdateView);
 }
 
 void TFormStyleStruct::pmCreateMdbClick()
 {
     if (ImportPart(this, kMdbFile, ImportMdbFile))
-        UpdateView();
+        ShowAddOnChange(&TFormStyleStruct::UpdateView);
 }
 
 void TFormStyleStruct::pmCreateMhClick()
 {
     if (ImportPart(this, kMhFile, ImportMhFile))
-        UpdateView();
+        ShowAddOnChange(&TFormStyleStruct::UpdateView);
 }
 
 void TFormStyleStruct::pmDeleteOtsClick()
 {
     OtsTrackList.Clear();
-    UpdateView();
+    ShowAddOnChange(&TFormStyleStruct::UpdateView);
 }
 
 void TFormStyleStruct::pmDeleteMdbClick()
 {
     FnrpList.Clear();
-    UpdateView();
+    ShowAddOnChange(&TFormStyleStruct::UpdateView);
 }
 
 void TFormStyleStruct::pmDeleteMhClick()
 {
     DeleteMhPart();
-    UpdateView();
+    ShowAddOnChange(&TFormStyleStruct::UpdateView);
+}
+
+void TFormStyleStruct::ShowAddOnChange(void (TFormStyleStruct::*refill)())
+{
+    (this->*refill)();
+    main_->AddOnListsChanged();
 }
 
 // --- External edits.
@@ -797,7 +803,7 @@ void TFormStyleStruct::TakeExternalEdit(const std::string& path, int track)
         return;
     }
     ReportImport(this, TakeOtsTrackBytes(track, bytes), path);
-    UpdateView();
+    ShowAddOnChange(&TFormStyleStruct::UpdateView);
 }
 
 // --- Window events.

@@ -165,6 +165,7 @@ TMain::TMain(const std::vector<std::string>& args, QWidget* parent) : QMainWindo
     Timer1->start();
     ConnectCasmCommands();
     ConnectStyleStructCommands();
+    RememberOpenedAddOn();
     filtered_.Watch(qApp);  // the hint switch acts on the window's tool tips
 
     SkinManager.SetSkinDir(GetExeFolder() + "Skins/");

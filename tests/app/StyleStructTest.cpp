@@ -37,6 +37,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <functional>
 
 using namespace casmtest;
 namespace fs = std::filesystem;
@@ -367,7 +368,9 @@ TEST_F(StyleStructTest, EditorsLeftWithOkKeepTheStyleByteForByte)
     EXPECT_TRUE(testpaths::readFile(temp / "saved.sty") == original);
 }
 
-TEST_F(StyleStructTest, SaveTakesTheAddOnPartsFromTheWindowOnlyWhileItIsOpen)
+// Parts deleted in the window stay deleted in every save, the window open
+// or closed; a window opened again without an edit changes nothing.
+TEST_F(StyleStructTest, SaveTakesTheAddOnPartsAsTheWindowLeftThem)
 {
     Open(Cat({Midi(), CtabCasm(), AddOns()}));
     TFormStyleStruct& view = ShowStruct();
@@ -387,12 +390,94 @@ TEST_F(StyleStructTest, SaveTakesTheAddOnPartsFromTheWindowOnlyWhileItIsOpen)
             ids.push_back(chunk.id);
         return ids;
     };
-    EXPECT_EQ(saveBcs("open.bcs"), (std::vector<std::string>{"MThd", "MTrk", "CASM"}));
+    const std::vector<std::string> withoutAddOns = {"MThd", "MTrk", "CASM"};
+    EXPECT_EQ(saveBcs("open.bcs"), withoutAddOns);
     view.close();
     QCoreApplication::processEvents();
     EXPECT_EQ(FormStyleStruct, nullptr);
-    EXPECT_EQ(saveBcs("closed.bcs"),
-              (std::vector<std::string>{"MThd", "MTrk", "CASM", "OTSc", "FNRc", "MHhd", "MHtr"}));
+    EXPECT_FALSE(window->HasUnsavedChanges());
+    EXPECT_EQ(saveBcs("closed.bcs"), withoutAddOns);
+
+    Open(Cat({Midi(), CtabCasm(), AddOns()}), "again.sty");
+    ShowStruct().close();
+    EXPECT_FALSE(window->HasUnsavedChanges());
+    EXPECT_EQ(saveBcs("unedited.bcs"), (std::vector<std::string>{"MThd", "MTrk", "CASM", "OTSc", "FNRc", "MHhd", "MHtr"}));
+}
+
+// An edit confirmed in the window is the style's: Export to writes it while
+// the window is open, "Add Len:" gives the size a save writes, and once the
+// window is closed the edit still counts as a change and every Save as
+// writes it, the same bytes as the export.
+TEST_F(StyleStructTest, AConfirmedEditReachesSaveAndExportAfterTheWindowCloses)
+{
+    testpaths::writeFile(temp / "other.mh", Cat({Chunk("MHhd", {8, 7, 6, 5, 4, 3, 2, 1}), Chunk("MHtr", {4, 4})}));
+    const struct {
+        const char* what;
+        std::function<void(TFormStyleStruct&)> edit;
+    } cases[] = {
+        {"the MDB title",
+         [this](TFormStyleStruct& view) {
+             dialogs.Then([](QDialog& dialog) {
+                 auto& editor = static_cast<TFormMdbEditor&>(dialog);
+                 editor.EditTitle->selectAll();
+                 QTest::keyClicks(editor.EditTitle, "Changed");
+                 editor.ButtonOK->click();
+                 return int(mrOk);
+             });
+             view.ButtonEditMDBClick();
+         }},
+        {"an OTS track's event",
+         [this](TFormStyleStruct& view) {
+             SelectOts(view, 0);
+             dialogs.Then([](QDialog& dialog) {
+                 auto& editor = static_cast<TFormMidiEditor&>(dialog);
+                 editor.Events.Delete(0);
+                 editor.ButtonOK->click();
+                 return int(mrOk);
+             });
+             view.ButtonEditOTSClick();
+         }},
+        {"the MH data",
+         [this](TFormStyleStruct& view) {
+             dialogs.names = {File("other.mh")};
+             view.ButtonImportMHClick();
+         }},
+    };
+    const Bytes style = Cat({Midi(), CtabCasm(), AddOns()});
+    const auto saveSty = [this](const char* name) {
+        dialogs.names = {File(name)};
+        dialogs.ThenResult(mrOk);  // "Saved as ..."
+        window->SaveDialogFilterIndex = 2;
+        window->mSaveasClick();
+        Bytes casm, addOns;
+        EXPECT_TRUE(SplitStyle(testpaths::readFile(temp / name), casm, addOns)) << name;
+        return addOns;
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        fs::remove(temp / "#style.add");
+        Open(style);
+        EXPECT_EQ(window->StatusPanels[4]->text(), "Add Len: " + QString::number(AddOns().size()));
+        TFormStyleStruct& view = ShowStruct();
+        c.edit(view);
+        const Bytes edited = AddDataBytes();
+        ASSERT_NE(edited, AddOns());
+        EXPECT_EQ(window->StatusPanels[4]->text(), "Add Len: " + QString::number(edited.size()));
+
+        dialogs.ThenResult(mrOk);  // the export dialog, with the style's names
+        dialogs.ThenResult(mrOk);  // "The style is exported ..."
+        window->mExportClick();
+        EXPECT_EQ(testpaths::readFile(temp / "#style.add"), edited);
+
+        view.close();
+        QCoreApplication::processEvents();
+        ASSERT_EQ(FormStyleStruct, nullptr);
+        EXPECT_TRUE(window->HasUnsavedChanges());
+        EXPECT_EQ(saveSty("saved.sty"), edited);
+        EXPECT_FALSE(window->HasUnsavedChanges());
+        EXPECT_EQ(saveSty("again.sty"), edited);
+        EXPECT_EQ(window->StatusPanels[4]->text(), "Add Len: " + QString::number(edited.size()));
+    }
 }
 
 // A chunk kept unread is the style's part of its kind, though no area shows
