@@ -261,7 +261,7 @@ void TFormStyleStruct::BuildMenus()
 
 void TFormStyleStruct::ApplyLanguage()
 {
-    setWindowTitle(LangQ(565, "Style structure"));
+    ShowCaption();
     // "Show hints" off hides them through the main window's filter.
     auto hint = [](QToolButton* button, int number, const char* english) {
         button->setToolTip(LangQ(number, english));
@@ -329,12 +329,18 @@ void TFormStyleStruct::RefreshStyleParts()
     FrameStyleParts->SetParts(GetStyleParts());
 }
 
+void TFormStyleStruct::ShowCaption()
+{
+    // The file the main window's caption names: the one opened, or saved as last.
+    QString caption = LangQ(565, "Style structure");
+    if (!main_->CaptionFileName.empty())
+        caption += ": " + QString::fromStdString(BaseName(main_->CaptionFileName));
+    setWindowTitle(caption);
+}
+
 void TFormStyleStruct::UpdateView()
 {
-    QString caption = LangQ(565, "Style structure");
-    if (!main_->OpenDialogFileName.empty())
-        caption += ": " + QString::fromStdString(BaseName(main_->OpenDialogFileName));
-    setWindowTitle(caption);
+    ShowCaption();
     ListCasm->clear();
     ListOts->clear();
     ListMdb->clear();

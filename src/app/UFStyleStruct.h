@@ -42,6 +42,8 @@ public:
     };
 
     void ApplyLanguage();
+    // "Style structure" and the name of the file the main window names.
+    void ShowCaption();
     // Refills every area from the loaded style.
     void UpdateView();
     void FillOtsList();

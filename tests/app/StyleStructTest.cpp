@@ -10,6 +10,7 @@
 #include "app/UFStyleStruct.h"
 #include "app/UFrStyleParts.h"
 #include "app/UMain.h"
+#include "casm/UFBrevanto.h"
 #include "events/UFMidiEdit.h"
 #include "model/AddData.h"
 #include "model/CasmLoader.h"
@@ -550,6 +551,30 @@ TEST_F(StyleStructTest, APartKeptUnreadIsNotCreatedASecondTime)
         EXPECT_NE(std::search(created.begin(), created.end(), kept.begin(), kept.end()), created.end());
         view.close();
     }
+}
+
+// The window names the file the main window names: after Save as the new
+// one, in any language; the CASM table editor beside it does the same.
+TEST_F(StyleStructTest, TheTitleNamesTheFileSavedLast)
+{
+    Open(Cat({Midi(), CtabCasm()}));
+    TFormStyleStruct& view = ShowStruct();
+    EXPECT_EQ(view.windowTitle(), "Style structure: style.sty");
+    BrevantoAdvanced = true;
+    window->BitBtnCasmClick();
+    ASSERT_NE(FormBrevanto, nullptr);
+    EXPECT_EQ(FormBrevanto->StatusPanels[2]->text(), QString::fromStdString(File("style.sty")));
+
+    dialogs.names = {File("renamed.sty")};
+    dialogs.ThenResult(mrOk);  // "Saved as ..."
+    window->SaveDialogFilterIndex = 2;
+    window->mSaveasClick();
+    EXPECT_EQ(view.windowTitle(), "Style structure: renamed.sty");
+    EXPECT_EQ(FormBrevanto->StatusPanels[2]->text(), QString::fromStdString(File("renamed.sty")));
+    view.ApplyLanguage();
+    EXPECT_EQ(view.windowTitle(), "Style structure: renamed.sty");
+    delete FormBrevanto;
+    BrevantoAdvanced = false;
 }
 
 TEST_F(StyleStructTest, ExternalTrackEditIsReadBackOnceAndEndsTheWatch)
