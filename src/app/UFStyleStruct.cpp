@@ -6,6 +6,7 @@
 #include "app/UFrStyleParts.h"
 #include "app/UMain.h"
 #include "events/UFMidiEdit.h"
+#include "model/AddData.h"
 #include "model/CasmLoader.h"
 #include "model/CasmStruct.h"
 #include "model/Fnr.h"
@@ -260,7 +261,7 @@ void TFormStyleStruct::BuildMenus()
 
 void TFormStyleStruct::ApplyLanguage()
 {
-    setWindowTitle(LangQ(565, "Style structure"));
+    ShowCaption();
     // "Show hints" off hides them through the main window's filter.
     auto hint = [](QToolButton* button, int number, const char* english) {
         button->setToolTip(LangQ(number, english));
@@ -328,12 +329,18 @@ void TFormStyleStruct::RefreshStyleParts()
     FrameStyleParts->SetParts(GetStyleParts());
 }
 
+void TFormStyleStruct::ShowCaption()
+{
+    // The file the main window's caption names: the one opened, or saved as last.
+    QString caption = LangQ(565, "Style structure");
+    if (!main_->CaptionFileName.empty())
+        caption += ": " + QString::fromStdString(BaseName(main_->CaptionFileName));
+    setWindowTitle(caption);
+}
+
 void TFormStyleStruct::UpdateView()
 {
-    QString caption = LangQ(565, "Style structure");
-    if (!main_->OpenDialogFileName.empty())
-        caption += ": " + QString::fromStdString(BaseName(main_->OpenDialogFileName));
-    setWindowTitle(caption);
+    ShowCaption();
     ListCasm->clear();
     ListOts->clear();
     ListMdb->clear();
@@ -548,7 +555,7 @@ void ExportPart(QWidget* owner, const FILE_KIND& kind, PartExport (*exportTo)(co
 void TFormStyleStruct::ButtonImportOTSClick()
 {
     if (ImportPart(this, kOtsFile, ImportOtsFile))
-        FillOtsList();
+        ShowAddOnChange(&TFormStyleStruct::FillOtsList);
 }
 
 void TFormStyleStruct::ButtonExportOTSClick()
@@ -569,7 +576,7 @@ void TFormStyleStruct::ButtonEditOTSClick()
     editor.SetStatusText(4, "OTS Track " + QString::number(row + 1));
     if (Dialogs().ExecModal(editor) == mrOk) {
         StoreEditedOtsTrack(*track, Events, editor.Events);
-        FillOtsList();  // keeps the row chosen
+        ShowAddOnChange(&TFormStyleStruct::FillOtsList);  // keeps the row chosen
     }
     FormMidiEditor = nullptr;
 }
@@ -600,7 +607,7 @@ void TFormStyleStruct::ImportTrack(int index)
     const PartImport state = ImportOtsTrackFile(index, path);
     ReportImport(this, state, path);
     if (state == PartImport::Taken)
-        FillOtsList();
+        ShowAddOnChange(&TFormStyleStruct::FillOtsList);
 }
 
 void TFormStyleStruct::pmAddTrackClick()
@@ -621,7 +628,7 @@ void TFormStyleStruct::pmDeleteTrackClick()
     if (!OtsTrackList.Get(row))
         return;
     OtsTrackList.Delete(row);
-    FillOtsList();
+    ShowAddOnChange(&TFormStyleStruct::FillOtsList);
 }
 
 void TFormStyleStruct::pmEditTrackExternClick()
@@ -645,7 +652,7 @@ void TFormStyleStruct::pmEditTrackExternClick()
 void TFormStyleStruct::ButtonImportMDBClick()
 {
     if (ImportPart(this, kMdbFile, ImportMdbFile))
-        FillMdbList();
+        ShowAddOnChange(&TFormStyleStruct::FillMdbList);
 }
 
 void TFormStyleStruct::ButtonExportMDBClick()
@@ -661,7 +668,7 @@ void TFormStyleStruct::ButtonEditMDBClick()
     editor.SetList(FnrpList);
     if (Dialogs().ExecModal(editor) == mrOk) {
         FnrpList.Assign(editor.Records);
-        FillMdbList();
+        ShowAddOnChange(&TFormStyleStruct::FillMdbList);
     }
     FormMdbEditor = nullptr;
 }
@@ -671,7 +678,7 @@ void TFormStyleStruct::ButtonEditMDBClick()
 void TFormStyleStruct::ButtonImportMHClick()
 {
     if (ImportPart(this, kMhFile, ImportMhFile))
-        ShowMhLabel();
+        ShowAddOnChange(&TFormStyleStruct::ShowMhLabel);
 }
 
 void TFormStyleStruct::ButtonExportMHClick()
@@ -698,9 +705,14 @@ void TFormStyleStruct::ButtonEditMHClick()
 void TFormStyleStruct::PopupMenuPopup()
 {
     const bool canCreate = MidiLength() != 0 && CasmLength != 0;
-    pmCreateOts->setEnabled(canCreate && OtsArea.Panel->isHidden());
-    pmCreateMdb->setEnabled(canCreate && MdbArea.Panel->isHidden());
-    pmCreateMh->setEnabled(canCreate && MhArea.Panel->isHidden());
+    // A chunk kept unread is the style's part of its kind, though no area
+    // shows it: a part created beside it would be a second chunk of a kind.
+    auto canCreateKind = [&](const TArea& area, ADD_DATA_LAYOUT::Kind kind) {
+        return canCreate && area.Panel->isHidden() && !AddDataLayout.KeepsUnread(kind);
+    };
+    pmCreateOts->setEnabled(canCreateKind(OtsArea, ADD_DATA_LAYOUT::Ots));
+    pmCreateMdb->setEnabled(canCreateKind(MdbArea, ADD_DATA_LAYOUT::Fnr));
+    pmCreateMh->setEnabled(canCreateKind(MhArea, ADD_DATA_LAYOUT::Mh));
     pmDeleteOts->setEnabled(!OtsArea.Panel->isHidden());
     pmDeleteMdb->setEnabled(!MdbArea.Panel->isHidden());
     pmDeleteMh->setEnabled(!MhArea.Panel->isHidden());
@@ -714,37 +726,43 @@ void TFormStyleStruct::contextMenuEvent(QContextMenuEvent* event)
 void TFormStyleStruct::pmCreateOtsClick()
 {
     CreateOtsTrack();
-    UpdateView();
+    ShowAddOnChange(&TFormStyleStruct::UpdateView);
 }
 
 void TFormStyleStruct::pmCreateMdbClick()
 {
     if (ImportPart(this, kMdbFile, ImportMdbFile))
-        UpdateView();
+        ShowAddOnChange(&TFormStyleStruct::UpdateView);
 }
 
 void TFormStyleStruct::pmCreateMhClick()
 {
     if (ImportPart(this, kMhFile, ImportMhFile))
-        UpdateView();
+        ShowAddOnChange(&TFormStyleStruct::UpdateView);
 }
 
 void TFormStyleStruct::pmDeleteOtsClick()
 {
     OtsTrackList.Clear();
-    UpdateView();
+    ShowAddOnChange(&TFormStyleStruct::UpdateView);
 }
 
 void TFormStyleStruct::pmDeleteMdbClick()
 {
     FnrpList.Clear();
-    UpdateView();
+    ShowAddOnChange(&TFormStyleStruct::UpdateView);
 }
 
 void TFormStyleStruct::pmDeleteMhClick()
 {
     DeleteMhPart();
-    UpdateView();
+    ShowAddOnChange(&TFormStyleStruct::UpdateView);
+}
+
+void TFormStyleStruct::ShowAddOnChange(void (TFormStyleStruct::*refill)())
+{
+    (this->*refill)();
+    main_->AddOnListsChanged();
 }
 
 // --- External edits.
@@ -791,7 +809,7 @@ void TFormStyleStruct::TakeExternalEdit(const std::string& path, int track)
         return;
     }
     ReportImport(this, TakeOtsTrackBytes(track, bytes), path);
-    UpdateView();
+    ShowAddOnChange(&TFormStyleStruct::UpdateView);
 }
 
 // --- Window events.

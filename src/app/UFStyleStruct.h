@@ -4,7 +4,7 @@
 // data), each with import, export and edit commands, and a context menu
 // that creates and deletes the OTS, MDB and MH parts. It works directly on
 // the main window's MIDI part, "#casm.csm" with CasmList, and the add-on
-// globals; while it is open a saved style takes its add-on chunks from them.
+// globals; an edit of them reaches the next save, with the window open or not.
 #include "model/MidiEvent.h"
 
 #include <QWidget>
@@ -42,6 +42,8 @@ public:
     };
 
     void ApplyLanguage();
+    // "Style structure" and the name of the file the main window names.
+    void ShowCaption();
     // Refills every area from the loaded style.
     void UpdateView();
     void FillOtsList();
@@ -134,6 +136,9 @@ private:
                      void (TFormStyleStruct::*edit)());
     void ShowCasmArea();
     void ShowMhLabel();
+    // An add-on part was changed: the area is refilled, and the main window
+    // shows what a save now writes.
+    void ShowAddOnChange(void (TFormStyleStruct::*refill)());
     // Starts the external edit of the file (track -1: the MIDI part).
     void StartExternalEdit(const std::string& path, int track);
     // A Standard MIDI File's track as a new track (index -1) or into the track.

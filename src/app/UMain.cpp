@@ -4,6 +4,7 @@
 #include "app/UFMessage.h"
 #include "app/UFStyleStruct.h"
 #include "app/UFUpgrade.h"
+#include "casm/UFBrevanto.h"
 #include "events/EventEditCommands.h"
 #include "services/CakeIns.h"
 #include "services/FastIni.h"
@@ -165,6 +166,7 @@ TMain::TMain(const std::vector<std::string>& args, QWidget* parent) : QMainWindo
     Timer1->start();
     ConnectCasmCommands();
     ConnectStyleStructCommands();
+    RememberOpenedAddOn();
     filtered_.Watch(qApp);  // the hint switch acts on the window's tool tips
 
     SkinManager.SetSkinDir(GetExeFolder() + "Skins/");
@@ -596,6 +598,11 @@ void TMain::SetCaptionFile(const std::string& fileName)
 {
     CaptionFileName = fileName;
     setWindowTitle(LangQ(0, kCaption) + QString::fromStdString(fileName));
+    // The windows that name the style name the same file.
+    if (FormStyleStruct)
+        FormStyleStruct->ShowCaption();
+    if (FormBrevanto)
+        FormBrevanto->SetStatusText2(QString::fromStdString(fileName));
 }
 
 void TMain::LoadXgModel()

@@ -152,11 +152,10 @@ public:
 
     // --- Unsaved changes to the style (UMainClose.cpp).
     // What a save of the style would write, each part as a hash: the MIDI
-    // part as written, "#casm.csm", and the add-on chunks both from
-    // "#casmadd.dat" and from the loaded lists (a save takes the lists
-    // while the structure window is open, else the file).
+    // part as written, "#casm.csm", and the add-on chunks as AppendAddOn
+    // takes them.
     struct STYLE_FINGERPRINT {
-        size_t Midi = 0, Casm = 0, AddFile = 0, AddLists = 0;
+        size_t Midi = 0, Casm = 0, AddOn = 0;
     };
     STYLE_FINGERPRINT TakeStyleFingerprint() const;
     // The style as it stands is the one on disk: after an open, and through
@@ -302,9 +301,18 @@ public:
     bool AppendAddData(TStyleFileBuilder& out);
     bool AppendStream(TStyleFileBuilder& out, const std::vector<uint8_t>& bytes);
     bool CommitStyleFile(const TStyleFileBuilder& out);
-    // The style structure window is open: the add-on chunks are then
-    // written from the loaded lists it edits, else from "#casmadd.dat".
-    bool IsStyleStructOpen() const;
+    // The add-on chunks of a save and of an export, alike: the loaded lists
+    // once an edit in the structure window changed them from what the open
+    // read (whether that window is still open or not), else "#casmadd.dat"
+    // as the open copied it, byte for byte.
+    bool AppendAddOn(TStyleFileBuilder& out);
+    bool AddOnListsEdited() const;
+    // The size of what AppendAddOn writes.
+    size_t AddOnSize() const;
+    // The add-on lists as an open or an import left them: the unedited ones.
+    void RememberOpenedAddOn();
+    // The structure window changed the add-on lists: "Add Len:" follows.
+    void AddOnListsChanged();
 
     // --- The style structure window (UMainStruct.cpp).
     // View > "Style structure" and the "Structure" button: the one window,
@@ -660,6 +668,8 @@ private:
     bool painted_ = false;
     bool closed_ = false;
     STYLE_FINGERPRINT savedStyle_;
+    // The hash of the add-on lists' bytes as the open read them.
+    size_t openedAddOn_ = 0;
     // Off for a batch run: nobody is there to answer, and the command line
     // asks nothing.
     bool askSaveOnClose_ = true;

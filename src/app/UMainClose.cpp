@@ -38,6 +38,11 @@ size_t HashFile(const std::string& path)
     return HashBytes(bytes);
 }
 
+size_t HashAddOnLists()
+{
+    return HashBytes(AddDataBytes());
+}
+
 enum class SaveAnswer { Save, Discard, Stay };
 
 // "Save changes?" with Yes, No and Cancel. Esc and the dialog's close
@@ -71,9 +76,19 @@ TMain::STYLE_FINGERPRINT TMain::TakeStyleFingerprint() const
     StyleEvents->SaveToStream(midi);
     print.Midi = HashBytes(midi.Bytes());
     print.Casm = HashFile(CasmWorkFilePath());
-    print.AddFile = HashFile(CasmAddWorkFilePath());
-    print.AddLists = HashBytes(AddDataBytes());
+    const size_t lists = HashAddOnLists();
+    print.AddOn = lists != openedAddOn_ ? lists : HashFile(CasmAddWorkFilePath());
     return print;
+}
+
+void TMain::RememberOpenedAddOn()
+{
+    openedAddOn_ = HashAddOnLists();
+}
+
+bool TMain::AddOnListsEdited() const
+{
+    return HashAddOnLists() != openedAddOn_;
 }
 
 void TMain::RememberSavedStyle()
@@ -93,9 +108,7 @@ bool TMain::HasUnsavedChanges() const
     if (!StyleCommands.MidiPartRead)
         return false;
     const STYLE_FINGERPRINT now = TakeStyleFingerprint();
-    const bool addOnChanged = IsStyleStructOpen() ? now.AddLists != savedStyle_.AddLists
-                                                  : now.AddFile != savedStyle_.AddFile;
-    return now.Midi != savedStyle_.Midi || now.Casm != savedStyle_.Casm || addOnChanged;
+    return now.Midi != savedStyle_.Midi || now.Casm != savedStyle_.Casm || now.AddOn != savedStyle_.AddOn;
 }
 
 bool TMain::ReleaseStyleBeforeClose()

@@ -251,6 +251,7 @@ void TMain::OpenStyleFile()
     SetMenusEnabled(true);
     EventGrid->viewport()->update();
     RefreshCasmViews();
+    RememberOpenedAddOn();
     RememberSavedStyle();
     // Told once the window shows what was opened.
     if (!result.Message.empty())

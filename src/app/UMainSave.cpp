@@ -90,6 +90,29 @@ bool TMain::AppendStream(TStyleFileBuilder& out, const std::vector<uint8_t>& byt
     return out.AddBytes(bytes);
 }
 
+bool TMain::AppendAddOn(TStyleFileBuilder& out)
+{
+    if (!AddOnListsEdited())
+        return AppendAddData(out);
+    AppendStream(out, AddDataBytes());  // nothing when every list is empty
+    return true;
+}
+
+size_t TMain::AddOnSize() const
+{
+    if (AddOnListsEdited())
+        return AddDataBytes().size();
+    std::error_code missing;
+    const auto size = std::filesystem::file_size(CasmAddWorkFilePath(), missing);
+    return missing ? 0 : size_t(size);
+}
+
+void TMain::AddOnListsChanged()
+{
+    const size_t size = AddOnSize();
+    StatusPanels[4]->setText(size ? "Add Len: " + QString::number(size) : QString());
+}
+
 bool TMain::CommitStyleFile(const TStyleFileBuilder& out)
 {
     std::string reason;
@@ -98,12 +121,6 @@ bool TMain::CommitStyleFile(const TStyleFileBuilder& out)
     // Nothing was replaced: the file of that name is as it was before.
     ShowErrorMessage(this, SaveFailedText(out.Target(), reason), LangText(102, "Write error"));
     return false;
-}
-
-bool TMain::IsStyleStructOpen() const
-{
-    auto* window = findChild<QWidget*>("FormStyleStruct", Qt::FindDirectChildrenOnly);
-    return window && window->isVisible();
 }
 
 void TMain::mSaveasClick()
@@ -137,12 +154,8 @@ void TMain::mSaveasClick()
         return;
     if (SaveTypeWritesCasm(type) && !AppendCasm(out))
         return;
-    if (SaveTypeWritesAddOn(type)) {
-        if (IsStyleStructOpen())
-            AppendStream(out, AddDataBytes());  // nothing when every list is empty
-        else if (!AppendAddData(out))
-            return;
-    }
+    if (SaveTypeWritesAddOn(type) && !AppendAddOn(out))
+        return;
     if (!CommitStyleFile(out))
         return;
     OnStyleSaved();
@@ -161,8 +174,7 @@ void TMain::mExportClick()
     form.EditMidi->setText(QString::fromStdString(names.Mid));
     form.EditCasm->setText(QString::fromStdString(names.Csm));
     form.EditAdd->setText(QString::fromStdString(names.Add));
-    const std::string add = CasmAddWorkFilePath();
-    const bool hasAddData = FileExists(add);
+    const bool hasAddData = AddOnSize() != 0;
     form.GroupAdd->setVisible(hasAddData);
     form.Folder = &ExportImportDir;
     if (Dialogs().ExecModal(form) != mrOk)
@@ -184,7 +196,7 @@ void TMain::mExportClick()
     }
     if (hasAddData && !ImportExportAdd.empty()) {
         TStyleFileBuilder addOut(ImportExportAdd);
-        if (!AppendAddData(addOut) || !CommitStyleFile(addOut)) {
+        if (!AppendAddOn(addOut) || !CommitStyleFile(addOut)) {
             ShowErrorMessage(this, ImportExportAdd, unableToSave);
             return;
         }
@@ -237,8 +249,8 @@ void TMain::mImportClick()
         return;
     }
 
-    // The add-on data: the file and the loaded lists always agree, so a
-    // save writes the same chunks whether the structure window is open or not.
+    // The add-on data: the file and the loaded lists always agree; lists
+    // left unedited are saved from the file, byte for byte.
     const std::string add = CasmAddWorkFilePath();
     RemoveFile(add);
     ClearAddData();
@@ -248,6 +260,8 @@ void TMain::mImportClick()
         if (!WriteFileReplacing(add, addData.Bytes, &reason))
             ShowErrorMessage(this, SaveFailedText(add, reason), LangText(366, "Error"));
     }
+    RememberOpenedAddOn();
+    AddOnListsChanged();
     RefreshStyleStruct();
     ShowInfoMessage(this, LangText(119, "Files are imported. Use File/Save to store a new style"),
                     LangText(118, "Message"));

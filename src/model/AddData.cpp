@@ -15,6 +15,15 @@ bool ADD_DATA_LAYOUT::Has(Kind kind) const
     return false;
 }
 
+bool ADD_DATA_LAYOUT::KeepsUnread(Kind kind) const
+{
+    const char* id = kind == Ots ? "OTSc" : kind == Fnr ? "FNRc" : kind == Mh ? "MHhd" : nullptr;
+    for (const std::string& unread : UnreadChunks)
+        if (id && unread == id)
+            return true;
+    return false;
+}
+
 namespace {
 
 bool ReadOtsChunk(TMemStream& in, OTS_Track_LIST& tracks)

@@ -55,6 +55,10 @@ struct ADD_DATA_LAYOUT {
     // Something was kept unread (ReadAddData answered false).
     bool HasUnread() const { return !UnreadTail.empty() || !UnreadChunks.empty(); }
     bool Has(Kind kind) const;
+    // A chunk of the known kind is kept unread. It stays the style's chunk
+    // of that kind: a list of that kind given records would be written as a
+    // second chunk of it, so nothing adds them (no part is created there).
+    bool KeepsUnread(Kind kind) const;
 };
 
 // The layout of the add-on data last read by LoadAddData.

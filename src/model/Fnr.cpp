@@ -95,6 +95,10 @@ uint32_t FNRP::Read(TMemStream& in)
         available -= consumed;
         total += consumed;
     }
+    // A stated length past the fields would be written back shorter: the
+    // record is not taken, so its chunk is carried as read.
+    if (available != 0)
+        return 0;
     return total;
 }
 

@@ -44,7 +44,7 @@ public:
 
     static void WriteText(TMemStream& out, const char* id, const std::string& text);
     void Write(TMemStream& out) const;
-    // One "FNRP" chunk; the bytes read, 0 on failure.
+    // One "FNRP" chunk whose length is just its fields; the bytes read, 0 on failure.
     uint32_t Read(TMemStream& in);
 };
 

@@ -214,6 +214,11 @@ TEST_F(MainCloseTest, ChangesToTheCasmAndTheAddOnDataAreChanges)
     FormStyleStruct->pmCreateOtsClick();
     ASSERT_GT(OtsTrackList.Count(), 0);
     closeAsks("OTS track made");
+    // The track is the style's, not the window's.
+    FormStyleStruct->close();
+    QCoreApplication::processEvents();
+    ASSERT_EQ(FormStyleStruct, nullptr);
+    closeAsks("OTS track made, structure window closed");
 }
 
 // Every command that opens another style in the window asks the same

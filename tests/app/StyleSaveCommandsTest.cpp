@@ -188,16 +188,14 @@ TEST_F(StyleCommandsTest, SaveTypesAndTheirParts)
     for (const char* id : {"OTSc", "FNRc"})
         EXPECT_NE(std::search(file.begin() + long(midiEnd + casm.size()), file.end(), id, id + 4), file.end()) << id;
 
-    // The structure window's lists are written in place of "#casmadd.dat".
+    // Lists as the open read them hold what the style had, and a save takes
+    // the add-on chunks from "#casmadd.dat"; lists changed since are
+    // written in its place.
+    EXPECT_EQ(AddDataBytes(), Bytes(file.begin() + long(midiEnd + casm.size()), file.end()));
     fs::remove(fs::path(CasmAddWorkFilePath()));
     SaveAs((temp / "c.sty").string(), 2);
     EXPECT_EQ(readFile(temp / "c.sty"), Bytes(file.begin(), file.begin() + long(midiEnd + casm.size())))
-        << "with the structure window closed and no add-on file, no add-on chunk";
-    QWidget structure(window.get(), Qt::Window);
-    structure.setObjectName("FormStyleStruct");
-    structure.show();
-    SaveAs((temp / "d.sty").string(), 2);
-    EXPECT_EQ(readFile(temp / "d.sty"), file) << "the loaded lists hold what the style had";
+        << "with the lists unchanged and no add-on file, no add-on chunk";
     OtsTrackList.Clear();
     FnrpList.Clear();
     AddDataLayout.Clear();
@@ -326,11 +324,12 @@ TEST_F(StyleCommandsTest, AnAddOnChunkThatDoesNotReadIsToldAndSavedBackWhole)
     EXPECT_EQ(readFile(temp / "once.sty"), style);
     dialogs.ThenMessage();
     Open(temp / "once.sty");
-    QWidget structure(window.get(), Qt::Window);  // the save writes the loaded lists
-    structure.setObjectName("FormStyleStruct");
-    structure.show();
     SaveAs((temp / "twice.sty").string(), 2);
     EXPECT_EQ(readFile(temp / "twice.sty"), style);
+    // Written from the lists, the chunks kept unread are the same bytes.
+    Bytes casm, addOns;
+    ASSERT_TRUE(casmtest::SplitStyle(style, casm, addOns));
+    EXPECT_EQ(AddDataBytes(), addOns);
 }
 
 TEST_F(StyleCommandsTest, ASaveOntoAReadOnlyFileNamesTheFileAndTheReason)
@@ -379,15 +378,13 @@ TEST_F(StyleCommandsTest, ExportThenImportGivesTheSameStyle)
     window->mImportClick();
     EXPECT_NE(dialogs.messages.back().find("Files are imported"), std::string::npos);
     EXPECT_GT(OtsTrackList.Count(), 0) << "the add-on file is read, not only copied";
+    const Bytes addOns = readFile(temp / "#Pop.add");
+    EXPECT_EQ(window->StatusPanels[4]->text(), "Add Len: " + QString::number(addOns.size()));
+    EXPECT_FALSE(window->AddOnListsEdited()) << "the lists read are the imported file's";
     SaveAs((temp / "again.sst").string(), 5);
     EXPECT_EQ(readFile(temp / "again.sst"), readFile(style));
-
-    // With the structure window open the lists give the same chunks.
-    QWidget structure(window.get(), Qt::Window);
-    structure.setObjectName("FormStyleStruct");
-    structure.show();
-    SaveAs((temp / "lists.sst").string(), 5);
-    EXPECT_EQ(readFile(temp / "lists.sst"), readFile(style));
+    // Written from the lists, the chunks are the same.
+    EXPECT_EQ(AddDataBytes(), addOns);
 }
 
 TEST_F(StyleCommandsTest, AFailedImportLeavesTheStyleAsItWas)

@@ -10,6 +10,7 @@
 #include "app/UFStyleStruct.h"
 #include "app/UFrStyleParts.h"
 #include "app/UMain.h"
+#include "casm/UFBrevanto.h"
 #include "events/UFMidiEdit.h"
 #include "model/AddData.h"
 #include "model/CasmLoader.h"
@@ -35,7 +36,9 @@
 #include <QTest>
 #include <QTreeWidget>
 
+#include <algorithm>
 #include <filesystem>
+#include <functional>
 
 using namespace casmtest;
 namespace fs = std::filesystem;
@@ -366,7 +369,9 @@ TEST_F(StyleStructTest, EditorsLeftWithOkKeepTheStyleByteForByte)
     EXPECT_TRUE(testpaths::readFile(temp / "saved.sty") == original);
 }
 
-TEST_F(StyleStructTest, SaveTakesTheAddOnPartsFromTheWindowOnlyWhileItIsOpen)
+// Parts deleted in the window stay deleted in every save, the window open
+// or closed; a window opened again without an edit changes nothing.
+TEST_F(StyleStructTest, SaveTakesTheAddOnPartsAsTheWindowLeftThem)
 {
     Open(Cat({Midi(), CtabCasm(), AddOns()}));
     TFormStyleStruct& view = ShowStruct();
@@ -386,12 +391,190 @@ TEST_F(StyleStructTest, SaveTakesTheAddOnPartsFromTheWindowOnlyWhileItIsOpen)
             ids.push_back(chunk.id);
         return ids;
     };
-    EXPECT_EQ(saveBcs("open.bcs"), (std::vector<std::string>{"MThd", "MTrk", "CASM"}));
+    const std::vector<std::string> withoutAddOns = {"MThd", "MTrk", "CASM"};
+    EXPECT_EQ(saveBcs("open.bcs"), withoutAddOns);
     view.close();
     QCoreApplication::processEvents();
     EXPECT_EQ(FormStyleStruct, nullptr);
-    EXPECT_EQ(saveBcs("closed.bcs"),
-              (std::vector<std::string>{"MThd", "MTrk", "CASM", "OTSc", "FNRc", "MHhd", "MHtr"}));
+    EXPECT_FALSE(window->HasUnsavedChanges());
+    EXPECT_EQ(saveBcs("closed.bcs"), withoutAddOns);
+
+    Open(Cat({Midi(), CtabCasm(), AddOns()}), "again.sty");
+    ShowStruct().close();
+    EXPECT_FALSE(window->HasUnsavedChanges());
+    EXPECT_EQ(saveBcs("unedited.bcs"), (std::vector<std::string>{"MThd", "MTrk", "CASM", "OTSc", "FNRc", "MHhd", "MHtr"}));
+}
+
+// An edit confirmed in the window is the style's: Export to writes it while
+// the window is open, "Add Len:" gives the size a save writes, and once the
+// window is closed the edit still counts as a change and every Save as
+// writes it, the same bytes as the export.
+TEST_F(StyleStructTest, AConfirmedEditReachesSaveAndExportAfterTheWindowCloses)
+{
+    testpaths::writeFile(temp / "other.mh", Cat({Chunk("MHhd", {8, 7, 6, 5, 4, 3, 2, 1}), Chunk("MHtr", {4, 4})}));
+    const struct {
+        const char* what;
+        std::function<void(TFormStyleStruct&)> edit;
+    } cases[] = {
+        {"the MDB title",
+         [this](TFormStyleStruct& view) {
+             dialogs.Then([](QDialog& dialog) {
+                 auto& editor = static_cast<TFormMdbEditor&>(dialog);
+                 editor.EditTitle->selectAll();
+                 QTest::keyClicks(editor.EditTitle, "Changed");
+                 editor.ButtonOK->click();
+                 return int(mrOk);
+             });
+             view.ButtonEditMDBClick();
+         }},
+        {"an OTS track's event",
+         [this](TFormStyleStruct& view) {
+             SelectOts(view, 0);
+             dialogs.Then([](QDialog& dialog) {
+                 auto& editor = static_cast<TFormMidiEditor&>(dialog);
+                 editor.Events.Delete(0);
+                 editor.ButtonOK->click();
+                 return int(mrOk);
+             });
+             view.ButtonEditOTSClick();
+         }},
+        {"the MH data",
+         [this](TFormStyleStruct& view) {
+             dialogs.names = {File("other.mh")};
+             view.ButtonImportMHClick();
+         }},
+    };
+    const Bytes style = Cat({Midi(), CtabCasm(), AddOns()});
+    const auto saveSty = [this](const char* name) {
+        dialogs.names = {File(name)};
+        dialogs.ThenResult(mrOk);  // "Saved as ..."
+        window->SaveDialogFilterIndex = 2;
+        window->mSaveasClick();
+        Bytes casm, addOns;
+        EXPECT_TRUE(SplitStyle(testpaths::readFile(temp / name), casm, addOns)) << name;
+        return addOns;
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        fs::remove(temp / "#style.add");
+        Open(style);
+        EXPECT_EQ(window->StatusPanels[4]->text(), "Add Len: " + QString::number(AddOns().size()));
+        TFormStyleStruct& view = ShowStruct();
+        c.edit(view);
+        const Bytes edited = AddDataBytes();
+        ASSERT_NE(edited, AddOns());
+        EXPECT_EQ(window->StatusPanels[4]->text(), "Add Len: " + QString::number(edited.size()));
+
+        dialogs.ThenResult(mrOk);  // the export dialog, with the style's names
+        dialogs.ThenResult(mrOk);  // "The style is exported ..."
+        window->mExportClick();
+        EXPECT_EQ(testpaths::readFile(temp / "#style.add"), edited);
+
+        view.close();
+        QCoreApplication::processEvents();
+        ASSERT_EQ(FormStyleStruct, nullptr);
+        EXPECT_TRUE(window->HasUnsavedChanges());
+        EXPECT_EQ(saveSty("saved.sty"), edited);
+        EXPECT_FALSE(window->HasUnsavedChanges());
+        EXPECT_EQ(saveSty("again.sty"), edited);
+        EXPECT_EQ(window->StatusPanels[4]->text(), "Add Len: " + QString::number(edited.size()));
+    }
+}
+
+// A chunk kept unread is the style's part of its kind, though no area shows
+// it: the pop-up creates no second one beside it, and every save, the lists
+// edited or not, writes it back as read and once.
+TEST_F(StyleStructTest, APartKeptUnreadIsNotCreatedASecondTime)
+{
+    const Bytes plain = Cat({Midi(), CtabCasm()});
+    const struct {
+        const char* what;
+        Bytes style;
+        const char* id;  // of the chunk kept unread
+        QAction* TFormStyleStruct::*create;
+    } cases[] = {
+        {"an FNRP record longer than its fields",
+         testpaths::readFile(testpaths::fixturesDir() / "fnrp-length-past-fields.sty"), "FNRc",
+         &TFormStyleStruct::pmCreateMdb},
+        {"an MDB title longer than the reader takes",
+         Cat({plain, Chunk("FNRc", Fnrp(std::string(kFnrpMaxText + 1, 'T'), 500000))}), "FNRc",
+         &TFormStyleStruct::pmCreateMdb},
+        {"an OTSc of length 0", Cat({plain, Chunk("OTSc", {})}), "OTSc", &TFormStyleStruct::pmCreateOts},
+        {"an MHhd of length 7", Cat({plain, Chunk("MHhd", Bytes(7, 1)), Chunk("MHtr", {})}), "MHhd",
+         &TFormStyleStruct::pmCreateMh},
+    };
+    testpaths::writeFile(temp / "new.mdb", Chunk("FNRc", Fnrp("New", 400000)));
+    testpaths::writeFile(temp / "new.mh", Cat({Chunk("MHhd", Bytes(8, 2)), Chunk("MHtr", {5})}));
+    const auto countOf = [](const Bytes& file, const char* id) {
+        int count = 0;
+        for (const StyleChunk& chunk : TopChunks(file))
+            count += chunk.id == id;
+        return count;
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        dialogs.texts.clear();
+        dialogs.ExpectMessage();
+        Open(c.style);
+        EXPECT_EQ(dialogs.texts.size(), 1u) << "the open tells what it keeps unread";
+        for (const std::string& text : dialogs.texts)
+            EXPECT_NE(text.find(std::string("does not read whole: ") + c.id), std::string::npos) << text;
+        dialogs.answers.clear();
+        TFormStyleStruct& view = ShowStruct();
+        view.PopupMenuPopup();
+        EXPECT_FALSE((view.*c.create)->isEnabled());
+
+        dialogs.names = {File("once.sty")};
+        dialogs.ThenResult(mrOk);  // "Saved as ..."
+        window->SaveDialogFilterIndex = 2;
+        window->mSaveasClick();
+        EXPECT_EQ(testpaths::readFile(temp / "once.sty"), c.style) << "byte for byte";
+
+        // Every part the pop-up offers is created, from a file where it asks.
+        for (QAction* create : {view.pmCreateOts, view.pmCreateMdb, view.pmCreateMh}) {
+            view.PopupMenuPopup();
+            if (!create->isEnabled())
+                continue;
+            dialogs.names = {create == view.pmCreateMdb ? File("new.mdb") : File("new.mh")};
+            create->trigger();
+            dialogs.names.clear();
+        }
+        dialogs.names = {File("created.sty")};
+        dialogs.ThenResult(mrOk);
+        window->mSaveasClick();
+        const Bytes created = testpaths::readFile(temp / "created.sty");
+        EXPECT_EQ(countOf(created, c.id), 1);
+        Bytes kept;
+        for (const StyleChunk& chunk : TopChunks(c.style))
+            if (chunk.id == c.id)
+                kept.assign(c.style.begin() + long(chunk.offset), c.style.begin() + long(chunk.offset + chunk.size));
+        EXPECT_NE(std::search(created.begin(), created.end(), kept.begin(), kept.end()), created.end());
+        view.close();
+    }
+}
+
+// The window names the file the main window names: after Save as the new
+// one, in any language; the CASM table editor beside it does the same.
+TEST_F(StyleStructTest, TheTitleNamesTheFileSavedLast)
+{
+    Open(Cat({Midi(), CtabCasm()}));
+    TFormStyleStruct& view = ShowStruct();
+    EXPECT_EQ(view.windowTitle(), "Style structure: style.sty");
+    BrevantoAdvanced = true;
+    window->BitBtnCasmClick();
+    ASSERT_NE(FormBrevanto, nullptr);
+    EXPECT_EQ(FormBrevanto->StatusPanels[2]->text(), QString::fromStdString(File("style.sty")));
+
+    dialogs.names = {File("renamed.sty")};
+    dialogs.ThenResult(mrOk);  // "Saved as ..."
+    window->SaveDialogFilterIndex = 2;
+    window->mSaveasClick();
+    EXPECT_EQ(view.windowTitle(), "Style structure: renamed.sty");
+    EXPECT_EQ(FormBrevanto->StatusPanels[2]->text(), QString::fromStdString(File("renamed.sty")));
+    view.ApplyLanguage();
+    EXPECT_EQ(view.windowTitle(), "Style structure: renamed.sty");
+    delete FormBrevanto;
+    BrevantoAdvanced = false;
 }
 
 TEST_F(StyleStructTest, ExternalTrackEditIsReadBackOnceAndEndsTheWatch)

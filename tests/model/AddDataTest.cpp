@@ -37,6 +37,14 @@ Bytes Fnrp(uint32_t tempo, uint8_t num, uint8_t den, const std::string& title, c
     return Chunk("FNRP", body);
 }
 
+// A record whose stated length counts one byte more than its fields hold.
+Bytes FnrpLongerThanItsFields()
+{
+    Bytes record = Fnrp(500000, 4, 4, "Song", "Pop", "", "");
+    ++record[7];
+    return record;
+}
+
 }  // namespace
 
 TEST(AddData, OtsTracksAreReadAsStored)
@@ -64,6 +72,7 @@ TEST(AddData, RefusedChunks)
         {"track past the OTSc", Cat({Text("OTSc"), {0, 0, 0, 12}, Chunk("MTrk", Bytes(8, 0))})},
         {"remainder of 5 bytes", Chunk("OTSc", Cat({Chunk("MTrk", Bytes(4, 0)), Bytes(5, 0)}))},
         {"FNRP of length 36", Chunk("FNRc", Chunk("FNRP", Bytes(36, 0)))},
+        {"FNRP longer than its fields", Chunk("FNRc", FnrpLongerThanItsFields())},
         {"MH cut", Bytes(mh.begin(), mh.end() - 1)},
         {"unknown chunk cut", Bytes({'A', 'A', 'S', 'M', 0, 0, 0, 9, 1})},
         {"a stray id byte", Bytes({'O'})},
@@ -88,6 +97,7 @@ TEST(AddData, ChunksThatDoNotReadAreKeptWholeAndWhatFollowsIsRead)
         {"a title longer than the reader takes", longTitle, "FNRc", 0},
         {"FNRc of length 0", Chunk("FNRc", {}), "FNRc", 0},
         {"FNRP of length 36", Chunk("FNRc", Chunk("FNRP", Bytes(36, 0))), "FNRc", 0},
+        {"FNRP longer than its fields", Chunk("FNRc", FnrpLongerThanItsFields()), "FNRc", 0},
         {"OTSc of length 0", Chunk("OTSc", {}), "OTSc", 0},
         {"track of 70000 bytes", Chunk("OTSc", Chunk("MTrk", Bytes(70000, 0))), "OTSc", 0},
         {"remainder of 5 bytes", Chunk("OTSc", Cat({Chunk("MTrk", Bytes(4, 0)), Bytes(5, 0)})), "OTSc", 0},
