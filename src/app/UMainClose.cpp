@@ -105,6 +105,8 @@ bool TMain::ReleaseStyleBeforeClose()
 
 bool TMain::ReleaseUnsavedStyle()
 {
+    if (!AskCasmEditorsToSave())
+        return false;
     if (!HasUnsavedChanges())
         return true;
     switch (AskSaveChanges(this)) {
