@@ -146,6 +146,10 @@ public:
     // Closes the CASM editors of the advanced mode before this window goes,
     // each with its question; false when either editor stays open.
     bool CloseCasmEditors();
+    // Before another style opens over the loaded one: the CASM editors of
+    // the advanced mode with unsaved changes ask their question; false when
+    // a save fails or is cancelled.
+    bool AskCasmEditorsToSave();
     void OnXgReload(int lParam);
     // Closes the XG effects window when one is open.
     void CloseXgWindow();

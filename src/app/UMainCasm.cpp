@@ -37,20 +37,24 @@ void BringToFront(QWidget& window)
     window.activateWindow();
 }
 
-// Ends a local event loop when the watched window is hidden: a close that
-// the window refuses (changes kept on screen) does not end it.
+// Ends a local event loop once the watched window is no longer shown: a
+// close that it accepted, or a hide. A close that the window refuses
+// (changes kept on screen) does not end it, nor does minimising: the window
+// gets a Hide event then, from Qt or the window manager, yet stays shown,
+// and deleting it would lose its edits without its question.
 class TCloseWatch : public QObject {
 public:
-    explicit TCloseWatch(QEventLoop& loop) : loop_(loop) {}
+    TCloseWatch(QEventLoop& loop, const QWidget& window) : loop_(loop), window_(window) {}
     bool eventFilter(QObject* watched, QEvent* event) override
     {
-        if (event->type() == QEvent::Hide)
+        if (event->type() == QEvent::Hide && !window_.isVisible())
             loop_.quit();
         return QObject::eventFilter(watched, event);
     }
 
 private:
     QEventLoop& loop_;
+    const QWidget& window_;
 };
 
 }  // namespace
@@ -131,7 +135,7 @@ void TMain::ShowModalWindow(QWidget& window)
         return;
     }
     QEventLoop loop;
-    TCloseWatch watch(loop);
+    TCloseWatch watch(loop, window);
     window.installEventFilter(&watch);
     window.show();
     loop.exec();
@@ -226,6 +230,20 @@ bool TMain::CloseCasmEditors()
     // The frames editor would go with this window without its question;
     // a save that fails keeps it open, and this window with it.
     if (FormBrevanto2 && !FormBrevanto2->close())
+        return false;
+    return true;
+}
+
+bool TMain::AskCasmEditorsToSave()
+{
+    // The next style's CASM replaces the one the editors hold, or they close
+    // when it cannot be read: they ask first, as on closing, so what they
+    // save goes into the style that "Save changes?" after them is about.
+    // After No their edits stay on screen until the open replaces them. An
+    // editor already closed (this window closing) has asked.
+    if (FormBrevanto && FormBrevanto->isVisible() && !FormBrevanto->CloseQuery())
+        return false;
+    if (FormBrevanto2 && FormBrevanto2->isVisible() && !FormBrevanto2->CloseQuery())
         return false;
     return true;
 }

@@ -124,6 +124,8 @@ bool TMain::CloseWithoutQuestions()
 
 bool TMain::ReleaseUnsavedStyle()
 {
+    if (!AskCasmEditorsToSave())
+        return false;
     if (!HasUnsavedChanges())
         return true;
     switch (AskSaveChanges(this)) {

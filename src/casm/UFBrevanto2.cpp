@@ -632,19 +632,39 @@ bool TFormBrevanto2::HasChanges() const
     return CasmList.ChangeCount != 0 || Frames.IsModified() || Modified || !EveryGroupHasChannelTables();
 }
 
+bool TFormBrevanto2::CloseQuery()
+{
+    if (released_ || !HasChanges())
+        return true;
+    if (!WindowSettings().YesNoDialog(this, LangText(173, "CASM section is changed... Save changes?"),
+                                      LangText(91, "Attention...")))
+        return true;
+    mSaveClick();
+    // A save that failed or was refused leaves the changes: the window
+    // stays with them, as it would after a plain Save.
+    return released_ || !HasChanges();
+}
+
+void TFormBrevanto2::FollowWorkingFile()
+{
+    Frames.Clear();
+    Modified = false;
+    ReloadCasmWorkFile();
+    CasmHost().CasmLoaded();
+}
+
 void TFormBrevanto2::closeEvent(QCloseEvent* event)
 {
-    if (!released_ && HasChanges()
-        && WindowSettings().YesNoDialog(this, LangText(173, "CASM section is changed... Save changes?"),
-                                        LangText(91, "Attention..."))) {
-        mSaveClick();
-        // A save that failed or was refused leaves the changes: the window
-        // stays with them, as it would after a plain Save.
-        if (!released_ && HasChanges()) {
-            event->ignore();
-            return;
-        }
+    if (!CloseQuery()) {
+        event->ignore();
+        return;
     }
+    // Changes still here were let go. CasmList holds them (the frames edit
+    // it in place, File > Open read another file into it) while "#casm.csm"
+    // does not: the loaded CASM, and the main window's views of it, follow
+    // the working file again.
+    if (!released_ && HasChanges())
+        FollowWorkingFile();
     Frames.Clear();
     if (SettingsIni) {
         SettingsIni->WriteString(kFramesEditorSection, "OpenDialog", OpenDialogFolder);

@@ -68,6 +68,10 @@ public:
     void WheelStep(bool down);
     // Whether closing asks first: the CASM or the frames hold changes.
     bool HasChanges() const;
+    // With changes, asks whether to save them; Yes saves. True unless the
+    // save failed or was refused (the changes stay). Asked on closing, and
+    // by the main window before another style's CASM may replace this one.
+    bool CloseQuery();
 
 protected:
     void showEvent(QShowEvent* event) override;
@@ -104,6 +108,9 @@ private:
     // False when a group holds neither.
     static bool EveryGroupHasChannelTables();
     std::string WorkingFile() const;
+    // The changes go: CasmList is read again from "#casm.csm", and the main
+    // window told.
+    void FollowWorkingFile();
 
     std::string path_;
     bool released_ = false;

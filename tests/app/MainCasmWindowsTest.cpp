@@ -27,12 +27,14 @@
 #include <QCoreApplication>
 #include <QFontInfo>
 #include <QFontMetrics>
+#include <QHideEvent>
 #include <QLabel>
 #include <QListWidget>
 #include <QPushButton>
 #include <QMenu>
 #include <QTableView>
 #include <QTest>
+#include <algorithm>
 #include <filesystem>
 
 using namespace casmtest;
@@ -820,5 +822,271 @@ TEST_F(MainCasmWindowsTest, ClosingTheMainWindowKeepsAFramesEditorWhoseSaveWasRe
     dialogs.ThenResult(mrNo);  // the edits go; the style itself is unchanged
     EXPECT_TRUE(window->close());
     EXPECT_TRUE(dialogs.answers.empty());
+    BrevantoAdvanced = false;
+}
+
+namespace {
+
+// The edits each CASM editor makes in a test, as its commands make them,
+// on the two-group CASM: the "Main B" group goes.
+void DropMainBInTheTableEditor()
+{
+    FormBrevanto->DeleteSectionRows("Main B");
+    FormBrevanto->RefreshAll();
+}
+
+bool TableEditorLostMainB()
+{
+    for (const auto& row : FormBrevanto->CtabRows)
+        if (row->Section() == "Main B")
+            return false;
+    return FormBrevanto->mUndo->isEnabled();
+}
+
+// Right-click the parts list of the frame, Edit ..., Uncheck All, OK.
+void UncheckThePartsOfFrame(TScriptedDialogs& dialogs, int frame)
+{
+    dialogs.Then([](QDialog& d) {
+        dynamic_cast<TFormStyleParts&>(d).pmUncheckAllClick();
+        return int(mrOk);
+    });
+    FormBrevanto2->Frames.Get(frame)->pmEdit->trigger();
+}
+
+bool FramesEditorLostMainB()
+{
+    return FormBrevanto2->HasChanges() && CasmList.Count() == 1 && FormBrevanto2->Frames.Count() == 1;
+}
+
+}  // namespace
+
+// F9 runs an editor in an event loop of its own until the editor closes.
+// Minimising the editor (its title bar button, or the Hide event that a
+// window manager sends) ended that loop, and the editor was deleted without
+// its question: its edits went unasked. Minimising only minimises; the
+// editor ends when it closes, through its question.
+TEST_F(MainCasmWindowsTest, MinimisingAnF9EditorKeepsItAndItsEdits)
+{
+    struct Case {
+        const char* name;
+        std::function<void(TMain&)> open;
+        std::function<QWidget*()> editor;
+        std::function<void()> edit;
+        std::function<bool()> edited;  // the edit is still there
+    } cases[] = {
+        {"table editor", [](TMain& main) { main.CasmButton->click(); }, []() -> QWidget* { return FormBrevanto; },
+         DropMainBInTheTableEditor, TableEditorLostMainB},
+        {"frames editor", [](TMain& main) { main.Casm2Button->click(); }, []() -> QWidget* { return FormBrevanto2; },
+         [this] { UncheckThePartsOfFrame(dialogs, 1); }, FramesEditorLostMainB},
+    };
+    window->ModalWindowRunner = nullptr;  // the program's own loop
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Open(Cat({NotesMidi(60), TwoGroupCasm()}));
+        dialogs.shown.clear();
+        bool minimisedAndKept = false;
+        bool hiddenAndKept = false;
+        bool closedByItsQuestion = false;
+        // Runs once the editor shows: its loading notice already lets timers run.
+        int tries = 0;
+        std::function<void()> minimise = [&] {
+            QPointer<QWidget> editor = c.editor();
+            if ((!editor || !editor->isVisible()) && ++tries < 100) {
+                QTimer::singleShot(0, qApp, minimise);
+                return;
+            }
+            ASSERT_TRUE(editor && editor->isVisible());
+            c.edit();
+            editor->setWindowState(editor->windowState() | Qt::WindowMinimized);
+            QCoreApplication::processEvents();
+            minimisedAndKept = editor && editor->isMinimized() && c.edited();
+            QHideEvent hidden;
+            QCoreApplication::sendEvent(editor, &hidden);
+            QTimer::singleShot(0, qApp, [&, editor] {
+                if (!editor)
+                    return;
+                hiddenAndKept = editor->isVisible() && c.edited();
+                dialogs.ThenResult(mrNo);  // "CASM section is changed... Save changes?"
+                editor->close();
+                closedByItsQuestion = !editor->isVisible();
+                if (!closedByItsQuestion)
+                    editor->hide();  // ends the loop whatever happened
+            });
+        };
+        QTimer::singleShot(0, qApp, minimise);
+        c.open(*window);
+        QCoreApplication::processEvents();  // runs a step that a loop ended too early left behind
+        EXPECT_TRUE(minimisedAndKept);
+        EXPECT_TRUE(hiddenAndKept);
+        EXPECT_TRUE(closedByItsQuestion);
+        EXPECT_EQ(std::count(dialogs.shown.begin(), dialogs.shown.end(), "FormYesNo"), 1);
+        EXPECT_TRUE(dialogs.answers.empty());
+        dialogs.answers.clear();
+        EXPECT_EQ(FormBrevanto, nullptr);
+        EXPECT_EQ(FormBrevanto2, nullptr);
+        EXPECT_EQ(testpaths::readFile(CasmWorkFilePath()), TwoGroupCasm());
+        EXPECT_EQ(CasmList.ToBytes(), TwoGroupCasm());
+    }
+}
+
+// The frames editor edits the loaded CASM in place, and its File > Open
+// reads another file into it, all before any save. Closed with "No" to its
+// question, the editor left that CASM loaded while "#casm.csm" kept the
+// style's: "CASM Len:", the structure window and CasmList told of a CASM
+// the style does not have. The table editor's File > Open writes the
+// working file at once, and its edits never reach CasmList.
+TEST_F(MainCasmWindowsTest, ChangesLetGoInACasmEditorLeaveTheWorkingCasmEverywhere)
+{
+    const Bytes twoGroups = TwoGroupCasm();
+    const Bytes otherCasm = OtherCasm();
+    const auto otherFile = temp.path() / "other.csm";
+    testpaths::writeFile(otherFile, otherCasm);
+    const auto openOther = [&](QAction& open) {
+        dialogs.openAnswer = otherFile.string();
+        open.trigger();
+        dialogs.openAnswer.clear();
+    };
+    struct Case {
+        const char* name;
+        bool beside;  // "BrevantoAdvanced": the editor is a window beside the main window
+        std::function<void()> open;
+        std::function<QWidget*()> editor;
+        std::function<void()> change;
+        const Bytes& working;  // "#casm.csm" afterwards
+    } cases[] = {
+        {"frames editor, File > Open", true, [this] { window->Casm2Button->click(); },
+         []() -> QWidget* { return FormBrevanto2; }, [&] { openOther(*FormBrevanto2->mOpen); }, twoGroups},
+        {"frames editor of F9, File > Open", false, [this] { window->Casm2Button->click(); },
+         []() -> QWidget* { return FormBrevanto2; }, [&] { openOther(*FormBrevanto2->mOpen); }, twoGroups},
+        {"frames editor, a group's parts taken out", true, [this] { window->Casm2Button->click(); },
+         []() -> QWidget* { return FormBrevanto2; }, [this] { UncheckThePartsOfFrame(dialogs, 1); }, twoGroups},
+        {"table editor, File > Open and a section deleted", true, [this] { window->CasmButton->click(); },
+         []() -> QWidget* { return FormBrevanto; },
+         [&] {
+             dialogs.openAnswer = otherFile.string();
+             dialogs.ThenResult(mrYes);  // use this CASM file for the style?
+             dialogs.ThenResult(mrYes);  // are you sure?
+             FormBrevanto->OpenClick();
+             dialogs.openAnswer.clear();
+             FormBrevanto->DeleteSectionRows("Main A");
+             FormBrevanto->RefreshAll();
+         },
+         otherCasm},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        BrevantoAdvanced = c.beside;
+        Open(Cat({NotesMidi(60), twoGroups}));
+        window->mStyleStructClick();
+        ASSERT_NE(FormStyleStruct, nullptr);
+        window->ModalWindowRunner = [&](QWidget& shown) {
+            c.change();
+            dialogs.ThenResult(mrNo);  // "CASM section is changed... Save changes?"
+            EXPECT_TRUE(shown.close());
+        };
+        c.open();
+        if (c.beside) {
+            ASSERT_NE(c.editor(), nullptr);
+            c.change();
+            dialogs.ThenResult(mrNo);
+            EXPECT_TRUE(c.editor()->close());
+        }
+        QCoreApplication::sendPostedEvents(window.get(), QEvent::MetaCall);  // the editors' notice is queued
+        EXPECT_TRUE(dialogs.answers.empty());
+        dialogs.answers.clear();
+        const Bytes file = testpaths::readFile(CasmWorkFilePath());
+        EXPECT_EQ(file, c.working);
+        EXPECT_EQ(CasmList.ToBytes(), file);
+        ExpectCasmLengthShown(file.size());
+        EXPECT_EQ(FormStyleStruct->ListCasm->count(), CasmList.Count());
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        delete FormBrevanto;
+        delete FormBrevanto2;
+        delete FormStyleStruct;
+    }
+    BrevantoAdvanced = false;
+}
+
+// With the editors beside the main window, the next style's CASM replaces
+// theirs, or they close when it cannot be read: their edits went without
+// their question. They ask first, as when the main window closes: what they
+// save goes into the style that "Save changes?" after them is about, and a
+// save that fails or is refused keeps the style open.
+TEST_F(MainCasmWindowsTest, TheCasmEditorsAskBeforeAnotherStyleOpens)
+{
+    const Bytes twoGroups = TwoGroupCasm();
+    const Bytes mainAOnly = Chunk("CASM", SectionGroup("Main A", {8, 9}, "Main A"));
+    const char* const editorQuestion = "CASM section is changed...";
+    const char* const styleQuestion = "Save changes?";
+    const char* const reloadQuestion = "Do you want to reload CASM from the loading file?...";
+    struct Step {
+        const char* asked;  // the start of the question's text, or the dialog's name
+        int answer;         // kCancel: the Cancel button of "Save changes?"
+    };
+    static constexpr int kCancel = -1;
+    struct Case {
+        const char* name;
+        bool table;  // the table editor, else the frames editor
+        std::function<void()> edit;
+        std::vector<Step> steps;
+        bool opened;
+        const Bytes& working;  // "#casm.csm" afterwards, when the next style did not open
+    } cases[] = {
+        {"frames editor, saved, the style's question cancelled", false,
+         [this] { UncheckThePartsOfFrame(dialogs, 1); },
+         {{editorQuestion, mrYes}, {styleQuestion, kCancel}}, false, mainAOnly},
+        {"frames editor, let go", false, [this] { UncheckThePartsOfFrame(dialogs, 1); },
+         {{editorQuestion, mrNo}, {reloadQuestion, mrYes}}, true, twoGroups},
+        {"frames editor, its save refused", false,
+         [this] {
+             UncheckThePartsOfFrame(dialogs, 1);
+             UncheckThePartsOfFrame(dialogs, 0);
+         },
+         {{editorQuestion, mrYes}, {"The CASM holds no section group.", mrNo}}, false, twoGroups},
+        {"table editor, saved, the style's question cancelled", true, DropMainBInTheTableEditor,
+         {{editorQuestion, mrYes}, {"FormCasmOrder", mrOk}, {styleQuestion, kCancel}}, false, mainAOnly},
+        {"table editor, its save cancelled", true, DropMainBInTheTableEditor,
+         {{editorQuestion, mrYes}, {"FormCasmOrder", mrCancel}}, false, twoGroups},
+    };
+    BrevantoAdvanced = true;
+    const auto next = temp.path() / "next.sty";
+    // Two notes where the open style has one.
+    testpaths::writeFile(next, Cat({MidiFile({Marker("SFF1"), Marker("Main A"), {0x00, 0x90, 62, 100},
+                                              {0x10, 0x80, 62, 0}, {0x00, 0x90, 64, 100}, {0x10, 0x80, 64, 0}}),
+                                    OtherCasm()}));
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Open(Cat({NotesMidi(60), twoGroups}));
+        (c.table ? window->CasmButton : window->Casm2Button)->click();
+        ASSERT_TRUE(c.table ? FormBrevanto != nullptr : FormBrevanto2 != nullptr);
+        c.edit();
+        std::vector<std::string> asked;
+        for (const Step& step : c.steps)
+            dialogs.Then([&asked, step](QDialog& d) {
+                const auto* question = dynamic_cast<TFormYesNo*>(&d);
+                asked.push_back(question ? question->Panel->text().toStdString() : d.objectName().toStdString());
+                if (step.answer != kCancel)
+                    return step.answer;
+                if (auto* cancel = d.findChild<QPushButton*>("ButtonCancel"))
+                    cancel->click();
+                return d.result();
+            });
+        const int eventsBefore = window->StyleEvents->Count();
+        EXPECT_EQ(window->OnDropFiles({QString::fromStdString(next.string())}), c.opened);
+        QCoreApplication::sendPostedEvents(window.get(), QEvent::MetaCall);
+        EXPECT_TRUE(dialogs.answers.empty());
+        dialogs.answers.clear();
+        EXPECT_EQ(asked.size(), c.steps.size()) << ::testing::PrintToString(asked);
+        for (size_t i = 0; i < std::min(asked.size(), c.steps.size()); ++i)
+            EXPECT_EQ(asked[i].rfind(c.steps[i].asked, 0), 0u) << asked[i];
+        EXPECT_EQ(window->StyleEvents->Count(), eventsBefore + (c.opened ? 2 : 0));
+        if (c.opened) {
+            EXPECT_EQ(testpaths::readFile(CasmWorkFilePath()), OtherCasm());
+        } else {
+            EXPECT_EQ(testpaths::readFile(CasmWorkFilePath()), c.working);
+        }
+        delete FormBrevanto;
+        delete FormBrevanto2;
+    }
     BrevantoAdvanced = false;
 }
