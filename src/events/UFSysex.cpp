@@ -171,8 +171,9 @@ void TFormSysex::done(int result)
 void TFormSysex::ButtonLoadClick()
 {
     const SYSEX_MSG* message = XgData.SysExMessages.Get(ListBox1->currentRow());
+    // An entry that did not read shows its text as the file holds it.
     if (message)
-        Edit1->setText(QString::fromStdString(message->ToText()));
+        Edit1->setText(QString::fromStdString(message->DataText()));
 }
 
 void TFormSysex::ButtonLoadSyxClick()

@@ -4,6 +4,7 @@
 
 #include "model/HexFunc.h"
 #include "model/NoteFunc.h"
+#include "model/SysExData.h"
 #include "services/DataFiles.h"
 #include "services/FastIni.h"
 #include "services/MidiControls.h"
@@ -331,7 +332,7 @@ void TFormSysExMsg::FillCatalogue()
         auto* row = new QTreeWidgetItem(ListViewSysEx);
         row->setText(ccNumber, QString::number(index));
         row->setText(ccName, DisplayText(message->Name));
-        row->setText(ccSysEx, QString::fromStdString(message->ToText()));
+        row->setText(ccSysEx, QString::fromStdString(message->DataText()));
         row->setText(ccDisable, message->Enabled ? QString() : "+");
         row->setText(ccDisOts, message->EnabledInOts ? QString() : "+");
         row->setText(ccHint, DisplayText(message->Hint));
@@ -513,6 +514,16 @@ void TFormSysExMsg::InsertCatalogueMessage()
     const SYSEX_MSG* message = XgData.SysExMessages.Get(SelectedCatalogueRow());
     if (!message)
         return;
+    const auto refuse = [this](const std::string& text) {
+        WindowSettings().ShowErrorMessage(this, text, LangText(366, "Error"));
+    };
+    if (message->IsUnread()) {
+        // An entry that did not read from the file: its text says why.
+        std::string why;
+        SYSEX_MSG().Parse(message->UnreadData, &why);
+        refuse(why);
+        return;
+    }
     TSysExChoices choices;
     choices.Device = Device();
     choices.Channel = std::max(0, ComboBoxMidiChan->currentIndex());
@@ -523,17 +534,23 @@ void TFormSysExMsg::InsertCatalogueMessage()
     if (message->HasX()) {
         if (!WindowSettings().InputText(this, "Insert SysEx Message", "Please replace X with hex data", text))
             return;
-        std::string lower = text;
-        std::transform(lower.begin(), lower.end(), lower.begin(), [](unsigned char c) { return char(std::tolower(c)); });
-        if (lower.find('x') != std::string::npos)
+        // What the user typed reads as typed, or not at all: an X left in
+        // the text, or any other character that is no hex digit, is named.
+        if (const auto fault = FindHexTextFault(text)) {
+            refuse(HexTextFaultText(*fault));
             return;
+        }
     }
     // HexBuffer holds 4096 bytes: a longer message is refused whole.
     if (HexTextByteCount(text) > kHexBufferSize) {
-        WindowSettings().ShowErrorMessage(this, LangText(371, "Too many bytes are entered..."), LangText(366, "Error"));
+        refuse(LangText(371, "Too many bytes are entered..."));
         return;
     }
     const size_t count = HexTextToBuffer(text);
+    if (const auto index = FindNonDataSysExByte(HexBuffer, count)) {
+        refuse(NonDataSysExByteText(HexBuffer, *index));
+        return;
+    }
     if (count > 0 && OwnerHooks)
         OwnerHooks->InsertSysExAtCurrentRow(HexBuffer, uint32_t(count));
 }
