@@ -23,6 +23,7 @@
 #include "xg/UFSysExEdit.h"
 #include "xg/XgAsk.h"
 #include "ui/SmallDialog.h"
+#include "ui/SteadyWidth.h"
 
 #include <QComboBox>
 #include <QFontMetrics>
@@ -35,6 +36,7 @@
 #include <QMenuBar>
 #include <QMouseEvent>
 #include <QPushButton>
+#include <QScrollArea>
 #include <QStatusBar>
 #include <QTabWidget>
 #include <QTreeWidget>
@@ -154,27 +156,39 @@ QWidget* TFormSysExMsg::BuildCataloguePage()
     connect(ListViewSysEx, &QTreeWidget::itemDoubleClicked, this, [this] { pmSysExEditClick(); });
     layout->addWidget(ListViewSysEx, 1);
 
-    auto* choices = new QGridLayout;
-    ComboBoxMidiChan = NewCombo(page, "ComboBoxMidiChan");
+    // The choices show only for the placeholders of the chosen message. They
+    // keep their room while hidden, so that the row is as high whatever
+    // shows, and the row scrolls sideways in a narrow window: choosing a
+    // message never makes the window larger.
+    auto* choicesPanel = new QWidget;
+    choicesPanel->setObjectName("PanelChoices");
+    auto* choices = new QGridLayout(choicesPanel);
+    choices->setContentsMargins(0, 0, 0, 0);
+    ComboBoxMidiChan = NewCombo(choicesPanel, "ComboBoxMidiChan");
     for (int channel = 1; channel <= 16; ++channel)
         ComboBoxMidiChan->addItem(QString("Chan %1").arg(channel));
-    ComboBoxNoteSysex = NewCombo(page, "ComboBoxNoteSysex");
-    ComboBoxPanelPart = NewCombo(page, "ComboBoxPanelPart");
+    ComboBoxNoteSysex = NewCombo(choicesPanel, "ComboBoxNoteSysex");
+    ComboBoxPanelPart = NewCombo(choicesPanel, "ComboBoxPanelPart");
     ComboBoxPanelPart->addItems({"0 - Right 1", "1 - Right 2", "2 - Right 3", "3 - Left"});
-    ComboBoxController = NewCombo(page, "ComboBoxController");
+    ComboBoxController = NewCombo(choicesPanel, "ComboBoxController");
     const std::pair<QComboBox*, const char*> labelled[] = {{ComboBoxMidiChan, "MIDI channel"},
                                                            {ComboBoxNoteSysex, "Note"},
                                                            {ComboBoxPanelPart, "Panel part"},
                                                            {ComboBoxController, "Controller"}};
     int column = 0;
     for (const auto& [combo, caption] : labelled) {
-        auto* label = new QLabel(caption, page);
+        auto* label = new QLabel(caption, choicesPanel);
         label->setBuddy(combo);
+        for (QWidget* control : std::initializer_list<QWidget*>{label, combo}) {
+            QSizePolicy policy = control->sizePolicy();
+            policy.setRetainSizeWhenHidden(true);
+            control->setSizePolicy(policy);
+        }
         choices->addWidget(label, 0, column);
         choices->addWidget(combo, 1, column++);
     }
     choices->setColumnStretch(column, 1);
-    layout->addLayout(choices);
+    layout->addWidget(NewSideScroll(choicesPanel));
     return page;
 }
 
@@ -185,6 +199,11 @@ QWidget* TFormSysExMsg::BuildBottomPanel()
     ComboBoxDevice = NewCombo(panel, "ComboBoxDevice");
     for (int device = 0; device < 16; ++device)
         ComboBoxDevice->addItem(QString("Device %1").arg(device));
+    // Shown only for some messages, and as wide when hidden, so that
+    // choosing a message never makes the window wider.
+    QSizePolicy devicePolicy = ComboBoxDevice->sizePolicy();
+    devicePolicy.setRetainSizeWhenHidden(true);
+    ComboBoxDevice->setSizePolicy(devicePolicy);
     ButtonRemoveMidi = new QPushButton(LangQ(622, "Remove from MIDI"), panel);
     ButtonInsertMidi = new QPushButton(LangQ(623, "Insert into MIDI"), panel);
     connect(ButtonRemoveMidi, &QPushButton::clicked, this, &TFormSysExMsg::ButtonRemoveMidiClick);

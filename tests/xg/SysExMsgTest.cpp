@@ -11,6 +11,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QPushButton>
@@ -642,6 +643,45 @@ TEST(ShippedSysExCatalogue, PartTemplatesInsertTheChosenPanelPart)
         }
     }
     delete form;
+    CloseXgModelViews();
+}
+
+// Choosing a catalogue message shows the device box and the choices its
+// placeholders need; none of it may make the window larger, which would
+// push its buttons and status bar off a small screen. Every message of the
+// shipped catalogue is chosen in a window as small as it can be.
+TEST(SysExWindowSize, ChoosingAnyMessageOfTheShippedCatalogueKeepsTheWindowsSize)
+{
+    TXgDataFolders folders;
+    std::filesystem::copy_file(testpaths::dataDir() / "xgsys.ini", folders.data / "xgsys.ini");
+    folders.Write("xgmemory.ini", "[EFFECTS]\r\n[XGMEMORY]\r\n");
+    folders.Write("xgtables.ini", "[TABLEONOFF]\r\n0=Off\r\n");
+    XgData.Load();
+    TScriptedDialogs dialogs;
+    TRecordingSettings settings;
+    TTestXgOwner owner;
+    {
+        TFormSysExMsg form(&owner);
+        form.setAttribute(Qt::WA_DeleteOnClose, false);
+        form.show();
+        ASSERT_GT(form.ListViewSysEx->topLevelItemCount(), 20);
+        form.ShowSysExMsg(-1);
+        QCoreApplication::processEvents();
+        form.resize(form.minimumSizeHint());
+        QCoreApplication::processEvents();
+        const QSize size = form.size();
+        bool deviceShown = false, partShown = false;
+        for (int row = 0; row < form.ListViewSysEx->topLevelItemCount(); ++row) {
+            form.ShowSysExMsg(row);
+            QCoreApplication::sendPostedEvents();
+            QCoreApplication::processEvents();
+            deviceShown = deviceShown || form.ComboBoxDevice->isVisible();
+            partShown = partShown || form.ComboBoxPanelPart->isVisible();
+            ASSERT_EQ(form.size(), size) << "row " << row << " \""
+                                         << form.ListViewSysEx->topLevelItem(row)->text(1).toStdString() << "\"";
+        }
+        EXPECT_TRUE(deviceShown && partShown);
+    }
     CloseXgModelViews();
 }
 
