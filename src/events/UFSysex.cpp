@@ -173,7 +173,7 @@ void TFormSysex::ButtonLoadClick()
     const SYSEX_MSG* message = XgData.SysExMessages.Get(ListBox1->currentRow());
     // An entry that did not read shows its text as the file holds it.
     if (message)
-        Edit1->setText(QString::fromStdString(message->DataText()));
+        Edit1->setText(DisplayText(message->DataText()));
 }
 
 void TFormSysex::ButtonLoadSyxClick()

@@ -75,7 +75,7 @@ void TFormSysExEdit::LoadMessage(const SYSEX_MSG& message)
     loadedUnread_ = message.IsUnread();
     loadedUnreadData_ = message.UnreadData;
     EditName->setText(DisplayText(message.Name));
-    EditSysEx->setText(QString::fromStdString(message.DataText()));
+    EditSysEx->setText(DisplayText(message.DataText()));
     EditHint->setText(DisplayText(message.Hint));
     CheckBoxDisabled->setChecked(!message.Enabled);
     CheckBoxDisabledOTS->setChecked(!message.EnabledInOts);
@@ -85,7 +85,7 @@ void TFormSysExEdit::StoreMessage(SYSEX_MSG& message) const
 {
     // Texts keep the encoding of the file they came from.
     message.Name = StoredTextBytes(EditName->text(), loadedName_);
-    const std::string text = EditSysEx->text().toStdString();
+    const std::string text = TypedTemplate();
     message.UnreadData = message.Parse(text) ? std::string() : text;
     // Edited, the entry is written as any other.
     message.UnreadKeys.clear();
@@ -94,10 +94,16 @@ void TFormSysExEdit::StoreMessage(SYSEX_MSG& message) const
     message.EnabledInOts = !CheckBoxDisabledOTS->isChecked();
 }
 
+std::string TFormSysExEdit::TypedTemplate() const
+{
+    // An unread entry's text, left as shown, keeps the bytes the file holds.
+    return loadedUnread_ ? StoredTextBytes(EditSysEx->text(), loadedUnreadData_) : EditSysEx->text().toStdString();
+}
+
 void TFormSysExEdit::done(int result)
 {
     if (result == mrOk) {
-        const std::string text = EditSysEx->text().toStdString();
+        const std::string text = TypedTemplate();
         std::string refusal;
         const bool keptUnread = loadedUnread_ && text == loadedUnreadData_;
         if (!keptUnread && !SYSEX_MSG().Parse(text, &refusal)) {

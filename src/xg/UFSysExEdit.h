@@ -34,6 +34,8 @@ public:
     void done(int result) override;
 
 private:
+    std::string TypedTemplate() const;
+
     std::string loadedName_;  // as the file holds them
     std::string loadedHint_;
     std::string loadedUnreadData_;  // the text of an entry that did not read

@@ -351,7 +351,7 @@ void TFormSysExMsg::FillCatalogue()
         auto* row = new QTreeWidgetItem(ListViewSysEx);
         row->setText(ccNumber, QString::number(index));
         row->setText(ccName, DisplayText(message->Name));
-        row->setText(ccSysEx, QString::fromStdString(message->DataText()));
+        row->setText(ccSysEx, DisplayText(message->DataText()));
         row->setText(ccDisable, message->Enabled ? QString() : "+");
         row->setText(ccDisOts, message->EnabledInOts ? QString() : "+");
         row->setText(ccHint, DisplayText(message->Hint));
