@@ -3,6 +3,7 @@
 #include "model/HexFunc.h"
 #include "services/FastIni.h"
 #include "services/Func.h"
+#include "services/Lang.h"
 #include "ui/AlphaColors.h"
 #include "ui/ButtonPanel.h"
 #include "ui/FormPersist.h"
@@ -17,6 +18,9 @@
 #include <QPushButton>
 #include <QTableWidget>
 #include <QVBoxLayout>
+
+#include <string>
+#include <vector>
 
 namespace {
 constexpr int kDesignedRows = 8;
@@ -105,13 +109,24 @@ void THexBytesDialog::FillGrid()
 
 void THexBytesDialog::ButtonOKClick()
 {
-    uint8_t* bytes = HeldBytes();
+    // A cell is two hex digits, or empty to keep its byte; anything else
+    // would store a byte that was never typed ("zz" as 00, "7" as 70), so
+    // the dialog stays open and names it.
+    std::vector<std::string> cells;
     for (int k = 1; k <= ByteCount(); ++k) {
         const QTableWidgetItem* cell = StringGrid1->item(k, 1);
-        uint8_t value = 0;
-        if (cell && HexToBytes(cell->text().toStdString(), &value, 1) == 1)
-            bytes[k - 1] = value;
+        cells.push_back(cell ? cell->text().trimmed().toStdString() : std::string());
+        const std::string& text = cells.back();
+        if (!text.empty() && (text.size() != 2 || !IsHexCharacter(text[0]) || !IsHexCharacter(text[1]))) {
+            WindowSettings().ShowErrorMessage(this, HexTextFaultText(HexTextFault{size_t(k), text}),
+                                              LangText(366, "Error"));
+            return;
+        }
     }
+    uint8_t* bytes = HeldBytes();
+    for (size_t k = 0; k < cells.size(); ++k)
+        if (!cells[k].empty())
+            bytes[k] = HexPairValue(cells[k][0], cells[k][1]);
     done(mrOk);
 }
 

@@ -116,6 +116,12 @@ void TFormSelInsert::done(int result)
         WindowSettings().ShowErrorMessage(this, LangText(371, "Too many bytes are entered..."), LangText(366, "Error"));
         return;
     }
+    // Hex data that does not read as typed, or a SysEx byte above 7F.
+    const std::string fault = result == mrOk ? InsertChoiceFault(Choice()) : std::string();
+    if (!fault.empty()) {
+        WindowSettings().ShowErrorMessage(this, fault, LangText(366, "Error"));
+        return;
+    }
     TSmallDialog::done(result);
 }
 

@@ -133,8 +133,20 @@ void TFormSelectEvents::ShowBounds()
 
 void TFormSelectEvents::done(int result)
 {
-    if (result == mrOk)
+    if (result == mrOk) {
+        // A bound that does not read as typed would select other events
+        // than asked for: the dialog stays open and names it.
+        const bool hex = CheckBoxHex->isChecked();
+        for (const QLineEdit* edit : {Edit1L, Edit1H, Edit2L, Edit2H}) {
+            const std::string text = edit->text().toStdString();
+            if (!SelectBoundReadsAsTyped(text, hex)) {
+                WindowSettings().ShowErrorMessage(
+                    this, "\"" + text + "\" is not a " + (hex ? "hex number." : "number."), LangText(366, "Error"));
+                return;
+            }
+        }
         StoreFilter();
+    }
     TSmallDialog::done(result);
 }
 

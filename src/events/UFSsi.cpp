@@ -74,6 +74,12 @@ void TFormSsi::ShowError(const std::string& text)
 bool TFormSsi::ParseText()
 {
     const std::string text = Memo1->toPlainText().toStdString();
+    // A character that is no hex digit would read as 0.
+    if (const auto fault = FindHexEntryFault(text, HexEntrySkip::Whitespace)) {
+        ByteCount = 0;
+        ShowError(HexTextFaultText(*fault));
+        return false;
+    }
     const size_t found = ParseHexEntry(text, HexEntrySkip::Whitespace, HexBuffer, kHexBufferSize);
     // The bytes become the event's data block, whose length prefix shares
     // the reader's 4,096 bytes with them.

@@ -7,6 +7,7 @@
 #include "model/HexEntry.h"
 #include "model/HexFunc.h"
 #include "model/MidiEvent.h"
+#include "model/SysExData.h"
 #include "services/Lang.h"
 #include "services/SysExFiles.h"
 #include "services/Xg.h"
@@ -135,11 +136,21 @@ void TFormSysex::ShowError(const std::string& text)
 bool TFormSysex::ParseEntry(uint32_t& count)
 {
     const std::string entry = Edit1->text().toStdString();
+    // A character that is no hex digit (a placeholder letter of a template
+    // included) would read as 0: the entry is refused, naming it.
+    if (const auto fault = FindHexEntryFault(entry, HexEntrySkip::Blanks)) {
+        ShowError(HexTextFaultText(*fault));
+        return false;
+    }
     const size_t found = ParseHexEntry(entry, HexEntrySkip::Blanks, HexBuffer, kHexBufferSize);
     // Refused here, while the dialog is open: the bytes must fit the event's
     // data block with its length prefix.
     if (found > kHexBufferSize || !DataBlockFits(static_cast<uint32_t>(found))) {
         ShowError(LangText(371, "Too many bytes are entered..."));
+        return false;
+    }
+    if (const auto index = FindNonDataSysExByte(HexBuffer, found)) {
+        ShowError(NonDataSysExByteText(HexBuffer, *index));
         return false;
     }
     count = static_cast<uint32_t>(found);
@@ -160,8 +171,9 @@ void TFormSysex::done(int result)
 void TFormSysex::ButtonLoadClick()
 {
     const SYSEX_MSG* message = XgData.SysExMessages.Get(ListBox1->currentRow());
+    // An entry that did not read shows its text as the file holds it.
     if (message)
-        Edit1->setText(QString::fromStdString(message->ToText()));
+        Edit1->setText(DisplayText(message->DataText()));
 }
 
 void TFormSysex::ButtonLoadSyxClick()

@@ -52,7 +52,8 @@ private:
     void ButtonSaveSyxClick();
     void mOpenSysExClick();
     // The entry's bytes into HexBuffer, as OK stores them; false (with the
-    // message shown) when they would not fit.
+    // message shown) when a byte is not hex, when they would not fit, or
+    // when a byte before the closing F7 is above 7F.
     bool ParseEntry(uint32_t& count);
     void ShowError(const std::string& text);
 

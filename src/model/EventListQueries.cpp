@@ -6,6 +6,7 @@
 
 #include "model/MidiEvent.h"
 #include "model/StyleParts.h"
+#include "model/SysExData.h"
 #include "model/VarLen.h"
 #include "model/XgLookup.h"
 
@@ -302,7 +303,7 @@ int MIDI_EVENT_LIST::DeleteXgParamsAt(uint8_t device, uint32_t address)
 
 bool MIDI_EVENT_LIST::InsertSysEx(const uint8_t* bytes, uint32_t n, int index)
 {
-    if (n == 0 || !bytes) return false;
+    if (n == 0 || !bytes || !IsSysExBodySendable(bytes, n)) return false;
     const int prefix = VarLenSize(n);
     if (size_t(prefix) + n > DataBufferSize) return false;
     EncodeVarLen(n, DataBuffer);

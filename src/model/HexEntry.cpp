@@ -43,6 +43,35 @@ size_t ParseHexEntry(std::string_view text, HexEntrySkip skip, uint8_t* buffer, 
     return count;
 }
 
+std::optional<HexTextFault> FindHexEntryFault(std::string_view text, HexEntrySkip skip)
+{
+    size_t byte = 1;
+    size_t itemStart = 0;
+    for (size_t pos = 0; pos <= text.size(); ++pos) {
+        if (pos < text.size() && text[pos] != ',')
+            continue;
+        const std::string_view item = text.substr(itemStart, pos - itemStart);
+        size_t digits = 0;
+        bool readsAsTyped = true;
+        for (char c : item) {
+            if (IsSkipped(c, skip))
+                continue;
+            readsAsTyped = readsAsTyped && IsHexCharacter(c) && ++digits <= 2;
+        }
+        if (!readsAsTyped) {
+            size_t first = 0, last = item.size();
+            while (first < last && IsSkipped(item[first], skip))
+                ++first;
+            while (last > first && IsSkipped(item[last - 1], skip))
+                --last;
+            return HexTextFault{byte, std::string(item.substr(first, last - first))};
+        }
+        ++byte;
+        itemStart = pos + 1;
+    }
+    return std::nullopt;
+}
+
 std::string HexJoined(const uint8_t* bytes, size_t count, std::string_view separator)
 {
     std::string text;

@@ -2,6 +2,7 @@
 
 #include "model/HexFunc.h"
 #include "model/MidiEvent.h"
+#include "model/SysExData.h"
 #include "model/VarLen.h"
 
 #include <array>
@@ -150,9 +151,25 @@ bool InsertChoiceFits(const INSERT_EVENT_CHOICE& choice)
     return !InsertEventTakesAllBytes(choice.Type) || HexTextByteCount(choice.HexData) <= kMaxInsertBodyBytes;
 }
 
+std::string InsertChoiceFault(const INSERT_EVENT_CHOICE& choice)
+{
+    if (choice.Type == ieText)
+        return {};
+    if (const auto fault = FindHexTextFault(choice.HexData))
+        return HexTextFaultText(*fault);
+    if (choice.Type != ieSysEx || !InsertChoiceFits(choice))
+        return {};
+    std::vector<uint8_t> body(HexTextByteCount(choice.HexData));
+    body.resize(HexTextToBytes(choice.HexData, body.data(), body.size()));
+    if (const auto index = FindNonDataSysExByte(body.data(), body.size()))
+        return NonDataSysExByteText(body.data(), *index);
+    return {};
+}
+
 bool BuildInsertedEvent(const INSERT_EVENT_CHOICE& choice, MIDI_EVENT& event)
 {
-    if (choice.Type < 0 || choice.Type >= kInsertEventTypeCount || !InsertChoiceFits(choice))
+    if (choice.Type < 0 || choice.Type >= kInsertEventTypeCount || !InsertChoiceFits(choice) ||
+        !InsertChoiceFault(choice).empty())
         return false;
     event.Delta = 0;
     event.Data2 = 0;

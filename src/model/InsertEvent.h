@@ -57,10 +57,15 @@ struct INSERT_EVENT_CHOICE {
 // False when the hex text holds more bytes than a SysEx or sequencer-specific
 // event can store (kMaxInsertBodyBytes); every other choice fits.
 bool InsertChoiceFits(const INSERT_EVENT_CHOICE& choice);
+// Why the hex text cannot become the event as typed: the first item that is
+// not hex (HexTextFaultText), or for a SysEx the first byte above 7F before
+// its closing F7 (NonDataSysExByteText). Empty for a text event and for a
+// hex text that reads as typed.
+std::string InsertChoiceFault(const INSERT_EVENT_CHOICE& choice);
 
 // Fills a new event from the choice: status, data bytes, data block and
 // delta time (1 for a track end, else 0). Bytes the hex text does not supply
 // read 0; a text longer than kMaxInsertTextBytes keeps its first bytes (never
 // splitting a UTF-8 character). False, and the event untouched, for a choice
-// that does not fit or a kind outside the list.
+// that does not fit, has a fault, or a kind outside the list.
 bool BuildInsertedEvent(const INSERT_EVENT_CHOICE& choice, MIDI_EVENT& event);

@@ -275,7 +275,8 @@ public:
     // address; returns the number deleted.
     int DeleteXgParamsAt(uint8_t device, uint32_t address);
     // Inserts an F0 event whose body is the n bytes (F7 included) before
-    // index; false when n is 0 or the block would exceed DataBufferSize.
+    // index; false when n is 0, the block would exceed DataBufferSize, or a
+    // byte before the closing F7 is above 7F (IsSysExBodySendable).
     bool InsertSysEx(const uint8_t* bytes, uint32_t n, int index);
 
     uint8_t RunningStatus = 0;   // reader state

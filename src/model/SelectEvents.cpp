@@ -3,6 +3,7 @@
 #include "model/HexFunc.h"
 #include "model/MidiEvent.h"
 
+#include <algorithm>
 #include <cstdio>
 
 const SELECT_EVENT_TYPE SelectEventTypes[kSelectEventTypeCount] = {
@@ -94,6 +95,21 @@ uint8_t ParseSelectBound(const std::string& text, bool hex)
     for (; pos < text.size() && text[pos] >= '0' && text[pos] <= '9'; ++pos)
         value = (value * 10 + unsigned(text[pos] - '0')) & 0xFF;
     return static_cast<uint8_t>(negative ? (256 - value) & 0xFF : value);
+}
+
+bool SelectBoundReadsAsTyped(const std::string& text, bool hex)
+{
+    const size_t first = text.find_first_not_of(" \t");
+    if (first == std::string::npos)
+        return true;
+    const size_t last = text.find_last_not_of(" \t");
+    std::string number = text.substr(first, last - first + 1);
+    if (hex)
+        return std::all_of(number.begin(), number.end(), [](char c) { return IsHexCharacter(c); });
+    if (number[0] == '-' || number[0] == '+')
+        number.erase(0, 1);
+    return !number.empty() &&
+           std::all_of(number.begin(), number.end(), [](char c) { return c >= '0' && c <= '9'; });
 }
 
 std::string SelectBoundText(uint8_t value, bool hex)

@@ -48,5 +48,9 @@ int ApplySelection(const MIDI_EVENT_LIST& list, std::vector<uint8_t>& marks, con
 // A typed bound kept to its low 8 bits: in hex every character is a digit
 // (anything but 0-9, A-F, a-f counts 0); in decimal the leading number.
 uint8_t ParseSelectBound(const std::string& text, bool hex);
+// The text reads as typed: in hex only hex digits, in decimal a number with
+// at most a sign before it, blanks around either; an empty text is 0. A
+// text with any other character would read as a bound that was not typed.
+bool SelectBoundReadsAsTyped(const std::string& text, bool hex);
 // A bound as the dialog shows it: "%02X" in hex, else "%03d".
 std::string SelectBoundText(uint8_t value, bool hex);

@@ -1,5 +1,6 @@
 #include "services/MidiOut.h"
 
+#include "model/SysExData.h"
 #include "services/MidiBackend.h"
 
 #include <algorithm>
@@ -104,8 +105,10 @@ bool CMIDIOUT::SendShort(uint8_t status, uint8_t data1, uint8_t data2)
 bool CMIDIOUT::SendLong(const uint8_t* bytes, size_t length)
 {
     // Only a whole System Exclusive message: anything else would reach the
-    // device as a stray status or as a message that never ends.
-    if (!bytes || length < 2 || bytes[0] != 0xF0 || bytes[length - 1] != 0xF7)
+    // device as a stray status or as a message that never ends, and a byte
+    // above 7F inside it would end it early.
+    if (!bytes || length < 2 || bytes[0] != 0xF0 || bytes[length - 1] != 0xF7 ||
+        !IsSysExBodySendable(bytes + 1, length - 1))
         return false;
     return Send(bytes, length);
 }

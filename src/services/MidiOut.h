@@ -51,7 +51,8 @@ public:
     // The same for status + data1 * 256 + data2 * 65536 given whole.
     bool SendShortMsg(uint32_t message);
     // Sends a System Exclusive message F0 .. F7; false when closed, when the
-    // bytes are not one such message, or when the system did not take it.
+    // bytes are not one such message (a byte between F0 and F7 above 7F
+    // included), or when the system did not take it.
     // The bytes may be reused as soon as the call returns.
     bool SendLong(const uint8_t* bytes, size_t length);
     bool SendHeader(const MIDI_HEADER& header);

@@ -30,6 +30,18 @@ std::string RefusedLinesText(const std::vector<std::string>& refused)
     return text;
 }
 
+std::string UnreadCatalogueText(const std::string& path, const std::vector<std::string>& unread)
+{
+    constexpr size_t kShown = 20;
+    std::string text = "These entries of \"" + path +
+                       "\" do not read: they are kept as they stand, and they name no event until they are mended.";
+    for (size_t i = 0; i < unread.size() && i < kShown; ++i)
+        text += "\n" + unread[i];
+    if (unread.size() > kShown)
+        text += "\n... and " + std::to_string(unread.size() - kShown) + " more";
+    return text;
+}
+
 namespace {
 
 // The file-name part of a path, trimmed and in lower case.
@@ -80,10 +92,13 @@ void XG::Load(const XgShowMessage& show)
     MemoryItems.LoadFromIni(memoryStore_.get(), &memoryRefusals);
     refused.insert(refused.end(), memoryRefusals.Texts.begin(), memoryRefusals.Texts.end());
     std::string sysexPath = FindDataFile(SYSEX_MSG_LIST::kFileName);
+    std::vector<std::string> unread;
     if (!sysexPath.empty())
-        SysExMessages.LoadFromFile(sysexPath);
+        SysExMessages.LoadFromFile(sysexPath, &unread);
     if (!refused.empty() && show)
         show(RefusedLinesText(refused), title);
+    if (!unread.empty() && show)
+        show(UnreadCatalogueText(sysexPath, unread), title);
 }
 
 void XG::Close()

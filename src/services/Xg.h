@@ -41,7 +41,8 @@ public:
     // folder or else the program's folder. A missing "xgtables.ini" or
     // "xgmemory.ini" is passed to show; without "xgmemory.ini" nothing more
     // is read. Definition lines with an address or type byte above 7F are
-    // left out, and passed to show in one message that names each.
+    // left out, and passed to show in one message that names each; catalogue
+    // entries that do not read are kept, and named in a message of their own.
     void Load(const XgShowMessage& show = nullptr);
     // Drops the whole model; nothing is written. Load drops it too.
     void Close();
@@ -108,6 +109,10 @@ extern XG XgData;
 // The message that names the definition lines left out because a MIDI
 // message cannot carry their bytes (at most the first 20 of them).
 std::string RefusedLinesText(const std::vector<std::string>& refused);
+
+// The message that names the entries of the SysEx catalogue at path that
+// did not read (at most the first 20 of them).
+std::string UnreadCatalogueText(const std::string& path, const std::vector<std::string>& unread);
 
 // The message about a definition file the program cannot do without:
 // "Missing file "NAME"..." and a second line asking to reinstall.

@@ -13,21 +13,30 @@ namespace {
 
 constexpr char kFlagLetters[] = {0, 'X', 'v', 'M', 'N', 'P', 'R'};
 
-// One template character: its nibble and flag. Anything that is neither a
-// hex digit nor a placeholder letter reads as the digit 0.
-void ReadNibble(char c, uint8_t& nibble, uint8_t& flag)
+// One template character: its nibble and flag; false for a character that
+// is neither a hex digit nor a placeholder letter.
+bool ReadNibble(char c, uint8_t& nibble, uint8_t& flag)
 {
     nibble = 0;
     flag = SYSEX_MSG::Fixed;
     switch (std::toupper(static_cast<unsigned char>(c))) {
-    case 'X': flag = SYSEX_MSG::AnyValue; return;
-    case 'V': flag = SYSEX_MSG::Device; return;
-    case 'M': flag = SYSEX_MSG::Channel; return;
-    case 'N': flag = SYSEX_MSG::Note; return;
-    case 'P': flag = SYSEX_MSG::Part; return;
-    case 'R': flag = SYSEX_MSG::Controller; return;
-    default: nibble = HexDigitValue(c); return;
+    case 'X': flag = SYSEX_MSG::AnyValue; return true;
+    case 'V': flag = SYSEX_MSG::Device; return true;
+    case 'M': flag = SYSEX_MSG::Channel; return true;
+    case 'N': flag = SYSEX_MSG::Note; return true;
+    case 'P': flag = SYSEX_MSG::Part; return true;
+    case 'R': flag = SYSEX_MSG::Controller; return true;
+    default: nibble = HexDigitValue(c); return IsHexCharacter(c);
     }
+}
+
+bool ReadTemplateCell(const std::string& item, uint16_t& cell)
+{
+    uint8_t high, highFlag, low, lowFlag;
+    if (item.size() != 2 || !ReadNibble(item[0], high, highFlag) || !ReadNibble(item[1], low, lowFlag))
+        return false;
+    cell = SYSEX_MSG::MakeCell(static_cast<uint8_t>(high << 4 | low), highFlag, lowFlag);
+    return true;
 }
 
 char NibbleChar(uint8_t flag, uint8_t nibble)
@@ -35,6 +44,12 @@ char NibbleChar(uint8_t flag, uint8_t nibble)
     if (flag >= SYSEX_MSG::AnyValue && flag <= SYSEX_MSG::Controller)
         return kFlagLetters[flag];
     return "0123456789ABCDEF"[nibble & 0x0F];
+}
+
+std::string TemplateItemRefusal(size_t byte, const std::string& item)
+{
+    return "Byte " + std::to_string(byte) + " of the SysEx is neither hex nor a placeholder: \"" +
+           ShownHexItem(item) + "\". Each byte is two characters, and a \",\" separates the bytes.";
 }
 
 }  // namespace
@@ -54,28 +69,32 @@ std::string SYSEX_MSG::ToText() const
     return text;
 }
 
-bool SYSEX_MSG::Parse(const std::string& text)
+bool SYSEX_MSG::Parse(const std::string& text, std::string* refusal)
 {
     ClearCells();
-    size_t pos = 0;
-    while (pos < text.size()) {
-        if (pos + 1 >= text.size())  // a cell needs two characters
-            break;
-        uint8_t high, highFlag, low, lowFlag;
-        ReadNibble(text[pos], high, highFlag);
-        ReadNibble(text[pos + 1], low, lowFlag);
-        Cells.push_back(MakeCell(static_cast<uint8_t>(high << 4 | low), highFlag, lowFlag));
-        pos += 2;
-        if (pos == text.size())
-            return true;
-        if (text[pos] != ',' || (CellCount() == kMaxCells && pos + 1 < text.size()))
-            break;
-        ++pos;
-        if (pos == text.size())
-            return true;
+    const auto refuse = [refusal](std::string why) {
+        if (refusal)
+            *refusal = std::move(why);
+        return false;
+    };
+    std::vector<uint16_t> cells;
+    // A trailing comma ends the text.
+    for (size_t start = 0; start < text.size();) {
+        const size_t comma = text.find(',', start);
+        const size_t end = comma == std::string::npos ? text.size() : comma;
+        const std::string item = text.substr(start, end - start);
+        uint16_t cell = 0;
+        if (!ReadTemplateCell(item, cell))
+            return refuse(TemplateItemRefusal(cells.size() + 1, item));
+        if (cells.size() == kMaxCells)
+            return refuse("The SysEx holds more than " + std::to_string(kMaxCells) + " bytes.");
+        cells.push_back(cell);
+        start = end + 1;
     }
-    ClearCells();
-    return false;
+    if (cells.empty())
+        return refuse("The SysEx holds no byte.");
+    Cells = std::move(cells);
+    return true;
 }
 
 bool SYSEX_MSG::Matches(const uint8_t* body, size_t length) const
@@ -105,17 +124,22 @@ bool SYSEX_MSG::HasFlag(uint8_t flag) const
 bool SYSEX_MSG::Equals(const SYSEX_MSG& other) const
 {
     return Name == other.Name && Hint == other.Hint && Enabled == other.Enabled &&
-           EnabledInOts == other.EnabledInOts && ToText() == other.ToText();
+           EnabledInOts == other.EnabledInOts && DataText() == other.DataText();
 }
 
 bool SYSEX_MSG::LoadFromIni(const TFastIniFile* store, const std::string& section)
 {
-    if (!store)
+    const TIniSection* keys = store ? store->FindSection(section) : nullptr;
+    if (!keys || keys->Params.empty())
         return false;
-    std::string data = TrimControls(store->ReadString(section, "DATA", ""));
-    if (data.empty())
-        return false;
-    Parse(data);
+    UnreadData.clear();
+    UnreadKeys.clear();
+    const std::string data = TrimControls(store->ReadString(section, "DATA", ""));
+    if (!Parse(data)) {
+        UnreadData = data;
+        for (const TIniParam& param : keys->Params)
+            UnreadKeys.emplace_back(param.Key, param.Value);
+    }
     Name = TrimControls(store->ReadString(section, "NAME", ""));
     Hint = TrimControls(store->ReadString(section, "HINT", ""));
     Enabled = store->ReadBool(section, "ENABLE", true);
@@ -126,7 +150,13 @@ bool SYSEX_MSG::LoadFromIni(const TFastIniFile* store, const std::string& sectio
 void SYSEX_MSG::SaveToIni(TFastIniFile* store, const std::string& section) const
 {
     store->ClearSection(section);
-    store->WriteString(section, "DATA", ToText());
+    if (IsUnread() && !UnreadKeys.empty()) {
+        TIniSection& keys = store->GetOrAddSection(section);
+        for (const auto& [key, value] : UnreadKeys)
+            keys.Params.push_back(TIniParam{key, value});
+        return;
+    }
+    store->WriteString(section, "DATA", DataText());
     store->WriteString(section, "NAME", Name);
     if (!Hint.empty())
         store->WriteString(section, "HINT", Hint);
@@ -189,7 +219,7 @@ SYSEX_MSG* SYSEX_MSG_LIST::FindMatch(const uint8_t* body, size_t length) const
     return nullptr;
 }
 
-void SYSEX_MSG_LIST::LoadFromFile(const std::string& path)
+void SYSEX_MSG_LIST::LoadFromFile(const std::string& path, std::vector<std::string>* unread)
 {
     Clear();
     if (path.empty() || !FileExists(path))
@@ -202,6 +232,8 @@ void SYSEX_MSG_LIST::LoadFromFile(const std::string& path)
         SYSEX_MSG* message = Add();
         if (!message->LoadFromIni(&store, section))
             Remove(message);
+        else if (message->IsUnread() && unread)
+            unread->push_back("[" + section + "] " + message->Name);
     }
 }
 

@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 class TFastIniFile;
@@ -26,6 +27,13 @@ public:
     std::string Hint;
     bool Enabled = true;       // "ENABLE"
     bool EnabledInOts = true;  // "OTS"
+    // An entry of the file whose section gave no template ("DATA" missing,
+    // empty or no template) keeps what the file held: it has no cells,
+    // matches nothing, and is written back as it stood rather than emptied.
+    std::string UnreadData;  // "DATA" as read
+    // The section's keys as read, written back as they are while the entry
+    // is not edited (an edit stores a new message, without them).
+    std::vector<std::pair<std::string, std::string>> UnreadKeys;
 
     int CellCount() const { return static_cast<int>(Cells.size()); }
     static uint16_t MakeCell(uint8_t value, uint8_t highFlag, uint8_t lowFlag)
@@ -38,8 +46,15 @@ public:
 
     // "43,1v,4C,00,00,7E,00,F7".
     std::string ToText() const;
-    // False (and no cells) when the text is no template.
-    bool Parse(const std::string& text);
+    // A template is bytes separated by ",", each two characters, a hex digit
+    // or a placeholder letter. False (and no cells) when the text is none;
+    // refusal then says why, naming the first item that is no byte.
+    bool Parse(const std::string& text, std::string* refusal = nullptr);
+    // Only an entry that did not read lacks cells: the window refuses a
+    // template that does not parse.
+    bool IsUnread() const { return Cells.empty(); }
+    // The template as text, or for an unread entry "DATA" as the file held it.
+    std::string DataText() const { return IsUnread() ? UnreadData : ToText(); }
     void ClearCells() { Cells.clear(); }
     // Same length as the template, every fixed nibble equal.
     bool Matches(const uint8_t* body, size_t length) const;
@@ -54,8 +69,8 @@ public:
     bool Equals(const SYSEX_MSG& other) const;
     bool Differs(const SYSEX_MSG& other) const { return !Equals(other); }
 
-    // False when "DATA" is missing or empty; a template that does not parse
-    // still gives true, with no cells.
+    // False only for a section without keys. A section whose "DATA" is
+    // missing, empty or no template gives an unread entry (IsUnread).
     bool LoadFromIni(const TFastIniFile* store, const std::string& section);
     void SaveToIni(TFastIniFile* store, const std::string& section) const;
 
@@ -83,8 +98,9 @@ public:
     SYSEX_MSG* FindMatch(const uint8_t* body, size_t length) const;
 
     // Sections "0", "1", ... up to the first missing one; sections without
-    // "DATA" are skipped. A missing file gives an empty catalogue.
-    void LoadFromFile(const std::string& path);
+    // keys are skipped. A missing file gives an empty catalogue. unread
+    // receives "[section] name" of every entry that did not read.
+    void LoadFromFile(const std::string& path, std::vector<std::string>* unread = nullptr);
     // The whole catalogue through a temporary file renamed over path, so a
     // failed write leaves the old file whole; false when it failed.
     bool SaveToFile(const std::string& path) const;

@@ -1,6 +1,8 @@
 #include "xg/UFSysExEdit.h"
 
+#include "services/Lang.h"
 #include "services/XgSysEx.h"
+#include "ui/DialogService.h"
 #include "ui/DisplayText.h"
 #include "ui/WindowSettings.h"
 
@@ -70,8 +72,10 @@ void TFormSysExEdit::LoadMessage(const SYSEX_MSG& message)
 {
     loadedName_ = message.Name;
     loadedHint_ = message.Hint;
+    loadedUnread_ = message.IsUnread();
+    loadedUnreadData_ = message.UnreadData;
     EditName->setText(DisplayText(message.Name));
-    EditSysEx->setText(QString::fromStdString(message.ToText()));
+    EditSysEx->setText(DisplayText(message.DataText()));
     EditHint->setText(DisplayText(message.Hint));
     CheckBoxDisabled->setChecked(!message.Enabled);
     CheckBoxDisabledOTS->setChecked(!message.EnabledInOts);
@@ -81,8 +85,32 @@ void TFormSysExEdit::StoreMessage(SYSEX_MSG& message) const
 {
     // Texts keep the encoding of the file they came from.
     message.Name = StoredTextBytes(EditName->text(), loadedName_);
-    message.Parse(EditSysEx->text().toStdString());
+    const std::string text = TypedTemplate();
+    message.UnreadData = message.Parse(text) ? std::string() : text;
+    // Edited, the entry is written as any other.
+    message.UnreadKeys.clear();
     message.Hint = StoredTextBytes(EditHint->text(), loadedHint_);
     message.Enabled = !CheckBoxDisabled->isChecked();
     message.EnabledInOts = !CheckBoxDisabledOTS->isChecked();
+}
+
+std::string TFormSysExEdit::TypedTemplate() const
+{
+    // An unread entry's text, left as shown, keeps the bytes the file holds.
+    return loadedUnread_ ? StoredTextBytes(EditSysEx->text(), loadedUnreadData_) : EditSysEx->text().toStdString();
+}
+
+void TFormSysExEdit::done(int result)
+{
+    if (result == mrOk) {
+        const std::string text = TypedTemplate();
+        std::string refusal;
+        const bool keptUnread = loadedUnread_ && text == loadedUnreadData_;
+        if (!keptUnread && !SYSEX_MSG().Parse(text, &refusal)) {
+            // The dialog stays open with the text, and the entry keeps its bytes.
+            WindowSettings().ShowErrorMessage(this, refusal, LangText(366, "Error"));
+            return;
+        }
+    }
+    TSmallDialog::done(result);
 }

@@ -4,6 +4,7 @@
 
 #include "model/HexFunc.h"
 #include "model/NoteFunc.h"
+#include "model/SysExData.h"
 #include "services/DataFiles.h"
 #include "services/FastIni.h"
 #include "services/MidiControls.h"
@@ -22,6 +23,7 @@
 #include "xg/UFSysExEdit.h"
 #include "xg/XgAsk.h"
 #include "ui/SmallDialog.h"
+#include "ui/SteadyWidth.h"
 
 #include <QComboBox>
 #include <QFontMetrics>
@@ -34,6 +36,7 @@
 #include <QMenuBar>
 #include <QMouseEvent>
 #include <QPushButton>
+#include <QScrollArea>
 #include <QStatusBar>
 #include <QTabWidget>
 #include <QTreeWidget>
@@ -153,27 +156,39 @@ QWidget* TFormSysExMsg::BuildCataloguePage()
     connect(ListViewSysEx, &QTreeWidget::itemDoubleClicked, this, [this] { pmSysExEditClick(); });
     layout->addWidget(ListViewSysEx, 1);
 
-    auto* choices = new QGridLayout;
-    ComboBoxMidiChan = NewCombo(page, "ComboBoxMidiChan");
+    // The choices show only for the placeholders of the chosen message. They
+    // keep their room while hidden, so that the row is as high whatever
+    // shows, and the row scrolls sideways in a narrow window: choosing a
+    // message never makes the window larger.
+    auto* choicesPanel = new QWidget;
+    choicesPanel->setObjectName("PanelChoices");
+    auto* choices = new QGridLayout(choicesPanel);
+    choices->setContentsMargins(0, 0, 0, 0);
+    ComboBoxMidiChan = NewCombo(choicesPanel, "ComboBoxMidiChan");
     for (int channel = 1; channel <= 16; ++channel)
         ComboBoxMidiChan->addItem(QString("Chan %1").arg(channel));
-    ComboBoxNoteSysex = NewCombo(page, "ComboBoxNoteSysex");
-    ComboBoxPanelPart = NewCombo(page, "ComboBoxPanelPart");
+    ComboBoxNoteSysex = NewCombo(choicesPanel, "ComboBoxNoteSysex");
+    ComboBoxPanelPart = NewCombo(choicesPanel, "ComboBoxPanelPart");
     ComboBoxPanelPart->addItems({"0 - Right 1", "1 - Right 2", "2 - Right 3", "3 - Left"});
-    ComboBoxController = NewCombo(page, "ComboBoxController");
+    ComboBoxController = NewCombo(choicesPanel, "ComboBoxController");
     const std::pair<QComboBox*, const char*> labelled[] = {{ComboBoxMidiChan, "MIDI channel"},
                                                            {ComboBoxNoteSysex, "Note"},
                                                            {ComboBoxPanelPart, "Panel part"},
                                                            {ComboBoxController, "Controller"}};
     int column = 0;
     for (const auto& [combo, caption] : labelled) {
-        auto* label = new QLabel(caption, page);
+        auto* label = new QLabel(caption, choicesPanel);
         label->setBuddy(combo);
+        for (QWidget* control : std::initializer_list<QWidget*>{label, combo}) {
+            QSizePolicy policy = control->sizePolicy();
+            policy.setRetainSizeWhenHidden(true);
+            control->setSizePolicy(policy);
+        }
         choices->addWidget(label, 0, column);
         choices->addWidget(combo, 1, column++);
     }
     choices->setColumnStretch(column, 1);
-    layout->addLayout(choices);
+    layout->addWidget(NewSideScroll(choicesPanel));
     return page;
 }
 
@@ -184,6 +199,11 @@ QWidget* TFormSysExMsg::BuildBottomPanel()
     ComboBoxDevice = NewCombo(panel, "ComboBoxDevice");
     for (int device = 0; device < 16; ++device)
         ComboBoxDevice->addItem(QString("Device %1").arg(device));
+    // Shown only for some messages, and as wide when hidden, so that
+    // choosing a message never makes the window wider.
+    QSizePolicy devicePolicy = ComboBoxDevice->sizePolicy();
+    devicePolicy.setRetainSizeWhenHidden(true);
+    ComboBoxDevice->setSizePolicy(devicePolicy);
     ButtonRemoveMidi = new QPushButton(LangQ(622, "Remove from MIDI"), panel);
     ButtonInsertMidi = new QPushButton(LangQ(623, "Insert into MIDI"), panel);
     connect(ButtonRemoveMidi, &QPushButton::clicked, this, &TFormSysExMsg::ButtonRemoveMidiClick);
@@ -331,7 +351,7 @@ void TFormSysExMsg::FillCatalogue()
         auto* row = new QTreeWidgetItem(ListViewSysEx);
         row->setText(ccNumber, QString::number(index));
         row->setText(ccName, DisplayText(message->Name));
-        row->setText(ccSysEx, QString::fromStdString(message->ToText()));
+        row->setText(ccSysEx, DisplayText(message->DataText()));
         row->setText(ccDisable, message->Enabled ? QString() : "+");
         row->setText(ccDisOts, message->EnabledInOts ? QString() : "+");
         row->setText(ccHint, DisplayText(message->Hint));
@@ -513,6 +533,16 @@ void TFormSysExMsg::InsertCatalogueMessage()
     const SYSEX_MSG* message = XgData.SysExMessages.Get(SelectedCatalogueRow());
     if (!message)
         return;
+    const auto refuse = [this](const std::string& text) {
+        WindowSettings().ShowErrorMessage(this, text, LangText(366, "Error"));
+    };
+    if (message->IsUnread()) {
+        // An entry that did not read from the file: its text says why.
+        std::string why;
+        SYSEX_MSG().Parse(message->UnreadData, &why);
+        refuse(why);
+        return;
+    }
     TSysExChoices choices;
     choices.Device = Device();
     choices.Channel = std::max(0, ComboBoxMidiChan->currentIndex());
@@ -523,17 +553,23 @@ void TFormSysExMsg::InsertCatalogueMessage()
     if (message->HasX()) {
         if (!WindowSettings().InputText(this, "Insert SysEx Message", "Please replace X with hex data", text))
             return;
-        std::string lower = text;
-        std::transform(lower.begin(), lower.end(), lower.begin(), [](unsigned char c) { return char(std::tolower(c)); });
-        if (lower.find('x') != std::string::npos)
+        // What the user typed reads as typed, or not at all: an X left in
+        // the text, or any other character that is no hex digit, is named.
+        if (const auto fault = FindHexTextFault(text)) {
+            refuse(HexTextFaultText(*fault));
             return;
+        }
     }
     // HexBuffer holds 4096 bytes: a longer message is refused whole.
     if (HexTextByteCount(text) > kHexBufferSize) {
-        WindowSettings().ShowErrorMessage(this, LangText(371, "Too many bytes are entered..."), LangText(366, "Error"));
+        refuse(LangText(371, "Too many bytes are entered..."));
         return;
     }
     const size_t count = HexTextToBuffer(text);
+    if (const auto index = FindNonDataSysExByte(HexBuffer, count)) {
+        refuse(NonDataSysExByteText(HexBuffer, *index));
+        return;
+    }
     if (count > 0 && OwnerHooks)
         OwnerHooks->InsertSysExAtCurrentRow(HexBuffer, uint32_t(count));
 }

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <optional>
 
 namespace {
 
@@ -37,23 +38,22 @@ int RangeLimit(const XGMEMORY_ITEM& item)
     return item.DataKind == "MSBLSB" ? kTwoByteLimit : kByteLimit;
 }
 
-// Hexadecimal digits up to the first other character; more than two
-// significant digits are above FF.
-uint8_t HexByteOf(const std::string& text)
+// The byte of a text of hexadecimal digits; more than two significant
+// digits are above FF. None for a text with any other character, which
+// would otherwise read as some byte the user never typed.
+std::optional<uint8_t> HexByteOf(const std::string& text)
 {
     const std::string trimmed = Trimmed(text);
-    size_t digits = 0;
-    while (digits < trimmed.size() && std::isxdigit(static_cast<unsigned char>(trimmed[digits])))
-        ++digits;
-    const std::string number = trimmed.substr(0, digits);
-    const size_t significant = number.find_first_not_of('0');
-    if (significant != std::string::npos && digits - significant > 2)
+    if (!std::all_of(trimmed.begin(), trimmed.end(), [](char c) { return IsHexCharacter(c); }))
+        return std::nullopt;
+    const size_t significant = trimmed.find_first_not_of('0');
+    if (significant != std::string::npos && trimmed.size() - significant > 2)
         return 0xFF;
-    return uint8_t(HexToInt(number));
+    return uint8_t(HexToInt(trimmed));
 }
 
 // "nn" and "pn" in any case are the placeholders, anything else hexadecimal.
-uint8_t MByteOf(const std::string& text)
+std::optional<uint8_t> MByteOf(const std::string& text)
 {
     std::string lower = Trimmed(text);
     for (char& c : lower)
@@ -65,8 +65,11 @@ uint8_t MByteOf(const std::string& text)
     return HexByteOf(text);
 }
 
-bool SetAddressByte(XGMEMORY_ITEM& item, int tag, uint8_t byte)
+bool SetAddressByte(XGMEMORY_ITEM& item, int tag, std::optional<uint8_t> typed)
 {
+    if (!typed)
+        return false;
+    const uint8_t byte = *typed;
     XGMEMORY_ITEM changed = item;
     uint8_t& target = tag == xfH ? changed.H : tag == xfM ? changed.M : changed.L;
     target = byte;

@@ -28,8 +28,9 @@ enum TXgMemoryField {
 
 // Sets the tagged field from the text of its box: texts as they are (bytes
 // to store), numbers trimmed and read like TextToInt, then clamped; address
-// bytes as hexadecimal clamped to 00..FF, M also "nn" / "pn". True when the
-// item changed; for the address only when the whole address changed.
+// bytes as hexadecimal clamped to 00..FF, M also "nn" / "pn"; an address
+// text with another character changes nothing. True when the item changed;
+// for the address only when the whole address changed.
 bool SetXgMemoryField(XGMEMORY_ITEM& item, int tag, const std::string& text);
 // The text the tagged box shows for the item.
 std::string XgMemoryFieldText(const XGMEMORY_ITEM& item, int tag);

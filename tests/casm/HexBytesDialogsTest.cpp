@@ -6,6 +6,7 @@
 #include "casm/UFSpecialFeatures.h"
 #include "casm/UFrCtb2.h"
 #include "model/CasmStruct.h"
+#include "ui/WindowSettings.h"
 
 #include <QAction>
 #include <QInputDialog>
@@ -16,6 +17,15 @@
 namespace {
 
 using Bytes = std::vector<uint8_t>;
+
+// Keeps the error messages the dialogs show.
+class THexCellErrors : public TWindowSettings {
+public:
+    THexCellErrors() { SetWindowSettings(this); }
+    ~THexCellErrors() override { SetWindowSettings(nullptr); }
+    void ShowErrorMessage(QWidget*, const std::string& text, const std::string&) override { errors.push_back(text); }
+    std::vector<std::string> errors;
+};
 
 class HexBytesDialogTest : public CasmWindowTest {
 protected:
@@ -57,16 +67,29 @@ TEST_F(HexBytesDialogTest, CellsAreReadAsTwoHexDigits)
         const char* cell;
         uint8_t stored;
     };
-    const Case cases[] = {{"7", 0x70}, {"7F3", 0x7F}, {"zz", 0x00}, {"", 0x11}, {"a5", 0xA5}};
+    const Case cases[] = {{"7F", 0x7F}, {" 0a ", 0x0A}, {"zz", 0x00}, {"", 0x11}, {"a5", 0xA5}};
     TFormSpecialFeatures form(nullptr);
     const uint8_t bytes[] = {0x11, 0x11, 0x11, 0x11, 0x11};
     form.SetData(5, bytes);
+    THexCellErrors recorder;
     const int result = Show(form, [&](THexBytesDialog& f) {
         ASSERT_EQ(f.StringGrid1->rowCount(), 6);
         for (int i = 0; i < 5; ++i)
             f.StringGrid1->item(i + 1, 1)->setText(cases[i].cell);
+        // A cell that is not two hex digits would store another byte than
+        // typed: OK names it and the dialog stays open with every byte as
+        // it was.
+        for (const char* refused : {"zz", "7", "7F3"}) {
+            f.StringGrid1->item(3, 1)->setText(refused);
+            f.ButtonOKClick();
+            EXPECT_TRUE(f.isVisible()) << refused;
+            EXPECT_EQ(Bytes(form.Data, form.Data + 5), Bytes(bytes, bytes + 5)) << refused;
+        }
+        f.StringGrid1->item(3, 1)->setText("00");
         f.ButtonOKClick();
     }, dialogs);
+    EXPECT_EQ(recorder.errors, (std::vector<std::string>{"Byte 3 is not a hex byte: \"zz\".", "Byte 3 is not a hex byte: \"7\".",
+                                                "Byte 3 is not a hex byte: \"7F3\"."}));
     EXPECT_EQ(result, mrOk);
     for (int i = 0; i < 5; ++i)
         EXPECT_EQ(form.Data[i], cases[i].stored) << cases[i].cell;

@@ -156,3 +156,30 @@ TEST_F(InsertDialogTest, TooLongADataBodyKeepsTheDialogOpen)
     ASSERT_TRUE(AskInsertedEvent(nullptr, event));
     EXPECT_EQ(event.BodyLength(), kMaxInsertBodyBytes);
 }
+
+// Hex data that would not read as typed, and a SysEx byte above 7F, keep the
+// dialog open with a message that names the byte.
+TEST_F(InsertDialogTest, HexThatIsNotHexAndSysExBytesAbove7FKeepTheDialogOpen)
+{
+    dialogs.Then([this](QDialog& d) {
+        auto& form = static_cast<TFormSelInsert&>(d);
+        form.show();
+        Click(form.RGType->Button(ieSysEx));
+        for (const char* refused : {"43,15,4C,08,03,0B,FF,F7", "43,15,4C,08,03,0B,XX,F7"}) {
+            form.EditData->setText(refused);
+            dialogs.ThenMessage();
+            Click(form.ButtonOK);
+            EXPECT_TRUE(form.isVisible()) << refused;
+        }
+        EXPECT_EQ(dialogs.messages,
+                  (std::vector<std::string>{"Byte 7 after F0 is FF: the bytes of a System Exclusive message between F0 "
+                                            "and F7 go from 00 to 7F.",
+                                            "Byte 7 is not a hex byte: \"XX\"."}));
+        form.EditData->setText("43,15,4C,08,03,0B,7F,F7");
+        Click(form.ButtonOK);
+        return form.result();
+    });
+    MIDI_EVENT event;
+    ASSERT_TRUE(AskInsertedEvent(nullptr, event));
+    EXPECT_EQ(EventBytes(event), (std::vector<uint8_t>{0x00, 0xF0, 0x08, 0x43, 0x15, 0x4C, 0x08, 0x03, 0x0B, 0x7F, 0xF7}));
+}

@@ -118,6 +118,29 @@ TEST_F(SelectDialogTest, HexBoundsKeepTheirLowEightBits)
     }));
 }
 
+// A bound that does not read as typed ("1G" in hex, "12x" in decimal) would
+// select other events: OK names it, the dialog stays open, and nothing is
+// stored until it is mended.
+TEST_F(SelectDialogTest, ABoundThatIsNoNumberKeepsTheDialogOpen)
+{
+    std::vector<std::string> refusals;
+    ASSERT_TRUE(RunAndConfirm([this, &refusals](TFormSelectEvents& form) {
+        TypeInto(form.Edit1L, "12x");
+        dialogs.ThenMessage();
+        Click(form.ButtonOK);
+        EXPECT_TRUE(form.isVisible());
+        Click(form.CheckBoxHex);
+        TypeInto(form.Edit2H, "1G");
+        dialogs.ThenMessage();
+        Click(form.ButtonOK);
+        EXPECT_TRUE(form.isVisible());
+        refusals = dialogs.messages;
+        TypeInto(form.Edit2H, "7F");
+    }));
+    EXPECT_EQ(refusals, (std::vector<std::string>{"\"12x\" is not a number.", "\"1G\" is not a hex number."}));
+    EXPECT_EQ(SelectEventsFilter.Data2H, 0x7F);
+}
+
 TEST_F(SelectDialogTest, TogglingHexOrAnyValueShowsTheStoredBoundsAgain)
 {
     ASSERT_TRUE(RunAndConfirm([](TFormSelectEvents& form) {

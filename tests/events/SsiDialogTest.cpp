@@ -45,7 +45,7 @@ protected:
 TEST_F(SsiDialogTest, OkReadsTheMemoAcrossLines)
 {
     const std::pair<const char*, Bytes> cases[] = {
-        {"00,01,\n02,", {0x00, 0x01, 0x02}}, {"0a,,b", {0x0A, 0x00, 0x0B}}, {" 123 ,\t4", {0x23, 0x04}}, {"", {}},
+        {"00,01,\n02,", {0x00, 0x01, 0x02}}, {"0a,,b", {0x0A, 0x00, 0x0B}}, {" 23 ,\t4", {0x23, 0x04}}, {"", {}},
     };
     for (const auto& [memo, bytes] : cases) {
         TFormSsi form(nullptr);
@@ -55,6 +55,24 @@ TEST_F(SsiDialogTest, OkReadsTheMemoAcrossLines)
         EXPECT_EQ(form.result(), 1) << memo;
         EXPECT_EQ(Bytes(HexBuffer, HexBuffer + form.ByteCount), bytes) << memo;
     }
+}
+
+// A character that is neither hex nor a blank or line end would read as 0:
+// OK names its byte and the dialog stays open.
+TEST_F(SsiDialogTest, OkRefusesAMemoWithACharacterThatIsNoHexDigit)
+{
+    TFormSsi form(nullptr);
+    form.show();
+    form.Memo1->setPlainText("00,01,\n0G,FF");
+    dialogs.ThenMessage();
+    Click(form.ButtonOK);
+    EXPECT_TRUE(form.isVisible());
+    EXPECT_EQ(dialogs.messages, (std::vector<std::string>{"Byte 3 is not a hex byte: \"0G\"."}));
+    EXPECT_EQ(dialogs.titles, (std::vector<std::string>{"Error"}));
+    form.Memo1->setPlainText("00,01,\n0F,FF");  // any byte, 80 to FF too
+    Click(form.ButtonOK);
+    EXPECT_EQ(form.result(), 1);
+    EXPECT_EQ(Bytes(HexBuffer, HexBuffer + form.ByteCount), (Bytes{0x00, 0x01, 0x0F, 0xFF}));
 }
 
 TEST_F(SsiDialogTest, OkTakesAsManyBytesAsAnEventHoldsAndRefusesMoreWhileStayingOpen)

@@ -58,8 +58,8 @@ protected:
 TEST_F(SysexDialogTest, OkStoresTheLastTwoDigitsBeforeEachComma)
 {
     const std::pair<const char*, Bytes> cases[] = {
-        {"01,,02", {0x01, 0x00, 0x02}}, {"1", {0x01}}, {"123", {0x23}}, {"1 2", {0x12}},
-        {",", {0x00}}, {"", {}}, {"43,10,", {0x43, 0x10}}, {"7e,ff", {0x7E, 0xFF}}, {"4,10", {0x04, 0x10}},
+        {"01,,02", {0x01, 0x00, 0x02}}, {"1", {0x01}}, {"1 2", {0x12}},
+        {",", {0x00}}, {"", {}}, {"43,10,", {0x43, 0x10}}, {"7e,f7", {0x7E, 0xF7}}, {"4,10", {0x04, 0x10}},
     };
     for (const auto& [entry, bytes] : cases)
         EXPECT_EQ(Confirmed(entry), bytes) << '"' << entry << '"';
@@ -85,6 +85,40 @@ TEST_F(SysexDialogTest, MoreThanAnEventHoldsKeepsTheDialogOpen)
     Click(form.ButtonOK);
     EXPECT_EQ(form.result(), 1);
     EXPECT_EQ(form.ByteCount, 4094u);
+}
+
+// OK and Save refuse an entry whose bytes would not be what was typed (a
+// character that is no hex digit reads as 0) or that a MIDI reader refuses
+// (a byte above 7F before the closing F7): the message names the byte, the
+// dialog stays open with the entry, and no file is written.
+TEST_F(SysexDialogTest, AnEntryThatIsNotHexOrHasAByteAbove7FIsRefusedByOkAndSave)
+{
+    const std::pair<const char*, std::string> refused[] = {
+        {"43,1v,GZ,08,F7", "Byte 2 is not a hex byte: \"1v\"."},
+        {"43,10,4C x", "Byte 3 is not a hex byte: \"4C x\"."},
+        {"43 10 4C", "Byte 1 is not a hex byte: \"43 10 4C\"."},  // blanks are no commas
+        {"43,123", "Byte 2 is not a hex byte: \"123\"."},
+        {"43,10,4C,08,03,0B,FF,F7",
+         "Byte 7 after F0 is FF: the bytes of a System Exclusive message between F0 and F7 go from 00 to 7F."},
+        {"43,F7,10,F7",
+         "Byte 2 after F0 is F7: the bytes of a System Exclusive message between F0 and F7 go from 00 to 7F."},
+    };
+    for (const auto& [entry, message] : refused) {
+        dialogs.messages.clear();
+        TFormSysex form(nullptr);
+        form.show();
+        form.Edit1->setText(entry);
+        dialogs.ThenMessage();
+        Click(form.ButtonOK);
+        EXPECT_TRUE(form.isVisible()) << entry;
+        EXPECT_EQ(form.Edit1->text(), entry);
+        dialogs.ThenMessage();
+        dialogs.ThenSave(Path("refused.syx"));
+        Click(form.ButtonSaveSyx);
+        dialogs.saves.clear();
+        EXPECT_EQ(dialogs.messages, (std::vector<std::string>{message, message})) << entry;
+        EXPECT_FALSE(fs::exists(data / "refused.syx")) << entry;
+    }
 }
 
 TEST_F(SysexDialogTest, TheEventPresetsEntryAndLabelAndTypingClearsTheLabel)
@@ -122,9 +156,15 @@ TEST_F(SysexDialogTest, CatalogueMessagesAreTemplatesForTheEntry)
     Click(form.ButtonLoad);
     EXPECT_EQ(form.Edit1->text(), "43,1v,4C,00,00,7E,00,F7");
     EXPECT_EQ(form.Label1->text(), "kept");
+    // A placeholder is no hex digit: OK names it until it is replaced.
+    dialogs.ThenMessage();
+    Click(form.ButtonOK);
+    EXPECT_TRUE(form.isVisible());
+    EXPECT_EQ(dialogs.messages, (std::vector<std::string>{"Byte 2 is not a hex byte: \"1v\"."}));
+    form.Edit1->setText(form.Edit1->text().replace("1v", "10"));
     Click(form.ButtonOK);
     EXPECT_EQ(Bytes(HexBuffer, HexBuffer + form.ByteCount),
-              (Bytes{0x43, 0x10, 0x4C, 0x00, 0x00, 0x7E, 0x00, 0xF7})) << "a placeholder reads as 0";
+              (Bytes{0x43, 0x10, 0x4C, 0x00, 0x00, 0x7E, 0x00, 0xF7}));
 
     XgData.SysExMessages.Delete(1);
     form.mReloadSysEx->trigger();

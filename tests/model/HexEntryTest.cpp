@@ -46,6 +46,39 @@ TEST(HexEntry, EachByteIsTheLastTwoDigitsBeforeItsComma)
     }
 }
 
+// The entries are checked before they are read: a character that is neither
+// skipped nor a hex digit (which the reading takes as 0) names its byte.
+TEST(HexEntry, FindHexEntryFaultNamesTheFirstByteWithACharacterThatIsNoDigit)
+{
+    struct Case {
+        const char* text;
+        HexEntrySkip skip;
+        size_t byte;  // 0: reads as typed
+        const char* item;
+    } cases[] = {
+        {"01,,02", HexEntrySkip::Blanks, 0, ""},
+        {" 4 , 10 ,2 3", HexEntrySkip::Blanks, 0, ""},
+        {"43 10 4C", HexEntrySkip::Blanks, 1, "43 10 4C"},  // only the last two digits would count
+        {"01,123", HexEntrySkip::Whitespace, 2, "123"},
+        {"", HexEntrySkip::Blanks, 0, ""},
+        {"4G", HexEntrySkip::Blanks, 1, "4G"},
+        {"43, 1v ,4C", HexEntrySkip::Blanks, 2, "1v"},
+        {"43,10,4C,08,PP,07", HexEntrySkip::Blanks, 5, "PP"},
+        {"1\t2", HexEntrySkip::Blanks, 1, "1\t2"},
+        {"1\t2", HexEntrySkip::Whitespace, 0, ""},
+        {"00,01,\r\n02,", HexEntrySkip::Whitespace, 0, ""},
+        {"00,01,\r\n0x,", HexEntrySkip::Whitespace, 3, "0x"},
+    };
+    for (const Case& c : cases) {
+        const auto fault = FindHexEntryFault(c.text, c.skip);
+        ASSERT_EQ(fault.has_value(), c.byte != 0) << '"' << c.text << '"';
+        if (fault) {
+            EXPECT_EQ(fault->Byte, c.byte) << c.text;
+            EXPECT_EQ(fault->Item, c.item) << c.text;
+        }
+    }
+}
+
 TEST(HexEntry, CountsEveryByteButStoresNoMoreThanTheLimit)
 {
     uint8_t buffer[4] = {0xEE, 0xEE, 0xEE, 0xEE};

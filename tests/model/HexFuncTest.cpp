@@ -46,3 +46,38 @@ TEST(HexFunc, HexTextToBuffer)
         longText += "7F ";
     EXPECT_EQ(HexTextToBuffer(longText), kHexBufferSize);
 }
+
+// What HexTextToBytes would misread is found before it reads: the first byte
+// that is not two hex digits followed by one separator.
+TEST(HexFunc, FindHexTextFaultNamesTheFirstByteThatDoesNotReadAsTyped)
+{
+    struct Case {
+        const char* text;
+        size_t byte;       // 0: reads as typed
+        const char* item;
+    } cases[] = {
+        {"43,10,4C", 0, ""},
+        {"43 10;4C-F7", 0, ""},
+        {"43,10,", 0, ""},
+        {"43,10   ", 0, ""},
+        {"", 0, ""},
+        {"4G", 1, "4G"},
+        {"43,1v,GZ,08,F7", 2, "1v"},
+        {"43,10,4C,00,00,7D,XX,F7", 7, "XX"},
+        {"4310", 1, "4310"},        // a digit where the separator goes
+        {"43,1", 2, "1"},           // a lone digit at the end
+        {"43, 10", 2, " 10"},       // two separators
+        {"43,10 x", 3, "x"},
+    };
+    for (const Case& c : cases) {
+        const auto fault = FindHexTextFault(c.text);
+        ASSERT_EQ(fault.has_value(), c.byte != 0) << '"' << c.text << '"';
+        if (fault) {
+            EXPECT_EQ(fault->Byte, c.byte) << c.text;
+            EXPECT_EQ(fault->Item, c.item) << c.text;
+        }
+    }
+    EXPECT_EQ(HexTextFaultText(HexTextFault{3, "GZ"}), "Byte 3 is not a hex byte: \"GZ\".");
+    EXPECT_EQ(HexTextFaultText(HexTextFault{1, std::string(30, 'Z')}),
+              "Byte 1 is not a hex byte: \"" + std::string(24, 'Z') + "...\".");
+}

@@ -95,7 +95,6 @@ TEST(InsertEvent, BytesTheHexTextDoesNotSupplyReadZero)
         {"tempo of one byte", Choice(ieTempo, "09"), {0x00, 0xFF, 0x51, 0x03, 0x09, 0x00, 0x00}},
         {"time signature of none", Choice(ieTimeSignature, ""), {0x00, 0xFF, 0x58, 0x04, 0, 0, 0, 0}},
         {"control change of one byte", Choice(ieControlChange, "07"), {0x00, 0xB0, 0x07, 0x00}},
-        {"one digit", Choice(ieProgramChange, "5"), {0x00, 0xC0, 0x00}},
     };
     for (const BuildCase& c : cases) {
         SCOPED_TRACE(c.what);
@@ -151,4 +150,38 @@ TEST(InsertEvent, ProposalsFollowTheKindList)
         EXPECT_STREQ(InsertEventProposal(type), proposal) << type;
     MIDI_EVENT event;
     EXPECT_FALSE(BuildInsertedEvent(Choice(15, "00"), event));
+}
+
+// Hex data that does not read as typed would give other bytes than the user
+// meant (a character that is no digit reads as 0, a lone digit is dropped),
+// and a SysEx byte above 7F ends the message early: such a choice is named
+// and never built.
+TEST(InsertEvent, HexThatDoesNotReadAsTypedAndSysExBytesAbove7FAreRefused)
+{
+    const std::pair<INSERT_EVENT_CHOICE, std::string> refused[] = {
+        {Choice(ieProgramChange, "5"), "Byte 1 is not a hex byte: \"5\"."},
+        {Choice(ieControlChange, "07,GZ"), "Byte 2 is not a hex byte: \"GZ\"."},
+        {Choice(ieSysEx, "43,10,4C,00,00,7D,XX,F7"), "Byte 7 is not a hex byte: \"XX\"."},
+        {Choice(ieSysEx, "43104C"), "Byte 1 is not a hex byte: \"43104C\"."},
+        {Choice(ieSysEx, "43,15,4C,08,03,0B,FF,F7"),
+         "Byte 7 after F0 is FF: the bytes of a System Exclusive message between F0 and F7 go from 00 to 7F."},
+        {Choice(ieSysEx, "43,F7,F7"), "Byte 2 after F0 is F7: the bytes of a System Exclusive message between F0 and F7 go from 00 to 7F."},
+    };
+    for (const auto& [choice, why] : refused) {
+        SCOPED_TRACE(choice.HexData);
+        EXPECT_EQ(InsertChoiceFault(choice), why);
+        MIDI_EVENT event;
+        event.Status = 0x90;
+        EXPECT_FALSE(BuildInsertedEvent(choice, event));
+        EXPECT_EQ(event.Status, 0x90);
+    }
+    // Any one separator, blanks after the last byte, a text without hex,
+    // and data bytes above 7F outside a SysEx read as typed.
+    for (const INSERT_EVENT_CHOICE& fine : {Choice(ieSysEx, "43 10 4C 00 00 7E 00 F7  "), Choice(ieSysEx, "43;10;F7"),
+                                            Choice(ieKeySignature, "FD,01"), Choice(ieSequencerSpecific, "FF,80"),
+                                            TextChoice(0, "GZ")}) {
+        EXPECT_EQ(InsertChoiceFault(fine), "") << fine.HexData;
+        MIDI_EVENT event;
+        EXPECT_TRUE(BuildInsertedEvent(fine, event)) << fine.HexData;
+    }
 }

@@ -113,6 +113,11 @@ TEST(SelectBounds, TypedTextsKeepTheirLowEightBits)
     };
     for (const Case& c : cases)
         EXPECT_EQ(ParseSelectBound(c.text, c.hex), c.value) << c.text << (c.hex ? " hex" : " dec");
+    const Case asTyped[] = {{"7f", true, 1}, {" 1FF ", true, 1}, {"", true, 1}, {"1G", true, 0}, {"0x7F", true, 0},
+                            {"007", false, 1}, {" -5 ", false, 1}, {"", false, 1}, {"12ab", false, 0},
+                            {"ab", false, 0},  {"-", false, 0},   {"1 2", false, 0}};
+    for (const Case& c : asTyped)
+        EXPECT_EQ(SelectBoundReadsAsTyped(c.text, c.hex), c.value == 1) << c.text << (c.hex ? " hex" : " dec");
     EXPECT_EQ(SelectBoundText(7, false), "007");
     EXPECT_EQ(SelectBoundText(255, true), "FF");
     EXPECT_EQ(SelectBoundText(10, true), "0A");

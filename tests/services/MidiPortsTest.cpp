@@ -294,7 +294,8 @@ TEST_F(FakePorts, LongMessagesAndHeaders)
 }
 
 // Only whole System Exclusive messages go out as long messages: a stray
-// status or a SysEx that never ends would confuse the device.
+// status, a SysEx that never ends, or a byte above 7F that ends it early
+// would confuse the device.
 TEST_F(FakePorts, LongMessagesOtherThanF0ToF7AreRefused)
 {
     ASSERT_EQ(MidiOut.SetActive(true), MIDI_OK);
@@ -305,6 +306,8 @@ TEST_F(FakePorts, LongMessagesOtherThanF0ToF7AreRefused)
         {0x43, 0x10, 0x4C, 0xF7},        // no start
         {0x90, 0x3C, 0x40},              // a short message
         {0xF7, 0x01, 0xF0},              // the wrong way round
+        {0xF0, 0x43, 0x15, 0x4C, 0x08, 0x03, 0x0B, 0xFF, 0xF7},  // a data byte above 7F
+        {0xF0, 0x43, 0xF7, 0x10, 0xF7},  // an end before the end
     };
     for (const auto& bytes : refused) {
         EXPECT_FALSE(MidiOut.SendLong(bytes.data(), bytes.size())) << ::testing::PrintToString(bytes);

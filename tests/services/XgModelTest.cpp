@@ -285,3 +285,46 @@ TEST_F(XgModelTest, ShippedCatalogueAndMemoryListAreWrittenBackUnchanged)
     ASSERT_TRUE(XgData.SaveMemoryFile());
     EXPECT_EQ(readText(folders.data / "xgmemory.ini"), readText(testpaths::dataDir() / "xgmemory.ini"));
 }
+
+// A catalogue entry whose template does not read (here 5,000 bytes too
+// long) is named at start with its file, and every later save writes it
+// back as it stood: it is never emptied, and the next start still has it.
+TEST_F(XgModelTest, ACatalogueEntryThatDoesNotReadIsNamedAndWrittenBackAsItStood)
+{
+    CopyShipped(folders.program, {"xgtables.ini", "xgmemory.ini"});
+    const std::string damaged = readText(testpaths::fixturesDir() / "xgsys-long-entry.ini");
+    const std::string path = (folders.data / "xgsys.ini").string();
+    writeText(path, damaged);
+    const size_t dataStart = damaged.find("DATA=43,1v,4C,08,PP,07") + 5;
+    const std::string partModeData = damaged.substr(dataStart, damaged.find("\r\n", dataStart) - dataStart);
+    XgData.Load(show);
+    ASSERT_EQ(XgData.SysExMessages.Count(), 3);
+    const SYSEX_MSG* partMode = XgData.SysExMessages.Get(1);
+    EXPECT_TRUE(partMode->IsUnread());
+    EXPECT_EQ(partMode->Name, "Part Mode");
+    EXPECT_EQ(partMode->DataText(), partModeData);
+    ASSERT_EQ(shown.size(), 1u);
+    EXPECT_EQ(shown[0].title, "Error");
+    EXPECT_EQ(shown[0].text, "These entries of \"" + path +
+                                 "\" do not read: they are kept as they stand, and they name no event until "
+                                 "they are mended.\n[1] Part Mode");
+
+    // Another entry is edited and the catalogue saved twice, as the SysEx
+    // window saves it: only the edited line changes, the ".bak" keeps the
+    // entry too.
+    XgData.SysExMessages.Get(2)->Name = "Part Volume!";
+    std::string expected = damaged;
+    expected.replace(expected.find("NAME=Part Volume"), 16, "NAME=Part Volume!");
+    for (int save = 0; save < 2; ++save) {
+        ASSERT_TRUE(SaveSysExCatalogue(XgData.SysExMessages, path));
+        EXPECT_EQ(readText(path), expected) << "save " << save;
+    }
+    EXPECT_EQ(readText(folders.data / "xgsys.bak"), expected);
+
+    shown.clear();
+    XgData.Load(show);
+    ASSERT_EQ(XgData.SysExMessages.Count(), 3);
+    EXPECT_EQ(XgData.SysExMessages.Get(1)->DataText(), partModeData);
+    EXPECT_EQ(XgData.SysExMessages.Get(2)->Name, "Part Volume!");
+    EXPECT_EQ(shown.size(), 1u);
+}

@@ -38,7 +38,9 @@ TEST(SysExTemplate, ParsingAndText)
         {"43,1v,4C,00,00,7E,00,F7", true, "43,1v,4C,00,00,7E,00,F7"},
         {"43,1V,4c", true, "43,1v,4C"},
         {"43,10,", true, "43,10"},        // a trailing comma ends the text
-        {"4g", true, "40"},               // other characters read as 0
+        {"4g", false, ""},                // no character reads as 0
+        {"43,1v,GZ,08,F7", false, ""},
+        {"43 1v 4C 08 PP 07 XX F7", false, ""},
         {"x5,MN", true, "X5,MN"},
         {"pr,Nx,vM", true, "PR,NX,vM"},
         {"43,1", false, ""},              // a cell needs two characters
@@ -59,6 +61,31 @@ TEST(SysExTemplate, ParsingAndText)
             EXPECT_EQ(message.CellCount(), 0) << c.text;
         }
     }
+}
+
+// A text that is no template is refused with the first item that is no
+// byte, so that the user can mend it.
+TEST(SysExTemplate, ARefusedTextNamesItsFirstBadItem)
+{
+    const std::pair<std::string, std::string> cases[] = {
+        {"43,1v,GZ,08,F7", "Byte 3 of the SysEx is neither hex nor a placeholder: \"GZ\"."},
+        {"43 1v 4C 08 PP 07 XX F7",
+         "Byte 1 of the SysEx is neither hex nor a placeholder: \"43 1v 4C 08 PP 07 XX F7\"."},
+        {"43,10,,F7", "Byte 3 of the SysEx is neither hex nor a placeholder: \"\"."},
+        {"43,1", "Byte 2 of the SysEx is neither hex nor a placeholder: \"1\"."},
+        {"", "The SysEx holds no byte."},
+        {Cells(257), "The SysEx holds more than 256 bytes."},
+        {Cells(30) + ",0g", "Byte 31 of the SysEx is neither hex nor a placeholder: \"0g\"."},
+    };
+    for (const auto& [text, why] : cases) {
+        SYSEX_MSG message;
+        std::string refusal;
+        EXPECT_FALSE(message.Parse(text, &refusal)) << text;
+        EXPECT_EQ(refusal.substr(0, why.size()), why) << text;
+    }
+    std::string refusal;
+    SYSEX_MSG().Parse("43,1v," + std::string(40, 'z'), &refusal);
+    EXPECT_NE(refusal.find("\"zzzzzzzzzzzzzzzzzzzzzzzz...\""), std::string::npos) << refusal;
 }
 
 TEST(SysExTemplate, Matching)
@@ -132,24 +159,34 @@ TEST(SysExCatalogue, FileSectionsAndFlags)
               "[0]\r\nDATA=43,1v,4C,00,00,7E,00,F7\r\nNAME= XG On \r\nENABLE=0\r\n"
               "[1]\r\nNAME=no data\r\n"
               "[2]\r\nDATA=43;10\r\nNAME=bad template\r\nOTS=0\r\nHINT=kept\r\n"
-              "[4]\r\nDATA=7E,7F,09,01,F7\r\nNAME=after a gap\r\n");
+              "[3]\r\n"
+              "[5]\r\nDATA=7E,7F,09,01,F7\r\nNAME=after a gap\r\n");
     SYSEX_MSG_LIST list;
-    list.LoadFromFile(path.string());
-    ASSERT_EQ(list.Count(), 2);
+    std::vector<std::string> unread;
+    list.LoadFromFile(path.string(), &unread);
+    // A section without keys holds nothing to keep; one whose template does
+    // not read is kept as it stands. Loading ends at the first missing section.
+    ASSERT_EQ(list.Count(), 3);
     EXPECT_EQ(list.Get(0)->Name, "XG On");
     EXPECT_FALSE(list.Get(0)->Enabled);
     EXPECT_TRUE(list.Get(0)->EnabledInOts);
-    EXPECT_EQ(list.Get(1)->CellCount(), 0);  // kept, matches nothing
-    EXPECT_FALSE(list.Get(1)->EnabledInOts);
+    EXPECT_TRUE(list.Get(1)->IsUnread());
+    EXPECT_EQ(list.Get(2)->CellCount(), 0);  // kept, matches nothing
+    EXPECT_EQ(list.Get(2)->DataText(), "43;10");
+    EXPECT_FALSE(list.Get(2)->EnabledInOts);
+    EXPECT_EQ(unread, (std::vector<std::string>{"[1] no data", "[2] bad template"}));
     std::vector<std::string> names;
     list.GetNames(names);
-    EXPECT_EQ(names, (std::vector<std::string>{"XG On", "bad template"}));
+    EXPECT_EQ(names, (std::vector<std::string>{"XG On", "no data", "bad template"}));
 
+    // Entries that did not read are written back key for key, never with an
+    // empty "DATA".
     const auto saved = folders.data / "saved.ini";
     ASSERT_TRUE(list.SaveToFile(saved.string()));
     EXPECT_EQ(readText(saved),
               "[0]\r\nDATA=43,1v,4C,00,00,7E,00,F7\r\nNAME=XG On\r\nENABLE=0\r\n"
-              "[1]\r\nDATA=\r\nNAME=bad template\r\nHINT=kept\r\nOTS=0\r\n");
+              "[1]\r\nNAME=no data\r\n"
+              "[2]\r\nDATA=43;10\r\nNAME=bad template\r\nOTS=0\r\nHINT=kept\r\n");
 
     list.LoadFromFile((folders.data / "missing.ini").string());
     EXPECT_EQ(list.Count(), 0);

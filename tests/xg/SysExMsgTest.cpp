@@ -11,6 +11,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QPushButton>
@@ -153,11 +154,10 @@ TEST_F(SysExWindow, TheXPromptInsertsOnlyATextWithoutXThatFitsTheBuffer)
     ASSERT_EQ(owner_.List.Count(), 1);
     EXPECT_EQ(Inserted(0), (Bytes{0x43, 0x10, 0x4C, 0x00, 0x00, 0x7D, 0x02, 0xF7}));
 
-    dialogs_.Then(AnswerText("43,10,4C,00,00,7D,XX,F7"));
-    form_->ButtonInsertMidiClick();
     dialogs_.ThenResult(2);
     form_->ButtonInsertMidiClick();
     EXPECT_EQ(owner_.List.Count(), 1);
+    EXPECT_TRUE(settings_.errors.empty());
 
     std::string tooLong;
     for (size_t i = 0; i <= kHexBufferSize; ++i)
@@ -166,6 +166,38 @@ TEST_F(SysExWindow, TheXPromptInsertsOnlyATextWithoutXThatFitsTheBuffer)
     form_->ButtonInsertMidiClick();
     EXPECT_EQ(owner_.List.Count(), 1);
     EXPECT_EQ(settings_.errors, (std::vector<std::string>{"Error: Too many bytes are entered..."}));
+}
+
+// What the user types over the Xs is inserted only as typed and only with
+// data bytes: an X left in the text, a character that is no hex digit, or a
+// byte above 7F (which other MIDI readers refuse the whole file for) is
+// refused with a message that names it, and nothing is inserted.
+TEST_F(SysExWindow, TheXPromptRefusesTextThatIsNotHexAndBytesAbove7FWithAMessage)
+{
+    const std::pair<const char*, std::string> refused[] = {
+        {"43,10,4C,00,00,7D,XX,F7", "Error: Byte 7 is not a hex byte: \"XX\"."},
+        {"43,10,4C,00,00,7D,GZ,F7", "Error: Byte 7 is not a hex byte: \"GZ\"."},
+        {"43 10 4C 00 00 7D 0X F7", "Error: Byte 7 is not a hex byte: \"0X\"."},
+        {"43,10,4C,00,00,7D,FF,F7",
+         "Error: Byte 7 after F0 is FF: the bytes of a System Exclusive message between F0 and F7 go from 00 to 7F."},
+    };
+    Select(4);
+    for (const auto& [typed, message] : refused) {
+        settings_.errors.clear();
+        dialogs_.Then(AnswerText(typed));
+        QTest::mouseClick(form_->ButtonInsertMidi, Qt::LeftButton);
+        EXPECT_EQ(owner_.List.Count(), 0) << typed;
+        EXPECT_EQ(settings_.errors, (std::vector<std::string>{message})) << typed;
+    }
+    // A template with a fixed byte above 7F is refused the same way.
+    XgData.SysExMessages.Get(0)->Parse("43,1v,4C,00,00,FE,00,F7");
+    form_->FillCatalogue();
+    Select(0);
+    settings_.errors.clear();
+    QTest::mouseClick(form_->ButtonInsertMidi, Qt::LeftButton);
+    EXPECT_EQ(owner_.List.Count(), 0);
+    ASSERT_EQ(settings_.errors.size(), 1u);
+    EXPECT_EQ(settings_.errors[0].rfind("Error: Byte 6 after F0 is FE", 0), 0u) << settings_.errors[0];
 }
 
 // ------------------------------------------------------------ catalogue edits
@@ -187,16 +219,83 @@ TEST_F(SysExWindow, EditWithoutAChangeLeavesTheCatalogueUnchanged)
     EXPECT_EQ(form_->SelectedCatalogueRow(), 1);
 }
 
-TEST_F(SysExWindow, ATemplateThatDoesNotParseLeavesAnEmptySysExColumn)
+// OK refuses a template text that does not parse and names its first bad
+// item; the dialog stays open with the text, and the entry keeps its bytes
+// until the text is mended.
+TEST_F(SysExWindow, ATemplateThatDoesNotParseIsRefusedAndTheEntryKeepsItsBytes)
 {
-    Select(0);
+    const std::pair<const char*, std::string> refused[] = {
+        {"43 1v 4C 08 PP 07 XX F7",
+         "Error: Byte 1 of the SysEx is neither hex nor a placeholder: \"43 1v 4C 08 PP 07 XX F7\". Each byte is two "
+         "characters, and a \",\" separates the bytes."},
+        {"43,1v,GZ,08,F7",
+         "Error: Byte 3 of the SysEx is neither hex nor a placeholder: \"GZ\". Each byte is two characters, and a "
+         "\",\" separates the bytes."},
+        {"", "Error: The SysEx holds no byte."},
+    };
+    for (const auto& [typed, message] : refused) {
+        settings_.errors.clear();
+        Select(1);
+        bool stayedOpen = false;
+        dialogs_.Then([&stayedOpen, typed = typed](QDialog& dialog) {
+            auto& edit = dynamic_cast<TFormSysExEdit&>(dialog);
+            edit.EditSysEx->setText(typed);
+            stayedOpen = PressOk<TFormSysExEdit>(dialog) != 1 && edit.EditSysEx->text() == typed;
+            return dialog.result();
+        });
+        form_->pmSysExEditClick();
+        EXPECT_TRUE(stayedOpen) << typed;
+        EXPECT_EQ(settings_.errors, (std::vector<std::string>{message})) << typed;
+        EXPECT_EQ(Cell(1, 2), "43,1v,4C,08,0M,0B,NN,F7") << typed;
+        EXPECT_FALSE(form_->CatalogueChanged) << typed;
+    }
+
+    // Mended in the open dialog, the text is taken.
     dialogs_.Then([](QDialog& dialog) {
-        dynamic_cast<TFormSysExEdit&>(dialog).EditSysEx->setText("43;10");
+        auto& edit = dynamic_cast<TFormSysExEdit&>(dialog);
+        edit.EditSysEx->setText("43 1v");
+        PressOk<TFormSysExEdit>(dialog);
+        edit.EditSysEx->setText("43,1v,4C,08,PP,07,XX,F7");
         return PressOk<TFormSysExEdit>(dialog);
     });
     form_->pmSysExEditClick();
-    EXPECT_EQ(Cell(0, 2), "");
-    EXPECT_EQ(XgData.SysExMessages.Get(0)->CellCount(), 0);
+    EXPECT_EQ(Cell(1, 2), "43,1v,4C,08,PP,07,XX,F7");
+    EXPECT_TRUE(form_->CatalogueChanged);
+}
+
+// An entry of the file that did not read shows its text as the file holds
+// it, keeps it through an edit of its name and a save, and refuses to be
+// inserted, saying why.
+TEST_F(SysExWindow, AnEntryThatDidNotReadKeepsItsTextThroughEditsAndSaves)
+{
+    delete form_;
+    const std::string catalogue = std::string(kCatalogue) + "[5]\r\nDATA=43 10 4C 00 00 7E 00 F7\r\nNAME=Typed with blanks\r\n";
+    folders_.Write("xgsys.ini", catalogue);
+    XgData.Load();
+    Open();
+    EXPECT_EQ(Cell(5, 2), "43 10 4C 00 00 7E 00 F7");
+
+    Select(5);
+    QTest::mouseClick(form_->ButtonInsertMidi, Qt::LeftButton);
+    EXPECT_EQ(owner_.List.Count(), 0);
+    ASSERT_EQ(settings_.errors.size(), 1u);
+    EXPECT_EQ(settings_.errors[0].rfind("Error: Byte 1 of the SysEx is neither hex nor a placeholder: \"43 10 4C", 0),
+              0u)
+        << settings_.errors[0];
+
+    dialogs_.Then([](QDialog& dialog) {
+        auto& edit = dynamic_cast<TFormSysExEdit&>(dialog);
+        EXPECT_EQ(edit.EditSysEx->text(), "43 10 4C 00 00 7E 00 F7");
+        edit.EditName->setText("Renamed");
+        return PressOk<TFormSysExEdit>(dialog);
+    });
+    form_->pmSysExEditClick();
+    EXPECT_EQ(Cell(5, 1), "Renamed");
+    EXPECT_EQ(Cell(5, 2), "43 10 4C 00 00 7E 00 F7");
+    form_->mSaveClick();
+    std::string expected = catalogue;
+    expected.replace(expected.find("NAME=Typed with blanks"), 22, "NAME=Renamed");
+    EXPECT_EQ(folders_.Read("xgsys.ini"), expected);
 }
 
 TEST_F(SysExWindow, CreateInsertsBeforeTheSelectedRowOrAppends)
@@ -544,6 +643,45 @@ TEST(ShippedSysExCatalogue, PartTemplatesInsertTheChosenPanelPart)
         }
     }
     delete form;
+    CloseXgModelViews();
+}
+
+// Choosing a catalogue message shows the device box and the choices its
+// placeholders need; none of it may make the window larger, which would
+// push its buttons and status bar off a small screen. Every message of the
+// shipped catalogue is chosen in a window as small as it can be.
+TEST(SysExWindowSize, ChoosingAnyMessageOfTheShippedCatalogueKeepsTheWindowsSize)
+{
+    TXgDataFolders folders;
+    std::filesystem::copy_file(testpaths::dataDir() / "xgsys.ini", folders.data / "xgsys.ini");
+    folders.Write("xgmemory.ini", "[EFFECTS]\r\n[XGMEMORY]\r\n");
+    folders.Write("xgtables.ini", "[TABLEONOFF]\r\n0=Off\r\n");
+    XgData.Load();
+    TScriptedDialogs dialogs;
+    TRecordingSettings settings;
+    TTestXgOwner owner;
+    {
+        TFormSysExMsg form(&owner);
+        form.setAttribute(Qt::WA_DeleteOnClose, false);
+        form.show();
+        ASSERT_GT(form.ListViewSysEx->topLevelItemCount(), 20);
+        form.ShowSysExMsg(-1);
+        QCoreApplication::processEvents();
+        form.resize(form.minimumSizeHint());
+        QCoreApplication::processEvents();
+        const QSize size = form.size();
+        bool deviceShown = false, partShown = false;
+        for (int row = 0; row < form.ListViewSysEx->topLevelItemCount(); ++row) {
+            form.ShowSysExMsg(row);
+            QCoreApplication::sendPostedEvents();
+            QCoreApplication::processEvents();
+            deviceShown = deviceShown || form.ComboBoxDevice->isVisible();
+            partShown = partShown || form.ComboBoxPanelPart->isVisible();
+            ASSERT_EQ(form.size(), size) << "row " << row << " \""
+                                         << form.ListViewSysEx->topLevelItem(row)->text(1).toStdString() << "\"";
+        }
+        EXPECT_TRUE(deviceShown && partShown);
+    }
     CloseXgModelViews();
 }
 

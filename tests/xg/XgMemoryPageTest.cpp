@@ -145,6 +145,13 @@ TEST(XgMemoryFields, AddressBytesAndPlaceholders)
     EXPECT_EQ(item.L, 0x7F);
     EXPECT_TRUE(SetXgMemoryField(item, xfL, "0007"));
     EXPECT_EQ(item.L, 0x07);
+    // A character that is no hex digit would read as some other byte:
+    // refused, the address stays.
+    EXPECT_FALSE(SetXgMemoryField(item, xfL, "G7"));
+    EXPECT_FALSE(SetXgMemoryField(item, xfH, "x8"));
+    EXPECT_FALSE(SetXgMemoryField(item, xfM, "n"));
+    EXPECT_EQ(item.L, 0x07);
+    EXPECT_EQ(item.H, 0x08);
     EXPECT_EQ(XgMemoryFieldText(item, xfM), "nn");
     EXPECT_EQ(ResolvedXgMemoryAddress(item, 60, 3), PackXgAddress(0x08, 60, 0x07));
 }
