@@ -296,6 +296,9 @@ public:
     // leaves the old file whole.
     bool WriteMidiPart(TStyleFileBuilder& out);
     bool AppendCasm(TStyleFileBuilder& out);
+    // Why the open style's CASM and add-on data are not in the working
+    // files: the open's message when it could not copy them there, else empty.
+    std::string ChunksNotCopiedText;
     bool AppendAddData(TStyleFileBuilder& out);
     bool AppendStream(TStyleFileBuilder& out, const std::vector<uint8_t>& bytes);
     bool CommitStyleFile(const TStyleFileBuilder& out);

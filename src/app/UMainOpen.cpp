@@ -223,6 +223,7 @@ void TMain::OpenStyleFile()
     context.FileName = OpenDialogFileName;
     const size_t midiEnd = MidiPartEnd(stream.Bytes(), stream.Position(), *StyleEvents);
     const STYLE_CHUNKS_RESULT result = OpenStyleChunks(stream.Bytes(), midiEnd, context);
+    ChunksNotCopiedText = result.Taken == STYLE_CHUNKS_RESULT::CasmNotCopied ? result.Message : std::string();
     if (LeftPreviousCasm(result.Taken))
         LetCasmWindowsGo();
 

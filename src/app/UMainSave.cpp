@@ -14,6 +14,7 @@
 #include "services/StyleImport.h"
 #include "services/StyleOpen.h"
 #include "services/StyleSave.h"
+#include "services/WorkFolder.h"
 #include "ui/DialogService.h"
 
 #include <QAction>
@@ -27,12 +28,6 @@ namespace {
 std::string NameOf(const std::string& fileName)
 {
     return std::filesystem::path(fileName).filename().string();
-}
-
-void RemoveFile(const std::string& path)
-{
-    std::error_code ignored;
-    std::filesystem::remove(path, ignored);
 }
 
 std::string SavedText(int type)
@@ -70,8 +65,18 @@ bool TMain::WriteMidiPart(TStyleFileBuilder& out)
 bool TMain::AppendCasm(TStyleFileBuilder& out)
 {
     const std::string casm = CasmWorkFilePath();
-    if (out.AddFile(casm))
+    // A "#casm.csm" that the open style does not hold may be another
+    // style's, left in a folder that could not be written.
+    const bool held = WorkFileHeld(CasmWorkFileName);
+    if (held && out.AddFile(casm))
         return true;
+    if (!held && !ChunksNotCopiedText.empty()) {
+        ShowErrorMessage(this,
+                         ChunksNotCopiedText + "\nNothing was saved: a style file needs its CASM. "
+                                               "Saved as a MIDI file (.mid), the MIDI part is written alone.",
+                         LangText(104, "The CASM section is not found..."));
+        return false;
+    }
     ShowErrorMessage(this, UnableToOpenText(casm), LangText(104, "The CASM section is not found..."));
     return false;
 }
@@ -79,7 +84,8 @@ bool TMain::AppendCasm(TStyleFileBuilder& out)
 bool TMain::AppendAddData(TStyleFileBuilder& out)
 {
     const std::string add = CasmAddWorkFilePath();
-    if (!FileExists(add) || out.AddFile(add))
+    // Add-on data that the open style does not hold is none of its own.
+    if (!WorkFileHeld(CasmAddWorkFileName) || !FileExists(add) || out.AddFile(add))
         return true;
     ShowErrorMessage(this, UnableToOpenText(add), LangText(366, "Error"));
     return false;
@@ -162,7 +168,7 @@ void TMain::mExportClick()
     form.EditCasm->setText(QString::fromStdString(names.Csm));
     form.EditAdd->setText(QString::fromStdString(names.Add));
     const std::string add = CasmAddWorkFilePath();
-    const bool hasAddData = FileExists(add);
+    const bool hasAddData = WorkFileHeld(CasmAddWorkFileName) && FileExists(add);
     form.GroupAdd->setVisible(hasAddData);
     form.Folder = &ExportImportDir;
     if (Dialogs().ExecModal(form) != mrOk)
@@ -240,12 +246,14 @@ void TMain::mImportClick()
     // The add-on data: the file and the loaded lists always agree, so a
     // save writes the same chunks whether the structure window is open or not.
     const std::string add = CasmAddWorkFilePath();
-    RemoveFile(add);
+    RemoveWorkFile(CasmAddWorkFileName);
     ClearAddData();
     if (withAddData) {
         ReadAddData(addData.Bytes.data(), addData.Bytes.size());
         std::string reason;
-        if (!WriteFileReplacing(add, addData.Bytes, &reason))
+        if (WriteFileReplacing(add, addData.Bytes, &reason))
+            HoldWorkFile(CasmAddWorkFileName);
+        else
             ShowErrorMessage(this, SaveFailedText(add, reason), LangText(366, "Error"));
     }
     RefreshStyleStruct();

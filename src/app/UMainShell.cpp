@@ -10,6 +10,7 @@
 #include "services/Lang.h"
 #include "services/StyleOpen.h"
 #include "services/StyleSave.h"
+#include "services/WorkFolder.h"
 #include "ui/DialogService.h"
 #include "ui/Opener.h"
 #include "ui/UserGuide.h"
@@ -135,7 +136,8 @@ bool TMain::RunBatchConversion(const std::string& fileName)
         ShowErrorMessage(this, error, LangText(366, "Error"));
         return false;
     }
-    const bool ownCasm = bytes.size() >= midiEnd + 4 && std::memcmp(bytes.data() + midiEnd, "CASM", 4) == 0;
+    const bool ownCasm = bytes.size() >= midiEnd + 4 && std::memcmp(bytes.data() + midiEnd, "CASM", 4) == 0 &&
+                         WorkFileHeld(CasmWorkFileName);
     const std::string casm = CasmWorkFilePath();
     const std::string folder = std::filesystem::current_path().string();
     const bool sty = Lower(std::filesystem::path(fileName).extension().string()) == ".sty";

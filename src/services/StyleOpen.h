@@ -14,22 +14,24 @@ class MIDI_EVENT_LIST;
 class TMemStream;
 struct CasmLoadMessages;
 
-// The working files in this copy's working folder, one spelling each.
+// The working files in this copy's working folder, one spelling each. They
+// count as the open style's only while held (WorkFileHeld): the open holds
+// each one it writes, and lets go of each one it drops, removed or not.
 extern const char* const CasmWorkFileName;     // "#casm.csm"
 extern const char* const CasmAddWorkFileName;  // "#casmadd.dat"
 std::string CasmWorkFilePath();
 std::string CasmAddWorkFilePath();
 
-// The loaded CASM forgotten: "#casm.csm" removed, CasmLength 0, CasmList
-// empty; the add-on data stays.
+// The loaded CASM forgotten: "#casm.csm" let go and removed, CasmLength 0,
+// CasmList empty; the add-on data stays.
 void ForgetCasm();
 
 // The length of the CASM in "#casm.csm" (its chunk with the header) when
-// the file reads whole and holds a section group, else 0.
+// the file is held, reads whole and holds a section group, else 0.
 uint32_t CasmWorkFileLength();
 
-// "#casm.csm" read again into CasmList and CasmLength when it reads whole
-// and holds a section group; else both stay as they are.
+// "#casm.csm" read again into CasmList and CasmLength when it is held, reads
+// whole and holds a section group; else both stay as they are.
 void ReloadCasmWorkFile();
 
 // "CASM Len:" and CasmLength: the status of a loaded CASM.
