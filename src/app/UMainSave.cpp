@@ -231,9 +231,7 @@ void TMain::mImportClick()
     // The imported parts replace the loaded style, as an open does.
     if (!ReleaseUnsavedStyle())
         return;
-    OpenDialogFileName = midName;
-    SetCaptionFile(midName);
-    OpenStyleFile();
+    OpenStyleFile(midName);
 
     // The CASM: the checked file becomes "#casm.csm" and the loaded CASM.
     StyleCommands.CasmHex = false;

@@ -335,10 +335,31 @@ STYLE_CHUNKS_RESULT OpenStyleChunks(const std::vector<uint8_t>& file, size_t mid
     return result;
 }
 
-bool ReadStyleFile(const std::string& path, std::vector<uint8_t>& bytes)
+namespace {
+
+// Why a path that is no regular file cannot be opened as one.
+std::string NoFileText(const std::string& path)
+{
+    struct stat info {};
+    if (::stat(path.c_str(), &info) != 0)
+        return std::strerror(errno);
+    return std::strerror(S_ISDIR(info.st_mode) ? EISDIR : EINVAL);
+}
+
+}  // namespace
+
+bool ReadStyleFile(const std::string& path, std::vector<uint8_t>& bytes, std::string* reason)
 {
     bytes.clear();
-    return FileExists(path) && ReadWholeFile(path, bytes) && !bytes.empty();
+    std::string why;
+    // Only a regular file is read: a pipe or a device could block the open.
+    if (!FileExists(path))
+        why = NoFileText(path);
+    else if (ReadWholeFile(path, bytes, &why) && bytes.empty())
+        why = "The file is empty.";
+    if (reason)
+        *reason = why;
+    return !bytes.empty();
 }
 
 STYLE_OPEN_RESULT OpenStyle(const std::string& path, MIDI_EVENT_LIST& events, const STYLE_OPEN_CONTEXT& context)

@@ -120,8 +120,9 @@ struct STYLE_OPEN_RESULT {
 };
 
 // The whole file into bytes; false (and the "Unable to open the file..."
-// case) when it is missing, unreadable or empty.
-bool ReadStyleFile(const std::string& path, std::vector<uint8_t>& bytes);
+// case) when it is missing, no file, unreadable or empty; reason, when
+// given, then receives why.
+bool ReadStyleFile(const std::string& path, std::vector<uint8_t>& bytes, std::string* reason = nullptr);
 STYLE_OPEN_RESULT OpenStyle(const std::string& path, MIDI_EVENT_LIST& events, const STYLE_OPEN_CONTEXT& context);
 
 // Which of the CASM commands the loaded CasmList allows.
