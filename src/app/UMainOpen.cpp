@@ -173,6 +173,8 @@ int TMain::ReadMidiPart(TMemStream& stream)
 
     const int code = StyleEvents->LoadFromStream(stream);
     StatusPanels[3]->setText(QString::fromStdString(MidiReadResultText(code, stream.Position())));
+    // The marks went with the events they were on.
+    ShowMarkCount();
     // A MIDI part that did not read whole is shown, but neither saved nor
     // exported: that would write what is left of it as the style.
     StyleCommands.MidiPartRead = code == SMF_OK;
