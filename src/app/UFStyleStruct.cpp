@@ -477,7 +477,7 @@ void TFormStyleStruct::ButtonEditMidiClick()
 void TFormStyleStruct::ButtonExportCASMClick()
 {
     const std::string casm = CasmWorkFilePath();
-    if (!FileExists(casm))
+    if (!WorkFileHeld(CasmWorkFileName) || !FileExists(casm))
         return;
     std::string path;
     if (!AskSaveFile(this, kCasmFile, path) || SameFile(path, casm))

@@ -833,9 +833,7 @@ bool TMain::OnDropFiles(const QStringList& files)
         return false;
     if (!ReleaseUnsavedStyle())
         return false;
-    OpenDialogFileName = name;
-    SetCaptionFile(name);
-    OpenStyleFile();
+    OpenStyleFile(name);  // a file that cannot be read is told why, and the drop is taken
     return true;
 }
 

@@ -202,8 +202,13 @@ public:
     QAction* mSetup;
 
     // --- Opening a style (UMainOpen.cpp).
-    // Opens the file the open dialog holds (OpenDialogFileName).
-    void OpenStyleFile();
+    // Opens the file: once it is read, it names the style (the open
+    // dialog's file name, the caption). False when it cannot be read (missing,
+    // a folder, unreadable or empty): the user is told why, and the open
+    // style stays as it was under its own name.
+    bool OpenStyleFile(const std::string& fileName);
+    // OpenStyleFile of the file the open dialog holds (OpenDialogFileName).
+    bool OpenStyleFile() { return OpenStyleFile(std::string(OpenDialogFileName)); }
     // Parses the MIDI part from the stream's position; shows and returns
     // the reader's result code.
     int ReadMidiPart(TMemStream& stream);
@@ -302,6 +307,9 @@ public:
     // leaves the old file whole.
     bool WriteMidiPart(TStyleFileBuilder& out);
     bool AppendCasm(TStyleFileBuilder& out);
+    // Why the open style's CASM and add-on data are not in the working
+    // files: the open's message when it could not copy them there, else empty.
+    std::string ChunksNotCopiedText;
     bool AppendAddData(TStyleFileBuilder& out);
     bool AppendStream(TStyleFileBuilder& out, const std::vector<uint8_t>& bytes);
     bool CommitStyleFile(const TStyleFileBuilder& out);

@@ -196,13 +196,13 @@ void TMain::CasmChanged()
 void TMain::RefreshCasmViews()
 {
     // A hex view of the working file shows it as it is now; with the file
-    // gone it would go on showing a CASM the style no longer has, so it
-    // closes. A view of another file stays as it is.
+    // gone, or no longer the style's, it would go on showing a CASM the
+    // style does not have, so it closes. A view of another file stays as it is.
     const std::string working = CasmWorkFilePath();
     for (TFormBinCasm* view : findChildren<TFormBinCasm*>(Qt::FindDirectChildrenOnly)) {
         if (view->ShownFile != working)
             continue;
-        if (FileExists(working))
+        if (WorkFileHeld(CasmWorkFileName) && FileExists(working))
             view->ShowFile(working);
         else
             view->close();

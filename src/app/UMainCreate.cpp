@@ -13,6 +13,7 @@
 #include "services/Lang.h"
 #include "services/NewCasm.h"
 #include "services/StyleOpen.h"
+#include "services/WorkFolder.h"
 #include "ui/DialogService.h"
 
 #include <QLabel>
@@ -68,6 +69,7 @@ bool TMain::WriteNewCasm()
     std::string reason;
     switch (WriteNewCasmFile(CasmWorkFilePath(), SdecText, ChannelInfo.data(), &reason)) {
     case NewCasmResult::Written:
+        HoldWorkFile(CasmWorkFileName);  // the open style's CASM from now on
         return true;
     case NewCasmResult::NoChannel:
         ShowErrorMessage(this, LangText(105, "Unable to create the CASM..."),

@@ -98,11 +98,10 @@ void TMain::mOpenClick()
         return;
     OpenDialogFilterIndex = request.FilterIndex;
     const std::string name = request.FileName.toStdString();
-    AddRecentFile(name);
     OpenDialogFolder = FolderWithSlashOf(name);
-    OpenDialogFileName = name;
-    SetCaptionFile(name);
-    OpenStyleFile();
+    // A file that cannot be read is no recent file.
+    if (OpenStyleFile(name))
+        AddRecentFile(name);
 }
 
 void TMain::AddRecentFile(const std::string& fileName)
@@ -139,17 +138,24 @@ void TMain::RecentFileClick(int number)
     if (number < 1 || number > 4)
         return;
     const std::string name = *files[size_t(number - 1)];
-    if (name.empty() || !FileExists(name))
+    if (name.empty())
         return;
+    // The entry stays: the file may come back (a disk plugged in again).
+    if (!FileExists(name)) {
+        std::vector<uint8_t> none;
+        std::string reason;
+        ReadStyleFile(name, none, &reason);  // says why: gone, or no file
+        ShowErrorMessage(this, UnableToOpenText(name) + "\n" + reason, LangText(366, "Error"));
+        return;
+    }
     if (!ReleaseUnsavedStyle())
+        return;
+    if (!OpenStyleFile(name))
         return;
     // A Save as run by the question may have put its file first.
     if (File1 != name)
         PushRecentFile({&File1, &File2, &File3, &File4}, name);
     FillRecentMenu();
-    OpenDialogFileName = name;
-    SetCaptionFile(name);
-    OpenStyleFile();
 }
 
 int TMain::ReadMidiPart(TMemStream& stream)
@@ -167,6 +173,8 @@ int TMain::ReadMidiPart(TMemStream& stream)
 
     const int code = StyleEvents->LoadFromStream(stream);
     StatusPanels[3]->setText(QString::fromStdString(MidiReadResultText(code, stream.Position())));
+    // The marks went with the events they were on.
+    ShowMarkCount();
     // A MIDI part that did not read whole is shown, but neither saved nor
     // exported: that would write what is left of it as the style.
     StyleCommands.MidiPartRead = code == SMF_OK;
@@ -181,14 +189,21 @@ int TMain::ReadMidiPart(TMemStream& stream)
     return code;
 }
 
-void TMain::OpenStyleFile()
+bool TMain::OpenStyleFile(const std::string& fileName)
 {
-    StatusPanels[4]->clear();
     std::vector<uint8_t> bytes;
-    if (!ReadStyleFile(OpenDialogFileName, bytes)) {
+    std::string reason;
+    if (!ReadStyleFile(fileName, bytes, &reason)) {
+        // Nothing of the open style changes, its name included: a save or an
+        // export would otherwise write it under the name of the file that
+        // was not read.
         StatusPanels[3]->setText(LangQ(83, "Unable to open the file..."));
-        return;
+        ShowErrorMessage(this, UnableToOpenText(fileName) + "\n" + reason, LangText(366, "Error"));
+        return false;
     }
+    OpenDialogFileName = fileName;
+    SetCaptionFile(fileName);
+    StatusPanels[4]->clear();
     TMemStream stream(std::move(bytes));
     const int code = ReadMidiPart(stream);
     RefreshEventGrid();
@@ -199,7 +214,7 @@ void TMain::OpenStyleFile()
         // The previous style's CASM and add-on data stay as they were.
         RefreshStyleStruct();
         RememberSavedStyle();
-        return;
+        return true;
     }
 
     STYLE_OPEN_CONTEXT context;
@@ -223,6 +238,7 @@ void TMain::OpenStyleFile()
     context.FileName = OpenDialogFileName;
     const size_t midiEnd = MidiPartEnd(stream.Bytes(), stream.Position(), *StyleEvents);
     const STYLE_CHUNKS_RESULT result = OpenStyleChunks(stream.Bytes(), midiEnd, context);
+    ChunksNotCopiedText = result.Taken == STYLE_CHUNKS_RESULT::CasmNotCopied ? result.Message : std::string();
     if (LeftPreviousCasm(result.Taken))
         LetCasmWindowsGo();
 
@@ -256,6 +272,7 @@ void TMain::OpenStyleFile()
     // Told once the window shows what was opened.
     if (!result.Message.empty())
         ShowErrorMessage(this, result.Message, result.MessageTitle);
+    return true;
 }
 
 bool TMain::LoadCasmFile(const std::string& path)

@@ -14,6 +14,7 @@
 #include "services/StyleImport.h"
 #include "services/StyleOpen.h"
 #include "services/StyleSave.h"
+#include "services/WorkFolder.h"
 #include "ui/DialogService.h"
 
 #include <QAction>
@@ -27,12 +28,6 @@ namespace {
 std::string NameOf(const std::string& fileName)
 {
     return std::filesystem::path(fileName).filename().string();
-}
-
-void RemoveFile(const std::string& path)
-{
-    std::error_code ignored;
-    std::filesystem::remove(path, ignored);
 }
 
 std::string SavedText(int type)
@@ -70,8 +65,18 @@ bool TMain::WriteMidiPart(TStyleFileBuilder& out)
 bool TMain::AppendCasm(TStyleFileBuilder& out)
 {
     const std::string casm = CasmWorkFilePath();
-    if (out.AddFile(casm))
+    // A "#casm.csm" that the open style does not hold may be another
+    // style's, left in a folder that could not be written.
+    const bool held = WorkFileHeld(CasmWorkFileName);
+    if (held && out.AddFile(casm))
         return true;
+    if (!held && !ChunksNotCopiedText.empty()) {
+        ShowErrorMessage(this,
+                         ChunksNotCopiedText + "\nNothing was saved: a style file needs its CASM. "
+                                               "Saved as a MIDI file (.mid), the MIDI part is written alone.",
+                         LangText(104, "The CASM section is not found..."));
+        return false;
+    }
     ShowErrorMessage(this, UnableToOpenText(casm), LangText(104, "The CASM section is not found..."));
     return false;
 }
@@ -79,7 +84,8 @@ bool TMain::AppendCasm(TStyleFileBuilder& out)
 bool TMain::AppendAddData(TStyleFileBuilder& out)
 {
     const std::string add = CasmAddWorkFilePath();
-    if (!FileExists(add) || out.AddFile(add))
+    // Add-on data that the open style does not hold is none of its own.
+    if (!WorkFileHeld(CasmAddWorkFileName) || !FileExists(add) || out.AddFile(add))
         return true;
     ShowErrorMessage(this, UnableToOpenText(add), LangText(366, "Error"));
     return false;
@@ -102,6 +108,8 @@ size_t TMain::AddOnSize() const
 {
     if (AddOnListsEdited())
         return AddDataBytes().size();
+    if (!WorkFileHeld(CasmAddWorkFileName))
+        return 0;
     std::error_code missing;
     const auto size = std::filesystem::file_size(CasmAddWorkFilePath(), missing);
     return missing ? 0 : size_t(size);
@@ -237,9 +245,7 @@ void TMain::mImportClick()
     // The imported parts replace the loaded style, as an open does.
     if (!ReleaseUnsavedStyle())
         return;
-    OpenDialogFileName = midName;
-    SetCaptionFile(midName);
-    OpenStyleFile();
+    OpenStyleFile(midName);
 
     // The CASM: the checked file becomes "#casm.csm" and the loaded CASM.
     StyleCommands.CasmHex = false;
@@ -252,12 +258,14 @@ void TMain::mImportClick()
     // The add-on data: the file and the loaded lists always agree; lists
     // left unedited are saved from the file, byte for byte.
     const std::string add = CasmAddWorkFilePath();
-    RemoveFile(add);
+    RemoveWorkFile(CasmAddWorkFileName);
     ClearAddData();
     if (withAddData) {
         ReadAddData(addData.Bytes.data(), addData.Bytes.size());
         std::string reason;
-        if (!WriteFileReplacing(add, addData.Bytes, &reason))
+        if (WriteFileReplacing(add, addData.Bytes, &reason))
+            HoldWorkFile(CasmAddWorkFileName);
+        else
             ShowErrorMessage(this, SaveFailedText(add, reason), LangText(366, "Error"));
     }
     RememberOpenedAddOn();

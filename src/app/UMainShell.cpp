@@ -10,6 +10,7 @@
 #include "services/Lang.h"
 #include "services/StyleOpen.h"
 #include "services/StyleSave.h"
+#include "services/WorkFolder.h"
 #include "ui/DialogService.h"
 #include "ui/Opener.h"
 #include "ui/UserGuide.h"
@@ -68,6 +69,18 @@ private:
     TDialogService* previous_ = nullptr;
 };
 
+// The path from the root: the current folder before a relative one, "."
+// and ".." taken out where that names the same file.
+std::string WholePath(const std::string& name)
+{
+    std::error_code error;
+    const std::filesystem::path whole = std::filesystem::absolute(name, error);
+    if (error)
+        return name;
+    const std::filesystem::path tidy = whole.lexically_normal();
+    return SameFile(tidy.string(), whole.string()) ? tidy.string() : whole.string();
+}
+
 // Where the MIDI part of a file ends, when it reads without error.
 bool ReadMidiPartEnd(const std::string& fileName, std::vector<uint8_t>& bytes, size_t& end, std::string& error)
 {
@@ -107,12 +120,12 @@ bool TMain::ReadCommandLine()
     std::unique_ptr<TBatchDialogs> batchDialogs;
     if (found.Batch)
         batchDialogs = std::make_unique<TBatchDialogs>();
-    const std::string& name = found.FileName;
-    OpenDialogFileName = name;
-    AddRecentFile(name);
+    // The whole path: a recent file of a name relative to the folder the
+    // program started in would name nothing from another folder.
+    const std::string name = WholePath(found.FileName);
     OpenDialogFolder = FolderWithSlashOf(name);
-    SetCaptionFile(name);
-    OpenStyleFile();
+    if (OpenStyleFile(name))
+        AddRecentFile(name);
     if (!found.Batch)
         return true;
     return RunBatchConversion(name);
@@ -135,7 +148,8 @@ bool TMain::RunBatchConversion(const std::string& fileName)
         ShowErrorMessage(this, error, LangText(366, "Error"));
         return false;
     }
-    const bool ownCasm = bytes.size() >= midiEnd + 4 && std::memcmp(bytes.data() + midiEnd, "CASM", 4) == 0;
+    const bool ownCasm = bytes.size() >= midiEnd + 4 && std::memcmp(bytes.data() + midiEnd, "CASM", 4) == 0 &&
+                         WorkFileHeld(CasmWorkFileName);
     const std::string casm = CasmWorkFilePath();
     const std::string folder = std::filesystem::current_path().string();
     const bool sty = Lower(std::filesystem::path(fileName).extension().string()) == ".sty";

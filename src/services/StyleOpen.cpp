@@ -1,8 +1,9 @@
 #include "services/StyleOpen.h"
 
+#include <cerrno>
 #include <cstdio>
 #include <cstring>
-#include <filesystem>
+#include <sys/stat.h>
 
 #include "model/AddData.h"
 #include "model/CasmLoader.h"
@@ -41,12 +42,6 @@ std::string HexPosition(size_t position)
     return text;
 }
 
-void RemoveFile(const std::string& path)
-{
-    std::error_code ignored;
-    std::filesystem::remove(path, ignored);
-}
-
 // The loaded CASM forgotten, and the commands that need one off.
 void ForgetLoadedCasm(STYLE_CHUNKS_RESULT& result)
 {
@@ -61,9 +56,10 @@ void DropCasmAndAddData(STYLE_CHUNKS_RESULT& result)
 {
     ForgetLoadedCasm(result);
     // The unknown chunks are add-on data too, and the working file goes with
-    // the lists: a later save must not write the previous style's.
+    // the lists: a later save must not write the previous style's, even when
+    // the file cannot be removed.
     ClearAddData();
-    RemoveFile(CasmAddWorkFilePath());
+    RemoveWorkFile(CasmAddWorkFileName);
 }
 
 // A working file of the open could not be written. The new MIDI part stays,
@@ -89,15 +85,18 @@ void WorkFileNotWritten(const char* name, const std::string& reason, STYLE_CHUNK
 }
 
 // The add-on chunks of the open, as the file has them after the CASM, made
-// "#casmadd.dat"; none: the file removed. False when it cannot be written.
+// "#casmadd.dat"; none: the file removed, and whatever is left of it is no
+// part of this style. False when it cannot be written.
 bool WriteAddWorkFile(const std::vector<uint8_t>& file, size_t from, std::string& reason)
 {
-    const std::string path = CasmAddWorkFilePath();
     if (from >= file.size()) {
-        RemoveFile(path);
+        RemoveWorkFile(CasmAddWorkFileName);
         return true;
     }
-    return WriteFileReplacing(path, file.data() + from, file.size() - from, &reason);
+    if (!WriteFileReplacing(CasmAddWorkFilePath(), file.data() + from, file.size() - from, &reason))
+        return false;
+    HoldWorkFile(CasmAddWorkFileName);
+    return true;
 }
 
 // The add-on lists read from the bytes after the CASM. Chunks that do not
@@ -148,6 +147,7 @@ bool WriteWorkFiles(const std::vector<uint8_t>& casm, const std::vector<uint8_t>
         WorkFileNotWritten(CasmWorkFileName, reason, result);
         return false;
     }
+    HoldWorkFile(CasmWorkFileName);
     if (!WriteAddWorkFile(file, addFrom, reason)) {
         WorkFileNotWritten(CasmAddWorkFileName, reason, result);
         return false;
@@ -223,11 +223,12 @@ bool TakeCasmChunk(const std::vector<uint8_t>& file, size_t chunkAt, size_t addF
 namespace {
 
 // The working file's CASM into list, read once; false (list as the reader
-// left it) when it does not read whole or holds no group.
+// left it) when it is not the open style's, does not read whole or holds
+// no group.
 bool ReadCasmWorkFile(CSEG_LIST& list, uint32_t& length)
 {
     std::vector<uint8_t> bytes;
-    if (!ReadFileBytes(CasmWorkFilePath(), bytes))
+    if (!WorkFileHeld(CasmWorkFileName) || !ReadFileBytes(CasmWorkFilePath(), bytes))
         return false;
     const CasmLoadStatus status = ReadCasm(bytes.data(), bytes.size(), list);
     if (status.Result != CasmLoadResult::Ok || list.Count() == 0)
@@ -262,7 +263,7 @@ std::string CasmLengthText()
 
 void ForgetCasm()
 {
-    RemoveFile(CasmWorkFilePath());
+    RemoveWorkFile(CasmWorkFileName);
     CasmLength = 0;
     CasmList.Clear();
 }
@@ -334,10 +335,31 @@ STYLE_CHUNKS_RESULT OpenStyleChunks(const std::vector<uint8_t>& file, size_t mid
     return result;
 }
 
-bool ReadStyleFile(const std::string& path, std::vector<uint8_t>& bytes)
+namespace {
+
+// Why a path that is no regular file cannot be opened as one.
+std::string NoFileText(const std::string& path)
+{
+    struct stat info {};
+    if (::stat(path.c_str(), &info) != 0)
+        return std::strerror(errno);
+    return std::strerror(S_ISDIR(info.st_mode) ? EISDIR : EINVAL);
+}
+
+}  // namespace
+
+bool ReadStyleFile(const std::string& path, std::vector<uint8_t>& bytes, std::string* reason)
 {
     bytes.clear();
-    return FileExists(path) && ReadWholeFile(path, bytes) && !bytes.empty();
+    std::string why;
+    // Only a regular file is read: a pipe or a device could block the open.
+    if (!FileExists(path))
+        why = NoFileText(path);
+    else if (ReadWholeFile(path, bytes, &why) && bytes.empty())
+        why = "The file is empty.";
+    if (reason)
+        *reason = why;
+    return !bytes.empty();
 }
 
 STYLE_OPEN_RESULT OpenStyle(const std::string& path, MIDI_EVENT_LIST& events, const STYLE_OPEN_CONTEXT& context)
@@ -387,6 +409,7 @@ CASM_FILE_RESULT TakeCasmFile(const std::string& path, const CasmLoadMessages* m
         result.WriteFailed = true;
         return result;
     }
+    HoldWorkFile(CasmWorkFileName);
     result.Taken = true;
     CasmLength = 0;
     CasmList.Clear();

@@ -14,22 +14,24 @@ class MIDI_EVENT_LIST;
 class TMemStream;
 struct CasmLoadMessages;
 
-// The working files in this copy's working folder, one spelling each.
+// The working files in this copy's working folder, one spelling each. They
+// count as the open style's only while held (WorkFileHeld): the open holds
+// each one it writes, and lets go of each one it drops, removed or not.
 extern const char* const CasmWorkFileName;     // "#casm.csm"
 extern const char* const CasmAddWorkFileName;  // "#casmadd.dat"
 std::string CasmWorkFilePath();
 std::string CasmAddWorkFilePath();
 
-// The loaded CASM forgotten: "#casm.csm" removed, CasmLength 0, CasmList
-// empty; the add-on data stays.
+// The loaded CASM forgotten: "#casm.csm" let go and removed, CasmLength 0,
+// CasmList empty; the add-on data stays.
 void ForgetCasm();
 
 // The length of the CASM in "#casm.csm" (its chunk with the header) when
-// the file reads whole and holds a section group, else 0.
+// the file is held, reads whole and holds a section group, else 0.
 uint32_t CasmWorkFileLength();
 
-// "#casm.csm" read again into CasmList and CasmLength when it reads whole
-// and holds a section group; else both stay as they are.
+// "#casm.csm" read again into CasmList and CasmLength when it is held, reads
+// whole and holds a section group; else both stay as they are.
 void ReloadCasmWorkFile();
 
 // "CASM Len:" and CasmLength: the status of a loaded CASM.
@@ -118,8 +120,9 @@ struct STYLE_OPEN_RESULT {
 };
 
 // The whole file into bytes; false (and the "Unable to open the file..."
-// case) when it is missing, unreadable or empty.
-bool ReadStyleFile(const std::string& path, std::vector<uint8_t>& bytes);
+// case) when it is missing, no file, unreadable or empty; reason, when
+// given, then receives why.
+bool ReadStyleFile(const std::string& path, std::vector<uint8_t>& bytes, std::string* reason = nullptr);
 STYLE_OPEN_RESULT OpenStyle(const std::string& path, MIDI_EVENT_LIST& events, const STYLE_OPEN_CONTEXT& context);
 
 // Which of the CASM commands the loaded CasmList allows.

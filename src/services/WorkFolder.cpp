@@ -5,6 +5,7 @@
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
+#include <set>
 #include <fcntl.h>
 #include <sys/file.h>
 #include <sys/stat.h>
@@ -27,6 +28,11 @@ int heldLock = -1;
 // The process that settled it: a child forked from this copy inherits the
 // open file, and must not remove the folder of the copy it came from.
 pid_t heldBy = -1;
+
+// The names of the working files that hold the open style's data.
+std::set<std::string> heldWorkFiles;
+
+std::function<bool(const std::string&)> workFileRemoval;
 
 fs::path FoldersUnder(const std::string& dataFolder)
 {
@@ -99,6 +105,7 @@ int ClearDeadWorkFolders(const std::string& dataFolder)
 bool SettleWorkFolder(std::string* reason)
 {
     ReleaseWorkFolder();
+    heldWorkFiles.clear();
     ClearDeadWorkFolders(DataFolder);
     const fs::path parent = FoldersUnder(DataFolder);
     const std::string pid = std::to_string(::getpid());
@@ -146,9 +153,37 @@ void ReleaseWorkFolder()
         heldLock = -1;
     }
     WorkFolder.clear();
+    heldWorkFiles.clear();
 }
 
 std::string WorkFilePath(const std::string& fileName)
 {
     return (WorkFolder.empty() ? DataFolder : WorkFolder) + fileName;
+}
+
+void HoldWorkFile(const std::string& fileName)
+{
+    heldWorkFiles.insert(fileName);
+}
+
+bool WorkFileHeld(const std::string& fileName)
+{
+    return heldWorkFiles.count(fileName) > 0;
+}
+
+bool RemoveWorkFile(const std::string& fileName)
+{
+    heldWorkFiles.erase(fileName);
+    const std::string path = WorkFilePath(fileName);
+    if (workFileRemoval)
+        return workFileRemoval(path);
+    std::error_code ignored;
+    fs::remove(path, ignored);
+    struct stat left {};
+    return ::lstat(path.c_str(), &left) != 0 && (errno == ENOENT || errno == ENOTDIR);
+}
+
+void SetWorkFileRemoval(std::function<bool(const std::string& path)> removal)
+{
+    workFileRemoval = std::move(removal);
 }

@@ -8,6 +8,7 @@
 // process, so the folders of copies that ended without removing theirs
 // (a crash, a kill) are told apart from live ones and cleared at the next
 // start. Settings and the row clipboard stay in the data folder itself.
+#include <functional>
 #include <string>
 
 // The folder of this copy's working files, ending with "/"; empty until
@@ -37,3 +38,23 @@ std::string WorkFilePath(const std::string& fileName);
 // Removes the working folders under dataFolder + "#work/" whose lock no
 // process holds; the number removed. Live copies' folders stay.
 int ClearDeadWorkFolders(const std::string& dataFolder);
+
+// A working file counts as the open style's only while it is held: the
+// program holds it once it has written the style's data into it, and lets
+// it go when that data is dropped or could not be written. A file that is
+// merely there may be another style's: in a folder that cannot be written
+// neither a new copy nor the removal of the old one succeeds, and the old
+// style's file stays. Every reader that would put a working file into the
+// open style (a save, an export, a conversion) asks WorkFileHeld. Settling
+// or releasing the working folder lets every file go.
+void HoldWorkFile(const std::string& fileName);
+bool WorkFileHeld(const std::string& fileName);
+
+// The working file let go, then removed; true when no file of that name is
+// left (the caller may then rely on it being gone).
+bool RemoveWorkFile(const std::string& fileName);
+
+// Lets tests make the removal of working files fail, as it does in a folder
+// that cannot be written (where root still could); the function gets the
+// file's path and answers whether it was removed. Null: the system's.
+void SetWorkFileRemoval(std::function<bool(const std::string& path)> removal);

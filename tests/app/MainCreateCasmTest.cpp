@@ -13,6 +13,7 @@
 #include "model/CasmLoader.h"
 #include "model/CasmStruct.h"
 #include "services/StyleOpen.h"
+#include "services/StyleSave.h"
 
 #include "../model/CasmTestData.h"
 
@@ -104,6 +105,10 @@ TEST_F(MainCreateCasmTest, CreateWritesOneGroupOfTheSectionMarkersAndLoadsIt)
     EXPECT_TRUE(window->mSFF1toSFF2->isEnabled());
     EXPECT_TRUE(window->mExport->isEnabled());
     EXPECT_EQ(window->ChannelInfo[0].PartType, 1);
+    // The new CASM is the style's: a save takes it.
+    TStyleFileBuilder save((temp / "saved.sty").string());
+    ASSERT_TRUE(window->AppendCasm(save));
+    EXPECT_EQ(save.Bytes(), file);
 }
 
 TEST_F(MainCreateCasmTest, WithoutSectionMarkersOrAssignedChannelsNothingIsWritten)

@@ -98,9 +98,18 @@ TEST_F(ShellTest, RecentFilesFillTheFileMenuBelowOneSeparator)
     for (size_t k = 0; k < 4; ++k)
         EXPECT_EQ(window->RecentItems[k]->text().toStdString(), order[k]);
 
-    // An entry whose file is gone does nothing and stays.
+    // An entry whose file is gone is told by name, opens nothing and stays.
     fs::remove(names[0]);
+    TScriptedDialogs dialogs;
+    dialogs.Then([&](QDialog& dialog) {
+        std::string text;
+        for (const QLabel* label : dialog.findChildren<QLabel*>())
+            text += label->text().toStdString();
+        EXPECT_NE(text.find(names[0]), std::string::npos) << text;
+        return int(mrOk);
+    });
     window->RecentFileClick(4);
+    EXPECT_TRUE(dialogs.answers.empty());
     EXPECT_EQ(File4, names[0]);
     EXPECT_EQ(File1, names[1]);
 }

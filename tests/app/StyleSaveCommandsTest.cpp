@@ -287,6 +287,129 @@ TEST_F(StyleCommandsTest, ACasmThatCannotBeCopiedIsToldAndNoSaveWritesThePreviou
     EXPECT_EQ(readFile(temp / "b.mid"), Bytes(whole.begin(), whole.begin() + 8 + 6 + 8 + 20));
 }
 
+namespace {
+
+// Working files that cannot be removed, as in a folder that cannot be
+// written (where root could remove them all the same).
+class TFailingRemoval {
+public:
+    TFailingRemoval()
+    {
+        SetWorkFileRemoval([this](const std::string& path) {
+            tried.push_back(path);
+            return false;
+        });
+    }
+    ~TFailingRemoval() { SetWorkFileRemoval(nullptr); }
+    std::vector<std::string> tried;
+};
+
+// The style up to the end of its CASM: no add-on chunks.
+Bytes WithoutAddOn(const Bytes& style)
+{
+    size_t midiEnd = 0;
+    Bytes casm;
+    EXPECT_TRUE(SplitStyle(style, midiEnd, casm));
+    return Bytes(style.begin(), style.begin() + long(midiEnd + casm.size()));
+}
+
+}  // namespace
+
+TEST_F(StyleCommandsTest, WorkingFilesLeftByAnotherStyleAreNeverSavedExportedOrConverted)
+{
+    Start();
+    const fs::path a = temp / "a.sty";
+    const fs::path b = temp / "b.sty";
+    writeFile(a, SmallStyle(1, "Style A"));
+    writeFile(b, SmallStyle(9, "Style B"));
+    Open(a);
+    const Bytes casmOfA = readFile(CasmWorkFilePath());
+    const Bytes addOfA = readFile(CasmAddWorkFilePath());
+    // The working folder cannot be written: B's chunks cannot replace A's
+    // files, and A's files cannot be removed.
+    for (const std::string& path : {CasmWorkFilePath(), CasmAddWorkFilePath()})
+        fs::permissions(path, fs::perms::owner_read);
+    {
+        TFailingRemoval removal;
+        dialogs.ThenMessage();
+        Open(b);
+        ASSERT_EQ(dialogs.messages.size(), 1u);
+        EXPECT_EQ(dialogs.messages.back().rfind("Error|", 0), 0u) << dialogs.messages.back();
+        ASSERT_FALSE(removal.tried.empty());
+        ASSERT_EQ(readFile(CasmWorkFilePath()), casmOfA) << "A's files are still there";
+        ASSERT_EQ(readFile(CasmAddWorkFilePath()), addOfA);
+        EXPECT_EQ(CasmList.Count(), 0);
+        EXPECT_EQ(OtsTrackList.Count(), 0);
+
+        // Save as a style says why and writes nothing, structure window
+        // open or not.
+        SaveAs((temp / "mixed.sty").string(), 2);
+        EXPECT_FALSE(fs::exists(temp / "mixed.sty"));
+        const std::string why = dialogs.messages.back();
+        EXPECT_EQ(why.rfind("The CASM section is not found...|", 0), 0u) << why;
+        EXPECT_NE(why.find("could not be copied"), std::string::npos) << why;
+        EXPECT_NE(why.find(CasmWorkFilePath() + "\nPermission denied"), std::string::npos) << why;
+        EXPECT_NE(why.find("Nothing was saved"), std::string::npos) << why;
+        QWidget structure(window.get(), Qt::Window);
+        structure.setObjectName("FormStyleStruct");
+        structure.show();
+        SaveAs((temp / "mixed.prs").string(), 4);
+        EXPECT_FALSE(fs::exists(temp / "mixed.prs"));
+        structure.close();
+
+        // Export to writes the MIDI part and neither of A's parts.
+        dialogs.Then([](QDialog& dialog) {
+            auto& form = static_cast<TFormExport&>(dialog);
+            EXPECT_FALSE(form.GroupAdd->isVisibleTo(&form)) << "B's add-on data was not copied";
+            return int(mrOk);
+        });
+        dialogs.ThenMessage();  // why the CASM is missing
+        dialogs.ThenMessage();  // "Unable to save..."
+        window->mExportClick();
+        EXPECT_TRUE(dialogs.answers.empty());
+        EXPECT_FALSE(fs::exists(temp / "#b.csm"));
+        EXPECT_FALSE(fs::exists(temp / "#b.add"));
+
+        // A conversion finds no CASM to start from: no dialog, nothing loaded.
+        window->mSFF2toSFF1Click();
+        window->mSFF1toSFF2Click();
+        EXPECT_EQ(CasmList.Count(), 0);
+        EXPECT_FALSE(window->mSFF2toSFF1->isEnabled());
+        EXPECT_FALSE(window->HasCasmForEditing());
+
+        // B's MIDI part alone saves.
+        SaveAs((temp / "b.mid").string(), 1);
+        const Bytes whole = readFile(b);
+        EXPECT_EQ(readFile(temp / "b.mid"), Bytes(whole.begin(), whole.begin() + 8 + 6 + 8 + 20));
+    }
+
+    // The folder can be written again but A's add-on file not removed: a
+    // style without add-on chunks gets none of A's.
+    for (const std::string& path : {CasmWorkFilePath(), CasmAddWorkFilePath()})
+        fs::permissions(path, fs::perms::owner_read | fs::perms::owner_write);
+    Open(a);
+    const fs::path c = temp / "c.sty";
+    writeFile(c, WithoutAddOn(SmallStyle(5, "Style C")));
+    {
+        TFailingRemoval removal;
+        Open(c);
+        ASSERT_EQ(readFile(CasmAddWorkFilePath()), addOfA);
+        ASSERT_TRUE(window->HasCasmForEditing());
+        SaveAs((temp / "c2.sty").string(), 2);
+        EXPECT_EQ(readFile(temp / "c2.sty"), readFile(c)) << dialogs.messages.back();
+        dialogs.Then([](QDialog& dialog) {
+            auto& form = static_cast<TFormExport&>(dialog);
+            EXPECT_FALSE(form.GroupAdd->isVisibleTo(&form)) << "C has no add-on data";
+            return int(mrOk);
+        });
+        dialogs.ThenMessage();
+        window->mExportClick();
+        EXPECT_FALSE(fs::exists(temp / "#c.add"));
+        const Bytes styleC = readFile(c);
+        EXPECT_EQ(readFile(temp / "#c.csm"), Bytes(styleC.begin() + 8 + 6 + 8 + 20, styleC.end()));
+    }
+}
+
 TEST_F(StyleCommandsTest, ACasmFileThatCannotBeCopiedIsToldAndTheStyleKeepsItsOwn)
 {
     Start();
