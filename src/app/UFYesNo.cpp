@@ -8,6 +8,7 @@
 
 #include <QDialogButtonBox>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QPushButton>
 #include <QStyle>
@@ -17,7 +18,15 @@ TFormYesNo* FormYesNo = nullptr;
 
 namespace {
 const int kYesNoIconSize = 48;
+
+// A button's caption with its first letter as the mnemonic, unless the
+// text (of a language file) names one itself.
+QString AnswerCaption(const std::string& text)
+{
+    const QString caption = QString::fromStdString(text);
+    return caption.contains('&') ? caption : "&" + caption;
 }
+}  // namespace
 
 TFormYesNo::TFormYesNo(QWidget* owner) : QDialog(owner, Qt::Tool)
 {
@@ -41,6 +50,8 @@ TFormYesNo::TFormYesNo(QWidget* owner) : QDialog(owner, Qt::Tool)
     YesButton->setObjectName("ButtonYes");
     NoButton = Buttons->addButton(QString(), QDialogButtonBox::NoRole);
     NoButton->setObjectName("ButtonNo");
+    YesButton->setText(AnswerCaption(LangText(172, "Yes")));
+    NoButton->setText(AnswerCaption(LangText(170, "No")));
     YesButton->setDefault(true);
     connect(YesButton, &QPushButton::clicked, this, [this] { done(mrYes); });
     connect(NoButton, &QPushButton::clicked, this, [this] { done(mrNo); });
@@ -60,6 +71,41 @@ void TFormYesNo::showEvent(QShowEvent* event)
     YesButton->setFocus();
 }
 
+QAbstractButton* TFormYesNo::AnsweredBy(const QKeyEvent& key) const
+{
+    if (key.modifiers() & (Qt::ControlModifier | Qt::MetaModifier))
+        return nullptr;
+    for (QAbstractButton* button : Buttons->buttons()) {
+        const QKeySequence mnemonic = button->shortcut();
+        if (!mnemonic.isEmpty() && mnemonic[0].key() == key.key())
+            return button;
+    }
+    return nullptr;
+}
+
+bool TFormYesNo::event(QEvent* event)
+{
+    // Alt and a button's letter come to keyPressEvent as a key press rather
+    // than as the button's shortcut, which would answer only after a
+    // pressed-button animation.
+    if (event->type() == QEvent::ShortcutOverride && AnsweredBy(static_cast<QKeyEvent&>(*event))) {
+        event->accept();
+        return true;
+    }
+    return QDialog::event(event);
+}
+
+void TFormYesNo::keyPressEvent(QKeyEvent* event)
+{
+    // The desktop's question boxes answer a button's underlined letter
+    // without Alt as well.
+    if (QAbstractButton* button = AnsweredBy(*event)) {
+        button->click();
+        return;
+    }
+    QDialog::keyPressEvent(event);
+}
+
 void TFormYesNo::done(int result)
 {
     SaveFormPos(*this);
@@ -70,8 +116,6 @@ bool YesNoDialog(QWidget* owner, const std::string& text, const std::string& tit
 {
     auto* form = new TFormYesNo(owner);
     FormYesNo = form;
-    form->YesButton->setText(QString::fromStdString(LangText(172, "Yes")));
-    form->NoButton->setText(QString::fromStdString(LangText(170, "No")));
     form->Panel->setText(QString::fromStdString(text));
     form->setWindowTitle(QString::fromStdString(title));
     int result = Dialogs().ExecModal(*form);

@@ -51,8 +51,6 @@ SaveAnswer AskSaveChanges(QWidget* owner)
 {
     auto* form = new TFormYesNo(owner);
     FormYesNo = form;
-    form->YesButton->setText(QString::fromStdString(LangText(172, "Yes")));
-    form->NoButton->setText(QString::fromStdString(LangText(170, "No")));
     QPushButton* cancel = form->Buttons->addButton(QString::fromStdString(LangText(81, "Cancel")),
                                                     QDialogButtonBox::RejectRole);
     cancel->setObjectName("ButtonCancel");

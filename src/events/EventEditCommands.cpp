@@ -10,6 +10,7 @@
 #include "events/UFSysex.h"
 #include "model/HexFunc.h"
 #include "model/MidiEvent.h"
+#include "model/TrackInsert.h"
 #include "model/VarLen.h"
 #include "services/CakeIns.h"
 #include "services/Lang.h"
@@ -271,7 +272,13 @@ bool PasteEvents(TEventGridModel& grid, int currentRow)
         return false;
     MIDI_EVENT_LIST& list = *grid.List();
     const int at = InsertionPoint(list, currentRow);
-    grid.InsertRows(at, EventClipboard.Count(), [&] { list.InsertCopies(at, EventClipboard); });
+    // The clipboard's End of Track (copied with the last rows) stays behind.
+    const int count = CountIntoTrack(EventClipboard, at == list.Count());
+    if (count == 0)
+        return false;
+    grid.InsertRows(at, count, [&] { InsertIntoTrack(list, at, EventClipboard); });
+    // The event after the pasted ones may have taken over a left-out delta time.
+    grid.RefreshRow(at + count);
     return true;
 }
 

@@ -87,7 +87,8 @@ bool InsertEventAt(QWidget* owner, TEventGridModel& grid, int row);
 GridChange CopyMarkedEvents(TEventGridModel& grid, int currentRow, bool cut, bool delNote,
                             const TEventEditRules& rules = {});
 // Copies of the clipboard's events before currentRow (appended when it is
-// beyond the end), told to the grid as inserted rows; true when inserted.
+// beyond the end), its End of Track left behind (InsertIntoTrack), told to
+// the grid as inserted rows; true when inserted.
 bool PasteEvents(TEventGridModel& grid, int currentRow);
 
 // Delete: the marked rows (their marks cleared; note events kept while

@@ -2,6 +2,7 @@
 
 #include "model/MemStream.h"
 #include "model/MidiEvent.h"
+#include "model/TrackInsert.h"
 #include "services/Lang.h"
 #include "services/StyleOpen.h"
 #include "ui/EventGridModel.h"
@@ -89,8 +90,9 @@ EventFileResult InsertEventsFromFile(MIDI_EVENT_LIST& list, int row, const std::
     const EventFileResult result = ReadWholeFile(fresh, fileName, message);
     if (result != EventFileResult::Done)
         return result;
-    if (fresh.Count() == 0)
+    // The file's End of Track stays behind: in the middle of the track it
+    // would hide every event after it.
+    if (InsertIntoTrack(list, row, fresh) == 0)
         return EventFileResult::Nothing;
-    list.InsertCopies(row, fresh);
     return EventFileResult::Done;
 }

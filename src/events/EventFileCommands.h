@@ -30,7 +30,8 @@ void CopyMarkedRowEvents(const TEventGridModel& grid, MIDI_EVENT_LIST& out);
 // row that shows an event is marked.
 EventFileResult SaveMarkedEvents(const TEventGridModel& grid, const std::string& fileName);
 // Copies of the file's events before row (the first at row; appended past
-// the end). A file that does not read cleanly inserts nothing (Failed,
-// with the reader's text in message); one without events gives Nothing.
+// the end), its End of Track left behind (InsertIntoTrack). A file that does
+// not read cleanly inserts nothing (Failed, with the reader's text in
+// message); one without other events gives Nothing.
 EventFileResult InsertEventsFromFile(MIDI_EVENT_LIST& list, int row, const std::string& fileName,
                                      std::string& message);

@@ -100,25 +100,35 @@ TEST_F(AppTest, YesNoDialogIsTrueOnlyForYes)
     EXPECT_TRUE(YesNoDialog(nullptr, "Sure?", "Attention..."));
     EXPECT_FALSE(YesNoDialog(nullptr, "Sure?", "Attention..."));
     EXPECT_FALSE(YesNoDialog(nullptr, "Sure?", "Attention..."));
-    EXPECT_EQ(yes, "Yes");
-    EXPECT_EQ(no, "No");
+    EXPECT_EQ(yes, "&Yes");
+    EXPECT_EQ(no, "&No");
     EXPECT_EQ(FormYesNo, nullptr);
 }
 
 // Return and keypad Enter answer with the button that has the focus: "Yes"
-// as the question opens, "No" once Tab moved there; Escape is "No".
-TEST_F(AppTest, QuestionsAndMessagesAnswerReturnAndEnter)
+// as the question opens, "No" once Tab moved there; Escape is "No". The
+// underlined letters of "&Yes" and "&No" answer with Alt or alone, as in the
+// desktop's own question boxes, wherever the focus is.
+TEST_F(AppTest, QuestionsAndMessagesAnswerTheirKeys)
 {
     struct Case {
         const char* name;
         std::vector<int> keys;
         bool question;
         int result;
+        Qt::KeyboardModifiers modifiers = Qt::NoModifier;
     } cases[] = {
         {"question, Return", {Qt::Key_Return}, true, mrYes},
         {"question, keypad Enter", {Qt::Key_Enter}, true, mrYes},
         {"question, Tab and Return", {Qt::Key_Tab, Qt::Key_Return}, true, mrNo},
         {"question, Escape", {Qt::Key_Escape}, true, mrNone},
+        {"question, Y", {Qt::Key_Y}, true, mrYes},
+        {"question, Tab and Y", {Qt::Key_Tab, Qt::Key_Y}, true, mrYes},
+        {"question, N", {Qt::Key_N}, true, mrNo},
+        {"question, Alt+Y", {Qt::Key_Y}, true, mrYes, Qt::AltModifier},
+        {"question, Alt+N", {Qt::Key_N}, true, mrNo, Qt::AltModifier},
+        {"question, Ctrl+N", {Qt::Key_N}, true, -1, Qt::ControlModifier},
+        {"question, another letter", {Qt::Key_A}, true, -1},
         {"message, Return", {Qt::Key_Return}, false, QDialog::Accepted},
         {"message, keypad Enter", {Qt::Key_Enter}, false, QDialog::Accepted},
     };
@@ -131,7 +141,9 @@ TEST_F(AppTest, QuestionsAndMessagesAnswerReturnAndEnter)
             QCoreApplication::processEvents();
             for (int key : c.keys) {
                 QWidget* target = QApplication::focusWidget() ? QApplication::focusWidget() : &d;
-                QTest::keyClick(target, Qt::Key(key), key == Qt::Key_Enter ? Qt::KeypadModifier : Qt::NoModifier);
+                const Qt::KeyboardModifiers modifiers =
+                    key == Qt::Key_Enter ? Qt::KeypadModifier : key == Qt::Key_Tab ? Qt::NoModifier : c.modifiers;
+                QTest::keyClick(target, Qt::Key(key), modifiers);
             }
             result = d.isVisible() ? -1 : d.result();
             return result;

@@ -1,10 +1,12 @@
 // The main window's commands over many events: bank removal, the Select
 // Events filter, the velocity-0 replacement, saving the marked rows and
-// inserting a MIDI file, disabled SysEx and foreign markers.
+// inserting a MIDI file, disabled SysEx and foreign markers; the track end
+// that events brought into the track leave behind.
 #include "AppTestSupport.h"
 #include "../common/GridCells.h"
 #include "../events/EventDialogTestSupport.h"
 #include "../events/PlayerTestSupport.h"
+#include "../model/CasmTestData.h"
 
 #include "app/UFMessage.h"
 #include "app/UFMess.h"
@@ -363,6 +365,80 @@ TEST_F(MainBulkTest, SaveSelectedWritesTheMarkedRowsAndInsertFromFileFillsRowsFr
         EXPECT_EQ(Events()[size_t(row)], (Ev{0xC1, 0x11 + row - 5, 0})) << row;
     EXPECT_EQ(Events()[8], (Ev{0xC0, 5, 0}));
     EXPECT_EQ(window->CurrentRow(), 5);
+}
+
+// However events come into the track, their End of Track stays behind: a
+// reader stops at a track's first one, so one in the middle would lose
+// every section after it. The saved track ends once, at its end.
+TEST_F(MainBulkTest, EventsBroughtInLeaveTheirTrackEndBehind)
+{
+    // Program changes of the numbers given, then the track's end.
+    const auto programs = [](std::initializer_list<int> numbers) {
+        Bytes events;
+        for (int number : numbers)
+            events.insert(events.end(), {0x00, 0xC0, uint8_t(number)});
+        return WithEnd(events);
+    };
+    const auto clickRow = [this](int row) {
+        QTest::mouseClick(window->EventGrid->viewport(), Qt::LeftButton, Qt::NoModifier,
+                          window->EventGrid->visualRect(window->GridModel->index(row, TEventGridModel::ColEvent))
+                              .center());
+        ASSERT_EQ(window->CurrentRow(), row);
+    };
+    testpaths::writeFile(temp / "part.csm", casmtest::Ctb2Casm());
+    // Its track's length counts an event after its end.
+    testpaths::writeFile(temp / "part.mid", Smf0({0x00, 0xC0, 0x07, 0x00, 0xFF, 0x2F, 0x00, 0x00, 0xC0, 0x08}));
+    struct Case {
+        const char* path;
+        std::function<void()> run;
+        Bytes saved;  // the saved track's events
+    };
+    const Case cases[] = {
+        {"Save selected to file, then Insert from file",
+         [&] {
+             window->GridModel->SetMark(1, true);
+             window->GridModel->SetMark(2, true);
+             dialogs.ThenSave((temp / "Copy.mid").string());
+             window->pmSaveSelectedFile->trigger();
+             clickRow(4);
+             dialogs.ThenOpen((temp / "Copy.mid").string());
+             window->pmInsertfromfile->trigger();
+         },
+         programs({0, 1, 2, 3, 1, 2, 4})},
+        {"Copy of the last rows, then Paste",
+         [&] {
+             window->GridModel->SetMark(4, true);
+             window->GridModel->SetMark(5, true);
+             window->pmCopy->trigger();
+             clickRow(1);
+             window->pmPaste->trigger();
+         },
+         programs({0, 4, 1, 2, 3, 4})},
+        {"Import",
+         [&] {
+             window->ImportExportMid = (temp / "part.mid").string();
+             window->ImportExportCsm = (temp / "part.csm").string();
+             window->ImportExportAdd.clear();
+             dialogs.ThenResult(mrOk);  // the import dialog
+             dialogs.ThenResult(mrOk);  // "Files are imported..."
+             window->mImportClick();
+         },
+         programs({7})},
+    };
+    int saves = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.path);
+        OpenEvents(programs({0, 1, 2, 3, 4}));
+        c.run();
+        const fs::path saved = temp / ("saved" + std::to_string(++saves) + ".mid");
+        window->SaveDialogFilterIndex = 1;
+        dialogs.ThenSave(saved.string());
+        dialogs.ThenResult(mrOk);  // "Saved as ..."
+        window->mSaveasClick();
+        EXPECT_EQ(testpaths::readFile(saved), Smf0(c.saved));
+        EXPECT_TRUE(dialogs.answers.empty());
+    }
+    EventClipboard.Clear();
 }
 
 TEST_F(MainBulkTest, FileFaultsAreReportedAndChangeNothing)

@@ -25,7 +25,6 @@
 #include <QApplication>
 #include <QTimer>
 #include <QCoreApplication>
-#include <QFontInfo>
 #include <QFontMetrics>
 #include <QHideEvent>
 #include <QLabel>
@@ -341,9 +340,14 @@ TEST_F(MainCasmWindowsTest, HexDataOpensANewViewEachTime)
     ASSERT_TRUE(FormBinCasm);
     EXPECT_NE(FormBinCasm.data(), first.data());
     EXPECT_EQ(FormBinCasm->ShownFile, CasmWorkFilePath());
-    // The dump's columns line up: its letters are all of one width.
+    // The dump's columns line up: every character it can show takes the
+    // same room. That is what the user sees, whatever the font says of
+    // itself (a font of letters of one width may not call itself fixed).
     const QFontMetrics letters(FormBinCasm->ListBox1->font());
-    EXPECT_TRUE(QFontInfo(FormBinCasm->ListBox1->font()).fixedPitch());
+    const int width = letters.horizontalAdvance(QLatin1Char(' '));
+    EXPECT_GT(width, 0);
+    for (char c = ' '; c <= '~'; ++c)
+        EXPECT_EQ(letters.horizontalAdvance(QLatin1Char(c)), width) << c;
     EXPECT_EQ(letters.horizontalAdvance("iiiiiiii"), letters.horizontalAdvance("WWWWWWWW"));
     delete first.data();
     delete FormBinCasm.data();

@@ -14,9 +14,11 @@
 #include "../model/CasmTestData.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QCoreApplication>
 #include <QLabel>
 #include <QPushButton>
+#include <QTest>
 
 #include <filesystem>
 #include <functional>
@@ -178,6 +180,49 @@ TEST_F(MainCloseTest, EachAnswerToSaveChanges)
             } else {
                 EXPECT_EQ(window->StyleEvents->Count(), eventsAfterEdit) << label << ": the edit stays";
             }
+        }
+    }
+}
+
+// The question takes the keys of the desktop's own question boxes: the
+// underlined letters of "&Yes" and "&No", with Alt or alone, and Escape for
+// Cancel.
+TEST_F(MainCloseTest, SaveChangesAnswersItsLetterKeys)
+{
+    enum Outcome { Saves, Closes, Stays };
+    struct Case {
+        const char* name;
+        Qt::Key key;
+        Qt::KeyboardModifiers modifiers;
+        Outcome outcome;
+    } cases[] = {
+        {"Y", Qt::Key_Y, Qt::NoModifier, Saves},         {"Alt+Y", Qt::Key_Y, Qt::AltModifier, Saves},
+        {"N", Qt::Key_N, Qt::NoModifier, Closes},        {"Alt+N", Qt::Key_N, Qt::AltModifier, Closes},
+        {"Escape", Qt::Key_Escape, Qt::NoModifier, Stays}, {"C", Qt::Key_C, Qt::NoModifier, Stays},
+    };
+    for (const Case& c : cases) {
+        Open(SmallStyle());
+        DeleteProgramChange();
+        dialogs.saveAs.clear();  // a Save as that is cancelled keeps the window
+        dialogs.saveDialogs = 0;
+        dialogs.Then([&](QDialog& dialog) {
+            EXPECT_EQ(dialog.objectName(), "FormYesNo");
+            dialog.show();
+            QApplication::setActiveWindow(&dialog);
+            QCoreApplication::processEvents();
+            QWidget* focus = QApplication::focusWidget() ? QApplication::focusWidget() : &dialog;
+            QTest::keyClick(focus, c.key, c.modifiers);
+            // A key that answers nothing leaves the question up.
+            return dialog.isVisible() ? int(mrNone) : dialog.result();
+        });
+        window->close();
+        EXPECT_TRUE(dialogs.answers.empty()) << c.name;
+        EXPECT_EQ(dialogs.saveDialogs, c.outcome == Saves ? 1 : 0) << c.name;
+        EXPECT_EQ(window->isVisible(), c.outcome != Closes) << c.name;
+        if (c.outcome == Closes) {
+            window.reset();
+            window = StartMainWindow();
+            window->MainActiveQuery = [] { return true; };
         }
     }
 }

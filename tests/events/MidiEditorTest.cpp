@@ -29,6 +29,7 @@
 #include "ui/EventGridView.h"
 
 #include <algorithm>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -658,6 +659,80 @@ TEST_F(MidiEditorTest, InsertFromFilePutsItsEventsAtTheCurrentRow)
     EXPECT_EQ(editor->Events.Count(), 18);
     ASSERT_EQ(dialogs.messages.size(), 1u);
     EXPECT_FALSE(dialogs.messages[0].empty());
+}
+
+// The editor's own ways of bringing events in leave their End of Track
+// behind, as the main grid's do: a reader stops at a track's first one.
+// What Save as writes ends once, at the end.
+TEST_F(MidiEditorTest, EventsBroughtInLeaveTheirTrackEndBehind)
+{
+    // Control changes of the origins given, each at delta 0, then the end.
+    const auto track = [](std::initializer_list<uint8_t> origins) {
+        Bytes events;
+        for (uint8_t origin : origins)
+            events.insert(events.end(), {0x00, 0xB0, origin, 0x40});
+        events.insert(events.end(), {0x00, 0xFF, 0x2F, 0x00});
+        Bytes file = {'M', 'T', 'h', 'd', 0, 0, 0, 6, 0, 0, 0, 1, 0x01, 0xE0, 'M', 'T', 'r', 'k', 0, 0, 0,
+                      uint8_t(events.size())};
+        file.insert(file.end(), events.begin(), events.end());
+        return file;
+    };
+    const auto copy = data.path() / "Copy.mid";
+    // A file whose track's length counts an event after its end.
+    Bytes longer = track({7});
+    longer.insert(longer.end(), {0x00, 0xB0, 0x08, 0x40});
+    longer[21] = uint8_t(longer[21] + 4);
+    const auto opened = data.path() / "longer.mid";
+    testpaths::writeFile(opened, {longer.begin(), longer.end()});
+    struct Case {
+        const char* path;
+        std::function<void()> run;
+        Bytes saved;
+    };
+    const Case cases[] = {
+        {"Save selected to file, then Insert from file",
+         [&] {
+             editor->GridModel->SetMark(1, true);
+             editor->GridModel->SetMark(2, true);
+             dialogs.ThenSave(copy.string());
+             editor->pmSaveSelectedFileClick();
+             ClickRow(4);
+             dialogs.ThenOpen(copy.string());
+             editor->pmInsertfromfileClick();
+         },
+         track({0, 1, 2, 3, 1, 2, 4})},
+        {"Copy of the last rows, then Paste",
+         [&] {
+             editor->GridModel->SetMark(4, true);
+             editor->GridModel->SetMark(5, true);
+             editor->pmCopyClick();
+             ClickRow(1);
+             editor->pmPasteClick();
+         },
+         track({0, 4, 1, 2, 3, 4})},
+        {"Open",
+         [&] {
+             dialogs.ThenOpen(opened.string());
+             editor->mOpenClick();
+         },
+         track({7})},
+    };
+    const auto start = data.path() / "start.mid";
+    testpaths::writeFile(start, [&] {
+        const Bytes file = track({0, 1, 2, 3, 4});
+        return std::vector<unsigned char>(file.begin(), file.end());
+    }());
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.path);
+        MIDI_EVENT_LIST list;
+        ASSERT_EQ(list.LoadFromFile(start.string()), SMF_OK);
+        editor->SetEvents(list);
+        c.run();
+        const auto saved = data.path() / "saved.mid";
+        dialogs.ThenSave(saved.string());
+        editor->mSaveAsClick();
+        EXPECT_EQ(ReadBytes(saved), c.saved);
+    }
 }
 
 TEST_F(MidiEditorTest, SaveSelectedWritesTheMarkedEventsWithTheListsDivision)

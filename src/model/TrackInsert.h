@@ -1,0 +1,23 @@
+#pragma once
+// Events brought into a track from elsewhere (a MIDI file, the event
+// clipboard). A reader stops at a track's first End of Track (FF 2F), so
+// one in the middle would hide every event after it: the events come in
+// without theirs, and the track keeps the one at its end.
+class MIDI_EVENT;
+class MIDI_EVENT_LIST;
+
+// An End of Track meta event (FF 2F).
+bool IsEndOfTrack(const MIDI_EVENT& event);
+
+// The number of events InsertIntoTrack puts into a list before index, with
+// atEnd telling whether index lies at or beyond the list's end.
+int CountIntoTrack(const MIDI_EVENT_LIST& source, bool atEnd);
+
+// Copies of source's events before index (appended when index is out of
+// range), its End of Track events left out. The delta time of one left out
+// passes on to the event after it (the next copy, else the list's event at
+// index), so every later event keeps the time the source's length gives it.
+// Only the source's last event, appended at the list's end, comes in when it
+// is an End of Track: it then ends the track. When nothing but End of Track
+// would come in, the list stays as it was. Returns the number inserted.
+int InsertIntoTrack(MIDI_EVENT_LIST& list, int index, const MIDI_EVENT_LIST& source);
