@@ -506,10 +506,20 @@ void TFormEffectEditor::ComboBoxDefaultChange()
 
 bool TFormEffectEditor::WriteEffect(const std::string& path)
 {
-    if (SaveEffectFile(*Effect, path))
-        return true;
-    ShowUnableToSave(this, path);
-    return false;
+    // What of the effect's own file did not read would be lost: the user
+    // decides first.
+    const bool overOwnFile = path == Effect->FilePath;
+    if (overOwnFile && !Effect->ReadFault.empty() &&
+        !WindowSettings().YesNoDialog(this, SaveOverUnreadFileQuestion(path, Effect->ReadFault),
+                                      LangText(91, "Attention...")))
+        return false;
+    if (!SaveEffectFile(*Effect, path)) {
+        ShowUnableToSave(this, path);
+        return false;
+    }
+    if (overOwnFile)
+        Effect->ReadFault.clear();
+    return true;
 }
 
 bool TFormEffectEditor::WriteMemoryFile()
@@ -517,7 +527,8 @@ bool TFormEffectEditor::WriteMemoryFile()
     // A new effect's entry in [EFFECTS] lives in the store until written.
     if (XgData.SaveMemoryFile())
         return true;
-    ShowUnableToSave(this, DataFolder + XG::kMemoryFileName);
+    if (!XgData.MemorySaveDeclined())
+        ShowUnableToSave(this, DataFolder + XG::kMemoryFileName);
     return false;
 }
 

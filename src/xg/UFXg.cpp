@@ -344,7 +344,8 @@ void TFormXg::mEffManagerClick()
         return;
     // A list that cannot be written must not be replaced by the old file.
     if (!XgData.SaveMemoryFile()) {
-        ShowError(LangText(116, "Unable to save...") + "\n" + DataFolder + XG::kMemoryFileName);
+        if (!XgData.MemorySaveDeclined())
+            ShowError(LangText(116, "Unable to save...") + "\n" + DataFolder + XG::kMemoryFileName);
         return;
     }
     XgHost().PostXgReload(false);

@@ -48,6 +48,8 @@ TEST(FastIni, ParsesBlanksCommentsAndBrokenLines)
     EXPECT_EQ(ini.Sections[0]->Params.size(), 4u);
     EXPECT_EQ(ini.ReadString("Other", "Key", "?"), "Value");
     EXPECT_FALSE(ini.ValueExists("Main", "ignored"));
+    // The lines it could not take are known by number.
+    EXPECT_EQ(ini.UnreadLines, (std::vector<size_t>{1, 6, 7, 8}));
 }
 
 TEST(FastIni, FirstMatchWinsAndDuplicatesAreKept)

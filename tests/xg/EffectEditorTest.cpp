@@ -780,6 +780,46 @@ TEST_F(EffectEditor, TheCloseAsksOnlyAfterAChangeAndNoKeepsEveryEffectWithAFile)
     }
 }
 
+// Over its own file that did not read whole, the editor's save asks first:
+// No leaves the file byte for byte, Yes keeps it as the ".bak".
+TEST_F(EffectEditor, SavingOverAFileThatDidNotReadWholeAsksFirst)
+{
+    const fs::path damaged = testpaths::fixturesDir() / "damaged" / "xgreverb-cut-at-7000.ini";
+    fs::copy_file(damaged, data_ / "rev.ini", fs::copy_options::overwrite_existing);
+    const std::string before = Read(data_ / "rev.ini");
+    XgData.Load();
+    effect_ = XgData.Effects.Get(0);
+    ASSERT_NE(effect_, nullptr);
+    ASSERT_EQ(effect_->Types.Count(), 11);
+    Open();
+    TypeInto(editor_->EditEffectName, "Changed");
+    settings_.yesNo = {false};
+    EXPECT_FALSE(editor_->mSaveClick());
+    ASSERT_EQ(settings_.questions.size(), 1u);
+    EXPECT_EQ(settings_.questions[0],
+              "Attention...: \"rev.ini\" did not read whole:\n"
+              "\"rev.ini\": line 171 is neither a section, a key nor a comment\n"
+              "A save writes only what was read and keeps the old file as \"rev.bak\".\nSave it?");
+    EXPECT_TRUE(settings_.errors.empty());
+    EXPECT_EQ(Read(data_ / "rev.ini"), before);
+    EXPECT_FALSE(fs::exists(data_ / "rev.bak"));
+    EXPECT_TRUE(editor_->Modified);
+
+    settings_.yesNo = {true};
+    EXPECT_TRUE(editor_->mSaveClick());
+    EXPECT_EQ(Read(data_ / "rev.bak"), before);
+    XGEFFECT written;
+    ASSERT_TRUE(written.LoadFromFile((data_ / "rev.ini").string()));
+    EXPECT_EQ(written.Name, "Changed");
+    EXPECT_EQ(written.Types.Count(), 11);
+    EXPECT_TRUE(written.ReadFault.empty());
+    // The file now reads whole: a further save asks nothing.
+    EXPECT_TRUE(editor_->mSaveClick());
+    EXPECT_EQ(settings_.questions.size(), 2u);
+    settings_.yesNo = {};
+    Close();
+}
+
 TEST_F(EffectEditor, NewEffectNamesThatLeaveTheDataFolderOrExistAreRefused)
 {
     OpenXgWindow();
