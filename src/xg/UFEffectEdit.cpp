@@ -592,16 +592,33 @@ void TFormEffectEditor::closeEvent(QCloseEvent* event)
             WriteEffect(Effect->FilePath) && WriteMemoryFile())
             Saved = true;
     }
-    // A new effect whose file was never written leaves no entry naming a
-    // missing file in the list a later save of "xgmemory.ini" would write.
-    if (Effect && !Saved && !hasFile)
-        XgData.RemoveEffectFile(Effect->FilePath);
     CloseXgEffectsWindow(*this);
+    // A new effect whose file was never written leaves no entry naming a
+    // missing file in the list a later save of "xgmemory.ini" would write,
+    // and no tab: the model follows the files.
+    if (Effect && !Saved && !hasFile)
+        ForgetUnsavedEffect();
     if (FormEffectEditor == this)
         FormEffectEditor = nullptr;
     QMainWindow::closeEvent(event);
     if (Saved)
         XgHost().PostXgReload(true);
+}
+
+void TFormEffectEditor::ForgetUnsavedEffect()
+{
+    XGEFFECT* effect = Effect;
+    XgData.RemoveEffectFile(effect->FilePath);
+    if (FormViewDefault && FormViewDefault->Effect == effect)
+        CloseDefaultsViewer();
+    if (FormXg)
+        FormXg->ForgetEffect(effect);
+    Effect = nullptr;
+    if (TEffectEditorParts* parts = EffectEditorParts(*this)) {
+        parts->Tree->Effect = nullptr;
+        parts->Params->Effect = nullptr;
+    }
+    XgData.Effects.Delete(XgData.Effects.IndexOf(effect));
 }
 
 void TFormEffectEditor::ReleaseModel()

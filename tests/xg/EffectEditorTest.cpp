@@ -780,6 +780,39 @@ TEST_F(EffectEditor, TheCloseAsksOnlyAfterAChangeAndNoKeepsEveryEffectWithAFile)
     }
 }
 
+// The XG effects window shows the effects whose files were written: a new
+// one gets no tab while unsaved, and none after the user declined to save.
+TEST_F(EffectEditor, ANewEffectWhoseSaveWasDeclinedGetsNoTab)
+{
+    const auto tabs = [this] {
+        QStringList names;
+        for (int i = 0; i < xg_->PageControl1->count(); ++i)
+            names << xg_->PageControl1->tabText(i);
+        return names;
+    };
+    OpenXgWindow();
+    settings_.answers = {"z"};
+    xg_->mCreateEffect->trigger();
+    editor_ = FormEffectEditor;
+    ASSERT_FALSE(editor_.isNull());
+    ASSERT_EQ(XgData.Effects.Count(), 2);
+    delete xg_.data();
+    OpenXgWindow();
+    EXPECT_EQ(tabs(), (QStringList{"Reverb"}));
+
+    settings_.yesNo = {false};
+    Close();
+    EXPECT_TRUE(settings_.yesNo.empty()) << "the close asked";
+    EXPECT_TRUE(xg_.isNull());
+    ASSERT_EQ(XgData.Effects.Count(), 1);
+    EXPECT_EQ(XgData.Effects.Get(0), effect_);
+    EXPECT_FALSE(XgData.HasEffectFile("z.ini"));
+    EXPECT_TRUE(host_.reloads.empty());
+    OpenXgWindow();
+    EXPECT_EQ(tabs(), (QStringList{"Reverb"}));
+    EXPECT_EQ(xg_->StatusText(0), "Effects: 1");
+}
+
 // Over its own file that did not read whole, the editor's save asks first:
 // No leaves the file byte for byte, Yes keeps it as the ".bak".
 TEST_F(EffectEditor, SavingOverAFileThatDidNotReadWholeAsksFirst)
