@@ -610,6 +610,9 @@ void TMain::LoadXgModel()
     // Missing definition files are reported in a box without owner; start-up
     // goes on without them.
     InstallXgLookup();
+    XgData.AskSaveOverUnreadFile = [](const std::string& text, const std::string& title) {
+        return WindowSettings().YesNoDialog(nullptr, text, title);
+    };
     XgData.Load([](const std::string& text, const std::string& title) { ShowErrorMessage(nullptr, text, title); });
 }
 

@@ -58,6 +58,8 @@ void ApplyMidiDevices(int outIndex, const std::string& outName, int inIndex, con
 // stored numbers until then, and MainMidiDevicesUnsettled is true. Whatever
 // reads them calls this first. A number set in between stays.
 void SettleMainMidiDevices();
+// How many file types the main window's open dialog offers.
+int OpenDialogFilterCount();
 extern bool MainMidiDevicesUnsettled;
 extern std::string NewCasmSectionName;   // the section name of a CASM being created
 // Colours as Windows colour numbers (0x00BBGGRR); the event kinds' colours

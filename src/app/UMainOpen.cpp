@@ -44,6 +44,11 @@ const QStringList& OpenFilters()
 
 }  // namespace
 
+int OpenDialogFilterCount()
+{
+    return int(OpenFilters().size());
+}
+
 namespace {
 
 // The open did not keep the CASM that was loaded before it: no CASM

@@ -7,6 +7,7 @@
 #include "services/Func.h"
 #include "services/MidiColors.h"
 #include "services/MidiDevices.h"
+#include "services/StyleSave.h"
 #include "ui/DisplayText.h"
 #include "ui/EventGridView.h"
 #include "ui/FormPersist.h"
@@ -23,20 +24,25 @@ namespace {
 const char* const kMain = "Main";
 const char* const kSettingsSetupSection = "SETUP";
 const char* const kSettingsSkinSection = "Skin";
+constexpr int kMinPanelWidth = 40;
+constexpr int kMaxPanelWidth = kStoredExtentLimit;
 
 std::string Key(const char* word, int index)
 {
     return word + std::to_string(index);
 }
 
+// A colour number outside 0x000000..0xFFFFFF keeps the colour it has.
+int ReadColor(const TFastIniFile& ini, const char* section, const std::string& key, int defaultColor)
+{
+    return ini.ReadIntegerIn(section, key, 0, kMaxColorNumber, defaultColor);
+}
+
 template <size_t N>
 void ReadColorsWhenPresent(const char* section, const char* word, std::array<int, N>& colors)
 {
-    for (size_t i = 0; i < N; ++i) {
-        std::string key = Key(word, static_cast<int>(i));
-        if (SettingsIni->ValueExists(section, key))
-            colors[i] = SettingsIni->ReadInteger(section, key, colors[i]);
-    }
+    for (size_t i = 0; i < N; ++i)
+        colors[i] = ReadColor(*SettingsIni, section, Key(word, static_cast<int>(i)), colors[i]);
 }
 
 template <size_t N>
@@ -101,18 +107,19 @@ void TMain::LoadSettings()
     TFastIniFile& ini = *SettingsIni;
     Language = ini.ReadString(kMain, "Language", "");
 
-    QRect bounds = geometry();
-    ReadTop = ini.ReadInteger(kMain, "Top", bounds.y());
-    ReadLeft = ini.ReadInteger(kMain, "Left", bounds.x());
-    ReadHeight = ini.ReadInteger(kMain, "Height", bounds.height());
-    ReadWidth = ini.ReadInteger(kMain, "Width", bounds.width());
+    const QRect bounds = ReadStoredBounds(ini, kMain, geometry());
+    ReadTop = bounds.y();
+    ReadLeft = bounds.x();
+    ReadHeight = bounds.height();
+    ReadWidth = bounds.width();
     setGeometry(ReadLeft, ReadTop, ReadWidth, ReadHeight);
     KeepOnScreen();
 
     for (int i = 0; i < 6; ++i) {
-        int width = ini.ReadInteger(kMain, Key("Panel", i + 2), PanelWidth(i));
-        if (width >= 40)  // narrower panels would hide their controls
-            SetPanelWidth(i, width);
+        // Narrower panels would hide their controls, and no screen shows
+        // one wider than the limit.
+        const int width = ini.ReadIntegerIn(kMain, Key("Panel", i + 2), kMinPanelWidth, kMaxPanelWidth, PanelWidth(i));
+        SetPanelWidth(i, width);
     }
 
     SetComboIndex(FindKindCombo, ini.ReadInteger(kMain, "FindIndex", 0));
@@ -148,24 +155,23 @@ void TMain::LoadSettings()
     BrevantoAdvanced = ini.ReadBool(kMain, "BrevantoAdvanced", false);
 
     for (int i = 1; i <= 8; ++i)
-        StoredColumnWidths[i] = ini.ReadInteger(kMain, Key("Col", i), 0);
+        StoredColumnWidths[i] = ReadStoredWidth(ini, kMain, Key("Col", i), 0);
     PostApplyStoredColumns();
 
     for (int i = 0; i < kEventKindCount; ++i) {
-        if (ini.ValueExists("Colors", Key("Brush", i)))
-            EventColors[i].Brush = static_cast<uint32_t>(ini.ReadInteger("Colors", Key("Brush", i), 0));
-        if (ini.ValueExists("Colors", Key("Pen", i)))
-            EventColors[i].Pen = static_cast<uint32_t>(ini.ReadInteger("Colors", Key("Pen", i), 0));
+        EventColors[i].Brush = uint32_t(ReadColor(ini, "Colors", Key("Brush", i), int(EventColors[i].Brush)));
+        EventColors[i].Pen = uint32_t(ReadColor(ini, "Colors", Key("Pen", i), int(EventColors[i].Pen)));
     }
     ReadColorsWhenPresent("CasmColors", "Brush", CasmColors);
     ReadColorsWhenPresent("ChanColors", "Brush", ChanColors);
     for (int i = 0; i < ChannelCount; ++i)
         ChanNames[i] = SettingsText(ini.ReadString("ChanNames", Key("Name", i), DefaultChanNames[i]), ChanNameMaxLength);
 
-    CurColor = ini.ReadInteger(kMain, "CurColor", CurColor);
+    CurColor = ReadColor(ini, kMain, "CurColor", CurColor);
     OverWrite = ini.ReadBool(kMain, "OverWrite", true);
-    OpenDialogFilterIndex = ini.ReadInteger(kMain, "OpenDialogFilterIndex", 1);
-    SaveDialogFilterIndex = ini.ReadInteger(kMain, "SaveDialogFilterIndex", 1);
+    // 1-based indexes into the dialogs' lists of file types.
+    OpenDialogFilterIndex = ini.ReadIntegerIn(kMain, "OpenDialogFilterIndex", 1, OpenDialogFilterCount(), 1);
+    SaveDialogFilterIndex = ini.ReadIntegerIn(kMain, "SaveDialogFilterIndex", 1, int(StyleSaveFilters().size()), 1);
 
     ImportExportMid = ini.ReadString(kMain, "ImortExporMid", "Midi part");
     ImportExportCsm = ini.ReadString(kMain, "ImortExporCsm", "Casm part");

@@ -127,14 +127,18 @@ void TFormAssign2::LoadValues()
     if (!SettingsIni)
         return;
     EditName->setText(QString::fromStdString(SettingsIni->ReadString(kAssignSection, "Name", "")));
-    ComboBoxDst->setCurrentIndex(SettingsIni->ReadInteger(kAssignSection, "Dst", 0));
-    FrameNoteMute->NoteMute = uint16_t(SettingsIni->ReadInteger(kAssignSection, "NoteMute", 4095));
+    // An index beyond a combo box would leave it empty: the default instead.
+    const auto comboIndex = [](const char* key, const QComboBox& box) {
+        return SettingsIni->ReadIntegerIn(kAssignSection, key, 0, box.count() - 1, 0);
+    };
+    ComboBoxDst->setCurrentIndex(comboIndex("Dst", *ComboBoxDst));
+    FrameNoteMute->NoteMute = uint16_t(SettingsIni->ReadIntegerIn(kAssignSection, "NoteMute", 0, 4095, 4095));
     FrameChordMute->ChordMute = CHORDMUTE();
     const std::string hex = SettingsIni->ReadString(kAssignSection, "ChordMute", "03FFFFFFFF");
     if (IsTenHexDigits(hex))
         FrameChordMute->ChordMute.FromHex(hex);
-    ComboBoxChordRoot->setCurrentIndex(SettingsIni->ReadInteger(kAssignSection, "ChordRoot", 0));
-    ComboBoxChordType->setCurrentIndex(SettingsIni->ReadInteger(kAssignSection, "ChordType", 0));
+    ComboBoxChordRoot->setCurrentIndex(comboIndex("ChordRoot", *ComboBoxChordRoot));
+    ComboBoxChordType->setCurrentIndex(comboIndex("ChordType", *ComboBoxChordType));
     CheckBoxAutoStart->setChecked(SettingsIni->ReadBool(kAssignSection, "AutoStart", false));
     CheckBoxReadOnly->setChecked(SettingsIni->ReadBool(kAssignSection, "ReadOnly", false));
     FrameNoteMute->update();

@@ -1317,10 +1317,7 @@ void TFormBrevanto::LoadSettings()
     if (!SettingsIni)
         return;
     TFastIniFile& ini = *SettingsIni;
-    const QRect bounds = geometry();
-    StoredBounds = QRect(ini.ReadInteger(kTableEditorSection, "Left", bounds.left()), ini.ReadInteger(kTableEditorSection, "Top", bounds.top()),
-                         ini.ReadInteger(kTableEditorSection, "Width", bounds.width()),
-                         ini.ReadInteger(kTableEditorSection, "Height", bounds.height()));
+    StoredBounds = ReadStoredBounds(ini, kTableEditorSection, geometry());
     SaveDialogFolder = ini.ReadString(kTableEditorSection, "SaveDialog", "");
     OpenDialogFolder = ini.ReadString(kTableEditorSection, "OpenDialog", "");
     SaveDialog2Folder = ini.ReadString(kTableEditorSection, "SaveDialog2", "");
@@ -1332,7 +1329,7 @@ void TFormBrevanto::LoadSettings()
     if (ini.ValueExists(kGridSection, "ColWidths0")) {
         for (int i = 0; i < kCtabColumnCount; ++i)
             StoredWidths[size_t(i)] =
-                ini.ReadInteger(kGridSection, "ColWidths" + std::to_string(i), StringGrid1->columnWidth(i));
+                ReadStoredWidth(ini, kGridSection, "ColWidths" + std::to_string(i), StringGrid1->columnWidth(i));
         // Applied once the window has its size, after the current handler.
         QMetaObject::invokeMethod(this, &TFormBrevanto::ApplyStoredLayout, Qt::QueuedConnection);
     } else {

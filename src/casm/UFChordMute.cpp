@@ -59,7 +59,7 @@ QListWidget* NewChordList(QWidget* parent, const char* name, int firstType)
 void ReadBytes(const TFastIniFile& ini, const std::string& prefix, uint8_t* bytes, const uint8_t* defaults)
 {
     for (int i = 0; i < 5; ++i)
-        bytes[i] = uint8_t(ini.ReadInteger(kChordMuteSection, prefix + "Byte" + std::to_string(i), defaults[i]));
+        bytes[i] = uint8_t(ini.ReadIntegerIn(kChordMuteSection, prefix + "Byte" + std::to_string(i), 0, 255, defaults[i]));
 }
 
 void WriteBytes(TFastIniFile& ini, const std::string& prefix, const uint8_t* bytes)

@@ -44,8 +44,8 @@ TFormToSFF1::TFormToSFF1(QWidget* owner) : TCasmDialog(owner, "FormToSFF1", fals
     ScaleWhenAsked();
 
     if (SettingsIni) {
-        RadioGroupConv->SetItemIndex(SettingsIni->ReadInteger(kToSff1Section, "Notes", 1));
-        RadioGroupNTT->SetItemIndex(SettingsIni->ReadInteger(kToSff1Section, "Cntt", 0));
+        RadioGroupConv->SetItemIndex(SettingsIni->ReadIntegerIn(kToSff1Section, "Notes", 0, RadioGroupConv->Count() - 1, 1));
+        RadioGroupNTT->SetItemIndex(SettingsIni->ReadIntegerIn(kToSff1Section, "Cntt", 0, RadioGroupNTT->Count() - 1, 0));
         CheckBoxMarker->setChecked(SettingsIni->ReadBool(kToSff1Section, "Marker", true));
     } else {
         RadioGroupConv->SetItemIndex(1);

@@ -65,8 +65,8 @@ TFormToSFF2::TFormToSFF2(QWidget* owner) : TCasmDialog(owner, "FormToSFF2", fals
     ScaleWhenAsked();
 
     if (SettingsIni) {
-        LowestNote = uint8_t(SettingsIni->ReadInteger(kToSff2Section, "LowestNote", 48));
-        HighestNote = uint8_t(SettingsIni->ReadInteger(kToSff2Section, "HighestNote", 127));
+        LowestNote = uint8_t(SettingsIni->ReadIntegerIn(kToSff2Section, "LowestNote", 0, 127, 48));
+        HighestNote = uint8_t(SettingsIni->ReadIntegerIn(kToSff2Section, "HighestNote", 0, 127, 127));
     }
     CheckBoxMarker->setChecked(SettingsIni ? SettingsIni->ReadBool(kToSff2Section, "Marker", true) : true);
     EditLowestMiddleNote->setText(TrimmedNoteText(LowestNote));

@@ -362,7 +362,7 @@ void TFormMidiEditor::LoadSettings()
     ApplyGridFont();
     if (!SettingsIni)
         return;
-    const int width = SettingsIni->ReadInteger(kMidiEditSection, "PanelFind", PanelFind->width());
+    const int width = SettingsIni->ReadIntegerIn(kMidiEditSection, "PanelFind", 40, kStoredExtentLimit, -1);
     if (width >= 40)
         Splitter3->setSizes({width, std::max(1, Splitter3->width() - width)});
     const int kind = SettingsIni->ReadInteger(kMidiEditSection, "FindIndex", 0);

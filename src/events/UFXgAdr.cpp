@@ -70,7 +70,9 @@ TFormXgAdr::TFormXgAdr(QWidget* owner) : QDialog(owner)
 
 void TFormXgAdr::FormCreate()
 {
-    ComboBoxDevice->setCurrentIndex(ReadSetting("Device", 0));
+    // A device beyond the list would leave it without a choice.
+    ComboBoxDevice->setCurrentIndex(
+        SettingsIni ? SettingsIni->ReadIntegerIn(kXgAdrSection, "Device", 0, ComboBoxDevice->count() - 1, 0) : 0);
     EditH->setText(QString::number(ReadSetting("H", 2)));
     EditM->setText(QString::number(ReadSetting("M", 1)));
     EditL->setText(QString::number(ReadSetting("L", 0)));

@@ -2,6 +2,7 @@
 
 #include "services/File.h"
 
+#include <algorithm>
 #include <cctype>
 #include <climits>
 #include <cstdio>
@@ -48,7 +49,12 @@ bool IniNamesEqual(const std::string& a, const std::string& b)
     return true;
 }
 
-int IniTextToInt(const std::string& text)
+namespace {
+
+// The number at the start of the text as the C library reads it, saturated
+// beyond what 32 bits hold on either side, so a caller can tell that it did
+// not fit.
+long long LeadingNumber(const std::string& text)
 {
     size_t i = 0;
     while (i < text.size() && std::isspace(static_cast<unsigned char>(text[i])))
@@ -61,16 +67,42 @@ int IniTextToInt(const std::string& text)
     long long value = 0;
     for (; i < text.size() && std::isdigit(static_cast<unsigned char>(text[i])); ++i) {
         value = value * 10 + (text[i] - '0');
-        if (value > static_cast<long long>(INT_MAX) + 1)
-            value = static_cast<long long>(INT_MAX) + 1;  // saturate like strtol
+        if (value > static_cast<long long>(INT_MAX) + 2)
+            value = static_cast<long long>(INT_MAX) + 2;
     }
     if (negative)
         value = -value;
-    if (value > INT_MAX)
-        value = INT_MAX;
-    if (value < INT_MIN)
-        value = INT_MIN;
-    return static_cast<int>(value);
+    return value;
+}
+
+}  // namespace
+
+int IniTextToInt(const std::string& text)
+{
+    // Saturated like strtol.
+    return static_cast<int>(std::clamp<long long>(LeadingNumber(text), INT_MIN, INT_MAX));
+}
+
+bool IniTextFitsInt(const std::string& text)
+{
+    const long long value = LeadingNumber(text);
+    return value >= INT_MIN && value <= INT_MAX;
+}
+
+int TIniSection::ReadIntegerIn(const std::string& key, int low, int high, int defaultValue) const
+{
+    const TIniParam* param = FindKey(key);
+    if (!param || !IniTextFitsInt(param->Value))
+        return defaultValue;
+    const int value = IniTextToInt(param->Value);
+    return value >= low && value <= high ? value : defaultValue;
+}
+
+int TFastIniFile::ReadIntegerIn(const std::string& section, const std::string& key, int low, int high,
+                                int defaultValue) const
+{
+    const TIniSection* s = FindSection(section);
+    return s ? s->ReadIntegerIn(key, low, high, defaultValue) : defaultValue;
 }
 
 // ---- TIniSection ----------------------------------------------------------
@@ -266,6 +298,7 @@ void TFastIniFile::ReadSections(std::vector<std::string>& names) const
 void TFastIniFile::Load()
 {
     Sections.clear();
+    UnreadLines.clear();
     lastFound_ = size_t(-1);
     Modified = false;
 
@@ -284,6 +317,7 @@ void TFastIniFile::Load()
 
     TIniSection* current = nullptr;
     size_t pos = 0;
+    size_t lineNumber = 0;
     while (pos < text.size()) {
         // Lines of any length are taken whole, so nothing is lost when the
         // store is written back.
@@ -292,6 +326,7 @@ void TFastIniFile::Load()
             end = text.size();
         std::string line = text.substr(pos, end - pos);
         pos = end + 1;
+        ++lineNumber;
 
         while (!line.empty() && (line.back() == '\r' || line.back() == '\n'))
             line.pop_back();
@@ -306,14 +341,16 @@ void TFastIniFile::Load()
             if (close != std::string::npos && close > 1) {
                 Sections.push_back(std::make_unique<TIniSection>(rest.substr(1, close - 1)));
                 current = Sections.back().get();
+            } else {
+                UnreadLines.push_back(lineNumber);
             }
             continue;
         }
-        if (!current)
-            continue;
         size_t equals = rest.find('=');
-        if (equals == std::string::npos || equals == 0)
+        if (!current || equals == std::string::npos || equals == 0) {
+            UnreadLines.push_back(lineNumber);
             continue;
+        }
         // The value is everything after the first "=", blanks included, so
         // a value reads back exactly as it was written; the number readers
         // skip the blanks themselves.

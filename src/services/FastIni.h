@@ -24,6 +24,9 @@ public:
     bool ValueExists(const std::string& key) const { return FindKey(key) != nullptr; }
     std::string ReadString(const std::string& key, const std::string& defaultValue) const;
     int ReadInteger(const std::string& key, int defaultValue) const;
+    // The integer when it lies in low..high; else, and when the key is
+    // missing, the default.
+    int ReadIntegerIn(const std::string& key, int low, int high, int defaultValue) const;
     bool ReadBool(const std::string& key, bool defaultValue) const;
     void WriteString(const std::string& key, const std::string& value);
     void WriteInteger(const std::string& key, int value);
@@ -48,6 +51,10 @@ public:
     std::string ReadString(const std::string& section, const std::string& key,
                            const std::string& defaultValue) const;
     int ReadInteger(const std::string& section, const std::string& key, int defaultValue) const;
+    // A setting with a range: a value outside low..high, like a missing
+    // one, gives the default.
+    int ReadIntegerIn(const std::string& section, const std::string& key, int low, int high,
+                      int defaultValue) const;
     bool ReadBool(const std::string& section, const std::string& key, bool defaultValue) const;
     void WriteString(const std::string& section, const std::string& key, const std::string& value);
     void WriteInteger(const std::string& section, const std::string& key, int value);
@@ -76,6 +83,9 @@ public:
     bool Error = false;  // raised on any file failure, never cleared
     std::string ErrorReason;  // why the last failing read or write failed ("Permission denied")
     std::vector<std::unique_ptr<TIniSection>> Sections;  // file order
+    // Numbers (from 1) of the lines the last load could not take: neither a
+    // section, a key of one, a comment nor blank. A write leaves them out.
+    std::vector<size_t> UnreadLines;
 
 private:
     mutable size_t lastFound_ = size_t(-1);  // index of the section FindSection found last
@@ -85,3 +95,6 @@ private:
 bool IniNamesEqual(const std::string& a, const std::string& b);
 // The C library's decimal conversion: blanks, sign, digits up to the first other character.
 int IniTextToInt(const std::string& text);
+// The number at the start of the text fits in 32 bits (no digits read as 0,
+// which fits).
+bool IniTextFitsInt(const std::string& text);

@@ -31,7 +31,8 @@ MidiDeviceChoice Resolve(const std::vector<std::string>& names, int index, const
 
 MidiDeviceChoice ReadChoice(const TFastIniFile& ini, const std::string& section, const std::string& key)
 {
-    return {ini.ReadInteger(section, key, -1), ini.ReadString(section, key + "Name", "")};
+    // -1 is none; no system lists more ports than a byte counts.
+    return {ini.ReadIntegerIn(section, key, -1, 255, -1), ini.ReadString(section, key + "Name", "")};
 }
 
 void WriteChoice(TFastIniFile& ini, const std::string& section, const std::string& key,

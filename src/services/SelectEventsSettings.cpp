@@ -9,15 +9,15 @@ namespace {
 
 constexpr const char* kSelectEventsSection = "Select";
 
-uint8_t ReadBound(const char* key, int defaultValue)
-{
-    return static_cast<uint8_t>(SettingsIni->ReadInteger(kSelectEventsSection, key, defaultValue) & 0xFF);
-}
-
 int ReadInRange(const char* key, int defaultValue, int low, int high)
 {
-    const int value = SettingsIni->ReadInteger(kSelectEventsSection, key, defaultValue);
-    return value >= low && value <= high ? value : defaultValue;
+    return SettingsIni->ReadIntegerIn(kSelectEventsSection, key, low, high, defaultValue);
+}
+
+// A bound of the data bytes, as the dialog takes it: 0 to 255.
+uint8_t ReadBound(const char* key, int defaultValue)
+{
+    return static_cast<uint8_t>(ReadInRange(key, defaultValue, 0, 255));
 }
 
 }  // namespace

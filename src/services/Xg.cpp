@@ -22,12 +22,19 @@ std::string MissingFileText(const std::string& fileName)
 std::string RefusedLinesText(const std::vector<std::string>& refused)
 {
     constexpr size_t kShown = 20;
-    std::string text = "These lines of the XG definition files are not used: XG addresses and data go from 00 to 7F.";
+    std::string text = "These lines of the XG definition files are not used:";
     for (size_t i = 0; i < refused.size() && i < kShown; ++i)
         text += "\n" + refused[i];
     if (refused.size() > kShown)
         text += "\n... and " + std::to_string(refused.size() - kShown) + " more";
-    return text;
+    return text + "\nA save over such a file asks first and keeps the old file as \".bak\".";
+}
+
+std::string SaveOverUnreadFileQuestion(const std::string& path, const std::string& fault)
+{
+    const std::string backup = FileNamePartOf(BackupPathOf(path));
+    return "\"" + FileNamePartOf(path) + "\" did not read whole:\n" + fault +
+           "\nA save writes only what was read and keeps the old file as \"" + backup + "\".\nSave it?";
 }
 
 std::string UnreadCatalogueText(const std::string& path, const std::vector<std::string>& unread)
@@ -60,7 +67,26 @@ std::string FileNamePart(const std::string& path)
     return TrimControls(slash == std::string::npos ? path : path.substr(slash + 1));
 }
 
+// [EFFECTS] is read up to its first missing key: entries after a gap are
+// not read.
+void RefuseEffectListGap(const TFastIniFile& store, XgRefusedLines& refusals)
+{
+    const TIniSection* effects = store.FindSection(XG::kEffectsSection);
+    if (!effects)
+        return;
+    int n = 0;
+    while (effects->ValueExists(std::to_string(n)))
+        ++n;
+    if (HasNumberedKeyAfter(*effects, n))
+        refusals.Refuse(XG::kEffectsSection, std::to_string(n), "missing; the entries after it are not read");
+}
+
 }  // namespace
+
+std::string FileNamePartOf(const std::string& path)
+{
+    return FileNamePart(path);
+}
 
 XG::XG() = default;
 
@@ -89,7 +115,10 @@ void XG::Load(const XgShowMessage& show)
     std::vector<std::string> refused;
     Effects.LoadFromIni(memoryStore_.get(), &refused);
     XgRefusedLines memoryRefusals{kMemoryFileName, {}};
+    memoryRefusals.RefuseUnreadText(*memoryStore_);
+    RefuseEffectListGap(*memoryStore_, memoryRefusals);
     MemoryItems.LoadFromIni(memoryStore_.get(), &memoryRefusals);
+    memoryFileFault_ = memoryRefusals.Texts.empty() ? std::string() : memoryRefusals.Texts.front();
     refused.insert(refused.end(), memoryRefusals.Texts.begin(), memoryRefusals.Texts.end());
     std::string sysexPath = FindDataFile(SYSEX_MSG_LIST::kFileName);
     std::vector<std::string> unread;
@@ -112,16 +141,28 @@ void XG::Close()
     XgTables.Close();
     MemoryItems.Clear();
     SysExMessages.Clear();
+    memoryFileFault_.clear();
 }
 
 bool XG::SaveMemoryFile()
 {
+    memorySaveDeclined_ = false;
     if (!memoryStore_ || !memoryStore_->Modified)
         return true;
     memoryStore_->FileName = DataFolder + kMemoryFileName;
-    if (!KeepBackupOf(memoryStore_->FileName))
+    // What did not read would be lost by the write: the user decides, and
+    // without anyone to ask the file stays as it is.
+    if (!memoryFileFault_.empty() &&
+        !(AskSaveOverUnreadFile &&
+          AskSaveOverUnreadFile(SaveOverUnreadFileQuestion(memoryStore_->FileName, memoryFileFault_),
+                                LangText(91, "Attention...")))) {
+        memorySaveDeclined_ = true;
         return false;
-    return memoryStore_->UpdateFile();
+    }
+    if (!KeepBackupOf(memoryStore_->FileName) || !memoryStore_->UpdateFile())
+        return false;
+    memoryFileFault_.clear();
+    return true;
 }
 
 int XG::GetEffectFiles(std::vector<std::string>& files) const

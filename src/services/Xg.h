@@ -21,6 +21,8 @@ class TFastIniFile;
 // How the model hands a message to the user: text and title. The windows
 // supply it; without one, messages are dropped.
 using XgShowMessage = std::function<void(const std::string& text, const std::string& title)>;
+// How the model asks the user a question: text and title; true for Yes.
+using XgAskQuestion = std::function<bool(const std::string& text, const std::string& title)>;
 
 class XG {
 public:
@@ -40,9 +42,11 @@ public:
     // effect files and memory items) and "xgsys.ini", each from the data
     // folder or else the program's folder. A missing "xgtables.ini" or
     // "xgmemory.ini" is passed to show; without "xgmemory.ini" nothing more
-    // is read. Definition lines with an address or type byte above 7F are
-    // left out, and passed to show in one message that names each; catalogue
-    // entries that do not read are kept, and named in a message of their own.
+    // is read. Definition lines with an address or type byte above 7F, or
+    // numbers their fields cannot hold, are left out; they and every part
+    // of a definition file that is not read are passed to show in one
+    // message that names each. Catalogue entries that do not read are kept,
+    // and named in a message of their own.
     void Load(const XgShowMessage& show = nullptr);
     // Drops the whole model; nothing is written. Load drops it too.
     void Close();
@@ -56,8 +60,17 @@ public:
     // Writes the memory store to the data folder when it is marked modified:
     // the previous file is kept as "xgmemory.bak" and the new one goes
     // through a temporary file. False when that failed; the store then keeps
-    // its edits and stays marked modified.
+    // its edits and stays marked modified. Over a file that did not read
+    // whole, AskSaveOverUnreadFile asks first; No (or no one to ask) writes
+    // nothing, returns false and sets MemorySaveDeclined.
     bool SaveMemoryFile();
+    bool MemorySaveDeclined() const { return memorySaveDeclined_; }
+    // Why "xgmemory.ini" did not read whole (the first part not used); empty
+    // when it did, and once a save rewrote it.
+    const std::string& MemoryFileFault() const { return memoryFileFault_; }
+    // Asks before a save writes over a definition file that did not read
+    // whole; the windows install it.
+    XgAskQuestion AskSaveOverUnreadFile;
     // Every effect file name of "EFFECTS" up to the first missing key.
     int GetEffectFiles(std::vector<std::string>& files) const;
     // Replaces the list of effect files in the store (not on disk).
@@ -101,14 +114,21 @@ public:
 
 private:
     std::unique_ptr<TFastIniFile> memoryStore_;
+    std::string memoryFileFault_;
+    bool memorySaveDeclined_ = false;
     std::vector<std::vector<XGEFFECT_TYPE*>> keptTypes_;  // one entry per open pass
 };
 
 extern XG XgData;
 
-// The message that names the definition lines left out because a MIDI
-// message cannot carry their bytes (at most the first 20 of them).
+// The message that names the definition lines left out, and the parts of
+// definition files not read (at most the first 20 of them).
 std::string RefusedLinesText(const std::vector<std::string>& refused);
+// The question before a save writes over the definition file at path that
+// did not read whole for the reason fault.
+std::string SaveOverUnreadFileQuestion(const std::string& path, const std::string& fault);
+// The file name of a path, trimmed.
+std::string FileNamePartOf(const std::string& path);
 
 // The message that names the entries of the SysEx catalogue at path that
 // did not read (at most the first 20 of them).

@@ -157,6 +157,15 @@ XGEFFECT_TYPE* XGEFFECT_TYPE_LIST::FindByValue(uint16_t value) const
 
 namespace {
 
+// The store has a section "m" (decimal) with m above n.
+bool HasNumberedSectionAfter(const TFastIniFile& store, int n)
+{
+    for (const auto& section : store.Sections)
+        if (IsDecimalAbove(section->Name, n))
+            return true;
+    return false;
+}
+
 // Where the type at `index` of a file stands once the `dropped` sections
 // (ascending) are left out: -1 when it was one of them.
 int TypeIndexAfterDrops(int index, const std::vector<int>& dropped)
@@ -180,11 +189,16 @@ bool XGEFFECT_TYPE_LIST::LoadFromIni(const TFastIniFile* store, XgRefusedLines* 
         return false;
     for (int n = 0;; ++n) {
         std::string section = std::to_string(n);
-        if (!store->SectionExists(section))
+        if (!store->SectionExists(section)) {
+            if (refused && HasNumberedSectionAfter(*store, n))
+                refused->Refuse(section, "", "missing; the types after it are not read");
             break;
+        }
         XGEFFECT_TYPE* type = Add();
         if (!type->LoadFromIni(store, section, refused)) {
             Remove(type);
+            if (refused)
+                refused->Refuse(section, "", "no VALUE or NAME; it and the types after it are not read");
             break;
         }
         if (!type->HasSendableValue()) {
@@ -216,6 +230,7 @@ void XGEFFECT::Init()
     Types.Clear();
     CommonParams.Clear();
     FilePath.clear();
+    ReadFault.clear();
     CurrentType = nullptr;
     Frame = nullptr;
 }
@@ -230,14 +245,21 @@ bool XGEFFECT::LoadFromFile(const std::string& path, std::vector<std::string>* r
     if (path.empty() || !FileExists(path))
         return false;
     TFastIniFile store(path);
-    std::string address = TrimControls(store.ReadString(kTypeSection, "ADR", ""));
-    if (address.empty())
-        return false;
     XgRefusedLines refusals{path.substr(path.find_last_of("/\\") + 1), {}};
+    // Whatever the outcome, the user learns what of the file is not used,
+    // and a save over it knows.
     const auto passRefusals = [&] {
+        ReadFault = refusals.Texts.empty() ? std::string() : refusals.Texts.front();
         if (refused)
             refused->insert(refused->end(), refusals.Texts.begin(), refusals.Texts.end());
     };
+    refusals.RefuseUnreadText(store);
+    std::string address = TrimControls(store.ReadString(kTypeSection, "ADR", ""));
+    if (address.empty()) {
+        refusals.Refuse(kTypeSection, "ADR", "missing; nothing of the file is used");
+        passRefusals();
+        return false;
+    }
     TYPE_PARAM base;
     base.ParseAddress(address);
     if (const std::string why = base.AddressRefusal(); !why.empty()) {
@@ -249,8 +271,11 @@ bool XGEFFECT::LoadFromFile(const std::string& path, std::vector<std::string>* r
     M = base.M;
     L = base.L;
     std::string name = TrimControls(store.ReadString(kTypeSection, "NAME", ""));
-    if (name.empty())
+    if (name.empty()) {
+        refusals.Refuse(kTypeSection, "NAME", "missing; nothing of the file is used");
+        passRefusals();
         return false;
+    }
     Name = name;
     FilePath = path;
     DefaultType = store.ReadInteger(kTypeSection, "DEF", 0);

@@ -58,7 +58,8 @@ public:
     // Sections "0", "1", ... up to the first missing or bad one; unnumbered
     // parameters of each type are dropped. A type whose value a message
     // cannot carry is left out and named in refused; the sections after it
-    // are read. True whenever a store is given.
+    // are read. A bad section, and a missing one with more numbered
+    // sections after it, are named there too. True whenever a store is given.
     // Types whose value cannot be sent are left out; `dropped` gets their
     // section numbers, so an index into the file's types can follow.
     bool LoadFromIni(const TFastIniFile* store, XgRefusedLines* refused = nullptr,
@@ -84,6 +85,9 @@ public:
     XGEFFECT_TYPE_LIST Types;
     TYPE_PARAM_LIST CommonParams;  // valid for every type
     std::string FilePath;          // the definition file it was read from
+    // Why its file did not read whole (the first line or part not used);
+    // empty when it did, for a new effect, and once a save rewrote the file.
+    std::string ReadFault;
     XGEFFECT_TYPE* CurrentType = nullptr;  // one of Types, or null
     TFrameEffect* Frame = nullptr;         // not owned
 
@@ -92,7 +96,8 @@ public:
     // False when the file is missing (nothing changes) or lacks "ADR" or
     // "NAME", or when its base address has a byte above 7F (the effect then
     // stays without address, name and types). Lines a message cannot carry
-    // are left out and named in refused, when given.
+    // are left out; they, and whatever of the file is not read, are named
+    // in refused, when given, and the first of them in ReadFault.
     bool LoadFromFile(const std::string& path, std::vector<std::string>* refused = nullptr);
     // Writes the definition through a temporary file renamed over path, so
     // a failed write leaves the old file whole; false when it failed.

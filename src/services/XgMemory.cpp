@@ -9,12 +9,12 @@
 
 // ---- XGMEMORY_ITEM ---------------------------------------------------------
 
-bool XGMEMORY_ITEM::Parse(const std::string& line)
+bool XGMEMORY_ITEM::Parse(const std::string& line, std::string* refusal)
 {
     Init();
     // The line is a parameter line in all but its last field, which names
     // the group instead of a knob number.
-    if (!TYPE_PARAM::Parse(line))
+    if (!ParseFields(line, false, refusal))
         return false;
     Number = -1;
     std::string_view text(line);
@@ -105,17 +105,25 @@ void XGMEMORY_ITEM_LIST::LoadFromIni(const TFastIniFile* store, XgRefusedLines* 
         return;
     for (int n = 0;; ++n) {
         std::string key = std::to_string(n);
-        if (!store->ValueExists(kSection, key))
+        if (!store->ValueExists(kSection, key)) {
+            const TIniSection* lines = store->FindSection(kSection);
+            if (refused && lines && HasNumberedKeyAfter(*lines, n))
+                refused->Refuse(kSection, key, "missing; the lines after it are not read");
             return;
+        }
         std::string line = TrimControls(store->ReadString(kSection, key, ""));
         if (line.empty())
             continue;
         XGMEMORY_ITEM* item = Add();
-        if (!item->Parse(line)) {
+        std::string why;
+        if (!item->Parse(line, &why)) {
             Remove(item);
+            if (refused)
+                refused->Refuse(kSection, key, kNotADefinitionLine);
             return;
         }
-        const std::string why = item->AddressRefusal(true);
+        if (why.empty())
+            why = item->Refusal(true);
         if (!why.empty()) {
             if (refused)
                 refused->Refuse(kSection, key, why);

@@ -16,8 +16,9 @@ struct XGMEMORY_ITEM : TYPE_PARAM {
 
     void Init() { *this = XGMEMORY_ITEM(); }
     void Assign(const XGMEMORY_ITEM& other) { *this = other; }
-    // A definition line whose eleventh field is the group; the number stays -1.
-    bool Parse(const std::string& line);
+    // A definition line whose eleventh field is the group; the number stays
+    // -1. A number too large for its field is named in refusal, when given.
+    bool Parse(const std::string& line, std::string* refusal = nullptr);
     std::string ToLine() const;
     // "30 nn 0B": M as "nn" / "pn" for the placeholders.
     std::string AddressText() const;
@@ -45,8 +46,10 @@ public:
 
     // Keys "0", "1", ... of "XGMEMORY" up to the first missing key; empty
     // values are skipped, a bad line ends the list. A line whose address a
-    // message cannot carry (M may be a placeholder) is left out and named in
-    // refused, when given.
+    // message cannot carry (M may be a placeholder), or whose numbers do not
+    // fit their fields, is left out and named in refused, when given; so are
+    // a bad line and a missing key with more numbered keys after it, where
+    // the list ends.
     void LoadFromIni(const TFastIniFile* store, XgRefusedLines* refused = nullptr);
     // Replaces the keys of "XGMEMORY" by the items (marks the store modified).
     void SaveToIni(TFastIniFile* store) const;

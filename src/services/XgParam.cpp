@@ -37,13 +37,60 @@ std::string OneDecimal(int64_t w, int64_t div)
     return text;
 }
 
+// A number field of a definition line; a number that does not fit in its 32
+// bits is named in refusal, the first one only.
+int32_t ReadNumberField(const std::string& text, const char* field, std::string* refusal)
+{
+    if (refusal && refusal->empty() && !IniTextFitsInt(text))
+        *refusal = std::string(field) + " " + text + " does not fit in 32 bits";
+    return IniTextToInt(text);
+}
+
 }  // namespace
 
 // ---- XgRefusedLines --------------------------------------------------------
 
+const char* const kNotADefinitionLine =
+    "not a definition line of eleven fields; it and the lines after it are not read";
+
 void XgRefusedLines::Refuse(const std::string& section, const std::string& key, const std::string& why)
 {
-    Texts.push_back("\"" + FileName + "\" [" + section + "] " + key + ": " + why);
+    Texts.push_back("\"" + FileName + "\" [" + section + "]" + (key.empty() ? "" : " " + key) + ": " + why);
+}
+
+void XgRefusedLines::RefuseFile(const std::string& why)
+{
+    Texts.push_back("\"" + FileName + "\": " + why);
+}
+
+void XgRefusedLines::RefuseUnreadText(const TFastIniFile& store)
+{
+    if (store.Error)
+        RefuseFile("cannot be read whole (" + store.ErrorReason + ")");
+    if (store.UnreadLines.empty())
+        return;
+    std::string why = "line " + std::to_string(store.UnreadLines.front()) +
+                      " is neither a section, a key nor a comment";
+    if (store.UnreadLines.size() > 1)
+        why += ", nor are " + std::to_string(store.UnreadLines.size() - 1) + " more";
+    RefuseFile(why);
+}
+
+bool IsDecimalAbove(const std::string& text, int n)
+{
+    // Nine digits at most: no number of a key or section goes beyond.
+    if (text.empty() || text.size() > 9)
+        return false;
+    for (char c : text)
+        if (c < '0' || c > '9')
+            return false;
+    return std::stoi(text) > n;
+}
+
+bool HasNumberedKeyAfter(const TIniSection& section, int n)
+{
+    return std::any_of(section.Params.begin(), section.Params.end(),
+                       [n](const TIniParam& param) { return IsDecimalAbove(param.Key, n); });
 }
 
 // ---- TYPE_PARAM ------------------------------------------------------------
@@ -177,7 +224,12 @@ std::string TYPE_PARAM::ReadBackText(uint16_t value, bool asNumber) const
     return text;
 }
 
-bool TYPE_PARAM::Parse(const std::string& line)
+bool TYPE_PARAM::Parse(const std::string& line, std::string* refusal)
+{
+    return ParseFields(line, true, refusal);
+}
+
+bool TYPE_PARAM::ParseFields(const std::string& line, bool numbered, std::string* refusal)
 {
     Init();
     if (line.empty())
@@ -198,16 +250,33 @@ bool TYPE_PARAM::Parse(const std::string& line)
             Unit = value;
             ApplyTableUnit();
             break;
-        case 4: Min = IniTextToInt(value); break;
-        case 5: Max = IniTextToInt(value); break;
-        case 6: Def = IniTextToInt(value); break;
-        case 7: Add = IniTextToInt(value); break;
-        case 8: Div = IniTextToInt(value); break;
-        case 9: Mul = IniTextToInt(value); break;
-        case 10: Number = IniTextToInt(value); break;
+        case 4: Min = ReadNumberField(value, "Min", refusal); break;
+        case 5: Max = ReadNumberField(value, "Max", refusal); break;
+        case 6: Def = ReadNumberField(value, "Def", refusal); break;
+        case 7: Add = ReadNumberField(value, "Add", refusal); break;
+        case 8: Div = ReadNumberField(value, "Div", refusal); break;
+        case 9: Mul = ReadNumberField(value, "Mul", refusal); break;
+        case 10: Number = numbered ? ReadNumberField(value, "Number", refusal) : IniTextToInt(value); break;
         }
     }
     return true;
+}
+
+std::string TYPE_PARAM::NumberRefusal() const
+{
+    const std::string range = "0.." + std::to_string(kMaxRawValue);
+    for (const auto& [field, value] : {std::pair{"Min", Min}, std::pair{"Max", Max}, std::pair{"Def", Def}})
+        if (value < 0 || value > kMaxRawValue)
+            return std::string(field) + " " + std::to_string(value) + " is outside " + range;
+    if (Div == 0)
+        return "Div 0 is not a divisor";
+    return {};
+}
+
+std::string TYPE_PARAM::Refusal(bool placeholdersAllowed) const
+{
+    std::string why = AddressRefusal(placeholdersAllowed);
+    return why.empty() ? NumberRefusal() : why;
 }
 
 std::string TYPE_PARAM::ToLine() const
@@ -230,15 +299,19 @@ int TYPE_PARAM::BuildParamChange(int device, uint8_t* buffer) const
     buffer[n++] = H;
     buffer[n++] = M;
     buffer[n++] = L;
-    if (DataBytes() == 2) {
-        uint16_t v = std::min<uint16_t>(Value, 0x3FFF);
+    const uint16_t v = SendableValue();
+    if (DataBytes() == 2)
         buffer[n++] = static_cast<uint8_t>(v >> 7);
-        buffer[n++] = static_cast<uint8_t>(v & 0x7F);
-    } else {
-        buffer[n++] = static_cast<uint8_t>(std::min<uint16_t>(Value, 0x7F));
-    }
+    buffer[n++] = static_cast<uint8_t>(v & 0x7F);
     buffer[n++] = 0xF7;
     return n;
+}
+
+uint16_t TYPE_PARAM::SendableValue() const
+{
+    // Max wins where a range edited by hand is empty.
+    int32_t v = std::min<int32_t>(std::max<int32_t>(Value, Min), Max);
+    return static_cast<uint16_t>(std::clamp<int32_t>(v, 0, DataBytes() == 2 ? kMaxRawValue : 0x7F));
 }
 
 // ---- TYPE_PARAM_LIST -------------------------------------------------------
@@ -334,14 +407,21 @@ void TYPE_PARAM_LIST::LoadFromIni(const TFastIniFile* store, const std::string& 
             return;
         inOrder = inOrder && lines->Params[size_t(n)].Key == key;
         std::string line = TrimControls(inOrder ? lines->Params[size_t(n)].Value : store->ReadString(section, key, ""));
-        if (line.empty())
-            return;
-        TYPE_PARAM* param = Add();
-        if (!param->Parse(line)) {
-            Remove(param);
+        if (line.empty()) {
+            if (refused && HasNumberedKeyAfter(*lines, n))
+                refused->Refuse(section, key, "missing or empty; the lines after it are not read");
             return;
         }
-        const std::string why = param->AddressRefusal();
+        TYPE_PARAM* param = Add();
+        std::string why;
+        if (!param->Parse(line, &why)) {
+            Remove(param);
+            if (refused)
+                refused->Refuse(section, key, kNotADefinitionLine);
+            return;
+        }
+        if (why.empty())
+            why = param->Refusal();
         if (!why.empty()) {
             if (refused)
                 refused->Refuse(section, key, why);

@@ -9,6 +9,7 @@
 #include <vector>
 
 class TFastIniFile;
+class TIniSection;
 
 // An XG address travelling as one value: H | M << 8 | L << 16.
 inline uint32_t PackXgAddress(uint8_t h, uint8_t m, uint8_t l)
@@ -28,15 +29,30 @@ inline bool IsXgDataByte(uint32_t value)
 struct XgRefusedLines {
     std::string FileName;            // the file the lines come from
     std::vector<std::string> Texts;  // one per refused line
-    // Adds ""FILE" [SECTION] KEY: WHY".
+    // Adds ""FILE" [SECTION] KEY: WHY" (no KEY when it is empty).
     void Refuse(const std::string& section, const std::string& key, const std::string& why);
+    // Adds ""FILE": WHY", for what concerns the whole file.
+    void RefuseFile(const std::string& why);
+    // Names a file the store could not read to its end, and the first of
+    // the lines in it that are no INI line.
+    void RefuseUnreadText(const TFastIniFile& store);
 };
+
+// Why a list ends at a line that is not a definition line.
+extern const char* const kNotADefinitionLine;
+
+// The text is a decimal number (digits only) above n.
+bool IsDecimalAbove(const std::string& text, int n);
+// The section holds a key "m" (decimal) with m above n: a list that ends at
+// key n leaves it unread.
+bool HasNumberedKeyAfter(const TIniSection& section, int n);
 
 struct TYPE_PARAM {
     static constexpr uint8_t kNotePlaceholder = 0xFF;  // M "nn": the event's note
     static constexpr uint8_t kPartPlaceholder = 0xFE;  // M "pn": the event's part
     static constexpr uint16_t kNoValue = 0xFFFF;
     static constexpr size_t kMaxParamChange = 10;      // bytes of the longest message
+    static constexpr int32_t kMaxRawValue = 0x3FFF;    // the most two 7-bit data bytes carry
 
     uint8_t H = 0;
     uint8_t M = 0;
@@ -96,17 +112,34 @@ struct TYPE_PARAM {
     std::string NumberText() const { return std::to_string(Number); }
 
     // Reads a definition line of eleven ";"-ended fields; false when the line
-    // is not one (the fields read so far stay set).
-    bool Parse(const std::string& line);
+    // is not one (the fields read so far stay set). A number too large for
+    // its 32-bit field is read as the nearest one that fits, and named in
+    // refusal (the first such), when given.
+    bool Parse(const std::string& line, std::string* refusal = nullptr);
     std::string ToLine() const;
+    // Why the range and the display numbers cannot be used ("Min -5 is
+    // outside 0..16383"): Min, Max and Def are raw values that a parameter
+    // change can carry, and Div is not 0. Empty when they can. (A default
+    // outside Min..Max, as the editors allow, is sent as the nearest value
+    // of the range.)
+    std::string NumberRefusal() const;
+    // Why the line read into this record is left out: its address, then its
+    // numbers. Empty when it is used.
+    std::string Refusal(bool placeholdersAllowed = false) const;
 
     // F0 43 1n 4C H M L data F7 for the current value on device d into buffer
-    // (kMaxParamChange bytes at least); returns 9 or 10. The value is clamped
-    // to what the data bytes can carry (0..127, or 0..16383 for "MSBLSB"), so
-    // no data byte of the message has bit 7 set. A placeholder M is written as
-    // it is, for the caller to replace. 0 (nothing built) when an address
-    // byte is above 7F.
+    // (kMaxParamChange bytes at least); returns 9 or 10. The value sent is
+    // SendableValue. A placeholder M is written as it is, for the caller to
+    // replace. 0 (nothing built) when an address byte is above 7F.
     int BuildParamChange(int device, uint8_t* buffer) const;
+    // The current value brought into Min..Max, then into what the data bytes
+    // can carry (0..127, or 0..16383 for "MSBLSB"), so that no data byte has
+    // bit 7 set and the instrument gets no value the parameter lacks.
+    uint16_t SendableValue() const;
+
+protected:
+    // Parse; the eleventh field is read as the number only when numbered.
+    bool ParseFields(const std::string& line, bool numbered, std::string* refusal);
 };
 
 class TYPE_PARAM_LIST {
@@ -130,8 +163,11 @@ public:
     int CountByAddressAndNumber(uint32_t packed, int number) const;
 
     // Keys "0", "1", ... of the section up to the first empty or bad one. A
-    // line whose address a message cannot carry is left out and named in
-    // refused (when given); the lines after it are read.
+    // line whose address a message cannot carry, or whose numbers do not
+    // fit their fields (Refusal), is left out and named in refused (when
+    // given); the lines after it are read. A bad line, and an empty one
+    // followed by more numbered lines, are named there too: the lines from
+    // there on are not read.
     void LoadFromIni(const TFastIniFile* store, const std::string& section, XgRefusedLines* refused = nullptr);
     // Key n = the definition line of record n; other keys are left alone.
     void SaveToIni(TFastIniFile* store, const std::string& section) const;

@@ -6,6 +6,7 @@
 #include "ui/ScreenFit.h"
 
 #include <QHeaderView>
+#include <QRect>
 #include <QTableView>
 #include <QTreeView>
 #include <QWidget>
@@ -24,16 +25,28 @@ std::string ColumnKey(const std::string& name, int column)
 
 }  // namespace
 
+QRect ReadStoredBounds(const TFastIniFile& ini, const std::string& section, const QRect& defaults)
+{
+    const auto coordinate = [&](const char* key, int defaultValue) {
+        return ini.ReadIntegerIn(section, key, -kStoredCoordinateLimit, kStoredCoordinateLimit, defaultValue);
+    };
+    const auto extent = [&](const char* key, int defaultValue) {
+        return ini.ReadIntegerIn(section, key, 1, kStoredExtentLimit, defaultValue);
+    };
+    return QRect(coordinate("Left", defaults.x()), coordinate("Top", defaults.y()), extent("Width", defaults.width()),
+                 extent("Height", defaults.height()));
+}
+
+int ReadStoredWidth(const TFastIniFile& ini, const std::string& section, const std::string& key, int defaultWidth)
+{
+    return ini.ReadIntegerIn(section, key, 0, kStoredExtentLimit, defaultWidth);
+}
+
 void LoadFormBounds(TFastIniFile& ini, const std::string& section, QWidget& window)
 {
     if (!ini.ValueExists(section, "Left"))
         return;
-    QRect bounds = window.geometry();
-    int left = ini.ReadInteger(section, "Left", bounds.x());
-    int top = ini.ReadInteger(section, "Top", bounds.y());
-    int width = ini.ReadInteger(section, "Width", bounds.width());
-    int height = ini.ReadInteger(section, "Height", bounds.height());
-    window.setGeometry(left, top, width, height);
+    window.setGeometry(ReadStoredBounds(ini, section, window.geometry()));
     // Bounds stored on a larger screen are brought wholly onto this one.
     FitWindowToScreen(window);
 }
@@ -65,7 +78,7 @@ void LoadHeaderColumns(TFastIniFile& ini, const std::string& section, const std:
     if (!ini.SectionExists(section))
         return;
     for (int c = 0; c < header.count(); ++c)
-        header.resizeSection(c, ini.ReadInteger(section, ColumnKey(name, c), header.sectionSize(c)));
+        header.resizeSection(c, ReadStoredWidth(ini, section, ColumnKey(name, c), header.sectionSize(c)));
 }
 
 void SaveHeaderColumns(TFastIniFile& ini, const std::string& section, const std::string& name,
@@ -103,10 +116,12 @@ void LoadFont(QFont& font, QColor& color, const std::string& section, int defaul
     font.setFamily(QString::fromStdString(SettingsIni->ReadString(section, "FontName", "Arial")));
     font.setBold(SettingsIni->ReadBool(section, "FontBold", false));
     font.setItalic(SettingsIni->ReadBool(section, "FontItalic", false));
-    int size = SettingsIni->ReadInteger(section, "FontSize", defaultSize);
+    // A size no font dialog gives (a damaged file) would make the window
+    // unusable: the default size is taken instead.
+    int size = SettingsIni->ReadIntegerIn(section, "FontSize", kMinFontPointSize, kMaxFontPointSize, defaultSize);
     if (size > 0)
         font.setPointSize(size);
-    color = WinToColor(SettingsIni->ReadInteger(section, "FontColor", ColorToWin(color)));
+    color = WinToColor(SettingsIni->ReadIntegerIn(section, "FontColor", 0, kMaxColorNumber, ColorToWin(color)));
 }
 
 void SaveFont(const QFont& font, const QColor& color, const std::string& section)

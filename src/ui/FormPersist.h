@@ -10,7 +10,23 @@ class QHeaderView;
 class QTableView;
 class QTreeView;
 class QWidget;
+class QRect;
 class TFastIniFile;
+
+// What stored window places, sizes, column and panel widths and fonts may
+// be: a value outside its range (a damaged or hand-edited settings file)
+// counts as missing, and its default is taken.
+constexpr int kStoredCoordinateLimit = 32767;  // a window's left and top lie within +-this
+constexpr int kStoredExtentLimit = 32767;      // a size or width lies within 1..this
+constexpr int kMinFontPointSize = 1;           // the font dialog's sizes
+constexpr int kMaxFontPointSize = 512;
+constexpr int kMaxColorNumber = 0xFFFFFF;      // a Windows colour number 0x00BBGGRR
+
+// "Left", "Top", "Width", "Height" of the section, each within its range or
+// else the default's value.
+QRect ReadStoredBounds(const TFastIniFile& ini, const std::string& section, const QRect& defaults);
+// A stored width within 0..kStoredExtentLimit, else the default.
+int ReadStoredWidth(const TFastIniFile& ini, const std::string& section, const std::string& key, int defaultWidth);
 
 // "Left", "Top", "Width", "Height" of the section, applied only when the
 // section holds "Left"; a missing one of the others keeps the current value.

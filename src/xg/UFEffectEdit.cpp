@@ -506,10 +506,20 @@ void TFormEffectEditor::ComboBoxDefaultChange()
 
 bool TFormEffectEditor::WriteEffect(const std::string& path)
 {
-    if (SaveEffectFile(*Effect, path))
-        return true;
-    ShowUnableToSave(this, path);
-    return false;
+    // What of the effect's own file did not read would be lost: the user
+    // decides first.
+    const bool overOwnFile = path == Effect->FilePath;
+    if (overOwnFile && !Effect->ReadFault.empty() &&
+        !WindowSettings().YesNoDialog(this, SaveOverUnreadFileQuestion(path, Effect->ReadFault),
+                                      LangText(91, "Attention...")))
+        return false;
+    if (!SaveEffectFile(*Effect, path)) {
+        ShowUnableToSave(this, path);
+        return false;
+    }
+    if (overOwnFile)
+        Effect->ReadFault.clear();
+    return true;
 }
 
 bool TFormEffectEditor::WriteMemoryFile()
@@ -517,7 +527,8 @@ bool TFormEffectEditor::WriteMemoryFile()
     // A new effect's entry in [EFFECTS] lives in the store until written.
     if (XgData.SaveMemoryFile())
         return true;
-    ShowUnableToSave(this, DataFolder + XG::kMemoryFileName);
+    if (!XgData.MemorySaveDeclined())
+        ShowUnableToSave(this, DataFolder + XG::kMemoryFileName);
     return false;
 }
 
@@ -581,16 +592,33 @@ void TFormEffectEditor::closeEvent(QCloseEvent* event)
             WriteEffect(Effect->FilePath) && WriteMemoryFile())
             Saved = true;
     }
-    // A new effect whose file was never written leaves no entry naming a
-    // missing file in the list a later save of "xgmemory.ini" would write.
-    if (Effect && !Saved && !hasFile)
-        XgData.RemoveEffectFile(Effect->FilePath);
     CloseXgEffectsWindow(*this);
+    // A new effect whose file was never written leaves no entry naming a
+    // missing file in the list a later save of "xgmemory.ini" would write,
+    // and no tab: the model follows the files.
+    if (Effect && !Saved && !hasFile)
+        ForgetUnsavedEffect();
     if (FormEffectEditor == this)
         FormEffectEditor = nullptr;
     QMainWindow::closeEvent(event);
     if (Saved)
         XgHost().PostXgReload(true);
+}
+
+void TFormEffectEditor::ForgetUnsavedEffect()
+{
+    XGEFFECT* effect = Effect;
+    XgData.RemoveEffectFile(effect->FilePath);
+    if (FormViewDefault && FormViewDefault->Effect == effect)
+        CloseDefaultsViewer();
+    if (FormXg)
+        FormXg->ForgetEffect(effect);
+    Effect = nullptr;
+    if (TEffectEditorParts* parts = EffectEditorParts(*this)) {
+        parts->Tree->Effect = nullptr;
+        parts->Params->Effect = nullptr;
+    }
+    XgData.Effects.Delete(XgData.Effects.IndexOf(effect));
 }
 
 void TFormEffectEditor::ReleaseModel()

@@ -197,6 +197,10 @@ private:
     void ClearTypeParamsWhileUpdating();
     XGEFFECT_TYPE* TypeEditedIn(const QWidget& field) const;
     void ShowCountsInStatus();
+    // The edited effect was never written and the user declined to: it
+    // leaves the list of effect files and the model, and every window lets
+    // go of it.
+    void ForgetUnsavedEffect();
     // XgData is about to free the edited effect: the editor lets go of it
     // (its edits are lost) and closes without a question.
     void ReleaseModel();

@@ -105,6 +105,10 @@ int TFormXg::CreateEffectPages()
 {
     for (int i = 0; i < XgData.Effects.Count(); ++i) {
         XGEFFECT* effect = XgData.Effects.Get(i);
+        // A new effect gets its tab once its file is written; one read from
+        // a file without name or address keeps its tab for the user to see.
+        if (!effect->FilePath.empty() && !EffectFileExists(*effect))
+            continue;
         auto* sheet = new QWidget;
         auto* sheetLayout = new QVBoxLayout(sheet);
         sheetLayout->setContentsMargins(0, 0, 0, 0);
@@ -123,7 +127,22 @@ int TFormXg::CreateEffectPages()
         }
         PageControl1->addTab(sheet, QString::fromStdString(effect->Name));
     }
-    return XgData.Effects.Count();
+    return PageControl1->count();
+}
+
+void TFormXg::ForgetEffect(const XGEFFECT* effect)
+{
+    for (int page = PageControl1->count() - 1; page >= 0; --page) {
+        TFrameEffect* frame = FrameAt(page);
+        if (!frame || frame->Effect != effect)
+            continue;
+        if (ReadFrame == frame)
+            StopRead();
+        frame->DetachEffect();
+        QWidget* sheet = PageControl1->widget(page);
+        PageControl1->removeTab(page);
+        sheet->deleteLater();
+    }
 }
 
 TFrameEffect* TFormXg::FrameAt(int page) const
@@ -344,7 +363,8 @@ void TFormXg::mEffManagerClick()
         return;
     // A list that cannot be written must not be replaced by the old file.
     if (!XgData.SaveMemoryFile()) {
-        ShowError(LangText(116, "Unable to save...") + "\n" + DataFolder + XG::kMemoryFileName);
+        if (!XgData.MemorySaveDeclined())
+            ShowError(LangText(116, "Unable to save...") + "\n" + DataFolder + XG::kMemoryFileName);
         return;
     }
     XgHost().PostXgReload(false);

@@ -45,7 +45,11 @@ public:
     QAction* mCreateEffect = nullptr;
     QAction* mExit = nullptr;
 
+    // One tab per effect of the model whose file exists (or that was read
+    // from a file it could not use); the number of tabs.
     int CreateEffectPages();
+    // The effect leaves the model: its tab goes, and no frame points to it.
+    void ForgetEffect(const XGEFFECT* effect);
     void ShowEffectEvent(XGEFFECT* effect, XGEFFECT_TYPE* type);
     void ShowParamEvent(TYPE_PARAM* param, uint16_t value);
 

@@ -162,6 +162,66 @@ TEST_F(AppTest, SettingsReadRules)
     EXPECT_EQ(ini.ReadInteger("Main", "AutoSize", 1), 0) << "a value set before is never overwritten";
 }
 
+// Every number of the settings read outside what its setting takes (a
+// damaged or hand-edited file) gives what a start without it gives.
+TEST_F(AppTest, SettingsOutsideTheirRangesFallBackToTheirDefaults)
+{
+    struct Seen {
+        QRect bounds;
+        int panel2, panel5, font, curColor, openType, saveType, midiOut, midiIn, rowHeight;
+        QColor fontColor;
+        std::array<int, 2> storedColumns;
+        uint32_t brush1, pen1;
+        int casmColor0, chanColor8;
+    };
+    const auto seen = [](const TMain& window) {
+        return Seen{window.geometry(),
+                    window.PanelWidth(0),
+                    window.PanelWidth(3),
+                    window.GridFont.pointSize(),
+                    CurColor,
+                    window.OpenDialogFilterIndex,
+                    window.SaveDialogFilterIndex,
+                    MidiOutDevice,
+                    MidiInDevice,
+                    window.EventGrid->rowHeight(),
+                    window.GridFontColor,
+                    {window.StoredColumnWidths[1], window.StoredColumnWidths[2]},
+                    EventColors[1].Brush,
+                    EventColors[1].Pen,
+                    CasmColors[0],
+                    ChanColors[8]};
+    };
+    Seen defaults{};
+    {
+        auto window = StartMain(PathArgs());
+        defaults = seen(*window);
+        window->close();
+    }
+    ResetMainGlobals();
+    std::filesystem::copy_file(testpaths::fixturesDir() / "damaged" / "Brevanto-out-of-range.ini", IniPath(),
+                               std::filesystem::copy_options::overwrite_existing);
+    auto window = StartMain(PathArgs());
+    const Seen read = seen(*window);
+    EXPECT_EQ(read.font, 9) << "FontSize=100000";
+    EXPECT_EQ(read.rowHeight, defaults.rowHeight);
+    EXPECT_EQ(read.fontColor, defaults.fontColor) << "FontColor=16777216";
+    EXPECT_EQ(read.bounds, defaults.bounds) << "Top=40000, Left=-99999999999, Width=0, Height=100000";
+    EXPECT_EQ(read.panel2, defaults.panel2) << "Panel2=100000";
+    EXPECT_EQ(read.panel5, defaults.panel5) << "Panel5=-7";
+    EXPECT_EQ(read.storedColumns, defaults.storedColumns) << "Col1=100000, Col2=-3";
+    EXPECT_EQ(read.midiOut, defaults.midiOut) << "MidiOut=256";
+    EXPECT_EQ(read.midiIn, defaults.midiIn) << "MidiIn=-2";
+    EXPECT_EQ(read.curColor, defaults.curColor) << "CurColor=-1";
+    EXPECT_EQ(read.openType, defaults.openType) << "OpenDialogFilterIndex=9";
+    EXPECT_EQ(read.saveType, defaults.saveType) << "SaveDialogFilterIndex=0";
+    EXPECT_EQ(read.brush1, defaults.brush1) << "Brush1=16777216";
+    EXPECT_EQ(read.pen1, defaults.pen1) << "Pen1=-5";
+    EXPECT_EQ(read.casmColor0, defaults.casmColor0) << "CasmColors Brush0=99999999999";
+    EXPECT_EQ(read.chanColor8, defaults.chanColor8) << "ChanColors Brush8=16777216";
+    window->close();
+}
+
 TEST_F(AppTest, StoredColumnWidthsAreAppliedAfterTheHandlerThatPostedThem)
 {
     writeText(temp / "Brevanto.ini", "[Main]\r\nAutoSize=0\r\n");

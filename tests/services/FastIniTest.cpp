@@ -2,6 +2,7 @@
 
 #include "TestPaths.h"
 
+#include <climits>
 #include <filesystem>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
@@ -48,6 +49,8 @@ TEST(FastIni, ParsesBlanksCommentsAndBrokenLines)
     EXPECT_EQ(ini.Sections[0]->Params.size(), 4u);
     EXPECT_EQ(ini.ReadString("Other", "Key", "?"), "Value");
     EXPECT_FALSE(ini.ValueExists("Main", "ignored"));
+    // The lines it could not take are known by number.
+    EXPECT_EQ(ini.UnreadLines, (std::vector<size_t>{1, 6, 7, 8}));
 }
 
 TEST(FastIni, FirstMatchWinsAndDuplicatesAreKept)
@@ -77,6 +80,31 @@ TEST(FastIni, NumbersReadLikeTheCLibrary)
     EXPECT_FALSE(ini.ReadBool("S", "Off", true));
     EXPECT_FALSE(ini.ReadBool("S", "Top", true));
     EXPECT_TRUE(ini.ReadBool("Nope", "On", true));
+}
+
+// A setting with a range takes its default when the stored number lies
+// outside it, does not fit 32 bits, or is missing.
+TEST(FastIni, NumbersWithARangeFallBackToTheirDefault)
+{
+    TempDir dir;
+    writeText(dir / "test.ini",
+              "[S]\r\nIn=12\r\nLow=1\r\nHigh=512\r\nBelow=0\r\nAbove=100000\r\nHuge=99999999999\r\n"
+              "Tiny=-99999999999\r\nWord=abc\r\n");
+    TFastIniFile ini(IniPath(dir));
+    const struct {
+        const char* key;
+        int read;
+    } cases[] = {{"In", 12},   {"Low", 1},   {"High", 512}, {"Below", 9}, {"Above", 9},
+                 {"Huge", 9},  {"Tiny", 9},  {"Word", 9},   {"Missing", 9}};
+    for (const auto& c : cases)
+        EXPECT_EQ(ini.ReadIntegerIn("S", c.key, 1, 512, 9), c.read) << c.key;
+    EXPECT_EQ(ini.ReadIntegerIn("Nope", "In", 1, 512, 9), 9);
+    EXPECT_EQ(ini.ReadIntegerIn("S", "Huge", INT_MIN, INT_MAX, 9), 9) << "beyond 32 bits, not saturated";
+    EXPECT_EQ(ini.ReadIntegerIn("S", "Word", -1, 1, 9), 0) << "no digits read as 0, as ReadInteger has it";
+    EXPECT_TRUE(IniTextFitsInt("-2147483648"));
+    EXPECT_FALSE(IniTextFitsInt("-2147483649"));
+    EXPECT_TRUE(IniTextFitsInt("2147483647"));
+    EXPECT_FALSE(IniTextFitsInt("2147483648"));
 }
 
 TEST(FastIni, OneChangedValueChangesOnlyItsLine)

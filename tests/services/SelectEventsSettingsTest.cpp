@@ -56,8 +56,6 @@ TEST(SelectEventsSettings, MissingOrUnusableValuesGiveTheDefaults)
                          "[Select]\r\nEventType=24\r\nSelectChan=0\r\nData1H=300\r\nData2L=-1\r\n");
     OpenSettings("Brevanto.ini");
     LoadSelectEventsFilter();
-    SELECT_EVENTS_FILTER expected;
-    expected.Data1H = 300 & 0xFF;
-    expected.Data2L = 0xFF;
-    EXPECT_EQ(SelectEventsFilter, expected);
+    // A bound beyond 0..255 is not cut to a byte: the default stands.
+    EXPECT_EQ(SelectEventsFilter, SELECT_EVENTS_FILTER{});
 }

@@ -24,12 +24,32 @@ struct XgModelTest : ::testing::Test {
     XgShowMessage show = [this](const std::string& text, const std::string& title) {
         shown.push_back({text, title});
     };
-    void TearDown() override { XgData.Close(); }
+    void TearDown() override
+    {
+        XgData.Close();
+        XgData.AskSaveOverUnreadFile = nullptr;
+    }
 
     void CopyShipped(const testpaths::TempDir& folder, std::initializer_list<const char*> names)
     {
         for (const char* name : names)
             fs::copy_file(testpaths::dataDir() / name, folder / name);
+    }
+    static fs::path Damaged(const char* name) { return testpaths::fixturesDir() / "damaged" / name; }
+    // The lines of the start-up message.
+    std::vector<std::string> ShownLines() const
+    {
+        std::vector<std::string> lines;
+        if (shown.empty())
+            return lines;
+        std::string text = shown[0].text;
+        for (size_t start = 0, end = 0; start <= text.size(); start = end + 1) {
+            end = text.find('\n', start);
+            if (end == std::string::npos)
+                end = text.size();
+            lines.push_back(text.substr(start, end - start));
+        }
+        return lines;
     }
 };
 
@@ -159,14 +179,162 @@ TEST_F(XgModelTest, LinesWithBytesAbove7FAreLeftOutAndReportedOnce)
     ASSERT_EQ(shown.size(), 1u);
     EXPECT_EQ(shown[0].title, "Error");
     EXPECT_EQ(shown[0].text,
-              "These lines of the XG definition files are not used: XG addresses and data go from 00 to 7F.\n"
+              "These lines of the XG definition files are not used:\n"
               "\"fx.ini\" [0] 1: XG address 00 10 99 has a byte above 7F\n"
               "\"xgmemory.ini\" [XGMEMORY] 0: XG address 00 00 80 has a byte above 7F\n"
-              "\"xgmemory.ini\" [XGMEMORY] 3: XG address 08 81 0B has a byte above 7F");
+              "\"xgmemory.ini\" [XGMEMORY] 3: XG address 08 81 0B has a byte above 7F\n"
+              "A save over such a file asks first and keeps the old file as \".bak\".");
     std::vector<std::string> many(25, "line");
     const std::string text = RefusedLinesText(many);
-    EXPECT_EQ(std::count(text.begin(), text.end(), '\n'), 21);
+    EXPECT_EQ(std::count(text.begin(), text.end(), '\n'), 22);
     EXPECT_NE(text.find("\n... and 5 more"), std::string::npos);
+}
+
+// A number that its field cannot hold, or a range without its default,
+// leaves its line out; the message at start names the line and why.
+TEST_F(XgModelTest, LinesWithNumbersOutOfRangeAreLeftOutAndNamed)
+{
+    CopyShipped(folders.program, {"xgtables.ini", "xgmemory.ini"});
+    fs::copy_file(Damaged("xgreverb-hall2-out-of-range.ini"), folders.program / "xgreverb.ini");
+    XgData.Load(show);
+    ASSERT_EQ(shown.size(), 1u);
+    EXPECT_EQ(ShownLines(), (std::vector<std::string>{
+                                "These lines of the XG definition files are not used:",
+                                "\"xgreverb.ini\" [2] 2: Max 99999999999 does not fit in 32 bits",
+                                "\"xgreverb.ini\" [2] 3: Min -5 is outside 0..16383",
+                                "A save over such a file asks first and keeps the old file as \".bak\".",
+                            }));
+    ASSERT_EQ(XgData.Effects.Count(), 1);
+    const XGEFFECT* reverb = XgData.Effects.Get(0);
+    EXPECT_EQ(reverb->ReadFault, "\"xgreverb.ini\" [2] 2: Max 99999999999 does not fit in 32 bits");
+    ASSERT_EQ(reverb->Types.Count(), 3);
+    const XGEFFECT_TYPE* hall2 = reverb->GetType(2);
+    EXPECT_EQ(hall2->Name, "HALL 2");
+    EXPECT_EQ(hall2->Params.Count(), 9);
+    EXPECT_EQ(hall2->Params.FindByAddress(PackXgAddress(0x02, 0x01, 0x04)), nullptr);
+    EXPECT_EQ(hall2->Params.FindByAddress(PackXgAddress(0x02, 0x01, 0x05)), nullptr);
+    // HALL 1 keeps both lines.
+    EXPECT_EQ(reverb->GetType(1)->Params.Count(), 11);
+    EXPECT_TRUE(XgData.MemoryFileFault().empty());
+}
+
+// Definition files that do not read whole are named at start with where the
+// reading stopped; the model keeps what was read, and knows the file is not
+// whole.
+TEST_F(XgModelTest, DefinitionFilesThatDoNotReadWholeAreNamedAtStart)
+{
+    const struct Case {
+        const char* fixture;
+        const char* as;
+        std::vector<std::string> named;  // between the heading and the last line
+    } cases[] = {
+        {"xgreverb-cut-at-7000.ini", "xgreverb.ini",
+         {"\"xgreverb.ini\": line 171 is neither a section, a key nor a comment",
+          "\"xgreverb.ini\" [11]: no VALUE or NAME; it and the types after it are not read"}},
+        {"xgmemory-cut-at-4000.ini", "xgmemory.ini",
+         {"\"xgmemory.ini\" [XGMEMORY] 59: not a definition line of eleven fields; it and the lines after it "
+          "are not read"}},
+        {"effect-2000-random-bytes.ini", "xgreverb.ini",
+         {"\"xgreverb.ini\": line 1 is neither a section, a key nor a comment, nor are 9 more",
+          "\"xgreverb.ini\" [TYPE] ADR: missing; nothing of the file is used"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.fixture);
+        for (const auto& entry : fs::directory_iterator(folders.program.path()))
+            fs::remove(entry.path());
+        CopyShipped(folders.program, {"xgtables.ini", "xgmemory.ini", "xgreverb.ini"});
+        fs::copy_file(Damaged(c.fixture), folders.program / c.as, fs::copy_options::overwrite_existing);
+        shown.clear();
+        XgData.Load(show);
+        ASSERT_EQ(shown.size(), 1u);
+        std::vector<std::string> lines = ShownLines();
+        ASSERT_GE(lines.size(), 2u);
+        EXPECT_EQ(std::vector<std::string>(lines.begin() + 1, lines.end() - 1), c.named);
+        ASSERT_EQ(XgData.Effects.Count(), 1);
+        const XGEFFECT* reverb = XgData.Effects.Get(0);
+        const std::string& fault = std::string(c.as) == "xgmemory.ini" ? XgData.MemoryFileFault() : reverb->ReadFault;
+        EXPECT_EQ(fault, c.named.front());
+    }
+    // What each kept: 11 of 21 types, 59 of 149 items, an effect without name.
+    for (const auto& entry : fs::directory_iterator(folders.program.path()))
+        fs::remove(entry.path());
+    CopyShipped(folders.program, {"xgtables.ini"});
+    fs::copy_file(Damaged("xgreverb-cut-at-7000.ini"), folders.program / "xgreverb.ini");
+    fs::copy_file(Damaged("xgmemory-cut-at-4000.ini"), folders.program / "xgmemory.ini");
+    XgData.Load();
+    ASSERT_EQ(XgData.Effects.Count(), 1);
+    EXPECT_EQ(XgData.Effects.Get(0)->Types.Count(), 11);
+    EXPECT_EQ(XgData.MemoryItems.Count(), 59);
+}
+
+// A list that stops at a gap leaves the numbered entries after it unread:
+// that is named too.
+TEST_F(XgModelTest, EntriesAfterAGapAreNamed)
+{
+    CopyShipped(folders.program, {"xgtables.ini"});
+    writeText(folders.program / "xgmemory.ini",
+              "[EFFECTS]\r\n0=fx.ini\r\n2=other.ini\r\n"
+              "[XGMEMORY]\r\n0=00 00 04;Master Volume;LSB;;0;127;127;0;1;1;SYSTEM;\r\n"
+              "2=08 FE 0B;Volume;LSB;;0;127;100;0;1;1;MULTI PART;\r\n");
+    writeText(folders.program / "fx.ini",
+              "[TYPE]\r\nADR=02 01 00\r\nNAME=FX\r\n[COMMON]\r\n0=02 01 0C;R;LSB;;0;127;64;0;1;1;16;\r\n"
+              "1=\r\n2=02 01 0D;P;LSB;;0;127;64;0;1;1;17;\r\n"
+              "[0]\r\nVALUE=0000\r\nNAME=NO EFFECT\r\n[2]\r\nVALUE=0100\r\nNAME=HALL\r\n");
+    XgData.Load(show);
+    ASSERT_EQ(shown.size(), 1u);
+    const std::vector<std::string> lines = ShownLines();
+    EXPECT_EQ(std::vector<std::string>(lines.begin() + 1, lines.end() - 1),
+              (std::vector<std::string>{
+                  "\"fx.ini\" [COMMON] 1: missing or empty; the lines after it are not read",
+                  "\"fx.ini\" [1]: missing; the types after it are not read",
+                  "\"xgmemory.ini\" [EFFECTS] 1: missing; the entries after it are not read",
+                  "\"xgmemory.ini\" [XGMEMORY] 1: missing; the lines after it are not read",
+              }));
+    ASSERT_EQ(XgData.Effects.Count(), 1);
+    EXPECT_EQ(XgData.Effects.Get(0)->CommonParams.Count(), 1);
+    EXPECT_EQ(XgData.Effects.Get(0)->Types.Count(), 1);
+    EXPECT_EQ(XgData.MemoryItems.Count(), 1);
+}
+
+// Over an "xgmemory.ini" that did not read whole a save asks first: No, or
+// no one to ask, leaves the file byte for byte; Yes keeps it as the ".bak".
+TEST_F(XgModelTest, AMemoryFileThatDidNotReadWholeIsWrittenOverOnlyAfterAYes)
+{
+    CopyShipped(folders.program, {"xgtables.ini"});
+    fs::copy_file(Damaged("xgmemory-cut-at-4000.ini"), folders.data / "xgmemory.ini");
+    const std::string damaged = readText(folders.data / "xgmemory.ini");
+    XgData.Load();
+    ASSERT_TRUE(XgData.AddEffectFile("new.ini"));
+    EXPECT_FALSE(XgData.SaveMemoryFile());
+    EXPECT_TRUE(XgData.MemorySaveDeclined());
+
+    std::vector<std::string> asked;
+    bool answer = false;
+    XgData.AskSaveOverUnreadFile = [&](const std::string& text, const std::string& title) {
+        asked.push_back(title + ": " + text);
+        return answer;
+    };
+    EXPECT_FALSE(XgData.SaveMemoryFile());
+    EXPECT_TRUE(XgData.MemorySaveDeclined());
+    EXPECT_EQ(readText(folders.data / "xgmemory.ini"), damaged);
+    EXPECT_FALSE(fs::exists(folders.data / "xgmemory.bak"));
+    EXPECT_TRUE(XgData.MemoryStore()->Modified);
+    ASSERT_EQ(asked.size(), 1u);
+    EXPECT_EQ(asked[0], "Attention...: \"xgmemory.ini\" did not read whole:\n"
+                        "\"xgmemory.ini\" [XGMEMORY] 59: not a definition line of eleven fields; it and the "
+                        "lines after it are not read\n"
+                        "A save writes only what was read and keeps the old file as \"xgmemory.bak\".\nSave it?");
+
+    answer = true;
+    EXPECT_TRUE(XgData.SaveMemoryFile());
+    EXPECT_FALSE(XgData.MemorySaveDeclined());
+    EXPECT_EQ(readText(folders.data / "xgmemory.bak"), damaged);
+    EXPECT_NE(readText(folders.data / "xgmemory.ini").find("new.ini"), std::string::npos);
+    EXPECT_TRUE(XgData.MemoryFileFault().empty());
+    // The file now holds what was read: the next save asks nothing.
+    XgData.AddEffectFile("newer.ini");
+    EXPECT_TRUE(XgData.SaveMemoryFile());
+    EXPECT_EQ(asked.size(), 2u);
 }
 
 TEST_F(XgModelTest, MemorySavesGoToTheDataFolderWithABackup)

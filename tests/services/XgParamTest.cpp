@@ -134,6 +134,7 @@ TEST(TypeParam, ParamChangeBytes)
     p.H = 0x02;
     p.M = 0x01;
     p.L = 0x42;
+    p.Max = TYPE_PARAM::kMaxRawValue;
     p.DataKind = "MSBLSB";
     p.Value = 300;
     EXPECT_EQ(ParamChange(p, 0), (std::vector<uint8_t>{0xF0, 0x43, 0x10, 0x4C, 0x02, 0x01, 0x42, 0x02, 0x2C, 0xF7}));
@@ -147,6 +148,7 @@ TEST(TypeParam, ParamChangeNeverCarriesADataByteWithBitSeven)
     // A value beyond what the data bytes carry goes out as the largest one,
     // not as a byte that would end the message early or name another value.
     TYPE_PARAM p;
+    p.Max = TYPE_PARAM::kMaxRawValue;
     p.DataKind = "TABLE_ONOFF";
     for (uint16_t value : {uint16_t(128), uint16_t(200), uint16_t(0xFFFF)}) {
         p.Value = value;
@@ -264,4 +266,83 @@ TEST(TypeParamList, InsertMoveAndRemove)
     other.Assign(list);
     EXPECT_EQ(other.Count(), 4);
     EXPECT_NE(other.Get(0), list.Get(0));
+}
+
+namespace {
+
+// Why a definition line is left out: a number too large for its field,
+// then its address, then its range; empty when it is used.
+std::string WhyLeftOut(const std::string& line)
+{
+    TYPE_PARAM p;
+    std::string why;
+    EXPECT_TRUE(p.Parse(line, &why)) << line;
+    return why.empty() ? p.Refusal() : why;
+}
+
+}  // namespace
+
+TEST(TypeParam, NumbersTheirFieldsCannotHoldAreNamed)
+{
+    const struct {
+        const char* numbers;  // fields 5 to 11
+        const char* why;
+    } cases[] = {
+        {"-5;52;300;0;0;1;4;", "Min -5 is outside 0..16383"},
+        {"0;99999999999;28;0;1;1;3;", "Max 99999999999 does not fit in 32 bits"},
+        {"0;16384;0;0;1;1;3;", "Max 16384 is outside 0..16383"},
+        {"0;52;-1;0;1;1;4;", "Def -1 is outside 0..16383"},
+        {"0;52;16384;0;1;1;4;", "Def 16384 is outside 0..16383"},
+        {"0;52;6;0;0;1;4;", "Div 0 is not a divisor"},
+        {"0;52;6;-99999999999;1;1;4;", "Add -99999999999 does not fit in 32 bits"},
+        {"0;52;6;0;1;3000000000;4;", "Mul 3000000000 does not fit in 32 bits"},
+        {"0;52;6;0;1;1;4294967296;", "Number 4294967296 does not fit in 32 bits"},
+        // What the shipped files hold, and the edges of each field.
+        {"0;52;6;0;1;1;4;", ""},
+        {"1;7150;5000;0;10;1;1;", ""},
+        {"0;16383;16383;-2147483648;-10;2147483647;-1;", ""},
+        {"7;7;7;0;1;1;0;", ""},
+        // What the editors may write: a default or a minimum beyond the range.
+        {"0;52;300;0;1;1;4;", ""},
+        {"60;52;55;0;1;1;4;", ""},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(WhyLeftOut(std::string("02 01 05;HPF Cutoff;TABLE_EQ_FREQ;;") + c.numbers), c.why) << c.numbers;
+    // The address is named before the numbers.
+    EXPECT_EQ(WhyLeftOut("02 81 05;P;LSB;;-5;52;6;0;1;1;4;"), "XG address 02 81 05 has a byte above 7F");
+}
+
+// Whatever value a parameter holds (a knob, an event of the style, a value
+// typed in), what goes out is one of its range that the data bytes carry.
+TEST(TypeParam, AParamChangeCarriesAValueOfTheParametersRange)
+{
+    const struct {
+        const char* kind;
+        int min, max;
+        uint16_t value;
+        std::vector<uint8_t> data;
+    } cases[] = {
+        {"TABLE_EQ_FREQ", 0, 52, 127, {0x34}},
+        {"LSB", 10, 127, 3, {0x0A}},
+        {"LSB", 0, 52, TYPE_PARAM::kNoValue, {0x34}},
+        {"LSB", 1, 7150, 3333, {0x7F}},  // beyond one data byte
+        {"LSB", 0, 52, 40, {0x28}},
+        {"MSBLSB", 0, 1000, 5000, {0x07, 0x68}},
+        {"MSBLSB", 200, 16383, 100, {0x01, 0x48}},
+        {"MSBLSB", 0, 16383, 16383, {0x7F, 0x7F}},
+    };
+    for (const auto& c : cases) {
+        TYPE_PARAM p;
+        p.H = 0x02;
+        p.M = 0x01;
+        p.L = 0x05;
+        p.DataKind = c.kind;
+        p.Min = c.min;
+        p.Max = c.max;
+        p.Value = c.value;
+        std::vector<uint8_t> expected = {0xF0, 0x43, 0x10, 0x4C, 0x02, 0x01, 0x05};
+        expected.insert(expected.end(), c.data.begin(), c.data.end());
+        expected.push_back(0xF7);
+        EXPECT_EQ(ParamChange(p, 0), expected) << c.kind << " " << c.min << ".." << c.max << " " << c.value;
+    }
 }

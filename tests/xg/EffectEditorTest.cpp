@@ -780,6 +780,79 @@ TEST_F(EffectEditor, TheCloseAsksOnlyAfterAChangeAndNoKeepsEveryEffectWithAFile)
     }
 }
 
+// The XG effects window shows the effects whose files were written: a new
+// one gets no tab while unsaved, and none after the user declined to save.
+TEST_F(EffectEditor, ANewEffectWhoseSaveWasDeclinedGetsNoTab)
+{
+    const auto tabs = [this] {
+        QStringList names;
+        for (int i = 0; i < xg_->PageControl1->count(); ++i)
+            names << xg_->PageControl1->tabText(i);
+        return names;
+    };
+    OpenXgWindow();
+    settings_.answers = {"z"};
+    xg_->mCreateEffect->trigger();
+    editor_ = FormEffectEditor;
+    ASSERT_FALSE(editor_.isNull());
+    ASSERT_EQ(XgData.Effects.Count(), 2);
+    delete xg_.data();
+    OpenXgWindow();
+    EXPECT_EQ(tabs(), (QStringList{"Reverb"}));
+
+    settings_.yesNo = {false};
+    Close();
+    EXPECT_TRUE(settings_.yesNo.empty()) << "the close asked";
+    EXPECT_TRUE(xg_.isNull());
+    ASSERT_EQ(XgData.Effects.Count(), 1);
+    EXPECT_EQ(XgData.Effects.Get(0), effect_);
+    EXPECT_FALSE(XgData.HasEffectFile("z.ini"));
+    EXPECT_TRUE(host_.reloads.empty());
+    OpenXgWindow();
+    EXPECT_EQ(tabs(), (QStringList{"Reverb"}));
+    EXPECT_EQ(xg_->StatusText(0), "Effects: 1");
+}
+
+// Over its own file that did not read whole, the editor's save asks first:
+// No leaves the file byte for byte, Yes keeps it as the ".bak".
+TEST_F(EffectEditor, SavingOverAFileThatDidNotReadWholeAsksFirst)
+{
+    const fs::path damaged = testpaths::fixturesDir() / "damaged" / "xgreverb-cut-at-7000.ini";
+    fs::copy_file(damaged, data_ / "rev.ini", fs::copy_options::overwrite_existing);
+    const std::string before = Read(data_ / "rev.ini");
+    XgData.Load();
+    effect_ = XgData.Effects.Get(0);
+    ASSERT_NE(effect_, nullptr);
+    ASSERT_EQ(effect_->Types.Count(), 11);
+    Open();
+    TypeInto(editor_->EditEffectName, "Changed");
+    settings_.yesNo = {false};
+    EXPECT_FALSE(editor_->mSaveClick());
+    ASSERT_EQ(settings_.questions.size(), 1u);
+    EXPECT_EQ(settings_.questions[0],
+              "Attention...: \"rev.ini\" did not read whole:\n"
+              "\"rev.ini\": line 171 is neither a section, a key nor a comment\n"
+              "A save writes only what was read and keeps the old file as \"rev.bak\".\nSave it?");
+    EXPECT_TRUE(settings_.errors.empty());
+    EXPECT_EQ(Read(data_ / "rev.ini"), before);
+    EXPECT_FALSE(fs::exists(data_ / "rev.bak"));
+    EXPECT_TRUE(editor_->Modified);
+
+    settings_.yesNo = {true};
+    EXPECT_TRUE(editor_->mSaveClick());
+    EXPECT_EQ(Read(data_ / "rev.bak"), before);
+    XGEFFECT written;
+    ASSERT_TRUE(written.LoadFromFile((data_ / "rev.ini").string()));
+    EXPECT_EQ(written.Name, "Changed");
+    EXPECT_EQ(written.Types.Count(), 11);
+    EXPECT_TRUE(written.ReadFault.empty());
+    // The file now reads whole: a further save asks nothing.
+    EXPECT_TRUE(editor_->mSaveClick());
+    EXPECT_EQ(settings_.questions.size(), 2u);
+    settings_.yesNo = {};
+    Close();
+}
+
 TEST_F(EffectEditor, NewEffectNamesThatLeaveTheDataFolderOrExistAreRefused)
 {
     OpenXgWindow();

@@ -26,6 +26,8 @@
 #include <QTreeWidget>
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 namespace {
 
 using Bytes = std::vector<uint8_t>;
@@ -420,6 +422,40 @@ TEST_F(XgWindowRead, ATypeTheEffectLacksLeavesNoneSelected)
     EXPECT_EQ(frame_->TypeIndex(), -1);
     EXPECT_FALSE(form_->Reader.Reading());
     EXPECT_TRUE(settings_.errors.empty());
+}
+
+// A value the parameter's range lacks, as an event of the style may carry
+// it, goes to the instrument and into the MIDI data as the nearest value
+// of the range.
+TEST_F(XgWindowRead, AValueOutsideTheRangeGoesOutAsTheNearestOneInIt)
+{
+    TYPE_PARAM* time = reverb_->GetTypeParam(1, 0);  // 02 01 02, 0..127
+    time->Min = 10;
+    time->Max = 52;
+    TYPE_PARAM* diffusion = reverb_->GetTypeParam(1, 1);  // 02 01 03, two data bytes
+    diffusion->Max = 1000;
+    form_->ShowEffectEvent(reverb_, reverb_->GetType(1));
+    form_->ShowParamEvent(time, 127);
+    form_->ShowParamEvent(diffusion, 5000);
+    reverb_->CommonParams.Get(0)->Value = 3;  // "Return" 0..127: sent as it is
+    frame_->pmWriteParamstoPSRClick();
+    const std::vector<Bytes> all = fake_->Sent();
+    ASSERT_GE(all.size(), 3u);
+    EXPECT_EQ(std::vector<Bytes>(all.end() - 3, all.end()), (std::vector<Bytes>{{0xF0, 0x43, 0x10, 0x4C, 0x02, 0x01, 0x02, 0x34, 0xF7},
+                                        {0xF0, 0x43, 0x10, 0x4C, 0x02, 0x01, 0x03, 0x07, 0x68, 0xF7},
+                                        {0xF0, 0x43, 0x10, 0x4C, 0x02, 0x01, 0x0C, 0x03, 0xF7}}));
+
+    time->Value = 2;
+    SetModifierQuery([] { return Qt::ControlModifier; });
+    QTest::mouseClick(form_->ButtonInsertMidi, Qt::LeftButton);
+    std::vector<Bytes> inserted;
+    for (int i = 0; i < owner_.List.Count(); ++i)
+        inserted.push_back(BodyOf(*owner_.List.Get(i)));
+    std::sort(inserted.begin(), inserted.end());
+    EXPECT_EQ(inserted, (std::vector<Bytes>{{0x43, 0x10, 0x4C, 0x02, 0x01, 0x00, 0x01, 0x00, 0xF7},
+                                            {0x43, 0x10, 0x4C, 0x02, 0x01, 0x02, 0x0A, 0xF7},
+                                            {0x43, 0x10, 0x4C, 0x02, 0x01, 0x03, 0x07, 0x68, 0xF7},
+                                            {0x43, 0x10, 0x4C, 0x02, 0x01, 0x0C, 0x03, 0xF7}}));
 }
 
 TEST_F(XgWindowRead, AFailingOutputIsReportedAndNothingIsRead)
