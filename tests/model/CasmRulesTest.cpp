@@ -137,6 +137,26 @@ TEST(CasmRulesTest, BothReadersTakeAndRefuseTheSameCasms)
         // The table reader ends a group at its length; the frames reader
         // reads on until the chunks add up, here to the end of the data.
         {"a group shorter than its chunks", overrun, false, false},
+        // The CASM ends where its length says: both readers take the groups
+        // within it, read nothing after it, and refuse a CASM whose groups
+        // go on after it.
+        {"16 zero bytes after the chunk (casm-length-then-more-bytes.csm)", Fixture("casm-length-then-more-bytes.csm"),
+         true},
+        {"a length ending inside the last group (casm-length-inside-last-group.csm)",
+         Fixture("casm-length-inside-last-group.csm"), false},
+        {"a length covering the first group only (casm-length-covers-first-group.csm)",
+         Fixture("casm-length-covers-first-group.csm"), false},
+        {"an OTSc chunk after the chunk, as in a style",
+         Cat({Chunk("CASM", GroupOf("Main A", Ctabs(27, {8}))), Chunk("OTSc", Chunk("MTrk", {0x00, 0xFF, 0x2F, 0x00}))}),
+         true},
+        {"a TrMt after the chunk", Cat({Chunk("CASM", GroupOf("Main A", Ctabs(27, {8}))), Chunk("TrMt", {1})}), false},
+        {"a group of the chunk running past its length",
+         [] {
+             Bytes casm = Chunk("CASM", Cat({GroupOf("Main A", Ctabs(27, {8})), GroupOf("Main B", Ctabs(27, {8}))}));
+             casm[7] = uint8_t(casm[7] - 1);
+             return casm;
+         }(),
+         false},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(TableRead(c.casm) == CtabLoadResult::Ok, c.taken) << c.name;
@@ -461,6 +481,66 @@ TEST(CasmRulesTest, EveryWriterWritesOnlyWhatBothReadersTake)
                 << writer.name << " on " << style.filename().string();
         }
     }
+}
+
+// A CASM length that disagrees with the data: both readers take the same
+// groups, or both refuse it with the same message, and what is taken is
+// saved whole.
+TEST(CasmRulesTest, ACasmLengthThatDisagreesWithTheDataGivesBothReadersOneAnswer)
+{
+    testpaths::TempDir temp;
+    struct Case {
+        const char* fixture;
+        int groups;           // taken by both; 0: refused
+        std::string message;  // the refusal of both readers
+    } cases[] = {
+        {"casm-length-then-more-bytes.csm", 3, ""},
+        {"casm-length-inside-last-group.csm", 0, "Unable to read from file..."},
+        {"casm-length-covers-first-group.csm", 0, "Wrong data...Position in CASM: 2E3h"},
+    };
+    for (const Case& c : cases) {
+        const std::string path = (testpaths::fixturesDir() / c.fixture).string();
+        std::vector<std::string> shown;
+        CasmLoadMessages messages{nullptr, [&shown](const std::string& text, const std::string& title) {
+                                      shown.push_back(text + " | " + title);
+                                  }};
+        CtabLoadMessages tableMessages{messages, nullptr};
+        CtabLoadData rows;
+        const bool tableTook = LoadCasmFile(path, {}, rows, &tableMessages);
+        const bool framesTook = LoadCasm(path, &messages);
+        EXPECT_EQ(tableTook, c.groups > 0) << c.fixture;
+        EXPECT_EQ(framesTook, c.groups > 0) << c.fixture;
+        if (c.groups == 0) {
+            EXPECT_EQ(shown, std::vector<std::string>(2, c.message + " | " + path)) << c.fixture;
+            continue;
+        }
+        EXPECT_TRUE(shown.empty()) << c.fixture;
+        ASSERT_EQ(CasmList.Count(), c.groups) << c.fixture;
+        // The table editor has a row for every name and channel of every group.
+        size_t names = 0, expectedRows = 0;
+        for (int g = 0; g < CasmList.Count(); ++g) {
+            const std::string sdec = CasmList.Get(g)->SdecText();
+            const size_t groupNames = size_t(std::count(sdec.begin(), sdec.end(), ',')) + 1;
+            names += groupNames;
+            expectedRows += groupNames * size_t(CasmList.Get(g)->CtabList.Count());
+        }
+        EXPECT_EQ(rows.Sections.size(), names) << c.fixture;
+        EXPECT_EQ(rows.Rows.size(), expectedRows) << c.fixture;
+        // Each editor's save writes every group back.
+        const Bytes file = testpaths::readFile(path);
+        const std::string saved = (temp / "saved.csm").string();
+        ASSERT_EQ(TableEditorSave(file, saved), Outcome::Written) << c.fixture;
+        CtabLoadData again;
+        ASSERT_TRUE(LoadCasmFile(saved, {}, again)) << c.fixture;
+        EXPECT_EQ(again.Rows.size(), expectedRows) << c.fixture;
+        ASSERT_TRUE(CasmList.Write(saved)) << c.fixture;
+        CSEG_LIST written;
+        const Bytes savedBytes = testpaths::readFile(saved);
+        ASSERT_EQ(ReadCasm(savedBytes.data(), savedBytes.size(), written).Result, CasmLoadResult::Ok) << c.fixture;
+        EXPECT_EQ(written.Count(), c.groups) << c.fixture;
+    }
+    CasmList.Clear();
+    CasmLength = 0;
 }
 
 }  // namespace
