@@ -125,6 +125,8 @@ std::string CasmFaultText(const CasmCheck& check)
                "; a source channel is 1 to 16.";
     case CasmFault::NoSdecText: return "the section group names no section.";
     case CasmFault::NoChannelTable: return "the section group holds no channel tables.";
+    case CasmFault::NothingToConvert:
+        return "the section group holds no SFF" + value + " channel tables to convert.";
     case CasmFault::GroupAfterCasm: return "a section group follows the end that the CASM length gives.";
     case CasmFault::PastCasmEnd:
         return "a section group runs " + value + " bytes past the end that the CASM length gives.";

@@ -43,6 +43,7 @@ enum class CasmFault {
     BadCnttSource,   // a "Cntt" entry of a source channel above 15
     NoSdecText,      // a group whose "Sdec" text is empty: it names no section
     NoChannelTable,  // a group without channel tables (neither Ctab nor Ctb2)
+    NothingToConvert, // a group without channel tables of the layout converted from (Value: 1 or 2, SFF1 or SFF2)
     GroupAfterCasm,  // a "CSEG" or "TrMt" right after the "CASM" chunk's end
     PastCasmEnd,     // a chunk of the CASM running past the "CASM" chunk's end (Value: the bytes past it)
 };

@@ -300,14 +300,15 @@ TEST(CasmRulesTest, TheCasmWriterRefusesACasmWithoutAGroup)
 // ---- every writer of a CASM against both readers --------------------------
 
 // What a writer did with a CASM: nothing, because the readers refuse the
-// CASM and no window holds it; nothing, because what it would write breaks
-// a rule; or a file.
-enum class Outcome { NotRead, Refused, Written };
+// CASM and no window holds it; nothing, because its command is off for
+// such a CASM; nothing, because what it would write breaks a rule; or a file.
+enum class Outcome { NotRead, Off, Refused, Written };
 
 const char* OutcomeName(Outcome outcome)
 {
     switch (outcome) {
     case Outcome::NotRead: return "not read";
+    case Outcome::Off: return "off";
     case Outcome::Refused: return "refused";
     case Outcome::Written: return "written";
     }
@@ -353,26 +354,38 @@ void DeleteEveryChannelOfTheLastGroup(CSEG_LIST& list)
 }
 
 // The conversion commands of the main window: the CASM read by the frames
-// reader; SFF2 > SFF1 first checks what it would make, and both write the
-// converted list over the working file.
-Outcome ConvertToSff1(const Bytes& casm, const std::string& path)
+// reader, and edited in the frames editor without a save; each command is
+// on when the CASM holds records of the layout it converts from. It checks
+// what it would make, converts, and writes the converted list over the
+// working file only when the list keeps the rules.
+CasmWriter ConvertToSff1(std::function<void(CSEG_LIST&)> edit)
 {
-    CSEG_LIST list;
-    if (ReadCasm(casm.data(), casm.size(), list).Result != CasmLoadResult::Ok)
-        return Outcome::NotRead;
-    if (list.CheckSFF1(1).Fault != CasmFault::None)
-        return Outcome::Refused;
-    list.ToSFF1(1, true);  // "Extended (cntt sections)"
-    return WriteFileBytesReplacing(path, list.ToBytes()) ? Outcome::Written : Outcome::Refused;
+    return [edit](const Bytes& casm, const std::string& path) {
+        CSEG_LIST list;
+        if (ReadCasm(casm.data(), casm.size(), list).Result != CasmLoadResult::Ok)
+            return Outcome::NotRead;
+        if (list.CountCtb2() == 0)
+            return Outcome::Off;
+        edit(list);
+        if (list.CheckSFF1(1).Fault != CasmFault::None || !list.ToSFF1(1, true))  // "Extended (cntt sections)"
+            return Outcome::Refused;
+        return list.Write(path) ? Outcome::Written : Outcome::Refused;
+    };
 }
 
-Outcome ConvertToSff2(const Bytes& casm, const std::string& path)
+CasmWriter ConvertToSff2(std::function<void(CSEG_LIST&)> edit)
 {
-    CSEG_LIST list;
-    if (ReadCasm(casm.data(), casm.size(), list).Result != CasmLoadResult::Ok)
-        return Outcome::NotRead;
-    list.ToSFF2(48, 127);
-    return WriteFileBytesReplacing(path, list.ToBytes()) ? Outcome::Written : Outcome::Refused;
+    return [edit](const Bytes& casm, const std::string& path) {
+        CSEG_LIST list;
+        if (ReadCasm(casm.data(), casm.size(), list).Result != CasmLoadResult::Ok)
+            return Outcome::NotRead;
+        if (list.CountCtab() == 0)
+            return Outcome::Off;
+        edit(list);
+        if (list.CheckSFF2().Fault != CasmFault::None || !list.ToSFF2(48, 127))
+            return Outcome::Refused;
+        return list.Write(path) ? Outcome::Written : Outcome::Refused;
+    };
 }
 
 // The table editor: its own reader's rows, each with its section and its
@@ -409,6 +422,7 @@ TEST(CasmRulesTest, EveryWriterWritesOnlyWhatBothReadersTake)
     const CasmWriter framesSave = FramesEditorSave([](CSEG_LIST&) {});
     const CasmWriter framesAddCntt = FramesEditorSave(AddCnttData);
     const CasmWriter framesNoChannels = FramesEditorSave(DeleteEveryChannelOfTheLastGroup);
+    const auto noEdit = [](CSEG_LIST&) {};
     const struct Writer {
         const char* name;
         CasmWriter write;
@@ -416,9 +430,13 @@ TEST(CasmRulesTest, EveryWriterWritesOnlyWhatBothReadersTake)
         {"frames editor: Save", framesSave},
         {"frames editor: Add Cntt data, Save", framesAddCntt},
         {"frames editor: delete every channel of a group, Save", framesNoChannels},
-        {"Convert SFF2 > SFF1, Extended (cntt sections)", ConvertToSff1},
-        {"Convert SFF1 > SFF2", ConvertToSff2},
+        {"Convert SFF2 > SFF1, Extended (cntt sections)", ConvertToSff1(noEdit)},
+        {"Convert SFF1 > SFF2", ConvertToSff2(noEdit)},
         {"table editor: Save", TableEditorSave},
+        {"frames editor: delete every channel of a group, Convert SFF2 > SFF1",
+         ConvertToSff1(DeleteEveryChannelOfTheLastGroup)},
+        {"frames editor: delete every channel of a group, Convert SFF1 > SFF2",
+         ConvertToSff2(DeleteEveryChannelOfTheLastGroup)},
     };
     struct Case {
         const Writer& writer;
@@ -442,6 +460,11 @@ TEST(CasmRulesTest, EveryWriterWritesOnlyWhatBothReadersTake)
         {writers[5], "probe-cntt-ch16.csm", cnttSource17, Outcome::NotRead},
         {writers[5], "probe-empty-sdec.csm", emptySdec, Outcome::NotRead},
         {writers[5], "repro-sff1-src17.sty", sff1Source17, Outcome::NotRead},
+        {writers[3], "SFF1", sff1, Outcome::Off},
+        {writers[4], "SFF2", sff2, Outcome::Off},
+        {writers[6], "SFF2", sff2, Outcome::Refused},
+        {writers[7], "SFF1", sff1, Outcome::Refused},
+        {writers[7], "repro-convert-emptied-group.sty", StyleCasm("repro-convert-emptied-group.sty"), Outcome::Refused},
     };
 
     testpaths::TempDir temp;
@@ -468,14 +491,15 @@ TEST(CasmRulesTest, EveryWriterWritesOnlyWhatBothReadersTake)
     for (const Case& c : cases)
         EXPECT_EQ(OutcomeName(run(c.writer, c.input, c.casm)), std::string(OutcomeName(c.outcome)))
             << c.writer.name << " on " << c.input;
-    // Real styles hold nothing a reader refuses: every writer but the one
-    // that empties a group writes them (the table editor reads no SFF2).
+    // Real styles hold nothing a reader refuses: every writer but those
+    // that empty a group writes them (the table editor reads no SFF2, and a
+    // conversion is off for a CASM of the layout it makes).
     for (const auto& style : testpaths::styleFiles()) {
         Bytes casm, rest;
         if (!SplitStyle(testpaths::readFile(style), casm, rest))
             continue;
         for (const Writer& writer : writers) {
-            if (&writer == &writers[2])
+            if (&writer == &writers[2] || &writer == &writers[6] || &writer == &writers[7])
                 continue;
             EXPECT_NE(run(writer, style.filename().string(), casm), Outcome::Refused)
                 << writer.name << " on " << style.filename().string();
