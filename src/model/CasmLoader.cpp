@@ -56,8 +56,7 @@ public:
             }
             if (IsChunkId(id, "TrMt")) {
                 uint32_t skip;
-                if (!in_.ReadLongBE(skip) || CheckWithinCasm(in_.Position() + uint64_t(skip), casmLength_).Fault !=
-                                                 CasmFault::None || !SkipStream(in_, skip))
+                if (!in_.ReadLongBE(skip) || !WithinCasm(skip) || !SkipStream(in_, skip))
                     return Fail(CasmLoadResult::WrongData);
                 status_.End = in_.Position();
                 continue;
@@ -82,7 +81,7 @@ private:
         CSEG* group = list_.Add();
         // A group that runs past the chunk's end: the chunk's data ends
         // early, for the table editor's reader as here.
-        if (CheckWithinCasm(in_.Position() + uint64_t(length), casmLength_).Fault != CasmFault::None)
+        if (!WithinCasm(length))
             return CasmLoadResult::ReadError;
         char id[4];
         if (!ReadStreamId(in_, id))
@@ -144,6 +143,13 @@ private:
         if (group->CtabList.IsEmpty() && group->Ctb2List.IsEmpty())
             return CasmLoadResult::WrongData;
         return CasmLoadResult::Ok;
+    }
+
+    // The chunk whose length was just read ends within the CASM's length
+    // (CheckWithinCasm).
+    bool WithinCasm(uint32_t length) const
+    {
+        return CheckWithinCasm(in_.Position() + uint64_t(length), casmLength_).Fault == CasmFault::None;
     }
 
     CasmLoadStatus Fail(CasmLoadResult result)
