@@ -36,6 +36,7 @@ class QTimer;
 class TEventGridDelegate;
 class TEventGridModel;
 class TMemStream;
+class CSEG_LIST;
 class XGEFFECT;
 class TStyleFileBuilder;
 
@@ -266,10 +267,13 @@ public:
     // The first marker "from" becomes "to", in the grid, the Markers list
     // and the section status.
     void RenameFirstMarker(const char* from, const char* to);
-    // After ToSFF1/ToSFF2: reports a failed conversion; when the CASM holds
-    // records of the target layout, writes "#casm.csm", renames the marker
-    // and loads the file again.
-    void FinishConversion(bool converted, bool renameMarker, const char* from, const char* to);
+    // Runs convert (ToSFF1/ToSFF2) on a copy of CasmList. A conversion that
+    // fails, or whose result breaks a rule of the CASM readers, is reported
+    // and changes nothing: neither "#casm.csm", CasmList nor a window. Else
+    // the result is written to "#casm.csm", the marker renamed and the file
+    // loaded again.
+    void FinishConversion(const std::function<bool(CSEG_LIST&)>& convert, bool renameMarker, const char* from,
+                          const char* to);
 
     // --- The CASM windows and the external MIDI edit (UMainCasm.cpp).
     // " CASM" (table editor) and " CASM 2" (frames editor): with

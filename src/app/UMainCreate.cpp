@@ -17,9 +17,15 @@
 #include "ui/DialogService.h"
 
 #include <QLabel>
+#include <cctype>
 #include <QListWidget>
 
 namespace {
+
+std::string ConversionFailedText(const char* from, const char* to)
+{
+    return std::string("Error while ") + from + " > " + to + " converting...";
+}
 
 // "Unable create a temporary file..." with the file and why.
 std::string WriteFailedText(const std::string& path, const std::string& reason)
@@ -38,11 +44,24 @@ std::string SdecTooLongText(size_t length)
 }
 
 // "Error while SFF2 > SFF1 converting..." with the section group that the
-// conversion would leave in a form the CASM readers refuse, and the rule.
-std::string ConversionFaultText(const char* from, const char* to, const CSEG& group, const CasmCheck& check)
+// conversion cannot take or would leave in a form the CASM readers refuse,
+// and the rule.
+std::string ConversionFaultText(const char* from, const char* to, const CSEG_LIST& list, int group,
+                                const CasmCheck& check)
 {
-    return std::string("Error while ") + from + " > " + to + " converting...\n" +
-           SectionFaultText(group.SdecText(), check) + "\nNothing was converted.";
+    std::string fault = list.Get(group) ? SectionFaultText(list.Get(group)->SdecText(), check) : CasmFaultText(check);
+    if (!list.Get(group) && !fault.empty())
+        fault[0] = char(std::toupper(static_cast<unsigned char>(fault[0])));
+    return ConversionFailedText(from, to) + "\n" + fault + "\nNothing was converted.";
+}
+
+// The list as it would be written, read back into a list of its own: the
+// conversion works on it, so that the loaded CASM, and every window that
+// shows its records, changes only when the result is taken.
+bool CopyOfCasm(const CSEG_LIST& list, CSEG_LIST& copy)
+{
+    const std::vector<uint8_t> bytes = list.ToBytes();
+    return ReadCasm(bytes.data(), bytes.size(), copy).Result == CasmLoadResult::Ok;
 }
 
 }  // namespace
@@ -145,19 +164,33 @@ void TMain::RenameFirstMarker(const char* from, const char* to)
     ShowSectionStatus();
 }
 
-void TMain::FinishConversion(bool converted, bool renameMarker, const char* from, const char* to)
+void TMain::FinishConversion(const std::function<bool(CSEG_LIST&)>& convert, bool renameMarker, const char* from,
+                             const char* to)
 {
-    if (!converted)
-        ShowErrorMessage(this, std::string("Error while ") + from + " > " + to + " converting...", "Error");
-    const bool reached = std::string(to) == "SFF1" ? CasmList.CountCtab() > 0 : CasmList.CountCtb2() > 0;
-    if (!reached)
+    CSEG_LIST converted;
+    int group = -1;
+    CasmCheck check = CasmList.Check(&group);
+    if (check.Fault != CasmFault::None) {
+        ShowErrorMessage(this, ConversionFaultText(from, to, CasmList, group, check), "Error");
         return;
+    }
+    if (!CopyOfCasm(CasmList, converted) || !convert(converted)) {
+        ShowErrorMessage(this, ConversionFailedText(from, to) + "\nNothing was converted.", "Error");
+        return;
+    }
+    // Nothing reaches "#casm.csm" that a CASM reader would refuse.
+    check = converted.Check(&group);
+    if (check.Fault != CasmFault::None) {
+        ShowErrorMessage(this, ConversionFaultText(from, to, converted, group, check), "Error");
+        return;
+    }
     std::string reason;
-    const bool written = WriteFileBytesReplacing(CasmWorkFilePath(), CasmList.ToBytes(), &reason);
-    if (!written)
+    if (!WriteFileBytesReplacing(CasmWorkFilePath(), converted.ToBytes(), &reason)) {
         ShowErrorMessage(this, WriteFailedText(CasmWorkFilePath(), reason), "Error");
+        return;
+    }
     // The marker follows the CASM only when the converted CASM is the style's.
-    if (written && renameMarker)
+    if (renameMarker)
         RenameFirstMarker(from, to);
     EnableCasmCommands(false);
     if (LoadCasm(CasmWorkFilePath()))
@@ -193,10 +226,11 @@ void TMain::mSFF2toSFF1Click()
     int group = -1;
     const CasmCheck check = CasmList.CheckSFF1(range, &group);
     if (check.Fault != CasmFault::None) {
-        ShowErrorMessage(this, ConversionFaultText("SFF2", "SFF1", *CasmList.Get(group), check), "Error");
+        ShowErrorMessage(this, ConversionFaultText("SFF2", "SFF1", CasmList, group, check), "Error");
         return;
     }
-    FinishConversion(CasmList.ToSFF1(range, extended), renameMarker, "SFF2", "SFF1");
+    FinishConversion([range, extended](CSEG_LIST& list) { return list.ToSFF1(range, extended); }, renameMarker,
+                     "SFF2", "SFF1");
 }
 
 void TMain::mSFF1toSFF2Click()
@@ -218,5 +252,14 @@ void TMain::mSFF1toSFF2Click()
         highest = dialog.HighestNote;
         renameMarker = dialog.ReplaceMarker();
     }
-    FinishConversion(CasmList.ToSFF2(lowest, highest), renameMarker, "SFF1", "SFF2");
+    // A group without Ctab records would stop the conversion: named here,
+    // before anything changes.
+    int group = -1;
+    const CasmCheck check = CasmList.CheckSFF2(&group);
+    if (check.Fault != CasmFault::None) {
+        ShowErrorMessage(this, ConversionFaultText("SFF1", "SFF2", CasmList, group, check), "Error");
+        return;
+    }
+    FinishConversion([lowest, highest](CSEG_LIST& list) { return list.ToSFF2(lowest, highest); }, renameMarker,
+                     "SFF1", "SFF2");
 }

@@ -5,6 +5,8 @@
 #include "ui/ChosenFile.h"
 #include "casm/UFBrevanto.h"
 #include "casm/UFCasmOrder.h"
+#include "model/CasmLoader.h"
+#include "model/CasmStruct.h"
 #include "model/ChunkIO.h"
 #include "model/SaveList.h"
 #include "services/File.h"
@@ -171,6 +173,22 @@ bool TFormBrevanto::ReplaceWorkingFile(const std::string& chosen)
         WindowSettings().ShowErrorMessage(this, LangText(103, "Unable to open the file...") + "\n" + chosen,
                                           LangText(366, "Error"));
         return false;
+    }
+    // The working file is the chunk alone, as the readers took it. A chunk
+    // cut short, loaded on "Yes" to the length question, goes in as its
+    // whole groups under a length that counts just them, as an open keeps
+    // one: as it was read, the program's other CASM reader would refuse it.
+    CSEG_LIST check;
+    const CasmLoadStatus read = ReadCasm(bytes.data(), bytes.size(), check);
+    if (read.Result == CasmLoadResult::Ok && bytes.size() > CasmChunkEnd(read.ChunkLength))
+        bytes.resize(size_t(CasmChunkEnd(read.ChunkLength)));
+    if (read.Result != CasmLoadResult::Ok) {
+        const CasmLoadStatus status = ReadCasm(bytes.data(), bytes.size(), check, CasmReadMode::WholeGroups);
+        bytes = CasmOfWholeGroups(bytes.data(), bytes.size(), status);
+        if (bytes.empty()) {
+            WindowSettings().ShowErrorMessage(this, LangText(92, "Unable to read from file..."), chosen);
+            return false;
+        }
     }
     if (!WriteFileBytesReplacing(path_, bytes)) {
         WindowSettings().ShowErrorMessage(this, LangText(100, "Unable to create the file") + "\n" + path_,

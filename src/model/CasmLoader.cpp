@@ -38,8 +38,14 @@ public:
             return Fail(CasmLoadResult::WrongData);
         status_.ChunkLength = length;
         status_.End = in_.Position();
-        // The chunk's length does not bound the reading: groups are read to
-        // the end of the data.
+        // The chunk ends where its length says (CheckCasmEnd): a group
+        // after it is told at its first byte, and nothing else after it is
+        // read.
+        if (CheckCasmEnd(in_.Data(), in_.Size(), length).Fault != CasmFault::None)
+            return FailAt(CasmLoadResult::WrongData, size_t(CasmChunkEnd(length)));
+        if (in_.Size() > CasmChunkEnd(length))
+            in_.SetSize(size_t(CasmChunkEnd(length)));
+        casmLength_ = length;
         for (;;) {
             if (!ReadStreamId(in_, id)) {
                 if (list_.Count() > 0 && (mode_ == CasmReadMode::WholeGroups || in_.Position() >= size_t(length) + 8))
@@ -50,7 +56,7 @@ public:
             }
             if (IsChunkId(id, "TrMt")) {
                 uint32_t skip;
-                if (!in_.ReadLongBE(skip) || !SkipStream(in_, skip))
+                if (!in_.ReadLongBE(skip) || !WithinCasm(skip) || !SkipStream(in_, skip))
                     return Fail(CasmLoadResult::WrongData);
                 status_.End = in_.Position();
                 continue;
@@ -73,6 +79,10 @@ private:
         if (length == 0)
             return CasmLoadResult::WrongData;
         CSEG* group = list_.Add();
+        // A group that runs past the chunk's end: the chunk's data ends
+        // early, for the table editor's reader as here.
+        if (!WithinCasm(length))
+            return CasmLoadResult::ReadError;
         char id[4];
         if (!ReadStreamId(in_, id))
             return CasmLoadResult::ReadError;
@@ -135,14 +145,27 @@ private:
         return CasmLoadResult::Ok;
     }
 
+    // The chunk whose length was just read ends within the CASM's length
+    // (CheckWithinCasm).
+    bool WithinCasm(uint32_t length) const
+    {
+        return CheckWithinCasm(in_.Position() + uint64_t(length), casmLength_).Fault == CasmFault::None;
+    }
+
     CasmLoadStatus Fail(CasmLoadResult result)
     {
+        return FailAt(result, in_.Position() > 0 ? in_.Position() - 1 : 0);
+    }
+
+    CasmLoadStatus FailAt(CasmLoadResult result, size_t position)
+    {
         status_.Result = result;
-        status_.Position = in_.Position() > 0 ? in_.Position() - 1 : 0;
+        status_.Position = position;
         return status_;
     }
 
     TMemStream in_;
+    uint32_t casmLength_ = 0;
     CSEG_LIST& list_;
     CasmReadMode mode_;
     CasmLoadStatus status_;

@@ -22,7 +22,8 @@ enum class CasmLoadResult {
 
 struct CasmLoadStatus {
     CasmLoadResult Result = CasmLoadResult::Ok;
-    // For WrongData: the offset of the last byte read.
+    // For WrongData: the offset of the last byte read; for a group after
+    // the chunk's end, the offset of its first byte.
     size_t Position = 0;
     // The "CASM" length as read (0 when it was not read).
     uint32_t ChunkLength = 0;
@@ -49,9 +50,10 @@ struct CasmLoadMessages {
 };
 
 // Reads one "CASM" chunk from bytes into list (cleared first). Groups are
-// read to the end of the data; how data that ends before the chunk's
-// declared length is taken is the mode's. What was read before a failure
-// stays in the list.
+// read within the chunk's length, and nothing after it, except that a group
+// right after it is wrong data, reported at its first byte (CheckCasmEnd);
+// how data that ends before the chunk's declared length is taken is the
+// mode's. What was read before a failure stays in the list.
 CasmLoadStatus ReadCasm(const uint8_t* data, size_t size, CSEG_LIST& list,
                         CasmReadMode mode = CasmReadMode::Strict);
 

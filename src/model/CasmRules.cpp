@@ -1,6 +1,7 @@
 #include "model/CasmRules.h"
 
 #include <algorithm>
+#include <cstring>
 
 #include "model/CtabRows.h"
 
@@ -73,6 +74,30 @@ CasmCheck CheckSdecLength(size_t length)
     return {};
 }
 
+uint64_t CasmChunkEnd(uint32_t casmLength)
+{
+    return uint64_t(casmLength) + kCasmHeaderSize;
+}
+
+CasmCheck CheckCasmEnd(const uint8_t* data, size_t size, uint32_t casmLength)
+{
+    const uint64_t end = CasmChunkEnd(casmLength);
+    if (size < end + kChunkIdSize)
+        return {};
+    const uint8_t* next = data + end;
+    if (std::memcmp(next, "CSEG", kChunkIdSize) == 0 || std::memcmp(next, "TrMt", kChunkIdSize) == 0)
+        return {CasmFault::GroupAfterCasm, 0};
+    return {};
+}
+
+CasmCheck CheckWithinCasm(uint64_t chunkEnd, uint32_t casmLength)
+{
+    const uint64_t end = CasmChunkEnd(casmLength);
+    if (chunkEnd > end)
+        return {CasmFault::PastCasmEnd, int(std::min<uint64_t>(chunkEnd - end, INT32_MAX))};
+    return {};
+}
+
 std::string CasmFaultText(const CasmCheck& check)
 {
     const std::string value = std::to_string(check.Value);
@@ -100,6 +125,11 @@ std::string CasmFaultText(const CasmCheck& check)
                "; a source channel is 1 to 16.";
     case CasmFault::NoSdecText: return "the section group names no section.";
     case CasmFault::NoChannelTable: return "the section group holds no channel tables.";
+    case CasmFault::NothingToConvert:
+        return "the section group holds no SFF" + value + " channel tables to convert.";
+    case CasmFault::GroupAfterCasm: return "a section group follows the end that the CASM length gives.";
+    case CasmFault::PastCasmEnd:
+        return "a section group runs " + value + " bytes past the end that the CASM length gives.";
     }
     return {};
 }

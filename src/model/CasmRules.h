@@ -19,6 +19,9 @@ constexpr char kSdecSeparator = ',';
 // Source channels are 0 to 15 (shown as 1 to 16): a Ctab record and a
 // "Cntt" entry name one in their first byte.
 constexpr int kSourceChannelCount = 16;
+// A chunk's id, and the "CASM" chunk's id and length before its groups.
+constexpr size_t kChunkIdSize = 4;
+constexpr size_t kCasmHeaderSize = 8;
 
 bool IsCtabLength(int length);
 bool IsSourceChannel(int channel);
@@ -40,6 +43,9 @@ enum class CasmFault {
     BadCnttSource,   // a "Cntt" entry of a source channel above 15
     NoSdecText,      // a group whose "Sdec" text is empty: it names no section
     NoChannelTable,  // a group without channel tables (neither Ctab nor Ctb2)
+    NothingToConvert, // a group without channel tables of the layout converted from (Value: 1 or 2, SFF1 or SFF2)
+    GroupAfterCasm,  // a "CSEG" or "TrMt" right after the "CASM" chunk's end
+    PastCasmEnd,     // a chunk of the CASM running past the "CASM" chunk's end (Value: the bytes past it)
 };
 
 struct CasmCheck {
@@ -63,6 +69,25 @@ CasmCheck CheckCtabGroup(const std::vector<CtabRecordHead>& records);
 CasmCheck CheckCntt(uint8_t channel);
 // The length of a group's "Sdec" text: 1 to 255 bytes.
 CasmCheck CheckSdecLength(size_t length);
+
+// Where a CASM ends: at the end its "CASM" length gives, in a ".csm" file as
+// in a style, where the add-on chunks follow. Both readers take the section
+// groups within that length and read nothing after it, so they take the
+// same groups or refuse the same CASM.
+// A group that runs past that end is data that ends early (CheckWithinCasm).
+// Data after the end that goes on with a chunk of a CASM's own body (a
+// "CSEG" or a "TrMt") tells a length that holds fewer of the CASM's groups
+// than the data: it is refused (CheckCasmEnd), or a save of what was read
+// would write fewer groups than the file held. Any other data there is not
+// the CASM's and is not read.
+// data, size: the bytes given to the reader, from the chunk's "CASM" on;
+// casmLength: the chunk's length field.
+CasmCheck CheckCasmEnd(const uint8_t* data, size_t size, uint32_t casmLength);
+// A top-level chunk of the CASM (a section group, a "TrMt") whose bytes end
+// at chunkEnd, counted from the "CASM", lies within the chunk's length.
+CasmCheck CheckWithinCasm(uint64_t chunkEnd, uint32_t casmLength);
+// The offset just after the "CASM" chunk whose length field is casmLength.
+uint64_t CasmChunkEnd(uint32_t casmLength);
 
 // The rule as the user reads it, e.g. "17 channel tables; a section holds at
 // most 16.".

@@ -4,6 +4,7 @@
 #include "model/OwnedItems.h"
 
 #include <algorithm>
+#include <functional>
 #include <utility>
 #include <cstring>
 
@@ -533,26 +534,63 @@ CasmCheck CSEG_LIST::Check(int* index) const
     return {};
 }
 
-CasmCheck CSEG_LIST::CheckSFF1(int range, int* index) const
+namespace {
+
+// A group a conversion cannot take: one without channel tables at all, or
+// one without tables of the layout converted from (sff: 1 or 2).
+CasmCheck CheckConvertible(const CSEG& group, bool hasSource, int sff)
+{
+    if (!group.HasChannelTables())
+        return {CasmFault::NoChannelTable, 0};
+    if (!hasSource)
+        return {CasmFault::NothingToConvert, sff};
+    return {};
+}
+
+// The first group for which check answers a fault, and that fault.
+CasmCheck FirstFault(const std::vector<std::unique_ptr<CSEG>>& groups, int* index,
+                     const std::function<CasmCheck(const CSEG&)>& check)
 {
     if (index)
         *index = -1;
-    for (int i = 0; i < Count(); ++i) {
-        const CSEG& group = *groups_[size_t(i)];
-        // ToSFF1 stops at the first group without Ctb2 records; that group
-        // and those after it stay as they are.
-        if (!group.HasCtb2())
-            break;
-        Ctab_LIST converted;
-        Ctab_LIST::FromCtb2List(converted, group.Ctb2List, range);
-        const CasmCheck check = CheckCtabGroup(RecordHeads(converted));
-        if (check.Fault != CasmFault::None) {
+    if (groups.empty())
+        return {CasmFault::NoGroup, 0};
+    for (size_t i = 0; i < groups.size(); ++i) {
+        const CasmCheck fault = check(*groups[i]);
+        if (fault.Fault != CasmFault::None) {
             if (index)
-                *index = i;
-            return check;
+                *index = int(i);
+            return fault;
         }
     }
     return {};
+}
+
+}  // namespace
+
+CasmCheck CSEG_LIST::CheckSFF1(int range, int* index) const
+{
+    return FirstFault(groups_, index, [range](const CSEG& group) {
+        CasmCheck check = CheckConvertible(group, group.HasCtb2(), 2);
+        if (check.Fault != CasmFault::None)
+            return check;
+        Ctab_LIST converted;
+        Ctab_LIST::FromCtb2List(converted, group.Ctb2List, range);
+        check = CheckCtabGroup(RecordHeads(converted));
+        if (check.Fault != CasmFault::None)
+            return check;
+        return CheckSdecLength(group.SdecText().size());
+    });
+}
+
+CasmCheck CSEG_LIST::CheckSFF2(int* index) const
+{
+    return FirstFault(groups_, index, [](const CSEG& group) {
+        const CasmCheck check = CheckConvertible(group, !group.CtabList.IsEmpty(), 1);
+        if (check.Fault != CasmFault::None)
+            return check;
+        return CheckSdecLength(group.SdecText().size());
+    });
 }
 
 bool CSEG_LIST::Write(const std::string& fileName) const
@@ -575,19 +613,25 @@ void CSEG_LIST::SaveParts()
 
 bool CSEG_LIST::ToSFF1(int range, bool withCntt)
 {
+    // All groups or none: a list converted in part is of neither layout.
+    const bool convertible = std::all_of(groups_.begin(), groups_.end(), [](const auto& g) { return g->HasCtb2(); });
+    if (!convertible)
+        return false;
     Released.Notify();
     for (auto& group : groups_)
-        if (!group->ToSFF1(range, withCntt))
-            return false;
+        group->ToSFF1(range, withCntt);
     return true;
 }
 
 bool CSEG_LIST::ToSFF2(uint8_t midLow, uint8_t midHigh)
 {
+    const bool convertible =
+        std::all_of(groups_.begin(), groups_.end(), [](const auto& g) { return !g->CtabList.IsEmpty(); });
+    if (!convertible)
+        return false;
     Released.Notify();
     for (auto& group : groups_)
-        if (!group->ToSFF2(midLow, midHigh))
-            return false;
+        group->ToSFF2(midLow, midHigh);
     return true;
 }
 

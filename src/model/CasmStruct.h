@@ -447,7 +447,11 @@ public:
     // The same for the list ToSFF1(range, ...) would make of it, worked out
     // without changing the list: the Ctab records of one group come one per
     // Ctb2 record, so a group the readers refuse can come of an SFF2 one.
+    // A group the conversion cannot take (no channel tables, or none of
+    // SFF2) is named too, as is a list without groups.
     CasmCheck CheckSFF1(int range, int* index = nullptr) const;
+    // The same for ToSFF2: every group must hold Ctab records.
+    CasmCheck CheckSFF2(int* index = nullptr) const;
     // The "CASM" chunk as a file (".csm", "#casm.csm"), written through a
     // temporary file; false when the list breaks a rule (Check), nothing is
     // then written, or when any write failed (the old file stays).
@@ -455,7 +459,8 @@ public:
 
     void ClearModified();
     void SaveParts();
-    // Every group in order; the first that fails ends the walk with false.
+    // Every group, or none when any group holds no records of the layout
+    // converted from: false then, and the list is as it was.
     bool ToSFF1(int range, bool withCntt);
     bool ToSFF2(uint8_t midLow, uint8_t midHigh);
 

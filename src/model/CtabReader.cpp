@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <optional>
 
 #include "model/CasmRules.h"
 #include "model/ChunkIO.h"
@@ -51,7 +52,7 @@ public:
             data_.Rows.clear();
             data_.Sections.clear();
             status_.Result = result;
-            status_.Position = pos_ > 0 ? pos_ - 1 : 0;
+            status_.Position = failPosition_ ? *failPosition_ : pos_ > 0 ? pos_ - 1 : 0;
         }
         return status_;
     }
@@ -108,13 +109,20 @@ private:
         casmLeft_ = uint32_t(length[0]) << 24 | uint32_t(length[1]) << 16 | uint32_t(length[2]) << 8 | length[3];
         if (casmLeft_ == 0)
             return CtabLoadResult::WrongData;
+        casmLength_ = casmLeft_;
+        // The CASM ends where its length says, as for the other reader
+        // (CheckCasmEnd): a group after it is told at its first byte.
+        if (CheckCasmEnd(bytes_, size_, casmLength_).Fault != CasmFault::None) {
+            failPosition_ = size_t(CasmChunkEnd(casmLength_));
+            return CtabLoadResult::WrongData;
+        }
         while (casmLeft_ != 0) {
             groupLeft_ = 0;
             if (!ReadId(id))
                 return AskLength();
             if (IsChunkId(id, "TrMt")) {
                 uint32_t skip;
-                if (!ReadLength(skip) || !Skip(skip))
+                if (!ReadLength(skip) || !WithinCasm(skip) || !Skip(skip))
                     return CtabLoadResult::WrongData;
                 continue;
             }
@@ -146,6 +154,10 @@ private:
             return CtabLoadResult::ReadError;
         if (length == 0)
             return CtabLoadResult::WrongData;
+        // Past the chunk's end the counted reads would fail somewhere inside
+        // the group: told here, as the other reader tells it.
+        if (!WithinCasm(length))
+            return CtabLoadResult::ReadError;
         groupLeft_ = length;
         GroupBuffer group;
         CtabLoadResult result = ReadSdec(group);
@@ -159,6 +171,13 @@ private:
             return CtabLoadResult::WrongData;
         MakeRows(group);
         return result;
+    }
+
+    // The chunk whose length was just read ends within the CASM's length
+    // (CheckWithinCasm).
+    bool WithinCasm(uint32_t length) const
+    {
+        return CheckWithinCasm(pos_ + uint64_t(length), casmLength_).Fault == CasmFault::None;
     }
 
     // A chunk of the group that ends beyond the group's length: the other
@@ -260,8 +279,11 @@ private:
     const uint8_t* bytes_;
     size_t size_;
     size_t pos_ = 0;
+    uint32_t casmLength_ = 0;
     uint32_t casmLeft_ = 0;
     uint32_t groupLeft_ = 0;
+    // Where a failure is reported when it is not at the last byte read.
+    std::optional<size_t> failPosition_;
     int groups_ = 0;
     const std::array<int, kStylePartCount>& colors_;
     CtabLoadData& data_;

@@ -40,11 +40,22 @@ std::string NameText(const CTAB& row)
     return std::string(name, strnlen(name, kCtabNameLength));
 }
 
-// The first 8 characters, padded with blanks.
+// The first 8 characters, padded with blanks. An empty text is the name of
+// eight zero bytes, found in real styles: the text of a name ends at its
+// first zero byte, so that name is written as an empty value, and read back
+// as it was.
 void StoreName(CTAB& row, const std::string& text)
 {
+    if (text.empty()) {
+        std::fill_n(row.Bytes + ctName, kCtabNameLength, uint8_t(0));
+        return;
+    }
     row.SetName(text.substr(0, kCtabNameLength));
 }
+
+// What a reader of INI values gives for a key the section does not hold: no
+// value can be it, since every value is one line.
+const char* const kKeyMissing = "\n";
 
 std::string Decimal(uint8_t value)
 {
@@ -207,7 +218,11 @@ bool ReadClipboardKeys(CTAB& row, const CtabReadString& readString)
     read.Bytes[ctLength] = uint8_t(length);
     read.SetSection(section);
     read.Bytes[ctSrc] = uint8_t(number("Track", 0));
-    StoreName(read, readString("Name", ""));
+    // Without the key, the name is blanks, as it always was.
+    const std::string name = readString("Name", kKeyMissing);
+    read.SetName("");
+    if (name != kKeyMissing)
+        StoreName(read, name);
     for (const ByteKey& key : kClipboardTail)
         read.Bytes[key.Byte] = uint8_t(number(key.Key, key.Default));
     for (int byte = 26; byte <= 34; ++byte)

@@ -75,6 +75,8 @@ CtabKeyValues ClipboardKeys(const CTAB& row);
 // false when "CasmLen" is no record length 27..35 or "Section" is no name a
 // row takes (empty, 32 characters or longer, holding a "," or a control
 // character). A file written before the Cntt keys reads without a Cntt.
+// An empty "Name" is the channel name of eight zero bytes, as ClipboardKeys
+// writes it (".ctab" files likewise); without the key the name is blanks.
 // readString gives the raw value or the default.
 bool ReadClipboardKeys(CTAB& row, const CtabReadString& readString);
 

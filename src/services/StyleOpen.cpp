@@ -405,6 +405,22 @@ CASM_FILE_RESULT TakeCasmFile(const std::string& path, const CasmLoadMessages* m
     std::vector<uint8_t> bytes;
     if (!ReadWholeFile(path, bytes) || bytes.size() < 4 || std::memcmp(bytes.data(), "CASM", 4) != 0)
         return result;
+    // Read before it replaces the working file: a CASM that the readers
+    // refuse would be saved into the style, and it would open no more.
+    CSEG_LIST scratch;
+    const CasmLoadStatus status = ReadCasm(bytes.data(), bytes.size(), scratch);
+    if (status.Result != CasmLoadResult::Ok) {
+        if (messages && messages->Show) {
+            std::string message, title;
+            CasmLoadErrorText(status, path, messages->Text, message, title);
+            messages->Show(message, title);
+        }
+        return result;
+    }
+    // The working file is the chunk alone: what follows it in the file is
+    // not the CASM's, and a style saved from it would hold it.
+    if (bytes.size() > CasmChunkEnd(status.ChunkLength))
+        bytes.resize(size_t(CasmChunkEnd(status.ChunkLength)));
     if (!WriteFileReplacing(CasmWorkFilePath(), bytes, &result.Reason)) {
         result.WriteFailed = true;
         return result;

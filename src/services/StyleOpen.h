@@ -137,9 +137,10 @@ struct CASM_COMMANDS {
 // enables what CasmList holds records for; a false call disables all.
 void ApplyCasmCommands(CASM_COMMANDS& commands, bool on);
 
-// Taking a single ".csm" file as the style's CASM.
+// Taking a single ".csm" file as the style's CASM. A file the CASM reader
+// refuses is not taken: its reason goes to messages, and nothing changes.
 struct CASM_FILE_RESULT {
-    bool Taken = false;       // false: not a CASM file; nothing changed
+    bool Taken = false;       // false: not a CASM file, or one the reader refuses; nothing changed
     bool CasmLoaded = false;  // LoadCasm succeeded
     std::string Status;       // status panel 3 when not empty
     bool WriteFailed = false; // "#casm.csm" could not be written: the loaded CASM stays

@@ -7,7 +7,10 @@
 #include "app/UMain.h"
 #include "casm/UFCrCasm.h"
 #include "casm/UFToSFF1.h"
+#include "casm/UFBrevanto2.h"
+#include "casm/UFSelectChan.h"
 #include "casm/UFToSFF2.h"
+#include "casm/UFrCseg.h"
 #include "ui/RadioGroup.h"
 #include "model/AddData.h"
 #include "model/CasmLoader.h"
@@ -266,6 +269,75 @@ TEST_F(MainCreateCasmTest, AConversionToASourceChannelAbove16IsNamedAndChangesNo
     EXPECT_EQ(CasmList.ToBytes(), before);
     EXPECT_EQ(CasmList.CountCtb2(), 1);
     EXPECT_TRUE(dialogs.answers.empty());
+}
+
+// The frames editor of the advanced mode, beside the main window, with
+// every channel of one group deleted and not saved: a conversion names that
+// group and changes nothing, neither the working file (which a save copies
+// into the style), the loaded CASM, the frames nor the marker. Both ways.
+TEST_F(MainCreateCasmTest, AConversionOfAGroupLeftWithoutChannelsIsNamedAndChangesNothing)
+{
+    BrevantoAdvanced = true;
+    const Bytes sff2Casm =
+        Chunk("CASM", Cat({Group("Main A", {Chunk("Ctb2", Record(47, 0))}),
+                           Group("Fill In AA,Intro A", {Chunk("Ctb2", Record(47, 9))})}));
+    const struct {
+        const char* name;
+        Bytes style;
+        int group;
+        QAction* TMain::*command;
+        std::string message;
+    } cases[] = {
+        {"SFF1 > SFF2", testpaths::readFile(testpaths::fixturesDir() / "repro-convert-emptied-group.sty"), 2,
+         &TMain::mSFF1toSFF2,
+         "Error while SFF1 > SFF2 converting...\n"
+         "Section \"Intro B,Intro C,Ending B,Ending C\": the section group holds no channel tables.\n"
+         "Nothing was converted."},
+        {"SFF2 > SFF1", Cat({SectionsMidi("SFF2"), sff2Casm}), 1, &TMain::mSFF2toSFF1,
+         "Error while SFF2 > SFF1 converting...\n"
+         "Section \"Fill In AA,Intro A\": the section group holds no channel tables.\nNothing was converted."},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Open(c.style, "repro.sty");
+        const Bytes working = WorkFile();
+        const std::string marker = MarkerText(0);
+        window->Casm2Button->click();
+        ASSERT_NE(FormBrevanto2, nullptr);
+        // Delete channel ..., every channel the group has.
+        TFrameCseg& frame = *FormBrevanto2->Frames.Get(c.group);
+        while (!frame.Group()->CtabList.IsEmpty() || frame.Group()->HasCtb2()) {
+            dialogs.Then([](QDialog& d) {
+                dynamic_cast<TFormSelChannel&>(d).ListBoxChan->setCurrentRow(0);
+                return int(mrOk);
+            });
+            frame.pmDelChanClick();
+        }
+        const Bytes edited = CasmList.ToBytes();
+        std::vector<const TFrameCseg*> frames;
+        for (int i = 0; i < FormBrevanto2->Frames.Count(); ++i)
+            frames.push_back(FormBrevanto2->Frames.Get(i));
+        const QString status = window->StatusPanels[3]->text();
+
+        AnswerConversion(true);
+        messages.clear();
+        ExpectMessage();
+        (window.get()->*c.command)->trigger();
+        ASSERT_EQ(messages.size(), 1u);
+        EXPECT_EQ(messages[0].Text, c.message);
+        EXPECT_EQ(messages[0].Title, "Error");
+        EXPECT_TRUE(dialogs.answers.empty());
+        EXPECT_EQ(WorkFile(), working);
+        EXPECT_EQ(CasmList.ToBytes(), edited);
+        ASSERT_NE(FormBrevanto2, nullptr);
+        ASSERT_EQ(FormBrevanto2->Frames.Count(), int(frames.size()));
+        for (size_t i = 0; i < frames.size(); ++i)
+            EXPECT_EQ(FormBrevanto2->Frames.Get(int(i)), frames[i]) << i;
+        EXPECT_EQ(MarkerText(0), marker);
+        EXPECT_EQ(window->StatusPanels[3]->text(), status);
+        delete FormBrevanto2;
+    }
+    BrevantoAdvanced = false;
 }
 
 TEST_F(MainCreateCasmTest, AConversionAfterATableEditorSaveConvertsTheSavedCasm)

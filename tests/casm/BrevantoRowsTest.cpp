@@ -516,3 +516,32 @@ TEST_F(BrevantoRowsTest, ARowWhoseChannelNameTheClipboardCannotCarryIsNeitherCop
                                             reinterpret_cast<const uint8_t*>(before.data()), before.size()));
     }
 }
+
+// The channel name of eight zero bytes that a real SFF1 style holds goes
+// through the clipboard file as an empty "Name" and is pasted back as the
+// same bytes, by Copy and by Cut alike.
+TEST_F(BrevantoRowsTest, AChannelNameOfZeroBytesIsCopiedCutAndPastedAsTheSameBytes)
+{
+    TFormBrevanto& w = Open(Chunk("CASM", Group("Main A", {Chunk("Ctab", DefaultRecord(8, 8, std::string(8, '\0'))),
+                                                          Chunk("Ctab", DefaultRecord(9, 9, "Bass"))})));
+    ASSERT_EQ(w.CtabRows.size(), 2u);
+    const std::vector<uint8_t> original = RowData(*w.CtabRows[0]);
+    w.SetCurrentGridRow(1);
+    Action("mCopy")->trigger();
+    EXPECT_TRUE(dialogs.shown.empty()) << "nothing refused";
+    EXPECT_EQ(ReadText(w.ClipboardPath()), ExpectedClipboardSection(0, "Main A", 8, ""));
+    w.SetCurrentGridRow(2);
+    Action("mPaste")->trigger();
+    ASSERT_EQ(w.CtabRows.size(), 3u);
+    EXPECT_EQ(RowData(*w.CtabRows[1]), original);
+    EXPECT_EQ(w.CtabRows[1]->Name(), std::string(8, '\0'));
+
+    w.SetCurrentGridRow(1);
+    Action("mCut")->trigger();
+    ASSERT_EQ(w.CtabRows.size(), 2u);
+    w.SetCurrentGridRow(2);
+    Action("mPaste")->trigger();
+    ASSERT_EQ(w.CtabRows.size(), 3u);
+    EXPECT_EQ(RowData(*w.CtabRows[1]), original);
+    EXPECT_TRUE(dialogs.shown.empty());
+}

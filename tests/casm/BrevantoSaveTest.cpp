@@ -422,6 +422,64 @@ TEST_F(BrevantoSaveTest, OpenReplacesTheWorkingFileOnlyWithAFileThatReads)
     EXPECT_FALSE(w.mUndo->isEnabled());
 }
 
+// A CASM file whose length disagrees with its data goes in as the frames
+// editor takes it, or not at all: what follows the chunk is not copied into
+// the working file, and a length that holds fewer groups than the file does
+// is refused rather than saved later as fewer groups.
+TEST_F(BrevantoSaveTest, OpenTakesACasmWhoseLengthDisagreesWithItsDataWholeOrNotAtAll)
+{
+    TFormBrevanto& w = Open(EightRowCasm());
+    const Bytes old = FileBytes(WorkingPath());
+    const struct {
+        const char* fixture;
+        std::string refusal;  // the message; empty: taken
+    } cases[] = {
+        {"casm-length-covers-first-group.csm", "Wrong data...Position in CASM: 2E3h"},
+        {"casm-length-inside-last-group.csm", "Unable to read from file..."},
+        {"casm-length-then-more-bytes.csm", ""},
+    };
+    for (const auto& c : cases) {
+        const std::string path = (testpaths::fixturesDir() / c.fixture).string();
+        dialogs.fileNames = {path};
+        dialogs.ThenResult(mrYes);
+        dialogs.ThenResult(mrYes);
+        messages.clear();
+        if (!c.refusal.empty())
+            ThenMessage();
+        w.OpenClick();
+        EXPECT_TRUE(dialogs.answers.empty()) << c.fixture;
+        if (!c.refusal.empty()) {
+            ASSERT_EQ(messages.size(), 1u) << c.fixture;
+            EXPECT_EQ(messages[0].text, c.refusal) << c.fixture;
+            EXPECT_EQ(FileBytes(WorkingPath()), old) << c.fixture;
+            EXPECT_EQ(w.CtabRows.size(), 8u) << c.fixture;
+            continue;
+        }
+        const Bytes file = FileBytes(path);
+        EXPECT_EQ(FileBytes(WorkingPath()), Bytes(file.begin(), file.begin() + 2130));
+        EXPECT_EQ(Groups(WorkingPath()).size(), 3u);
+        EXPECT_EQ(host.saved, 1);
+    }
+
+    // A chunk cut short, loaded on "Yes" to the length question, goes in as
+    // its whole groups under a length that counts just them: the frames
+    // editor's reader takes it too.
+    const Bytes body = Cat({Group("Main A", {Chunk("Ctab", DefaultRecord(8, 8, "Bass"))}),
+                            Group("Main B", {Chunk("Ctab", DefaultRecord(9, 9, "Pad"))})});
+    const Bytes cut = Cat({Text("CASM"), {0, 0, 0x10, 0}, body});
+    const std::string cutPath = (temp / "cut.csm").string();
+    ASSERT_TRUE(WriteFileBytesReplacing(cutPath, cut));
+    dialogs.fileNames = {cutPath};
+    dialogs.ThenResult(mrYes);
+    dialogs.ThenResult(mrYes);
+    dialogs.ThenResult(mrYes);  // "Found wrong CASM data length ! ..."
+    w.OpenClick();
+    EXPECT_TRUE(dialogs.answers.empty());
+    EXPECT_EQ(FileBytes(WorkingPath()), Chunk("CASM", body));
+    EXPECT_EQ(Groups(WorkingPath()), (std::vector<std::string>{"Main A", "Main B"}));
+    EXPECT_EQ(w.CtabRows.size(), 2u);
+}
+
 TEST_F(BrevantoSaveTest, TheCloseQuestionSavesAndAFailedSaveKeepsTheWindowOpen)
 {
     TFormBrevanto& w = Open(EightRowCasm());

@@ -552,6 +552,38 @@ TEST_F(FramesEditorTest, ABrokenFileKeepsTheCasmAndAForeignOneIsSavedOnClose)
     EXPECT_EQ(window->Frames.Count(), 0);
 }
 
+// A CASM whose length disagrees with its data opens with the groups the
+// table editor takes, or with the table editor's message: 16 zero bytes
+// after the chunk are no CASM, and a length that ends inside a group, or
+// before groups that follow, is refused.
+TEST_F(FramesEditorTest, ACasmWhoseLengthDisagreesWithItsDataOpensAsInTheTableEditor)
+{
+    const struct {
+        const char* fixture;
+        int groups;
+        std::string error;
+    } cases[] = {
+        {"casm-length-then-more-bytes.csm", 3, ""},
+        {"casm-length-inside-last-group.csm", 0, "Unable to read from file..."},
+        {"casm-length-covers-first-group.csm", 0, "Wrong data...Position in CASM: 2E3h"},
+    };
+    for (const auto& c : cases) {
+        messages.errors.clear();
+        Open(testpaths::readFile(testpaths::fixturesDir() / c.fixture));
+        EXPECT_EQ(window->Frames.Count(), c.groups) << c.fixture;
+        if (c.groups == 0) {
+            EXPECT_EQ(messages.errors, std::vector<std::string>{c.error}) << c.fixture;
+            continue;
+        }
+        EXPECT_TRUE(messages.errors.empty()) << c.fixture;
+        // Saved, the CASM is the chunk with its three groups, and nothing after it.
+        window->mSaveClick();
+        const Bytes saved = testpaths::readFile(WorkingFile());
+        const Bytes original = testpaths::readFile(testpaths::fixturesDir() / c.fixture);
+        EXPECT_EQ(saved, Bytes(original.begin(), original.begin() + 2130)) << c.fixture;
+    }
+}
+
 // Each load removes its own notice once it returned: a second load begun
 // before the first one's removal ran keeps its notice while it reads (the
 // first removal runs as the second notice paints).

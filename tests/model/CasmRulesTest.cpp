@@ -137,6 +137,26 @@ TEST(CasmRulesTest, BothReadersTakeAndRefuseTheSameCasms)
         // The table reader ends a group at its length; the frames reader
         // reads on until the chunks add up, here to the end of the data.
         {"a group shorter than its chunks", overrun, false, false},
+        // The CASM ends where its length says: both readers take the groups
+        // within it, read nothing after it, and refuse a CASM whose groups
+        // go on after it.
+        {"16 zero bytes after the chunk (casm-length-then-more-bytes.csm)", Fixture("casm-length-then-more-bytes.csm"),
+         true},
+        {"a length ending inside the last group (casm-length-inside-last-group.csm)",
+         Fixture("casm-length-inside-last-group.csm"), false},
+        {"a length covering the first group only (casm-length-covers-first-group.csm)",
+         Fixture("casm-length-covers-first-group.csm"), false},
+        {"an OTSc chunk after the chunk, as in a style",
+         Cat({Chunk("CASM", GroupOf("Main A", Ctabs(27, {8}))), Chunk("OTSc", Chunk("MTrk", {0x00, 0xFF, 0x2F, 0x00}))}),
+         true},
+        {"a TrMt after the chunk", Cat({Chunk("CASM", GroupOf("Main A", Ctabs(27, {8}))), Chunk("TrMt", {1})}), false},
+        {"a group of the chunk running past its length",
+         [] {
+             Bytes casm = Chunk("CASM", Cat({GroupOf("Main A", Ctabs(27, {8})), GroupOf("Main B", Ctabs(27, {8}))}));
+             casm[7] = uint8_t(casm[7] - 1);
+             return casm;
+         }(),
+         false},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(TableRead(c.casm) == CtabLoadResult::Ok, c.taken) << c.name;
@@ -280,14 +300,15 @@ TEST(CasmRulesTest, TheCasmWriterRefusesACasmWithoutAGroup)
 // ---- every writer of a CASM against both readers --------------------------
 
 // What a writer did with a CASM: nothing, because the readers refuse the
-// CASM and no window holds it; nothing, because what it would write breaks
-// a rule; or a file.
-enum class Outcome { NotRead, Refused, Written };
+// CASM and no window holds it; nothing, because its command is off for
+// such a CASM; nothing, because what it would write breaks a rule; or a file.
+enum class Outcome { NotRead, Off, Refused, Written };
 
 const char* OutcomeName(Outcome outcome)
 {
     switch (outcome) {
     case Outcome::NotRead: return "not read";
+    case Outcome::Off: return "off";
     case Outcome::Refused: return "refused";
     case Outcome::Written: return "written";
     }
@@ -333,26 +354,38 @@ void DeleteEveryChannelOfTheLastGroup(CSEG_LIST& list)
 }
 
 // The conversion commands of the main window: the CASM read by the frames
-// reader; SFF2 > SFF1 first checks what it would make, and both write the
-// converted list over the working file.
-Outcome ConvertToSff1(const Bytes& casm, const std::string& path)
+// reader, and edited in the frames editor without a save; each command is
+// on when the CASM holds records of the layout it converts from. It checks
+// what it would make, converts, and writes the converted list over the
+// working file only when the list keeps the rules.
+CasmWriter ConvertToSff1(std::function<void(CSEG_LIST&)> edit)
 {
-    CSEG_LIST list;
-    if (ReadCasm(casm.data(), casm.size(), list).Result != CasmLoadResult::Ok)
-        return Outcome::NotRead;
-    if (list.CheckSFF1(1).Fault != CasmFault::None)
-        return Outcome::Refused;
-    list.ToSFF1(1, true);  // "Extended (cntt sections)"
-    return WriteFileBytesReplacing(path, list.ToBytes()) ? Outcome::Written : Outcome::Refused;
+    return [edit](const Bytes& casm, const std::string& path) {
+        CSEG_LIST list;
+        if (ReadCasm(casm.data(), casm.size(), list).Result != CasmLoadResult::Ok)
+            return Outcome::NotRead;
+        if (list.CountCtb2() == 0)
+            return Outcome::Off;
+        edit(list);
+        if (list.CheckSFF1(1).Fault != CasmFault::None || !list.ToSFF1(1, true))  // "Extended (cntt sections)"
+            return Outcome::Refused;
+        return list.Write(path) ? Outcome::Written : Outcome::Refused;
+    };
 }
 
-Outcome ConvertToSff2(const Bytes& casm, const std::string& path)
+CasmWriter ConvertToSff2(std::function<void(CSEG_LIST&)> edit)
 {
-    CSEG_LIST list;
-    if (ReadCasm(casm.data(), casm.size(), list).Result != CasmLoadResult::Ok)
-        return Outcome::NotRead;
-    list.ToSFF2(48, 127);
-    return WriteFileBytesReplacing(path, list.ToBytes()) ? Outcome::Written : Outcome::Refused;
+    return [edit](const Bytes& casm, const std::string& path) {
+        CSEG_LIST list;
+        if (ReadCasm(casm.data(), casm.size(), list).Result != CasmLoadResult::Ok)
+            return Outcome::NotRead;
+        if (list.CountCtab() == 0)
+            return Outcome::Off;
+        edit(list);
+        if (list.CheckSFF2().Fault != CasmFault::None || !list.ToSFF2(48, 127))
+            return Outcome::Refused;
+        return list.Write(path) ? Outcome::Written : Outcome::Refused;
+    };
 }
 
 // The table editor: its own reader's rows, each with its section and its
@@ -389,6 +422,7 @@ TEST(CasmRulesTest, EveryWriterWritesOnlyWhatBothReadersTake)
     const CasmWriter framesSave = FramesEditorSave([](CSEG_LIST&) {});
     const CasmWriter framesAddCntt = FramesEditorSave(AddCnttData);
     const CasmWriter framesNoChannels = FramesEditorSave(DeleteEveryChannelOfTheLastGroup);
+    const auto noEdit = [](CSEG_LIST&) {};
     const struct Writer {
         const char* name;
         CasmWriter write;
@@ -396,9 +430,13 @@ TEST(CasmRulesTest, EveryWriterWritesOnlyWhatBothReadersTake)
         {"frames editor: Save", framesSave},
         {"frames editor: Add Cntt data, Save", framesAddCntt},
         {"frames editor: delete every channel of a group, Save", framesNoChannels},
-        {"Convert SFF2 > SFF1, Extended (cntt sections)", ConvertToSff1},
-        {"Convert SFF1 > SFF2", ConvertToSff2},
+        {"Convert SFF2 > SFF1, Extended (cntt sections)", ConvertToSff1(noEdit)},
+        {"Convert SFF1 > SFF2", ConvertToSff2(noEdit)},
         {"table editor: Save", TableEditorSave},
+        {"frames editor: delete every channel of a group, Convert SFF2 > SFF1",
+         ConvertToSff1(DeleteEveryChannelOfTheLastGroup)},
+        {"frames editor: delete every channel of a group, Convert SFF1 > SFF2",
+         ConvertToSff2(DeleteEveryChannelOfTheLastGroup)},
     };
     struct Case {
         const Writer& writer;
@@ -422,6 +460,11 @@ TEST(CasmRulesTest, EveryWriterWritesOnlyWhatBothReadersTake)
         {writers[5], "probe-cntt-ch16.csm", cnttSource17, Outcome::NotRead},
         {writers[5], "probe-empty-sdec.csm", emptySdec, Outcome::NotRead},
         {writers[5], "repro-sff1-src17.sty", sff1Source17, Outcome::NotRead},
+        {writers[3], "SFF1", sff1, Outcome::Off},
+        {writers[4], "SFF2", sff2, Outcome::Off},
+        {writers[6], "SFF2", sff2, Outcome::Refused},
+        {writers[7], "SFF1", sff1, Outcome::Refused},
+        {writers[7], "repro-convert-emptied-group.sty", StyleCasm("repro-convert-emptied-group.sty"), Outcome::Refused},
     };
 
     testpaths::TempDir temp;
@@ -448,19 +491,80 @@ TEST(CasmRulesTest, EveryWriterWritesOnlyWhatBothReadersTake)
     for (const Case& c : cases)
         EXPECT_EQ(OutcomeName(run(c.writer, c.input, c.casm)), std::string(OutcomeName(c.outcome)))
             << c.writer.name << " on " << c.input;
-    // Real styles hold nothing a reader refuses: every writer but the one
-    // that empties a group writes them (the table editor reads no SFF2).
+    // Real styles hold nothing a reader refuses: every writer but those
+    // that empty a group writes them (the table editor reads no SFF2, and a
+    // conversion is off for a CASM of the layout it makes).
     for (const auto& style : testpaths::styleFiles()) {
         Bytes casm, rest;
         if (!SplitStyle(testpaths::readFile(style), casm, rest))
             continue;
         for (const Writer& writer : writers) {
-            if (&writer == &writers[2])
+            if (&writer == &writers[2] || &writer == &writers[6] || &writer == &writers[7])
                 continue;
             EXPECT_NE(run(writer, style.filename().string(), casm), Outcome::Refused)
                 << writer.name << " on " << style.filename().string();
         }
     }
+}
+
+// A CASM length that disagrees with the data: both readers take the same
+// groups, or both refuse it with the same message, and what is taken is
+// saved whole.
+TEST(CasmRulesTest, ACasmLengthThatDisagreesWithTheDataGivesBothReadersOneAnswer)
+{
+    testpaths::TempDir temp;
+    struct Case {
+        const char* fixture;
+        int groups;           // taken by both; 0: refused
+        std::string message;  // the refusal of both readers
+    } cases[] = {
+        {"casm-length-then-more-bytes.csm", 3, ""},
+        {"casm-length-inside-last-group.csm", 0, "Unable to read from file..."},
+        {"casm-length-covers-first-group.csm", 0, "Wrong data...Position in CASM: 2E3h"},
+    };
+    for (const Case& c : cases) {
+        const std::string path = (testpaths::fixturesDir() / c.fixture).string();
+        std::vector<std::string> shown;
+        CasmLoadMessages messages{nullptr, [&shown](const std::string& text, const std::string& title) {
+                                      shown.push_back(text + " | " + title);
+                                  }};
+        CtabLoadMessages tableMessages{messages, nullptr};
+        CtabLoadData rows;
+        const bool tableTook = LoadCasmFile(path, {}, rows, &tableMessages);
+        const bool framesTook = LoadCasm(path, &messages);
+        EXPECT_EQ(tableTook, c.groups > 0) << c.fixture;
+        EXPECT_EQ(framesTook, c.groups > 0) << c.fixture;
+        if (c.groups == 0) {
+            EXPECT_EQ(shown, std::vector<std::string>(2, c.message + " | " + path)) << c.fixture;
+            continue;
+        }
+        EXPECT_TRUE(shown.empty()) << c.fixture;
+        ASSERT_EQ(CasmList.Count(), c.groups) << c.fixture;
+        // The table editor has a row for every name and channel of every group.
+        size_t names = 0, expectedRows = 0;
+        for (int g = 0; g < CasmList.Count(); ++g) {
+            const std::string sdec = CasmList.Get(g)->SdecText();
+            const size_t groupNames = size_t(std::count(sdec.begin(), sdec.end(), ',')) + 1;
+            names += groupNames;
+            expectedRows += groupNames * size_t(CasmList.Get(g)->CtabList.Count());
+        }
+        EXPECT_EQ(rows.Sections.size(), names) << c.fixture;
+        EXPECT_EQ(rows.Rows.size(), expectedRows) << c.fixture;
+        // Each editor's save writes every group back.
+        const Bytes file = testpaths::readFile(path);
+        const std::string saved = (temp / "saved.csm").string();
+        ASSERT_EQ(TableEditorSave(file, saved), Outcome::Written) << c.fixture;
+        CtabLoadData again;
+        ASSERT_TRUE(LoadCasmFile(saved, {}, again)) << c.fixture;
+        EXPECT_EQ(again.Rows.size(), expectedRows) << c.fixture;
+        ASSERT_TRUE(CasmList.Write(saved)) << c.fixture;
+        CSEG_LIST written;
+        const Bytes savedBytes = testpaths::readFile(saved);
+        ASSERT_EQ(ReadCasm(savedBytes.data(), savedBytes.size(), written).Result, CasmLoadResult::Ok) << c.fixture;
+        EXPECT_EQ(written.Count(), c.groups) << c.fixture;
+    }
+    CasmList.Clear();
+    CasmLength = 0;
 }
 
 }  // namespace

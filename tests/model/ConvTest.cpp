@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 
 #include "CasmTestData.h"
 #include "model/CasmLoader.h"
@@ -113,20 +114,26 @@ TEST(Conv, GroupsAndLists)
     EXPECT_EQ(sff1->Ctb2List.Get(1)->GetLowRange().Bytes[1], 0x89);
     EXPECT_EQ(sff1->Ctb2List.Get(0)->GetLowRange().Bytes[1], NttToSFF2(Record(27, 0)[21]));
 
-    // A group without records of the source layout stops the walk: here the
-    // second group holds only Ctab records.
+    // A group without records of the source layout stops the conversion
+    // before it starts: here the second group holds only Ctab records. No
+    // group is converted, and nobody is told to let go of records.
     list.Delete(1);
     CSEG* onlySff1 = list.Add();
     onlySff1->CtabList.Add(Record(27, 1).data(), 27);
     CSEG* later = list.Add();
     later->Ctb2List.Add(Record(47, 2).data(), 47);
+    const Bytes before = list.ToBytes();
+    int released = 0;
+    TReleaseSubscription subscription(list.Released, [&released] { ++released; });
     EXPECT_FALSE(list.ToSFF1(1, true));
-    EXPECT_EQ(sff1->CtabList.Count(), 2);
-    EXPECT_EQ(sff1->CnttList.Count(), 2);
-    EXPECT_EQ(onlySff1->CtabList.Count(), 1);
+    EXPECT_EQ(list.ToBytes(), before);
+    EXPECT_EQ(sff1->CtabList.Count(), 0);
+    EXPECT_EQ(sff1->Ctb2List.Count(), 2);
     EXPECT_EQ(later->Ctb2List.Count(), 1);
-    EXPECT_EQ(later->CtabList.Count(), 0);
-    EXPECT_EQ(sff1->CnttList.GetNTT(5), 0x89);
+    // The same the other way: the first and last groups hold no Ctab records.
+    EXPECT_FALSE(list.ToSFF2(36, 84));
+    EXPECT_EQ(list.ToBytes(), before);
+    EXPECT_EQ(released, 0);
 
     CSEG group;
     group.Ctb2List.Add(Record(47, 2).data(), 47);
@@ -176,9 +183,11 @@ TEST(Conv, TheSff1CheckForetellsWhatTheReadersRefuseAfterTheConversion)
         {"channel twice", Chunk("CASM", Group("Main A", {ctb2(0), ctb2(9), ctb2(9)})), CasmFault::SameSource, 0},
         {"second group of 17", Chunk("CASM", Cat({Group("Main A", {ctb2(0)}), seventeen})),
          CasmFault::TooManyRecords, 1},
-        // The walk stops at a group without Ctb2 records; what follows stays SFF2.
-        {"after the stop", Chunk("CASM", Cat({Group("Main A", {Chunk("Ctab", Record(27, 0))}), seventeen})),
-         CasmFault::None, -1},
+        // A group without Ctb2 records cannot be converted: it is named, and
+        // the conversion converts nothing.
+        {"a group of Ctab records",
+         Chunk("CASM", Cat({Group("Main A", {ctb2(0)}), Group("Main B", {Chunk("Ctab", Record(27, 0))})})),
+         CasmFault::NothingToConvert, 1},
     };
     for (const Case& c : cases) {
         CSEG_LIST list;
@@ -189,6 +198,12 @@ TEST(Conv, TheSff1CheckForetellsWhatTheReadersRefuseAfterTheConversion)
         EXPECT_EQ(group, c.Group) << c.Name;
         EXPECT_EQ(list.ToBytes(), c.Casm) << c.Name;
 
+        if (c.Fault == CasmFault::NothingToConvert) {
+            EXPECT_EQ(CasmFaultText(check), "the section group holds no SFF2 channel tables to convert.");
+            EXPECT_FALSE(list.ToSFF1(1, true)) << c.Name;
+            EXPECT_EQ(list.ToBytes(), c.Casm) << c.Name;
+            continue;
+        }
         list.ToSFF1(1, true);
         EXPECT_EQ(list.Check().Fault, c.Fault) << c.Name;
         const Bytes written = list.ToBytes();
@@ -197,6 +212,64 @@ TEST(Conv, TheSff1CheckForetellsWhatTheReadersRefuseAfterTheConversion)
                   c.Fault == CasmFault::None)
             << c.Name;
     }
+}
+
+// A group the frames editor left without channel tables, or without those
+// of the layout converted from, is named by the check of either conversion
+// before anything changes; so is a group whose names the editor took away.
+TEST(Conv, TheChecksNameEveryGroupAConversionCannotTake)
+{
+    const Bytes ctab = Chunk("Ctab", Record(27, 0));
+    const Bytes ctb2 = Chunk("Ctb2", Record(47, 0));
+    const Bytes sff1 = Chunk("CASM", Cat({Group("Main A", {ctab}), Group("Main B", {ctab}), Group("Intro A", {ctab})}));
+    const Bytes sff2 = Chunk("CASM", Cat({Group("Main A", {ctb2}), Group("Main B", {ctb2}), Group("Intro A", {ctb2})}));
+    auto emptyGroup = [](int index) {
+        return [index](CSEG_LIST& list) {
+            CSEG& group = *list.Get(index);
+            while (group.DeleteChannel(0)) {
+            }
+        };
+    };
+    auto noNames = [](CSEG_LIST& list) { list.Get(1)->SetParts(STYLE_PARTS()); };
+    struct Case {
+        const char* name;
+        const Bytes& casm;
+        std::function<void(CSEG_LIST&)> edit;
+        CasmFault fault;
+        int group;
+    } cases[] = {
+        {"SFF1, the last group emptied", sff1, emptyGroup(2), CasmFault::NoChannelTable, 2},
+        {"SFF1, the first group emptied", sff1, emptyGroup(0), CasmFault::NoChannelTable, 0},
+        {"SFF1, a group naming nothing", sff1, noNames, CasmFault::NoSdecText, 1},
+        {"SFF2, the last group emptied", sff2, emptyGroup(2), CasmFault::NoChannelTable, 2},
+        {"SFF2, a group naming nothing", sff2, noNames, CasmFault::NoSdecText, 1},
+    };
+    for (const Case& c : cases) {
+        CSEG_LIST list;
+        ASSERT_EQ(ReadCasm(c.casm.data(), c.casm.size(), list).Result, CasmLoadResult::Ok) << c.name;
+        c.edit(list);
+        const Bytes edited = list.ToBytes();
+        const bool isSff1 = &c.casm == &sff1;
+        int group = -2;
+        const CasmCheck check = isSff1 ? list.CheckSFF2(&group) : list.CheckSFF1(1, &group);
+        EXPECT_EQ(check.Fault, c.fault) << c.name;
+        EXPECT_EQ(group, c.group) << c.name;
+        EXPECT_EQ(list.ToBytes(), edited) << c.name;
+        if (c.fault == CasmFault::NoChannelTable) {
+            EXPECT_FALSE(isSff1 ? list.ToSFF2(48, 127) : list.ToSFF1(1, true)) << c.name;
+            EXPECT_EQ(list.ToBytes(), edited) << c.name << ": nothing is converted";
+        }
+    }
+    // An SFF1 group among SFF2 ones is named by the SFF1 > SFF2 check too.
+    CSEG_LIST mixed;
+    const Bytes mixedCasm = Chunk("CASM", Cat({Group("Main A", {ctab}), Group("Main B", {ctb2})}));
+    ASSERT_EQ(ReadCasm(mixedCasm.data(), mixedCasm.size(), mixed).Result, CasmLoadResult::Ok);
+    int group = -2;
+    const CasmCheck check = mixed.CheckSFF2(&group);
+    EXPECT_EQ(check.Fault, CasmFault::NothingToConvert);
+    EXPECT_EQ(group, 1);
+    EXPECT_EQ(CasmFaultText(check), "the section group holds no SFF1 channel tables to convert.");
+    EXPECT_EQ(CSEG_LIST().CheckSFF2(&group).Fault, CasmFault::NoGroup);
 }
 
 // A conversion of a CASM whose parts the frames editor changed writes the

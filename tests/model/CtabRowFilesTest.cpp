@@ -2,6 +2,7 @@
 // keys, the clipboard keys and the byte editor's cell values.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 
 #include "TestPaths.h"
@@ -182,6 +183,47 @@ TEST(CtabRowFilesTest, ClipboardKeysRoundTripAndStopRules)
         bad.values[key] = value;
         EXPECT_FALSE(ReadClipboardKeys(pasted, bad.String())) << key << "=" << value;
     }
+}
+
+// A channel name of eight zero bytes, as a real SFF1 style has one, goes
+// through the clipboard keys and a ".ctab" file as an empty "Name" and comes
+// back as the same bytes. A section without the key reads blanks as before,
+// and a name whose zero byte stands before other bytes still comes back
+// changed (the table editor refuses to copy it).
+TEST(CtabRowFilesTest, AChannelNameOfZeroBytesComesBackAsTheSameBytes)
+{
+    CTAB zeros = SampleRow(27);
+    std::fill_n(zeros.Bytes + ctName, kCtabNameLength, uint8_t(0));
+    const CtabKeyValues values = ClipboardKeys(zeros);
+    ASSERT_EQ(values[3], (std::pair<std::string, std::string>{"Name", ""}));
+    Section clipboard;
+    for (const auto& [key, value] : values)
+        clipboard.values[key] = value;
+    CTAB pasted;
+    ASSERT_TRUE(ReadClipboardKeys(pasted, clipboard.String()));
+    EXPECT_EQ(pasted.Name(), std::string(8, '\0'));
+    EXPECT_EQ(0, std::memcmp(pasted.Bytes, zeros.Bytes, 36));
+
+    clipboard.values.erase("Name");
+    ASSERT_TRUE(ReadClipboardKeys(pasted, clipboard.String()));
+    EXPECT_EQ(pasted.Name(), std::string(8, ' '));
+
+    CTAB zeroFirst = SampleRow(27);
+    zeroFirst.Bytes[ctName] = 0;
+    for (const auto& [key, value] : ClipboardKeys(zeroFirst))
+        clipboard.values[key] = value;
+    ASSERT_TRUE(ReadClipboardKeys(pasted, clipboard.String()));
+    EXPECT_NE(pasted.Name(), zeroFirst.Name());
+
+    Section text;
+    for (const auto& [key, value] : CtabTextKeys(zeros))
+        text.values[key] = value;
+    CTAB loaded = SampleRow(27);
+    ReadCtabTextKeys(loaded, CtabLoadFields{}, text.Int(), text.String());
+    EXPECT_EQ(loaded.Name(), std::string(8, '\0'));
+    text.values.erase("Name");
+    ReadCtabTextKeys(loaded, CtabLoadFields{}, text.Int(), text.String());
+    EXPECT_EQ(loaded.Name(), std::string(8, '\0')) << "a missing key keeps the name";
 }
 
 TEST(CtabRowFilesTest, ByteEditorCellValues)
