@@ -24,6 +24,16 @@ namespace {
 
 using Bytes = std::vector<uint8_t>;
 
+// The shipped "xgsys.ini" loaded beside the least the model needs of the
+// other definition files.
+void LoadShippedCatalogue(TXgDataFolders& folders)
+{
+    std::filesystem::copy_file(testpaths::dataDir() / "xgsys.ini", folders.data / "xgsys.ini");
+    folders.Write("xgmemory.ini", "[EFFECTS]\r\n[XGMEMORY]\r\n");
+    folders.Write("xgtables.ini", "[TABLEONOFF]\r\n0=Off\r\n");
+    XgData.Load();
+}
+
 const char* const kCatalogue =
     "[0]\r\nDATA=43,1v,4C,00,00,7E,00,F7\r\nNAME=XG System On\r\n"
     "[1]\r\nDATA=43,1v,4C,08,0M,0B,NN,F7\r\nNAME=Note shift\r\nHINT=part note\r\n"
@@ -603,10 +613,7 @@ TEST(ShippedSysExCatalogue, EveryPlaceholderIsOneTheInsertionFills)
 TEST(ShippedSysExCatalogue, PartTemplatesInsertTheChosenPanelPart)
 {
     TXgDataFolders folders;
-    std::filesystem::copy_file(testpaths::dataDir() / "xgsys.ini", folders.data / "xgsys.ini");
-    folders.Write("xgmemory.ini", "[EFFECTS]\r\n[XGMEMORY]\r\n");
-    folders.Write("xgtables.ini", "[TABLEONOFF]\r\n0=Off\r\n");
-    XgData.Load();
+    LoadShippedCatalogue(folders);
     TScriptedDialogs dialogs;
     TRecordingSettings settings;
     TReloadRecorder host;
@@ -653,10 +660,7 @@ TEST(ShippedSysExCatalogue, PartTemplatesInsertTheChosenPanelPart)
 TEST(SysExWindowSize, ChoosingAnyMessageOfTheShippedCatalogueKeepsTheWindowsSize)
 {
     TXgDataFolders folders;
-    std::filesystem::copy_file(testpaths::dataDir() / "xgsys.ini", folders.data / "xgsys.ini");
-    folders.Write("xgmemory.ini", "[EFFECTS]\r\n[XGMEMORY]\r\n");
-    folders.Write("xgtables.ini", "[TABLEONOFF]\r\n0=Off\r\n");
-    XgData.Load();
+    LoadShippedCatalogue(folders);
     TScriptedDialogs dialogs;
     TRecordingSettings settings;
     TTestXgOwner owner;
