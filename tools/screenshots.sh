@@ -11,8 +11,9 @@
 # (64 colours, at most 800 pixels wide) and written into data/ beside it, each
 # taken from the first style, in the order given, that has that window.
 # Each style is copied into /tmp/Styles (or the folder BREVANTO_SHOT_STYLES
-# names, which must not exist yet) before the program opens it, so the
-# pictures show that neutral path.
+# names, which must not exist yet) before the program opens it, and the
+# program runs from a copy of its folder there, so the pictures show only
+# that neutral path.
 # Needs: xvfb (xvfb-run) and imagemagick (convert), and a built program:
 # build/bin/brevanto, or the one named by BREVANTO_PROGRAM.
 set -euo pipefail
@@ -46,7 +47,11 @@ if ! mkdir "$neutral" 2>/dev/null; then
     rm -rf "$data"
     exit 1
 fi
+# The program shows its own folder too (the definition files beside it): it
+# runs from a copy of its folder inside the neutral one.
 trap 'rm -rf "$data" "$neutral"' EXIT
+cp -r "$(dirname "$program")" "$neutral/Brevanto"
+program="$neutral/Brevanto/$(basename "$program")"
 folders=()
 for style in "${styles[@]}"; do
     # The style's file name without its last extension names its folder.
@@ -68,7 +73,7 @@ for style in "${styles[@]}"; do
     # A fresh data folder each time: the windows open at their default sizes.
     rm -rf "${data:?}"/*
     # The style comes first: the program takes the first parameters that name a file.
-    rm -rf "${neutral:?}"/*
+    find "$neutral" -maxdepth 1 -type f -delete
     cp "$style" "$neutral/"
     xvfb-run -a -s "-screen 0 1600x1000x24" \
         "$program" --screenshots "$folder" "$neutral/$(basename "$style")" -path "$data"
