@@ -245,7 +245,9 @@ void TMain::mImportClick()
     // The imported parts replace the loaded style, as an open does.
     if (!ReleaseUnsavedStyle())
         return;
-    OpenStyleFile(midName);
+    // Checked above, but the file may have gone since: nothing more is taken.
+    if (!OpenStyleFile(midName))
+        return;
 
     // The CASM: the checked file becomes "#casm.csm" and the loaded CASM.
     StyleCommands.CasmHex = false;
