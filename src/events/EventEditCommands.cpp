@@ -271,7 +271,7 @@ bool PasteEvents(TEventGridModel& grid, int currentRow)
     if (currentRow < 0 || EventClipboard.Count() == 0)
         return false;
     MIDI_EVENT_LIST& list = *grid.List();
-    const int at = InsertionPoint(list, currentRow);
+    const int at = TrackInsertionPoint(list, InsertionPoint(list, currentRow));
     // The clipboard's End of Track (copied with the last rows) stays behind.
     const int count = CountIntoTrack(EventClipboard, at == list.Count());
     if (count == 0)

@@ -43,13 +43,22 @@ int CountIntoTrack(const MIDI_EVENT_LIST& source, bool atEnd)
     return count;
 }
 
+int TrackInsertionPoint(const MIDI_EVENT_LIST& list, int index)
+{
+    if (index >= 0 && index < list.Count())
+        return index;
+    const int last = list.Count() - 1;
+    return last >= 0 && IsEndOfTrack(*list.Get(last)) ? last : list.Count();
+}
+
 int InsertIntoTrack(MIDI_EVENT_LIST& list, int index, const MIDI_EVENT_LIST& source)
 {
+    const int at = TrackInsertionPoint(list, index);
     if (!HoldsEndOfTrack(source)) {
-        list.InsertCopies(index, source);
+        list.InsertCopies(at, source);
         return source.Count();
     }
-    const bool atEnd = index < 0 || index >= list.Count();
+    const bool atEnd = at == list.Count();
     MIDI_EVENT_LIST coming;
     int32_t carried = 0;
     for (int i = 0; i < source.Count(); ++i) {
@@ -65,7 +74,6 @@ int InsertIntoTrack(MIDI_EVENT_LIST& list, int index, const MIDI_EVENT_LIST& sou
     }
     if (coming.Count() == 0)
         return 0;
-    const int at = atEnd ? list.Count() : index;
     list.InsertCopies(at, coming);
     MIDI_EVENT* next = list.Get(at + coming.Count());
     if (next && carried > 0) {

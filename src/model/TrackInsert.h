@@ -9,12 +9,17 @@ class MIDI_EVENT_LIST;
 // An End of Track meta event (FF 2F).
 bool IsEndOfTrack(const MIDI_EVENT& event);
 
-// The number of events InsertIntoTrack puts into a list before index, with
-// atEnd telling whether index lies at or beyond the list's end.
+// Where events brought in at index go: index itself when it names an event;
+// beyond the list, before the list's own End of Track when it ends with one
+// (nothing may follow it), else at the end.
+int TrackInsertionPoint(const MIDI_EVENT_LIST& list, int index);
+
+// The number of events InsertIntoTrack puts into a list, with atEnd telling
+// whether its insertion point is the list's end.
 int CountIntoTrack(const MIDI_EVENT_LIST& source, bool atEnd);
 
-// Copies of source's events before index (appended when index is out of
-// range), its End of Track events left out. The delta time of one left out
+// Copies of source's events at TrackInsertionPoint(list, index), its End of
+// Track events left out. The delta time of one left out
 // passes on to the event after it (the next copy, else the list's event at
 // index), so every later event keeps the time the source's length gives it.
 // Only the source's last event, appended at the list's end, comes in when it

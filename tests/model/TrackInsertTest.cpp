@@ -70,6 +70,10 @@ TEST(TrackInsert, EventsComeInWithoutTheirEndOfTrack)
         {"a source without an end comes in whole", kTrack, 1, {{0x05, 0xC1, 0x11}, {0x00, 0xC1, 0x12}},
          {{0x00, 0xC0, 0x01}, {0x05, 0xC1, 0x11}, {0x00, 0xC1, 0x12}, {0x10, 0xC0, 0x02}, kEnd}},
         {"an end alone brings nothing", kTrack, 1, {{0x07, 0xFF, 0x2F, 0x00}}, kTrack},
+        {"beyond the track, before its own end", kTrack, 3, {{0x05, 0xC1, 0x11}, {0x02, 0xFF, 0x2F, 0x00}},
+         {{0x00, 0xC0, 0x01}, {0x10, 0xC0, 0x02}, {0x05, 0xC1, 0x11}, {0x02, 0xFF, 0x2F, 0x00}}},
+        {"appended without an end, before the track's own", kTrack, -1, {{0x05, 0xC1, 0x11}},
+         {{0x00, 0xC0, 0x01}, {0x10, 0xC0, 0x02}, {0x05, 0xC1, 0x11}, kEnd}},
         {"into an empty list the source's end ends the track", {}, 0, {{0x05, 0xC1, 0x11}, {0x02, 0xFF, 0x2F, 0x00}},
          {{0x05, 0xC1, 0x11}, {0x02, 0xFF, 0x2F, 0x00}}},
         {"the summed delta time stops at the largest a track holds", kTrack, 1,
@@ -82,7 +86,7 @@ TEST(TrackInsert, EventsComeInWithoutTheirEndOfTrack)
         Fill(list, c.track);
         Fill(source, c.source);
         const int expected = int(c.after.size() - c.track.size());
-        EXPECT_EQ(CountIntoTrack(source, c.index >= list.Count()), expected);
+        EXPECT_EQ(CountIntoTrack(source, TrackInsertionPoint(list, c.index) == list.Count()), expected);
         EXPECT_EQ(InsertIntoTrack(list, c.index, source), expected);
         EXPECT_EQ(TrackEvents(list), Cat(c.after));
         EXPECT_EQ(source.Count(), int(c.source.size())) << "the source stays";
