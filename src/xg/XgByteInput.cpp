@@ -51,6 +51,18 @@ private:
     bool typeValue_;
 };
 
+class TDecimalNumberValidator : public QValidator {
+public:
+    using QValidator::QValidator;
+    State validate(QString& input, int&) const override
+    {
+        if (NumberTextReadsAsTyped(input.toStdString(), false))
+            return Acceptable;
+        const QString sign = input.trimmed();
+        return sign == "-" || sign == "+" ? Intermediate : Invalid;
+    }
+};
+
 }  // namespace
 
 std::optional<uint8_t> XgByteOfText(const std::string& text)
@@ -93,4 +105,9 @@ void AcceptOnlyXgBytes(QLineEdit& edit)
 void AcceptOnlyXgTypeValues(QLineEdit& edit)
 {
     edit.setValidator(new TXgByteValidator(&edit, true));
+}
+
+void AcceptOnlyDecimalNumbers(QLineEdit& edit)
+{
+    edit.setValidator(new TDecimalNumberValidator(&edit));
 }

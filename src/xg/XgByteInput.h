@@ -25,3 +25,6 @@ std::string XgByteRefusedText(const std::string& text);
 // as far as typed) stay at 7F or below.
 void AcceptOnlyXgBytes(QLineEdit& edit);
 void AcceptOnlyXgTypeValues(QLineEdit& edit);
+// The field takes only a decimal number as typed: digits with at most a sign
+// before them, or the sign alone while the number is being typed.
+void AcceptOnlyDecimalNumbers(QLineEdit& edit);
