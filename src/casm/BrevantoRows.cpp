@@ -21,6 +21,9 @@
 #include <algorithm>
 #include <cstring>
 #include <filesystem>
+#include <memory>
+#include <optional>
+#include <vector>
 
 namespace {
 
@@ -190,27 +193,49 @@ void TFormBrevanto::PasteRows()
         return;
     const TFastIniFile clipboard(ClipboardPath());
     const std::array<int, kStylePartCount> colors = WindowSettings().CasmColors();
+    // Every section is read before a row goes in: a value that is no byte
+    // ("Track=264") would be pasted as another, so such a file pastes
+    // nothing and the message names the key and its value.
+    std::vector<std::unique_ptr<CTAB>> rows;
+    bool stopped = false;
     for (int n = 0;; ++n) {
         const TIniSection* section = clipboard.FindSection(std::to_string(n));
         if (!section)
             break;
         auto row = std::make_unique<CTAB>();
-        if (!ReadClipboardKeys(*row, [section](const std::string& key, const std::string& value) {
-                return section->ReadString(key, value);
-            })) {
-            // Written by hand or by another program: the rows before it stay.
-            WindowSettings().ShowErrorMessage(
-                this,
-                "Wrong data in the clipboard file...Row " + std::to_string(n + 1) +
-                    " has no record length 27..35, or a section name that is empty, longer than " +
-                    std::to_string(kCtabSectionNameMax) + " characters, or holds a \",\" or a control character.\n" +
-                    ClipboardPath(),
-                LangText(366, "Error"));
-            break;
+        std::optional<CtabKeyFault> fault;
+        if (ReadClipboardKeys(
+                *row,
+                [section](const std::string& key, const std::string& value) { return section->ReadString(key, value); },
+                &fault)) {
+            rows.push_back(std::move(row));
+            continue;
         }
+        if (fault) {
+            WindowSettings().ShowErrorMessage(this,
+                                              "Nothing was pasted. Wrong data in the clipboard file...Row " +
+                                                  std::to_string(n + 1) + ": " + CtabKeyFaultText(*fault) + "\n" +
+                                                  ClipboardPath(),
+                                              LangText(366, "Error"));
+            return;
+        }
+        stopped = true;
+        break;
+    }
+    for (size_t n = 0; n < rows.size(); ++n) {
         // The file keeps no colour: the row takes its section's.
-        row->SetColor(GetSectionColor(row->Section(), colors));
-        InsertRow(at + n, std::move(row));
+        rows[n]->SetColor(GetSectionColor(rows[n]->Section(), colors));
+        InsertRow(at + int(n), std::move(rows[n]));
+    }
+    if (stopped) {
+        // Written by hand or by another program: the rows before it stay.
+        WindowSettings().ShowErrorMessage(
+            this,
+            "Wrong data in the clipboard file...Row " + std::to_string(rows.size() + 1) +
+                " has no record length 27..35, or a section name that is empty, longer than " +
+                std::to_string(kCtabSectionNameMax) + " characters, or holds a \",\" or a control character.\n" +
+                ClipboardPath(),
+            LangText(366, "Error"));
     }
     RefreshAllQuietly();
 }

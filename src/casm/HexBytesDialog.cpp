@@ -135,6 +135,12 @@ void THexBytesDialog::pmLenClick()
     std::string text = std::to_string(ByteCount());
     if (!WindowSettings().InputText(this, kind_.LengthCaption, kind_.LengthPrompt, text))
         return;
+    // "1G" would read as 1: named, the length stays.
+    if (!NumberTextReadsAsTyped(text, false)) {
+        WindowSettings().ShowErrorMessage(this, LangText(205, "Length") + ": " + NotANumberText(text, false),
+                                          LangText(366, "Error"));
+        return;
+    }
     const int n = TextToInt(text);
     if (n < 1 || n > kind_.MaxLength)
         return;

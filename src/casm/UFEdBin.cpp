@@ -5,6 +5,7 @@
 #include "casm/UFLoadOptions.h"
 #include "model/ChunkIO.h"
 #include "model/CtabRowFiles.h"
+#include "model/HexFunc.h"
 #include "services/FastIni.h"
 #include "services/Func.h"
 #include "services/Lang.h"
@@ -23,6 +24,9 @@
 #include <QTableWidget>
 #include <QVBoxLayout>
 #include <algorithm>
+#include <optional>
+#include <utility>
+#include <vector>
 
 TFormEdBin* FormEdBin = nullptr;
 
@@ -149,7 +153,7 @@ QString TFormEdBin::FormatValue(uint8_t value) const
     return hexShown_ ? QString::asprintf("%02X", value) : QString::asprintf("%03d", value);
 }
 
-int TFormEdBin::ParseValue(const QString& text) const
+std::optional<uint8_t> TFormEdBin::ParseValue(const QString& text) const
 {
     return ParseByteText(text.toStdString(), hexShown_);
 }
@@ -185,25 +189,46 @@ void TFormEdBin::SetLabels()
     }
 }
 
-void TFormEdBin::ReadGrid()
+bool TFormEdBin::ReadGrid()
 {
-    Row.Bytes[ctSrc] = uint8_t(ParseValue(Cell(1)));
+    // Every byte cell is read before any is stored: a cell that is no byte
+    // of the format shown ("300", "-1", "1G") would store another byte, so
+    // it is named and the row keeps all its bytes.
+    const int length = ClampedLength(GridLength());
+    std::vector<std::pair<int, uint8_t>> bytes;  // (Ctab byte, value)
+    for (int row = 1; row < StringGrid1->rowCount() && row + kByteOfRow < length; ++row) {
+        if (row == 2)
+            continue;  // the name
+        const std::optional<uint8_t> value = ParseValue(Cell(row));
+        if (!value) {
+            const QTableWidgetItem* label = StringGrid1->item(row, 0);
+            WindowSettings().ShowErrorMessage(
+                this, TypedByteFaultText(label ? label->text().toStdString() : std::string(),
+                                         Cell(row).toStdString(), hexShown_),
+                LangText(366, "Error"));
+            StringGrid1->setCurrentCell(row, 1);
+            return false;
+        }
+        bytes.emplace_back(row == 1 ? int(ctSrc) : row + kByteOfRow, *value);
+    }
+    for (const auto& [byte, value] : bytes)
+        Row.Bytes[byte] = value;
     // A name left as it was shown keeps its bytes, blanks and odd bytes too.
     if (Cell(2) != shownName_)
         StoreNameCell(Row, Cell(2));
-    for (int row = 3; row <= 20; ++row)
-        Row.Bytes[row + kByteOfRow] = uint8_t(ParseValue(Cell(row)));
-    const int length = ClampedLength(GridLength());
     Row.Bytes[ctLength] = uint8_t(length);
-    for (int byte = 27; byte < length; ++byte)
-        Row.Bytes[byte] = uint8_t(ParseValue(Cell(byte - kByteOfRow)));
     shownName_ = NameCellText(Row);
     SetCell(2, shownName_);
+    return true;
 }
 
 void TFormEdBin::FormatClicked(int index)
 {
-    ReadGrid();
+    // A cell that does not read keeps the format it was typed in.
+    if (!ReadGrid()) {
+        RadioGroupFormat->SetItemIndex(hexShown_ ? 1 : 0);
+        return;
+    }
     hexShown_ = index == 1;
     FillGrid();
 }
@@ -212,11 +237,18 @@ void TFormEdBin::FormatClicked(int index)
 
 void TFormEdBin::CtabSizeClick()
 {
-    ReadGrid();
+    if (!ReadGrid())
+        return;
     std::string text = std::to_string(GridLength());
     const std::string range = " (" + std::to_string(kCtabMinLength) + "..." + std::to_string(kCtabMaxLength) + ")";
     if (!WindowSettings().InputText(this, "Ctab", LangText(457, "Enter Ctab size") + range, text))
         return;
+    // "1G" would read as 1: named, the length stays.
+    if (!NumberTextReadsAsTyped(text, false)) {
+        WindowSettings().ShowErrorMessage(this, LangText(456, "Ctab size") + ": " + NotANumberText(text, false),
+                                          LangText(366, "Error"));
+        return;
+    }
     const int length = TextToInt(text);
     if (!IsCtabLength(length))
         return;
@@ -234,9 +266,8 @@ void TFormEdBin::SaveAsClick()
     TFileDialogRequest request;
     request.Filters = {kCtabFilter};
     request.AskOverwrite = false;
-    if (!Dialogs().SaveFile(this, request))
+    if (!Dialogs().SaveFile(this, request) || !ReadGrid())
         return;
-    ReadGrid();
     const std::string fileName = WithDefaultExtension(request.FileName, "ctab");
     // A store that was never loaded: the file is replaced whole, keeping no
     // key of an older file.
@@ -274,10 +305,14 @@ void TFormEdBin::OpenClick()
             return;
     }
     if (const TIniSection* section = ini.FindSection(kCtabTextSection)) {
-        ReadCtabTextKeys(
+        const std::optional<CtabKeyFault> fault = ReadCtabTextKeys(
             Row, StoredCtabLoadFields(),
-            [section](const std::string& key, int value) { return section->ReadInteger(key, value); },
             [section](const std::string& key, const std::string& value) { return section->ReadString(key, value); });
+        // A value that is no byte would be loaded as another: nothing is.
+        if (fault) {
+            ShowError("Nothing was loaded. " + CtabKeyFaultText(*fault), fileName);
+            return;
+        }
     }
     FillGrid();
 }
@@ -286,8 +321,9 @@ void TFormEdBin::OpenClick()
 
 void TFormEdBin::done(int result)
 {
-    if (result == mrOk)
-        ReadGrid();
+    // A cell that does not read keeps the dialog open.
+    if (result == mrOk && !ReadGrid())
+        return;
     TCasmDialog::done(result);
 }
 

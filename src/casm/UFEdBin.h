@@ -9,6 +9,9 @@
 
 #include <QString>
 
+#include <cstdint>
+#include <optional>
+
 class QAction;
 class QMenuBar;
 class QPushButton;
@@ -26,11 +29,12 @@ public:
     void FillGrid();
     void SetLabels();
     QString FormatValue(uint8_t value) const;
-    // The cell text as a number of the format the grid shows; the caller
-    // keeps the low 8 bits.
-    int ParseValue(const QString& text) const;
-    // The grid into Row.
-    void ReadGrid();
+    // The cell text as a byte of the format the grid shows; none for a text
+    // that is no number of that format or lies outside 0..255.
+    std::optional<uint8_t> ParseValue(const QString& text) const;
+    // The grid into Row. A byte cell that does not read is named in a
+    // message and nothing is stored: false.
+    bool ReadGrid();
     void CtabSizeClick();
     void SaveAsClick();
     void OpenClick();

@@ -1,5 +1,6 @@
 #include "events/UFSelect.h"
 
+#include "model/HexFunc.h"
 #include "ui/RadioGroup.h"
 #include "services/Lang.h"
 #include "services/SelectEventsSettings.h"
@@ -140,8 +141,7 @@ void TFormSelectEvents::done(int result)
         for (const QLineEdit* edit : {Edit1L, Edit1H, Edit2L, Edit2H}) {
             const std::string text = edit->text().toStdString();
             if (!SelectBoundReadsAsTyped(text, hex)) {
-                WindowSettings().ShowErrorMessage(
-                    this, "\"" + text + "\" is not a " + (hex ? "hex number." : "number."), LangText(366, "Error"));
+                WindowSettings().ShowErrorMessage(this, NotANumberText(text, hex), LangText(366, "Error"));
                 return;
             }
         }

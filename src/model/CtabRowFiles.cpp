@@ -4,8 +4,6 @@
 #include "model/HexFunc.h"
 
 #include <algorithm>
-#include <cerrno>
-#include <cstdlib>
 #include <cstring>
 
 const char* const kCtabTextSection = "Ctab";
@@ -67,21 +65,32 @@ std::string UnknownKey(int byte)
     return "unkn" + std::to_string(byte);
 }
 
-// A whole decimal number (blanks around it and a sign allowed), else the default.
-int StrictNumber(const std::string& text, int defaultValue)
-{
-    const size_t first = text.find_first_not_of(" \t");
-    if (first == std::string::npos)
-        return defaultValue;
-    const size_t last = text.find_last_not_of(" \t");
-    const std::string number = text.substr(first, last - first + 1);
-    errno = 0;
-    char* end = nullptr;
-    const long long value = std::strtoll(number.c_str(), &end, 10);
-    if (end == number.c_str() || *end != 0 || errno == ERANGE)
-        return defaultValue;
-    return int(value & 0xFF);
-}
+// Reads the byte keys of one section. A key the section lacks gives its
+// default; a value that is no decimal number from 0 to 255 would be stored
+// as another byte (its low 8 bits, or the default for a word), so the first
+// such key is kept as the fault and the caller stores nothing.
+class TByteKeyReader {
+public:
+    explicit TByteKeyReader(const CtabReadString& readString) : readString_(readString) {}
+
+    uint8_t Byte(const std::string& key, int defaultValue)
+    {
+        const std::string value = readString_(key, kKeyMissing);
+        if (value == kKeyMissing)
+            return uint8_t(defaultValue);
+        const bool blank = value.find_first_not_of(" \t") == std::string::npos;
+        if (const std::optional<uint8_t> byte = TypedByteValue(value, false); byte && !blank)
+            return *byte;
+        if (!Fault)
+            Fault = CtabKeyFault{key, value};
+        return uint8_t(defaultValue);
+    }
+
+    std::optional<CtabKeyFault> Fault;
+
+private:
+    const CtabReadString& readString_;
+};
 
 }  // namespace
 
@@ -152,38 +161,44 @@ CtabKeyValues CtabTextKeys(const CTAB& row)
     return keys;
 }
 
-void ReadCtabTextKeys(CTAB& row, const CtabLoadFields& fields, const CtabReadInt& readInt,
-                      const CtabReadString& readString)
+std::optional<CtabKeyFault> ReadCtabTextKeys(CTAB& row, const CtabLoadFields& fields,
+                                             const CtabReadString& readString)
 {
-    uint8_t* b = row.Bytes;
-    auto read = [&](bool wanted, const char* key, int byte) {
+    CTAB read = row;
+    uint8_t* b = read.Bytes;
+    TByteKeyReader keys(readString);
+    auto byte = [&](bool wanted, const std::string& key, int index) {
         if (wanted)
-            b[byte] = uint8_t(readInt(key, b[byte]));
+            b[index] = keys.Byte(key, b[index]);
     };
     if (fields.SF)
-        b[ctLength] = uint8_t(std::clamp(int(uint8_t(readInt("Len", b[ctLength]))), kCtabMinLength, kCtabMaxLength));
-    read(fields.Track, "Track", ctSrc);
+        b[ctLength] = uint8_t(std::clamp(int(keys.Byte("Len", b[ctLength])), kCtabMinLength, kCtabMaxLength));
+    byte(fields.Track, "Track", ctSrc);
     if (fields.Name)
-        StoreName(row, readString("Name", row.Name()));
-    read(fields.Chan, "MidiChan", ctDst);
-    read(fields.ReadOnly, "ReadOnly", ctReadOnly);
-    read(fields.NMute, "NoteMute1", 11);
-    read(fields.NMute, "NoteMute0", 12);
+        StoreName(read, readString("Name", read.Name()));
+    byte(fields.Chan, "MidiChan", ctDst);
+    byte(fields.ReadOnly, "ReadOnly", ctReadOnly);
+    byte(fields.NMute, "NoteMute1", 11);
+    byte(fields.NMute, "NoteMute0", 12);
     for (int i = 0; i < 5; ++i)
-        read(fields.CMute, ("ChordMute" + std::to_string(4 - i)).c_str(), 13 + i);
-    read(fields.CR, "ChordRoot", ctChordRoot);
-    read(fields.CT, "ChordType", ctChordType);
-    read(fields.NTR, "NTR", ctNtr);
-    read(fields.NTT, "NTT", ctNtt);
-    read(fields.HK, "HighestKey", ctHighKey);
-    read(fields.LL, "LowLimit", ctLowLimit);
-    read(fields.HL, "HighLimit", ctHighLimit);
-    read(fields.RTR, "RTR", ctRtr);
-    if (!fields.SF)
-        return;
-    read(true, "SpecialFeatures", 26);
-    for (int byte = 27; byte < std::min(row.Length(), kCtabMaxLength); ++byte)
-        read(true, UnknownKey(byte).c_str(), byte);
+        byte(fields.CMute, "ChordMute" + std::to_string(4 - i), 13 + i);
+    byte(fields.CR, "ChordRoot", ctChordRoot);
+    byte(fields.CT, "ChordType", ctChordType);
+    byte(fields.NTR, "NTR", ctNtr);
+    byte(fields.NTT, "NTT", ctNtt);
+    byte(fields.HK, "HighestKey", ctHighKey);
+    byte(fields.LL, "LowLimit", ctLowLimit);
+    byte(fields.HL, "HighLimit", ctHighLimit);
+    byte(fields.RTR, "RTR", ctRtr);
+    if (fields.SF) {
+        byte(true, "SpecialFeatures", 26);
+        for (int index = 27; index < std::min(read.Length(), kCtabMaxLength); ++index)
+            byte(true, UnknownKey(index), index);
+    }
+    if (keys.Fault)
+        return keys.Fault;
+    row = read;
+    return std::nullopt;
 }
 
 // ---------------------------------------------------------------- clipboard
@@ -205,45 +220,50 @@ CtabKeyValues ClipboardKeys(const CTAB& row)
     return keys;
 }
 
-bool ReadClipboardKeys(CTAB& row, const CtabReadString& readString)
+bool ReadClipboardKeys(CTAB& row, const CtabReadString& readString, std::optional<CtabKeyFault>* fault)
 {
-    auto number = [&](const char* key, int defaultValue) { return StrictNumber(readString(key, ""), defaultValue); };
-    const int length = number("CasmLen", 0);
-    if (!IsCtabLength(length))
+    TByteKeyReader keys(readString);
+    auto refused = [&] {
+        if (fault)
+            *fault = keys.Fault;
         return false;
+    };
+    const int length = keys.Byte("CasmLen", 0);
+    if (keys.Fault || !IsCtabLength(length))
+        return refused();
     const std::string section = readString("Section", "");
     if (!IsEnteredSectionName(section))
-        return false;
+        return refused();
     CTAB read;
     read.Bytes[ctLength] = uint8_t(length);
     read.SetSection(section);
-    read.Bytes[ctSrc] = uint8_t(number("Track", 0));
+    read.Bytes[ctSrc] = keys.Byte("Track", 0);
     // Without the key, the name is blanks, as it always was.
     const std::string name = readString("Name", kKeyMissing);
     read.SetName("");
     if (name != kKeyMissing)
         StoreName(read, name);
     for (const ByteKey& key : kClipboardTail)
-        read.Bytes[key.Byte] = uint8_t(number(key.Key, key.Default));
+        read.Bytes[key.Byte] = keys.Byte(key.Key, key.Default);
     for (int byte = 26; byte <= 34; ++byte)
-        read.Bytes[byte] = uint8_t(number(UnknownKey(byte).c_str(), 0));
+        read.Bytes[byte] = keys.Byte(UnknownKey(byte), 0);
     // Absent in files written before they were kept: no Cntt, as then.
-    read.Bytes[ctCnttPresent] = uint8_t(number(kCnttPresentKey, 0));
-    read.Bytes[ctCnttValue] = uint8_t(number(kCnttValueKey, 0));
+    read.Bytes[ctCnttPresent] = keys.Byte(kCnttPresentKey, 0);
+    read.Bytes[ctCnttValue] = keys.Byte(kCnttValueKey, 0);
+    if (keys.Fault)
+        return refused();
     row = read;
     return true;
 }
 
+std::string CtabKeyFaultText(const CtabKeyFault& fault)
+{
+    return TypedByteFaultText(fault.Key, fault.Value, false);
+}
+
 // ---------------------------------------------------------------- byte editor cells
 
-uint8_t ParseByteText(const std::string& text, bool hex)
+std::optional<uint8_t> ParseByteText(const std::string& text, bool hex)
 {
-    if (!hex) {
-        // strtoll saturates where atoi would overflow; the low 8 bits stay defined.
-        return uint8_t(std::strtoll(text.c_str(), nullptr, 10) & 0xFF);
-    }
-    uint32_t value = 0;
-    for (char c : text)
-        value = value * 16 + HexCharToInt(c);
-    return uint8_t(value);
+    return TypedByteValue(text, hex);
 }

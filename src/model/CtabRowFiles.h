@@ -9,6 +9,7 @@
 // text none.
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -18,8 +19,7 @@
 
 // Keys and values in the order they are written.
 using CtabKeyValues = std::vector<std::pair<std::string, std::string>>;
-// An INI store's readers of one section: (key, default) -> value.
-using CtabReadInt = std::function<int(const std::string& key, int defaultValue)>;
+// An INI store's reader of one section: (key, default) -> value.
 using CtabReadString = std::function<std::string(const std::string& key, const std::string& defaultValue)>;
 
 // A section name that a row takes when it comes from outside a CASM (typed,
@@ -62,10 +62,22 @@ struct CtabLoadFields {
     bool Track = true, Name = true, Chan = true, ReadOnly = true, NMute = true, CMute = true;
     bool CR = true, CT = true, NTR = true, NTT = true, HK = true, LL = true, HL = true, RTR = true;
 };
-// Reads the chosen fields, each with the row's byte as default, as their low
-// 8 bits; "Len" is clamped to 27..35.
-void ReadCtabTextKeys(CTAB& row, const CtabLoadFields& fields, const CtabReadInt& readInt,
-                      const CtabReadString& readString);
+// A key of a row's INI text whose value is no decimal number from 0 to 255
+// ("Track=264", "HighLimit=-1", "NTT=abc", or empty): its byte would be
+// another than written, so nothing of the section is taken.
+struct CtabKeyFault {
+    std::string Key;
+    std::string Value;
+};
+// The message that names the key and its value:
+// Track: "264" is not a number from 0 to 255.
+std::string CtabKeyFaultText(const CtabKeyFault& fault);
+
+// Reads the chosen fields, each with the row's byte as default; "Len" is
+// clamped to 27..35. Returns the first key whose value is no byte (see
+// CtabKeyFault), and then leaves the row unchanged.
+std::optional<CtabKeyFault> ReadCtabTextKeys(CTAB& row, const CtabLoadFields& fields,
+                                             const CtabReadString& readString);
 
 // --- The clipboard file: section "0", "1", ... per row.
 // The keys of the row's bytes 0-67, then "CnttPresent" and "CnttValue"
@@ -77,10 +89,13 @@ CtabKeyValues ClipboardKeys(const CTAB& row);
 // character). A file written before the Cntt keys reads without a Cntt.
 // An empty "Name" is the channel name of eight zero bytes, as ClipboardKeys
 // writes it (".ctab" files likewise); without the key the name is blanks.
-// readString gives the raw value or the default.
-bool ReadClipboardKeys(CTAB& row, const CtabReadString& readString);
+// A key whose value is no byte (see CtabKeyFault) refuses the section too,
+// and is given in fault. readString gives the raw value or the default.
+bool ReadClipboardKeys(CTAB& row, const CtabReadString& readString,
+                       std::optional<CtabKeyFault>* fault = nullptr);
 
-// The value of a cell of the byte editor: Dec as the C library reads a
-// decimal number (0 when there is none), Hex digit by digit (a character
-// that is no hex digit counts 0); the low 8 bits.
-uint8_t ParseByteText(const std::string& text, bool hex);
+// The value of a cell of the byte editor: a decimal number from 0 to 255 in
+// Dec, hex digits from 00 to FF in Hex, blanks around it allowed; an empty
+// cell is 0. None for any other text, which would be stored as another byte
+// (see TypedByteValue).
+std::optional<uint8_t> ParseByteText(const std::string& text, bool hex);

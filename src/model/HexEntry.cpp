@@ -58,7 +58,11 @@ std::optional<HexTextFault> FindHexEntryFault(std::string_view text, HexEntrySki
                 continue;
             readsAsTyped = readsAsTyped && IsHexCharacter(c) && ++digits <= 2;
         }
-        if (!readsAsTyped) {
+        // A comma after no digit would store a 00 that was never typed
+        // ("43,,76" or a leading comma); after the last comma an empty item
+        // stores nothing.
+        const bool endedByComma = pos < text.size();
+        if (!readsAsTyped || (digits == 0 && endedByComma)) {
             size_t first = 0, last = item.size();
             while (first < last && IsSkipped(item[first], skip))
                 ++first;

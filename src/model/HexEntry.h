@@ -23,8 +23,9 @@ enum class HexEntrySkip { Blanks, Whitespace };
 size_t ParseHexEntry(std::string_view text, HexEntrySkip skip, uint8_t* buffer, size_t maximum);
 // The entry checked before it is read: the first byte (between commas) that
 // would not read as typed, with a character that is neither skipped nor a
-// hex digit (read as the digit 0) or more than two digits (the first ones
-// dropped: "43 10 4C" is one byte). The item is shown without the
+// hex digit (read as the digit 0), more than two digits (the first ones
+// dropped: "43 10 4C" is one byte) or no digit before its comma (read as 00:
+// "43,,76", ",43"; a comma may end the entry). The item is shown without the
 // characters the entry skips around it. None when every byte reads as typed.
 std::optional<HexTextFault> FindHexEntryFault(std::string_view text, HexEntrySkip skip);
 

@@ -1,5 +1,6 @@
 #include "model/HexFunc.h"
 
+#include <algorithm>
 #include <cctype>
 
 uint8_t HexBuffer[kHexBufferSize];
@@ -122,4 +123,71 @@ std::string ShownHexItem(const std::string& item)
 std::string HexTextFaultText(const HexTextFault& fault)
 {
     return "Byte " + std::to_string(fault.Byte) + " is not a hex byte: \"" + ShownHexItem(fault.Item) + "\".";
+}
+
+// ---------------------------------------------------------------- typed numbers
+
+namespace {
+
+// The text without the blanks and tabs around it.
+std::string TrimmedNumberText(const std::string& text)
+{
+    const size_t first = text.find_first_not_of(" \t");
+    if (first == std::string::npos)
+        return {};
+    return text.substr(first, text.find_last_not_of(" \t") - first + 1);
+}
+
+bool IsDecimalDigit(char c)
+{
+    return c >= '0' && c <= '9';
+}
+
+}  // namespace
+
+bool NumberTextReadsAsTyped(const std::string& text, bool hex)
+{
+    std::string number = TrimmedNumberText(text);
+    if (number.empty())
+        return true;
+    if (hex)
+        return std::all_of(number.begin(), number.end(), IsHexCharacter);
+    if (number[0] == '-' || number[0] == '+')
+        number.erase(0, 1);
+    return !number.empty() && std::all_of(number.begin(), number.end(), IsDecimalDigit);
+}
+
+std::string NotANumberText(const std::string& text, bool hex)
+{
+    return "\"" + ShownHexItem(text) + "\" is not a " + (hex ? "hex number." : "number.");
+}
+
+std::optional<uint8_t> TypedByteValue(const std::string& text, bool hex)
+{
+    if (!NumberTextReadsAsTyped(text, hex))
+        return std::nullopt;
+    const std::string number = TrimmedNumberText(text);
+    const bool negative = !number.empty() && number[0] == '-';
+    unsigned value = 0;
+    for (char c : number) {
+        if (c == '-' || c == '+')
+            continue;
+        value = value * (hex ? 16 : 10) + (hex ? HexDigitValue(c) : unsigned(c - '0'));
+        if (value > 0xFF)
+            return std::nullopt;  // stops before a long text could overflow
+    }
+    if (negative && value != 0)
+        return std::nullopt;
+    return uint8_t(value);
+}
+
+std::string TypedByteFaultText(const std::string& field, const std::string& text, bool hex)
+{
+    // Blanks alone are no number where a number must stand.
+    const bool number = NumberTextReadsAsTyped(text, hex) && !TrimmedNumberText(text).empty();
+    const std::string what = number
+                                 ? "\"" + ShownHexItem(text) + "\" is not a " +
+                                       (hex ? "hex number from 00 to FF." : "number from 0 to 255.")
+                                 : NotANumberText(text, hex);
+    return field.empty() ? what : field + ": " + what;
 }

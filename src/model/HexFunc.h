@@ -49,3 +49,19 @@ std::optional<HexTextFault> FindHexTextFault(const std::string& text);
 std::string HexTextFaultText(const HexTextFault& fault);
 // An item as a message shows it: a long one cut, with "..." after it.
 std::string ShownHexItem(const std::string& item);
+
+// --- Numbers typed into a field or written in a text file.
+// The text reads as typed: in hex only hex digits, in decimal a number with
+// at most a sign before it, blanks around either; a text of blanks only is
+// empty (read as 0). A text with any other character would read as a number
+// that was not typed ("1G" as 1 or 16, "12x" as 12).
+bool NumberTextReadsAsTyped(const std::string& text, bool hex);
+// "\"1G\" is not a hex number." or "\"12x\" is not a number.".
+std::string NotANumberText(const std::string& text, bool hex);
+// A byte as typed: a text that reads as typed with a value from 0 to 255
+// (00 to FF in hex); empty reads 0. None for any other text, which would be
+// stored as another byte.
+std::optional<uint8_t> TypedByteValue(const std::string& text, bool hex);
+// Why a text is no typed byte, after the field it was meant for:
+// Dst: "300" is not a number from 0 to 255. Blanks alone are no number.
+std::string TypedByteFaultText(const std::string& field, const std::string& text, bool hex);

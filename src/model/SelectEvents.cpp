@@ -3,7 +3,6 @@
 #include "model/HexFunc.h"
 #include "model/MidiEvent.h"
 
-#include <algorithm>
 #include <cstdio>
 
 const SELECT_EVENT_TYPE SelectEventTypes[kSelectEventTypeCount] = {
@@ -99,17 +98,7 @@ uint8_t ParseSelectBound(const std::string& text, bool hex)
 
 bool SelectBoundReadsAsTyped(const std::string& text, bool hex)
 {
-    const size_t first = text.find_first_not_of(" \t");
-    if (first == std::string::npos)
-        return true;
-    const size_t last = text.find_last_not_of(" \t");
-    std::string number = text.substr(first, last - first + 1);
-    if (hex)
-        return std::all_of(number.begin(), number.end(), [](char c) { return IsHexCharacter(c); });
-    if (number[0] == '-' || number[0] == '+')
-        number.erase(0, 1);
-    return !number.empty() &&
-           std::all_of(number.begin(), number.end(), [](char c) { return c >= '0' && c <= '9'; });
+    return NumberTextReadsAsTyped(text, hex);
 }
 
 std::string SelectBoundText(uint8_t value, bool hex)

@@ -1,5 +1,6 @@
 #include "xg/EffectParams.h"
 #include "xg/XgByteInput.h"
+#include "model/HexFunc.h"
 #include "services/Func.h"
 #include "services/Lang.h"
 #include "services/Xg.h"
@@ -228,6 +229,9 @@ void TEffectParamPanel::BuildControls()
     EditParamAdd = AddField(grid, 10, 0, tagAdd, LangText(668, "Add"), "EditParamAdd");
     EditParamDiv = AddField(grid, 10, 1, tagDiv, LangText(669, "Div"), "EditParamDiv");
     EditParamMul = AddField(grid, 10, 2, tagMul, LangText(670, "Mul"), "EditParamMul");
+    for (QLineEdit* edit : {EditParamNumber, EditParamMin, EditParamMax, EditParamDef, EditParamAdd, EditParamDiv,
+                            EditParamMul})
+        AcceptOnlyDecimalNumbers(*edit);
     GroupBoxRepresentation = new QGroupBox(QString::fromStdString(LangText(671, "Parameter representation")));
     GroupBoxRepresentation->setObjectName("GroupBoxRepresentation");
     auto* groupLayout = new QVBoxLayout(GroupBoxRepresentation);
@@ -599,6 +603,11 @@ bool TEffectParamPanel::ApplyAddressByte(TYPE_PARAM& param, int tag, const std::
 void TEffectParamPanel::ApplyField(TYPE_PARAM& param, int tag, const std::string& text, QTreeWidgetItem* item,
                                   int row)
 {
+    // A number field's text that is no number as typed ("12x", a sign
+    // alone) would be stored as another number: it stores nothing.
+    const bool numberField = tag != tagName && tag != tagUnit && tag != tagH && tag != tagM && tag != tagL;
+    if (numberField && !NumberTextReadsAsTyped(text, false))
+        return;
     const int v = TextToInt(text);
     const ParamList list = ActiveList();
     switch (tag) {

@@ -6,6 +6,7 @@
 #include <QLineEdit>
 #include <QValidator>
 
+#include <algorithm>
 #include <cctype>
 
 namespace {
@@ -29,6 +30,8 @@ uint32_t LeadingHexValue(const std::string& text)
 // text padded with zeros, so a byte above 7F there is above 7F for good.
 std::optional<uint16_t> TypedTypeValue(const std::string& text)
 {
+    if (text.size() > 4)
+        return std::nullopt;
     std::string padded = text.substr(0, 4);
     padded.resize(4, '0');
     return XgTypeValueOfText(padded);
@@ -48,11 +51,27 @@ private:
     bool typeValue_;
 };
 
+class TDecimalNumberValidator : public QValidator {
+public:
+    using QValidator::QValidator;
+    State validate(QString& input, int&) const override
+    {
+        if (NumberTextReadsAsTyped(input.toStdString(), false))
+            return Acceptable;
+        const QString sign = input.trimmed();
+        return sign == "-" || sign == "+" ? Intermediate : Invalid;
+    }
+};
+
 }  // namespace
 
 std::optional<uint8_t> XgByteOfText(const std::string& text)
 {
-    const uint32_t value = LeadingHexValue(text);
+    // A character that is no hex digit would read as another byte ("4G" as 04).
+    if (!NumberTextReadsAsTyped(text, true))
+        return std::nullopt;
+    const size_t first = text.find_first_not_of(" \t");
+    const uint32_t value = first == std::string::npos ? 0 : LeadingHexValue(text.substr(first));
     if (!IsXgDataByte(value))
         return std::nullopt;
     return uint8_t(value);
@@ -60,7 +79,9 @@ std::optional<uint8_t> XgByteOfText(const std::string& text)
 
 std::optional<uint16_t> XgTypeValueOfText(const std::string& text)
 {
-    if (text.size() < 4)
+    // A character that is no hex digit would make the value 0000, one after
+    // the fourth would be dropped.
+    if (text.size() != 4 || !std::all_of(text.begin(), text.end(), IsHexCharacter))
         return std::nullopt;
     XGEFFECT_TYPE type;
     type.ParseValue(text);
@@ -71,6 +92,8 @@ std::optional<uint16_t> XgTypeValueOfText(const std::string& text)
 
 std::string XgByteRefusedText(const std::string& text)
 {
+    if (!NumberTextReadsAsTyped(text, true))
+        return NotANumberText(text, true);
     return "\"" + text + "\" is above 7F: XG addresses and data go from 00 to 7F.";
 }
 
@@ -82,4 +105,9 @@ void AcceptOnlyXgBytes(QLineEdit& edit)
 void AcceptOnlyXgTypeValues(QLineEdit& edit)
 {
     edit.setValidator(new TXgByteValidator(&edit, true));
+}
+
+void AcceptOnlyDecimalNumbers(QLineEdit& edit)
+{
+    edit.setValidator(new TDecimalNumberValidator(&edit));
 }

@@ -9,18 +9,22 @@
 
 class QLineEdit;
 
-// The byte of the text's leading hexadecimal digits (no digit: 0), or none
-// when it is above 7F.
+// The byte of a text of hexadecimal digits (blanks around them allowed; an
+// empty text is 0), or none when it is above 7F or the text holds any other
+// character, which would read as a byte that was not typed.
 std::optional<uint8_t> XgByteOfText(const std::string& text);
-// The type value of the text's first four characters read as hexadecimal
-// digits (a character that is not one gives 0), or none when either byte is
-// above 7F or the text is shorter than four characters.
+// The type value of a text of four hexadecimal digits, or none when either
+// byte is above 7F or the text is anything else.
 std::optional<uint16_t> XgTypeValueOfText(const std::string& text);
 
-// The message for a typed text whose byte is above 7F.
+// The message for a typed text that XgByteOfText refuses: one that is no hex
+// number, or whose byte is above 7F.
 std::string XgByteRefusedText(const std::string& text);
 
-// The field takes only texts whose byte (or type value bytes, as far as
-// typed) stay at 7F or below.
+// The field takes only texts of hex digits whose byte (or type value bytes,
+// as far as typed) stay at 7F or below.
 void AcceptOnlyXgBytes(QLineEdit& edit);
 void AcceptOnlyXgTypeValues(QLineEdit& edit);
+// The field takes only a decimal number as typed: digits with at most a sign
+// before them, or the sign alone while the number is being typed.
+void AcceptOnlyDecimalNumbers(QLineEdit& edit);

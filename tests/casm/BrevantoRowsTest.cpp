@@ -160,6 +160,45 @@ TEST_F(BrevantoRowsTest, PasteEndsAtAForeignSection)
     EXPECT_EQ(w.CtabRows[1]->Section(), "Main A");
 }
 
+// A clipboard value that is no byte would be pasted as another ("Track=264"
+// as channel 9, "HighLimit=-1" as 255, a word as the key's default): the
+// paste takes no row of the file and names the row, the key and its value.
+TEST_F(BrevantoRowsTest, AClipboardValueThatIsNoBytePastesNothing)
+{
+    struct Case {
+        const char* written;
+        const char* damaged;
+        const char* named;
+    } cases[] = {
+        {"Track=4", "Track=264", "Track: \"264\" is not a number from 0 to 255."},
+        {"HighLimit=127", "HighLimit=-1", "HighLimit: \"-1\" is not a number from 0 to 255."},
+        {"NTT=2", "NTT=two", "NTT: \"two\" is not a number."},
+        {"CasmLen=27", "CasmLen=283", "CasmLen: \"283\" is not a number from 0 to 255."},
+        {"unkn30=0", "unkn30=1x", "unkn30: \"1x\" is not a number."},
+    };
+    TFormBrevanto& w = Open(EightRowCasm());
+    for (const Case& c : cases) {
+        const std::string good = ExpectedClipboardSection(0, "Intro A", 3, "Keys    ");
+        std::string damaged = ExpectedClipboardSection(1, "Intro B", 4, "Keys    ");
+        damaged.replace(damaged.find(c.written), std::string(c.written).size(), c.damaged);
+        const std::string text = good + damaged + ExpectedClipboardSection(2, "Intro C", 5, "Keys    ");
+        ASSERT_TRUE(WriteFileBytesReplacing(DataFilePath("CasmCopy.ini"),
+                                            reinterpret_cast<const uint8_t*>(text.data()), text.size()));
+        w.UpdatePaste();
+        std::string message, title;
+        ThenMessage(message, title);
+        Action("mPaste")->trigger();
+        EXPECT_EQ(title, "Error");
+        EXPECT_EQ(message, "Nothing was pasted. Wrong data in the clipboard file...Row 2: " + std::string(c.named) +
+                               "\n" + w.ClipboardPath());
+        EXPECT_TRUE(dialogs.answers.empty()) << c.damaged;
+        dialogs.answers.clear();
+        ASSERT_EQ(w.CtabRows.size(), 8u) << c.damaged;
+        EXPECT_EQ(w.CtabRows[0]->Section(), "Main A") << c.damaged;
+        EXPECT_FALSE(w.mUndo->isEnabled()) << c.damaged;
+    }
+}
+
 TEST_F(BrevantoRowsTest, CutRemovesRowsOnlyOnceTheClipboardHoldsThem)
 {
     TFormBrevanto& w = Open(EightRowCasm());

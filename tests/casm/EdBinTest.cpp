@@ -16,6 +16,10 @@
 #include <QStatusBar>
 #include <QTableWidget>
 
+#include <cstring>
+#include <filesystem>
+#include <optional>
+
 using namespace casmtest;
 
 namespace {
@@ -106,20 +110,20 @@ TEST_F(EdBinTest, GridShowsTheFieldsInDecimalOrHex)
     EXPECT_EQ(Label(*e, 23), "unkn29");
 }
 
-TEST_F(EdBinTest, TypedValuesKeepTheirLowEightBits)
+TEST_F(EdBinTest, TypedValuesAreBytesOfTheFormatShown)
 {
     struct Case {
         int format;
         const char* typed;
         int stored;
-    } cases[] = {{0, "300", 44}, {0, "-1", 255}, {0, "abc", 0}, {1, "1G", 16}, {1, "", 0}, {1, "ff", 255}};
+    } cases[] = {{0, "127", 127}, {0, " 005", 5}, {1, "", 0}, {1, "ff", 255}, {1, "7F", 127}, {0, "", 0}};
     for (const Case& c : cases) {
         auto e = Editor(Record(27));
         e->RadioGroupFormat->Button(c.format)->click();
         Type(*e, 15, c.typed);  // NTT
-        e->ReadGrid();
+        EXPECT_TRUE(e->ReadGrid());
         EXPECT_EQ(e->Row.Bytes[ctNtt], c.stored) << c.typed;
-        EXPECT_EQ(e->ParseValue(c.typed) & 0xFF, c.stored) << c.typed;
+        EXPECT_EQ(e->ParseValue(c.typed), std::optional<uint8_t>(c.stored)) << c.typed;
     }
     // Names: padded, cut, one Windows-1252 byte a character ("?" for one
     // without); an untouched name keeps its bytes.
@@ -134,6 +138,71 @@ TEST_F(EdBinTest, TypedValuesKeepTheirLowEightBits)
         Type(*e, 2, typed);
         e->ReadGrid();
         EXPECT_EQ(e->Row.Name(), stored) << typed.toStdString();
+    }
+}
+
+// A cell that is no byte of the format shown would store another byte ("300"
+// as 44, "-1" as 255, "1G" as 16, a letter as 0): OK, the format switch, the
+// size command and Save as name the field and the text, store nothing, and
+// OK keeps the dialog open.
+TEST_F(EdBinTest, ACellThatIsNoByteIsNamedAndNothingIsStored)
+{
+    struct Case {
+        int format;
+        int row;
+        const char* typed;
+        const char* message;
+    } cases[] = {
+        {0, 15, "300", "NTT: \"300\" is not a number from 0 to 255."},
+        {0, 18, "-1", "H.L.: \"-1\" is not a number from 0 to 255."},
+        {0, 1, "abc", "Src: \"abc\" is not a number."},
+        {0, 4, "12x", "ReadOnly: \"12x\" is not a number."},
+        {1, 15, "1G", "NTT: \"1G\" is not a hex number."},
+        {1, 21, "1FF", "unkn27: \"1FF\" is not a hex number from 00 to FF."},
+    };
+    const std::string path = (temp / "refused.ctab").string();
+    for (const Case& c : cases) {
+        const CTAB before = Record(31);
+        TFormEdBin e(nullptr);
+        e.Row = before;
+        e.show();
+        e.RadioGroupFormat->Button(c.format)->click();
+        Type(e, 3, c.format == 1 ? "05" : "005");  // Dst, a good cell before the bad one
+        Type(e, c.row, c.typed);
+        std::vector<std::string> messages;
+        auto message = [&messages](QDialog& d) {
+            const auto* box = qobject_cast<QMessageBox*>(&d);
+            messages.push_back(box ? box->text().toStdString() : "(" + d.objectName().toStdString() + ")");
+            return 1;
+        };
+        // OK
+        dialogs.Then(message);
+        QTest::mouseClick(e.ButtonOK, Qt::LeftButton);
+        EXPECT_TRUE(e.isVisible()) << c.typed;
+        // the other format
+        dialogs.Then(message);
+        e.RadioGroupFormat->Button(1 - c.format)->click();
+        EXPECT_EQ(e.RadioGroupFormat->ItemIndex(), c.format) << c.typed;
+        EXPECT_EQ(Value(e, c.row), c.typed);
+        // the size, which would ask next
+        dialogs.Then(message);
+        e.mCtabSize->trigger();
+        // Save as
+        dialogs.fileNames = {path};
+        dialogs.Then(message);
+        e.mSaveas->trigger();
+        EXPECT_FALSE(std::filesystem::exists(path)) << c.typed;
+        EXPECT_EQ(messages, std::vector<std::string>(4, c.message)) << c.typed;
+        EXPECT_TRUE(dialogs.answers.empty()) << c.typed;
+        dialogs.answers.clear();
+        EXPECT_EQ(0, std::memcmp(e.Row.Bytes, before.Bytes, kCtabRowSize)) << c.typed;
+
+        // Mended, OK takes the grid.
+        Type(e, c.row, c.format == 1 ? "7F" : "127");
+        QTest::mouseClick(e.ButtonOK, Qt::LeftButton);
+        EXPECT_EQ(e.result(), int(mrOk)) << c.typed;
+        EXPECT_EQ(e.Row.Bytes[c.row == 1 ? 0 : c.row + 6], 127) << c.typed;
+        EXPECT_EQ(e.Row.Bytes[ctDst], 5) << c.typed;
     }
 }
 
@@ -159,6 +228,24 @@ TEST_F(EdBinTest, SizeChangeHidesAndShowsTheBytesAgain)
     dialogs.Then(answer("31"));
     e->mCtabSize->trigger();
     EXPECT_EQ(Value(*e, 24), "030");
+
+    // A size that is no number would read as its leading digits ("29x" as
+    // 29): named, the length stays.
+    for (const char* typed : {"29x", "1G", "3 0"}) {
+        std::string text;
+        dialogs.Then(answer(typed));
+        dialogs.Then([&text](QDialog& d) {
+            const auto* box = qobject_cast<QMessageBox*>(&d);
+            text = box ? box->text().toStdString() : "(" + d.objectName().toStdString() + ")";
+            return 1;
+        });
+        e->mCtabSize->trigger();
+        EXPECT_TRUE(dialogs.answers.empty()) << typed;
+        dialogs.answers.clear();
+        EXPECT_EQ(text, std::string("Ctab size: \"") + typed + "\" is not a number.");
+        EXPECT_EQ(e->Row.Length(), 31) << typed;
+        EXPECT_EQ(e->StringGrid1->rowCount(), 25) << typed;
+    }
 }
 
 TEST_F(EdBinTest, CtabTextFilesAreGoldenAndReplacedWhole)
@@ -184,7 +271,7 @@ TEST_F(EdBinTest, CtabTextFilesAreGoldenAndReplacedWhole)
 TEST_F(EdBinTest, LoadTakesTheChosenFieldsAndClampsTheLength)
 {
     const std::string path = (temp / "in.ctab").string();
-    WriteText(path, "[Ctab]\r\nLen=40\r\nTrack=3\r\nName=Strings\r\nunkn27=7\r\nunkn34=300\r\n");
+    WriteText(path, "[Ctab]\r\nLen=40\r\nTrack=3\r\nName=Strings\r\nunkn27=7\r\nunkn34=200\r\n");
     auto e = Editor(Record(27));
     Load(*e, path);
     EXPECT_EQ(e->Row.Length(), 35);
@@ -192,7 +279,7 @@ TEST_F(EdBinTest, LoadTakesTheChosenFieldsAndClampsTheLength)
     EXPECT_EQ(e->Row.Bytes[ctSrc], 3);
     EXPECT_EQ(e->Row.Name(), "Strings ");
     EXPECT_EQ(e->Row.Bytes[27], 7);
-    EXPECT_EQ(e->Row.Bytes[34], 44);
+    EXPECT_EQ(e->Row.Bytes[34], 200);
     EXPECT_EQ(e->Row.Bytes[ctDst], 10);  // no key: kept
 
     WriteText(path, "[Ctab]\r\nLen=10\r\nTrack=4\r\n");
@@ -210,6 +297,44 @@ TEST_F(EdBinTest, LoadTakesTheChosenFieldsAndClampsTheLength)
     TFormLoadOptions again(nullptr);
     EXPECT_FALSE(again.CheckBoxSF->isChecked());
     EXPECT_TRUE(again.CheckBoxRTR->isChecked());
+}
+
+// A ".ctab" value that is no byte would be loaded as another ("Track=264" as
+// 8, "HighLimit=-1" as 255, a word as 0): the open loads nothing and names
+// the key, its value and the file.
+TEST_F(EdBinTest, AValueThatIsNoByteLoadsNothing)
+{
+    const std::string path = (temp / "bad.ctab").string();
+    struct Case {
+        const char* line;
+        const char* named;
+    } cases[] = {{"Len=31\r\nTrack=264", "Track: \"264\" is not a number from 0 to 255."},
+                 {"Len=31\r\nHighLimit=-1", "HighLimit: \"-1\" is not a number from 0 to 255."},
+                 {"Len=31\r\nNTT=two", "NTT: \"two\" is not a number."},
+                 {"Len=283", "Len: \"283\" is not a number from 0 to 255."}};
+    for (const Case& c : cases) {
+        WriteText(path, std::string("[Ctab]\r\nMidiChan=3\r\n") + c.line + "\r\n");
+        auto e = Editor(Record(27));
+        const CTAB before = e->Row;
+        std::string text;
+        dialogs.fileNames = {path};
+        dialogs.Then([](QDialog& d) {
+            QTest::mouseClick(static_cast<TFormLoadOptions&>(d).ButtonLoadOk, Qt::LeftButton);
+            return d.result();
+        });
+        dialogs.Then([&text](QDialog& d) {
+            const auto* box = qobject_cast<QMessageBox*>(&d);
+            text = box ? box->text().toStdString() : "(" + d.objectName().toStdString() + ")";
+            return 1;
+        });
+        e->mOpen->trigger();
+        EXPECT_TRUE(dialogs.answers.empty()) << c.line;
+        dialogs.answers.clear();
+        EXPECT_EQ(text, std::string("Nothing was loaded. ") + c.named + "\n" + path);
+        EXPECT_EQ(0, std::memcmp(e->Row.Bytes, before.Bytes, kCtabRowSize)) << c.line;
+        EXPECT_EQ(e->StringGrid1->rowCount(), 21) << c.line;
+        EXPECT_EQ(Value(*e, 3), e->FormatValue(10)) << c.line;
+    }
 }
 
 TEST_F(EdBinTest, ARowFileIsNoCtabTextFile)

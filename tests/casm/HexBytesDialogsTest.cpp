@@ -106,7 +106,7 @@ TEST_F(HexBytesDialogTest, LabelsAndLengthOfBothDialogs)
         f.pmLen->trigger();
         EXPECT_EQ(Column(*f.StringGrid1, 0), (QStringList{"Special features", "2", "3"}));
         EXPECT_EQ(Column(*f.StringGrid1, 1), (QStringList{"42", "00", "00"}));
-        for (const char* refused : {"10", "0", "x"}) {
+        for (const char* refused : {"10", "0", ""}) {
             AnswerLength(refused);
             f.pmLen->trigger();
             EXPECT_EQ(f.ByteCount(), 3) << refused;
@@ -126,6 +126,43 @@ TEST_F(HexBytesDialogTest, LabelsAndLengthOfBothDialogs)
         EXPECT_EQ(f.ByteCount(), 32);
         f.done(mrCancel);
     }, dialogs);
+}
+
+// A length that is no number would read as its leading digits ("1G" as 1,
+// "x" as 0): "Change length" names the text, and the bytes and the grid stay
+// as they were, in both twins.
+TEST_F(HexBytesDialogTest, ALengthThatIsNoNumberIsNamedAndChangesNothing)
+{
+    THexCellErrors recorder;
+    const char* const refused[] = {"1G", "2x", "x", "3 1", "0x3", "+"};
+    std::vector<std::string> expected;
+    for (const char* text : refused)
+        expected.push_back(std::string("Length: \"") + text + "\" is not a number.");
+
+    TFormSpecialFeatures features(nullptr);
+    const uint8_t three[] = {0x42, 0x43, 0x44};
+    features.SetData(3, three);
+    TFormCtb2Unknown unknown(nullptr);
+    const uint8_t five[] = {1, 2, 3, 4, 5};
+    unknown.SetData(5, five);
+    for (THexBytesDialog* form : std::initializer_list<THexBytesDialog*>{&features, &unknown}) {
+        recorder.errors.clear();
+        const Bytes before = HeldBytes(*form);
+        Show(*form, [&](THexBytesDialog& f) {
+            const QStringList shown = Column(*f.StringGrid1, 1);
+            for (const char* text : refused) {
+                AnswerLength(text);
+                f.pmLen->trigger();
+                EXPECT_EQ(HeldBytes(f), before) << text;
+                EXPECT_EQ(Column(*f.StringGrid1, 1), shown) << text;
+            }
+            AnswerLength(" 2 ");
+            f.pmLen->trigger();
+            EXPECT_EQ(f.ByteCount(), 2);
+            f.done(mrCancel);
+        }, dialogs);
+        EXPECT_EQ(recorder.errors, expected);
+    }
 }
 
 TEST_F(HexBytesDialogTest, Ctb2BytesShortenedAndLengthenedKeepWhatStayed)

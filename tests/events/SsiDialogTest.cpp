@@ -45,7 +45,7 @@ protected:
 TEST_F(SsiDialogTest, OkReadsTheMemoAcrossLines)
 {
     const std::pair<const char*, Bytes> cases[] = {
-        {"00,01,\n02,", {0x00, 0x01, 0x02}}, {"0a,,b", {0x0A, 0x00, 0x0B}}, {" 23 ,\t4", {0x23, 0x04}}, {"", {}},
+        {"00,01,\n02,", {0x00, 0x01, 0x02}}, {"0a,\n\nb,\n", {0x0A, 0x0B}}, {" 23 ,\t4", {0x23, 0x04}}, {"", {}},
     };
     for (const auto& [memo, bytes] : cases) {
         TFormSsi form(nullptr);
@@ -57,18 +57,30 @@ TEST_F(SsiDialogTest, OkReadsTheMemoAcrossLines)
     }
 }
 
-// A character that is neither hex nor a blank or line end would read as 0:
-// OK names its byte and the dialog stays open.
+// A character that is neither hex nor a blank or line end would read as 0,
+// a comma with no digit before it as 00: OK names its byte and the dialog
+// stays open with the memo as it was.
 TEST_F(SsiDialogTest, OkRefusesAMemoWithACharacterThatIsNoHexDigit)
 {
     TFormSsi form(nullptr);
     form.show();
-    form.Memo1->setPlainText("00,01,\n0G,FF");
-    dialogs.ThenMessage();
-    Click(form.ButtonOK);
-    EXPECT_TRUE(form.isVisible());
-    EXPECT_EQ(dialogs.messages, (std::vector<std::string>{"Byte 3 is not a hex byte: \"0G\"."}));
-    EXPECT_EQ(dialogs.titles, (std::vector<std::string>{"Error"}));
+    const std::pair<const char*, const char*> refused[] = {
+        {"00,01,\n0G,FF", "Byte 3 is not a hex byte: \"0G\"."},
+        {"0a,,b", "Byte 2 is not a hex byte: \"\"."},
+        {",00,01,", "Byte 1 is not a hex byte: \"\"."},
+        {"00,01,\n\t,02,", "Byte 3 is not a hex byte: \"\"."},
+    };
+    for (const auto& [memo, message] : refused) {
+        dialogs.messages.clear();
+        dialogs.titles.clear();
+        form.Memo1->setPlainText(memo);
+        dialogs.ThenMessage();
+        Click(form.ButtonOK);
+        EXPECT_TRUE(form.isVisible()) << memo;
+        EXPECT_EQ(form.Memo1->toPlainText().toStdString(), memo);
+        EXPECT_EQ(dialogs.messages, (std::vector<std::string>{message})) << memo;
+        EXPECT_EQ(dialogs.titles, (std::vector<std::string>{"Error"}));
+    }
     form.Memo1->setPlainText("00,01,\n0F,FF");  // any byte, 80 to FF too
     Click(form.ButtonOK);
     EXPECT_EQ(form.result(), 1);

@@ -58,8 +58,8 @@ protected:
 TEST_F(SysexDialogTest, OkStoresTheLastTwoDigitsBeforeEachComma)
 {
     const std::pair<const char*, Bytes> cases[] = {
-        {"01,,02", {0x01, 0x00, 0x02}}, {"1", {0x01}}, {"1 2", {0x12}},
-        {",", {0x00}}, {"", {}}, {"43,10,", {0x43, 0x10}}, {"7e,f7", {0x7E, 0xF7}}, {"4,10", {0x04, 0x10}},
+        {"1", {0x01}}, {"1 2", {0x12}}, {"", {}}, {"43,10,", {0x43, 0x10}},
+        {"43,10, ", {0x43, 0x10}}, {"7e,f7", {0x7E, 0xF7}}, {"4,10", {0x04, 0x10}},
     };
     for (const auto& [entry, bytes] : cases)
         EXPECT_EQ(Confirmed(entry), bytes) << '"' << entry << '"';
@@ -88,7 +88,8 @@ TEST_F(SysexDialogTest, MoreThanAnEventHoldsKeepsTheDialogOpen)
 }
 
 // OK and Save refuse an entry whose bytes would not be what was typed (a
-// character that is no hex digit reads as 0) or that a MIDI reader refuses
+// character that is no hex digit reads as 0, a comma with no digit before it
+// as 00) or that a MIDI reader refuses
 // (a byte above 7F before the closing F7): the message names the byte, the
 // dialog stays open with the entry, and no file is written.
 TEST_F(SysexDialogTest, AnEntryThatIsNotHexOrHasAByteAbove7FIsRefusedByOkAndSave)
@@ -98,6 +99,10 @@ TEST_F(SysexDialogTest, AnEntryThatIsNotHexOrHasAByteAbove7FIsRefusedByOkAndSave
         {"43,10,4C x", "Byte 3 is not a hex byte: \"4C x\"."},
         {"43 10 4C", "Byte 1 is not a hex byte: \"43 10 4C\"."},  // blanks are no commas
         {"43,123", "Byte 2 is not a hex byte: \"123\"."},
+        {"43,,76,F7", "Byte 2 is not a hex byte: \"\"."},
+        {",43,10,F7", "Byte 1 is not a hex byte: \"\"."},
+        {"43, ,76,F7", "Byte 2 is not a hex byte: \"\"."},
+        {",", "Byte 1 is not a hex byte: \"\"."},
         {"43,10,4C,08,03,0B,FF,F7",
          "Byte 7 after F0 is FF: the bytes of a System Exclusive message between F0 and F7 go from 00 to 7F."},
         {"43,F7,10,F7",

@@ -54,13 +54,6 @@ struct Section {
             return found == values.end() ? defaultValue : found->second;
         };
     }
-    CtabReadInt Int()
-    {
-        return [this](const std::string& key, int defaultValue) {
-            auto found = values.find(key);
-            return found == values.end() ? defaultValue : std::atoi(found->second.c_str());
-        };
-    }
 };
 
 }  // namespace
@@ -122,21 +115,21 @@ TEST(CtabRowFilesTest, TextKeysFollowTheRecordLength)
 TEST(CtabRowFilesTest, TextKeysReadTheChosenFields)
 {
     Section file;
-    file.values = {{"Len", "40"}, {"Track", "3"}, {"Name", "Strings12"}, {"ChordRoot", "300"},
+    file.values = {{"Len", "40"}, {"Track", "3"}, {"Name", "Strings12"}, {"ChordRoot", " 11 "},
                    {"SpecialFeatures", "2"}, {"unkn27", "7"}, {"unkn34", "9"}};
     CTAB row = SampleRow(27);
-    ReadCtabTextKeys(row, CtabLoadFields{}, file.Int(), file.String());
+    EXPECT_FALSE(ReadCtabTextKeys(row, CtabLoadFields{}, file.String()));
     EXPECT_EQ(row.Length(), 35);
     EXPECT_EQ(row.Bytes[ctSrc], 3);
     EXPECT_EQ(row.Name(), "Strings1");
-    EXPECT_EQ(row.Bytes[ctChordRoot], 44);
+    EXPECT_EQ(row.Bytes[ctChordRoot], 11);
     EXPECT_EQ(row.Bytes[26], 2);
     EXPECT_EQ(row.Bytes[27], 7);
     EXPECT_EQ(row.Bytes[34], 9);
     EXPECT_EQ(row.Bytes[ctDst], 10);  // a missing key keeps the byte
 
     file.values = {{"Len", "10"}};
-    ReadCtabTextKeys(row, CtabLoadFields{}, file.Int(), file.String());
+    ReadCtabTextKeys(row, CtabLoadFields{}, file.String());
     EXPECT_EQ(row.Length(), 27);
 
     // Without "SF" neither the length nor the special bytes are read.
@@ -145,7 +138,7 @@ TEST(CtabRowFilesTest, TextKeysReadTheChosenFields)
     noSpecial.Name = false;
     file.values = {{"Len", "31"}, {"SpecialFeatures", "9"}, {"unkn27", "1"}, {"Name", "Other"}};
     CTAB kept = SampleRow(27);
-    ReadCtabTextKeys(kept, noSpecial, file.Int(), file.String());
+    ReadCtabTextKeys(kept, noSpecial, file.String());
     EXPECT_EQ(0, std::memcmp(kept.Bytes, SampleRow(27).Bytes, kCtabRowSize));
 }
 
@@ -166,9 +159,9 @@ TEST(CtabRowFilesTest, ClipboardKeysRoundTripAndStopRules)
     EXPECT_EQ(pasted.Bytes[ctCnttValue], 130);
     EXPECT_EQ(pasted.Color(), 0u);
 
-    // Missing keys and words read as the defaults.
+    // Missing keys read as the defaults.
     Section sparse;
-    sparse.values = {{"CasmLen", "27"}, {"Section", "Main B"}, {"Name", "ab"}, {"NTT", "abc"}};
+    sparse.values = {{"CasmLen", "27"}, {"Section", "Main B"}, {"Name", "ab"}};
     ASSERT_TRUE(ReadClipboardKeys(pasted, sparse.String()));
     EXPECT_EQ(pasted.Name(), "ab      ");
     EXPECT_EQ(pasted.Bytes[11], 15);
@@ -219,23 +212,102 @@ TEST(CtabRowFilesTest, AChannelNameOfZeroBytesComesBackAsTheSameBytes)
     for (const auto& [key, value] : CtabTextKeys(zeros))
         text.values[key] = value;
     CTAB loaded = SampleRow(27);
-    ReadCtabTextKeys(loaded, CtabLoadFields{}, text.Int(), text.String());
+    ReadCtabTextKeys(loaded, CtabLoadFields{}, text.String());
     EXPECT_EQ(loaded.Name(), std::string(8, '\0'));
     text.values.erase("Name");
-    ReadCtabTextKeys(loaded, CtabLoadFields{}, text.Int(), text.String());
+    ReadCtabTextKeys(loaded, CtabLoadFields{}, text.String());
     EXPECT_EQ(loaded.Name(), std::string(8, '\0')) << "a missing key keeps the name";
 }
 
+// A cell is a byte as typed; any other text would be stored as another byte
+// (its low 8 bits, or 0 for a character that is no digit).
 TEST(CtabRowFilesTest, ByteEditorCellValues)
 {
     struct Case {
         const char* text;
         bool hex;
-        int value;
-    } cases[] = {{"300", false, 44}, {"-1", false, 255}, {"abc", false, 0}, {" 12x", false, 12},
-                 {"1G", true, 16},   {"", true, 0},      {"ff", true, 255}, {"", false, 0}};
-    for (const Case& c : cases)
-        EXPECT_EQ(ParseByteText(c.text, c.hex), c.value) << c.text;
+        int value;  // -1: refused
+    } cases[] = {{"300", false, -1}, {"-1", false, -1},  {"abc", false, -1}, {" 12x", false, -1},
+                 {"256", false, -1}, {"1 2", false, -1}, {"1G", true, -1},   {"1FF", true, -1},
+                 {"0x7F", true, -1}, {"-1", true, -1},   {"", true, 0},      {"ff", true, 255},
+                 {"", false, 0},     {"255", false, 255}, {" 007 ", false, 7}, {"+12", false, 12},
+                 {"-0", false, 0},   {"0000FF", true, 255}, {"99999999999999999999", false, -1}};
+    for (const Case& c : cases) {
+        const std::optional<uint8_t> value = ParseByteText(c.text, c.hex);
+        EXPECT_EQ(value ? int(*value) : -1, c.value) << '"' << c.text << (c.hex ? "\" hex" : "\" dec");
+    }
+}
+
+// A value of "CasmCopy.ini" or of a ".ctab" file that is no byte would be
+// taken as another ("Track=264" as 8, "HighLimit=-1" as 255, a word as the
+// default): the section is refused with the key and its value, and the row
+// keeps every byte.
+TEST(CtabRowFilesTest, AValueThatIsNoByteRefusesTheSectionAndNamesItsKey)
+{
+    const CTAB source = SampleRow(31);
+    struct Case {
+        const char* key;
+        const char* value;
+        const char* message;
+    } cases[] = {
+        {"Track", "264", "Track: \"264\" is not a number from 0 to 255."},
+        {"HighLimit", "-1", "HighLimit: \"-1\" is not a number from 0 to 255."},
+        {"NTT", "abc", "NTT: \"abc\" is not a number."},
+        {"ChordRoot", "3x", "ChordRoot: \"3x\" is not a number."},
+        {"MidiChan", "", "MidiChan: \"\" is not a number."},
+        {"unkn28", "1e3", "unkn28: \"1e3\" is not a number."},
+    };
+    for (const Case& c : cases) {
+        Section clipboard;
+        for (const auto& [key, value] : ClipboardKeys(source))
+            clipboard.values[key] = value;
+        clipboard.values[c.key] = c.value;
+        CTAB pasted = SampleRow(27);
+        std::optional<CtabKeyFault> fault;
+        EXPECT_FALSE(ReadClipboardKeys(pasted, clipboard.String(), &fault)) << c.key;
+        ASSERT_TRUE(fault) << c.key;
+        EXPECT_EQ(fault->Key, c.key);
+        EXPECT_EQ(fault->Value, c.value);
+        EXPECT_EQ(CtabKeyFaultText(*fault), c.message);
+        EXPECT_EQ(0, std::memcmp(pasted.Bytes, SampleRow(27).Bytes, kCtabRowSize)) << c.key;
+
+        Section text;
+        for (const auto& [key, value] : CtabTextKeys(source))
+            text.values[key] = value;
+        text.values[c.key] = c.value;
+        CTAB loaded = SampleRow(27);
+        const std::optional<CtabKeyFault> textFault = ReadCtabTextKeys(loaded, CtabLoadFields{}, text.String());
+        ASSERT_TRUE(textFault) << c.key;
+        EXPECT_EQ(CtabKeyFaultText(*textFault), c.message);
+        EXPECT_EQ(0, std::memcmp(loaded.Bytes, SampleRow(27).Bytes, kCtabRowSize)) << c.key;
+    }
+    // The record length likewise: 283 is no length 27 in disguise.
+    Section clipboard;
+    for (const auto& [key, value] : ClipboardKeys(source))
+        clipboard.values[key] = value;
+    clipboard.values["CasmLen"] = "283";
+    CTAB pasted;
+    std::optional<CtabKeyFault> fault;
+    EXPECT_FALSE(ReadClipboardKeys(pasted, clipboard.String(), &fault));
+    ASSERT_TRUE(fault);
+    EXPECT_EQ(fault->Key, "CasmLen");
+    Section text;
+    text.values = {{"Len", "283"}};
+    CTAB loaded = SampleRow(27);
+    ASSERT_TRUE(ReadCtabTextKeys(loaded, CtabLoadFields{}, text.String()));
+    EXPECT_EQ(loaded.Length(), 27);
+    // A key the load does not take is not read.
+    CtabLoadFields noTrack;
+    noTrack.Track = false;
+    text.values = {{"Track", "264"}, {"MidiChan", "4"}};
+    EXPECT_FALSE(ReadCtabTextKeys(loaded, noTrack, text.String()));
+    EXPECT_EQ(loaded.Bytes[ctDst], 4);
+    EXPECT_EQ(loaded.Bytes[ctSrc], 9);
+    // A length refused as no record length is no value fault.
+    clipboard.values["CasmLen"] = "36";
+    fault.reset();
+    EXPECT_FALSE(ReadClipboardKeys(pasted, clipboard.String(), &fault));
+    EXPECT_FALSE(fault);
 }
 
 // The written CASM of rows collected as the table editor's save does, and
@@ -276,7 +348,7 @@ TEST(CtabRowFilesTest, EveryLengthARowFormatTakesIsSavedAndReadBack)
         Section text;
         text.values = {{"Len", std::to_string(length)}};
         CTAB loaded = SampleRow(27);
-        ReadCtabTextKeys(loaded, CtabLoadFields{}, text.Int(), text.String());
+        ReadCtabTextKeys(loaded, CtabLoadFields{}, text.String());
         EXPECT_TRUE(IsCtabLength(loaded.Length())) << length;
         if (!legal)
             continue;

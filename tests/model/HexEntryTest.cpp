@@ -47,7 +47,8 @@ TEST(HexEntry, EachByteIsTheLastTwoDigitsBeforeItsComma)
 }
 
 // The entries are checked before they are read: a character that is neither
-// skipped nor a hex digit (which the reading takes as 0) names its byte.
+// skipped nor a hex digit (which the reading takes as 0), or a comma with no
+// digit before it (which the reading takes as 00), names its byte.
 TEST(HexEntry, FindHexEntryFaultNamesTheFirstByteWithACharacterThatIsNoDigit)
 {
     struct Case {
@@ -56,7 +57,16 @@ TEST(HexEntry, FindHexEntryFaultNamesTheFirstByteWithACharacterThatIsNoDigit)
         size_t byte;  // 0: reads as typed
         const char* item;
     } cases[] = {
-        {"01,,02", HexEntrySkip::Blanks, 0, ""},
+        {"01,,02", HexEntrySkip::Blanks, 2, ""},
+        {"43,,76,F7", HexEntrySkip::Blanks, 2, ""},
+        {",43,10", HexEntrySkip::Blanks, 1, ""},
+        {",", HexEntrySkip::Whitespace, 1, ""},
+        {"43, ,76", HexEntrySkip::Blanks, 2, ""},
+        {"00,01,\r\n,02,", HexEntrySkip::Whitespace, 3, ""},
+        {"00,01,\r\n\t,02,", HexEntrySkip::Whitespace, 3, ""},
+        {"43,10,", HexEntrySkip::Blanks, 0, ""},  // a comma may end the entry
+        {"43,10, ", HexEntrySkip::Blanks, 0, ""},
+        {"00,01,\r\n\r\n", HexEntrySkip::Whitespace, 0, ""},
         {" 4 , 10 ,2 3", HexEntrySkip::Blanks, 0, ""},
         {"43 10 4C", HexEntrySkip::Blanks, 1, "43 10 4C"},  // only the last two digits would count
         {"01,123", HexEntrySkip::Whitespace, 2, "123"},

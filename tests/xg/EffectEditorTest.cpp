@@ -315,6 +315,60 @@ TEST_F(EffectEditor, TypedBytesAbove7FAreRefused)
     EXPECT_EQ(settings_.errors[0], "Error: \"80\" is above 7F: XG addresses and data go from 00 to 7F.");
 }
 
+// A character that is no hex digit would read as another byte ("4G" as 04,
+// a type value "4G00" as 0000): the address fields and the type value refuse
+// its key, a text set another way is not stored, and "Change Adr.H" names it.
+TEST_F(EffectEditor, TypedCharactersThatAreNoHexDigitsAreRefused)
+{
+    Open();
+    editor_->SelectType(1);
+    auto* area = dynamic_cast<TEffectParamPanel*>(editor_->ParamArea());
+    ASSERT_NE(area, nullptr);
+    area->SelectRow(TEffectParamPanel::plType, 0);
+    area->ListView1Click();
+    const struct Case {
+        QLineEdit* edit;
+        const char* typed;
+        const char* shown;  // what the field holds after the keys
+        int stored;         // the byte or type value kept
+    } cases[] = {
+        {editor_->EditEffectAdrH, "4G", "4", 0x04},      {editor_->EditEffectAdrM, "G4", "4", 0x04},
+        {editor_->EditEffectAdrL, "x1y2", "12", 0x12},   {editor_->EditTypeValueHL, "01Z02", "0102", 0x0102},
+        {editor_->EditTypeValueHL, "7F7F9", "7F7F", 0x7F7F}, {area->EditParaXgAdrL, "4G", "4", 0x04},
+        {area->EditParaXgAdrH, "-1", "1", 0x01},
+    };
+    auto stored = [&](QLineEdit* edit) {
+        TYPE_PARAM* param = effect_->Types.Get(1)->Params.Get(0);
+        return edit == editor_->EditTypeValueHL ? effect_->Types.Get(1)->Value
+               : edit == editor_->EditEffectAdrH ? effect_->H
+               : edit == editor_->EditEffectAdrM ? effect_->M
+               : edit == editor_->EditEffectAdrL ? effect_->L
+               : edit == area->EditParaXgAdrH    ? param->H
+                                                 : param->L;
+    };
+    for (const Case& c : cases) {
+        TypeInto(c.edit, c.typed);
+        EXPECT_EQ(c.edit->text().toStdString(), c.shown) << c.typed;
+        EXPECT_EQ(stored(c.edit), c.stored) << c.edit->objectName().toStdString() << " " << c.typed;
+    }
+    // A text that comes without keys (a paste, a text set by code) is not stored.
+    for (const auto& [edit, text] : std::vector<std::pair<QLineEdit*, const char*>>{
+             {editor_->EditEffectAdrH, "4G"}, {editor_->EditTypeValueHL, "4G00"}, {area->EditParaXgAdrL, "1Z"}}) {
+        const int before = stored(edit);
+        edit->setFocus();
+        edit->setText(text);
+        EXPECT_EQ(stored(edit), before) << text;
+    }
+
+    // "Change Adr.H in effect ..." names an answer that is no hex number.
+    settings_.answers = {"4G"};
+    editor_->mChangeAdrHClick();
+    EXPECT_EQ(effect_->H, 0x04);
+    EXPECT_EQ(effect_->Types.Get(1)->Params.Get(0)->H, 0x01);
+    ASSERT_EQ(settings_.errors.size(), 1u);
+    EXPECT_EQ(settings_.errors[0], "Error: \"4G\" is not a hex number.");
+}
+
 TEST_F(EffectEditor, WithNoTypesTheListHasOneColumn)
 {
     Open();
@@ -490,8 +544,9 @@ TEST_F(EffectEditor, TypeValueTextsShortOrNotHex)
     TypeInto(editor_->EditTypeValueHL, "7");
     EXPECT_EQ(effect_->Types.Get(1)->Value, 0x0100);
     EXPECT_TRUE(editor_->Modified);
-    TypeInto(editor_->EditTypeValueHL, "01Z0");
-    EXPECT_EQ(effect_->Types.Get(1)->Value, 0x0000);
+    TypeInto(editor_->EditTypeValueHL, "01Z0");  // Z is refused: three digits
+    EXPECT_EQ(editor_->EditTypeValueHL->text(), "010");
+    EXPECT_EQ(effect_->Types.Get(1)->Value, 0x0100);
     TypeInto(editor_->EditTypeValueHL, "4a01");
     EXPECT_EQ(effect_->Types.Get(1)->Value, 0x4A01);
 }

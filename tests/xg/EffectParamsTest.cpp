@@ -99,6 +99,39 @@ TEST_F(EffectParams, FieldsStoreTheirValuesWithinTheLimits)
     EXPECT_GT(editor_->modifiedCount, 0);
 }
 
+// A number field's text that is no number would be stored as its leading
+// digits ("12x" as 12) or as 0: the key of any other character is refused,
+// a sign alone stores nothing yet, and a text set another way is not stored.
+TEST_F(EffectParams, NumberFieldsTakeOnlyNumbersAsTyped)
+{
+    editor_->ChooseType(1);
+    editor_->ChooseRow(0);
+    TYPE_PARAM* param = Param(1, 0);
+    const struct Case {
+        QLineEdit* edit;
+        const char* typed;
+        const char* shown;
+        int TYPE_PARAM::*field;
+        int stored;
+    } cases[] = {
+        {area_->EditParamMin, "2x", "2", &TYPE_PARAM::Min, 2},
+        {area_->EditParamMax, "x1y00", "100", &TYPE_PARAM::Max, 100},
+        {area_->EditParamDef, "5z0", "50", &TYPE_PARAM::Def, 50},
+        {area_->EditParamAdd, "-5e", "-5", &TYPE_PARAM::Add, -5},
+        {area_->EditParamAdd, "-", "-", &TYPE_PARAM::Add, -5},
+        {area_->EditParamDiv, "4G", "4", &TYPE_PARAM::Div, 4},
+        {area_->EditParamMul, "+3", "+3", &TYPE_PARAM::Mul, 3},
+        {area_->EditParamNumber, "2-", "2", &TYPE_PARAM::Number, 2},
+    };
+    for (const Case& c : cases) {
+        Type(c.edit, c.typed);
+        EXPECT_EQ(c.edit->text().toStdString(), c.shown) << c.typed;
+        EXPECT_EQ(param->*c.field, c.stored) << c.edit->objectName().toStdString() << " " << c.typed;
+    }
+    area_->EditParamMin->setText("7x");
+    EXPECT_EQ(param->Min, 2);
+}
+
 TEST_F(EffectParams, AnAddressByteTypedAgainChangesNothing)
 {
     editor_->ChooseType(1);
