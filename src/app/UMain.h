@@ -165,17 +165,26 @@ public:
         size_t Midi = 0, Casm = 0, AddOn = 0;
     };
     STYLE_FINGERPRINT TakeStyleFingerprint() const;
-    // The style as it stands is the one on disk: after an open, and through
-    // OnStyleSaved after every save of the style that was written.
+    // The style as it stands is the one on disk: after an open.
     void RememberSavedStyle();
-    void OnStyleSaved();
+    // A save of that type (the save dialog's index) was written: the parts
+    // it wrote are saved, and so is a part the style does not hold (the
+    // file holds none of it either). The others keep their changes.
+    void OnStyleSaved(int type);
+    // The parts that differ from what was opened or saved last of each.
+    struct UNSAVED_PARTS {
+        bool Midi = false, Casm = false, AddOn = false;
+        bool Any() const { return Midi || Casm || AddOn; }
+    };
+    UNSAVED_PARTS UnsavedParts() const;
     // The loaded style can be saved and differs from what was opened or
     // saved last in anything a save would write.
     bool HasUnsavedChanges() const;
     // Before the loaded style goes (another style opened over it):
     // "Save changes?" when it has unsaved changes. Yes runs Save as, No
-    // discards; true when the style may go (Cancel, or a Save as cancelled
-    // or failed, keep it).
+    // discards; true when the style may go. Cancel, a Save as cancelled or
+    // failed, and a save whose type left a changed part behind (told which
+    // part and which types keep it) keep it.
     bool ReleaseUnsavedStyle();
     // ReleaseUnsavedStyle before the window closes; a batch run closes
     // without the question.

@@ -1,6 +1,8 @@
 // Unsaved changes to the style: what a save would write is remembered as
-// hashes after every open and save, and the window asks before it closes
-// or opens another style over a style that differs from it.
+// hashes, each part after every open and after every save that wrote it,
+// and the window asks before it closes or opens another style over a style
+// that differs from it.
+#include "app/UFMessage.h"
 #include "app/UFYesNo.h"
 #include "app/UMain.h"
 #include "model/AddData.h"
@@ -8,6 +10,8 @@
 #include "services/File.h"
 #include "services/Lang.h"
 #include "services/StyleOpen.h"
+#include "services/StyleSave.h"
+#include "services/WorkFolder.h"
 #include "ui/DialogService.h"
 
 #include <QDialogButtonBox>
@@ -41,6 +45,49 @@ size_t HashFile(const std::string& path)
 size_t HashAddOnLists()
 {
     return HashBytes(AddDataBytes());
+}
+
+// The extensions of the save types that write the part, as a list:
+// ".sty, .bcs and .pcs".
+std::string ExtensionsKeeping(bool (*writes)(int))
+{
+    std::vector<std::string> extensions;
+    for (int type = 1; type <= StyleSaveTypeCount; ++type)
+        if (writes(type))
+            extensions.emplace_back(StyleSaveType(type)->Extension);
+    std::string list;
+    for (size_t i = 0; i < extensions.size(); ++i) {
+        if (i > 0)
+            list += i + 1 == extensions.size() ? " and " : ", ";
+        list += extensions[i];
+    }
+    return list;
+}
+
+// What a save of that type left behind of the changes, and the types that
+// keep it: "The CASM was not saved: a .mid file does not keep it; the style
+// types .sty, ... do."
+std::string NotSavedText(const TMain::UNSAVED_PARTS& left, int type)
+{
+    const STYLE_SAVE_TYPE* saved = StyleSaveType(type);
+    const std::string file = saved ? std::string("a ") + saved->Extension + " file" : std::string("that file");
+    std::string text;
+    const auto add = [&](const char* part, bool (*writes)(int)) {
+        if (!text.empty())
+            text += "\n";
+        text += std::string("The ") + part + " was not saved: " + file + " does not keep it; the style types " +
+                ExtensionsKeeping(writes) + " do.";
+    };
+    if (left.Casm)
+        add("CASM", SaveTypeWritesCasm);
+    if (left.AddOn)
+        add("add-on data (OTS, MDB, MH)", SaveTypeWritesAddOn);
+    if (left.Midi) {
+        if (!text.empty())
+            text += "\n";
+        text += "The MIDI part was not saved.";
+    }
+    return text;
 }
 
 enum class SaveAnswer { Save, Discard, Stay };
@@ -94,19 +141,36 @@ void TMain::RememberSavedStyle()
     savedStyle_ = TakeStyleFingerprint();
 }
 
-void TMain::OnStyleSaved()
+void TMain::OnStyleSaved(int type)
 {
-    RememberSavedStyle();
+    const STYLE_FINGERPRINT now = TakeStyleFingerprint();
+    savedStyle_.Midi = now.Midi;
+    // A MIDI file holds no CASM and no add-on chunks: what changed in them
+    // is still unsaved after it, unless the style has none left either.
+    const bool holdsCasm = WorkFileHeld(CasmWorkFileName) && FileExists(CasmWorkFilePath());
+    if (SaveTypeWritesCasm(type) || !holdsCasm)
+        savedStyle_.Casm = now.Casm;
+    if (SaveTypeWritesAddOn(type) || AddOnSize() == 0)
+        savedStyle_.AddOn = now.AddOn;
     ++StyleSaveCount;
+}
+
+TMain::UNSAVED_PARTS TMain::UnsavedParts() const
+{
+    UNSAVED_PARTS parts;
+    // A MIDI part that did not read whole cannot be saved: nothing to offer.
+    if (!StyleCommands.MidiPartRead)
+        return parts;
+    const STYLE_FINGERPRINT now = TakeStyleFingerprint();
+    parts.Midi = now.Midi != savedStyle_.Midi;
+    parts.Casm = now.Casm != savedStyle_.Casm;
+    parts.AddOn = now.AddOn != savedStyle_.AddOn;
+    return parts;
 }
 
 bool TMain::HasUnsavedChanges() const
 {
-    // A MIDI part that did not read whole cannot be saved: nothing to offer.
-    if (!StyleCommands.MidiPartRead)
-        return false;
-    const STYLE_FINGERPRINT now = TakeStyleFingerprint();
-    return now.Midi != savedStyle_.Midi || now.Casm != savedStyle_.Casm || now.AddOn != savedStyle_.AddOn;
+    return UnsavedParts().Any();
 }
 
 bool TMain::ReleaseStyleBeforeClose()
@@ -136,5 +200,13 @@ bool TMain::ReleaseUnsavedStyle()
     }
     const int savesBefore = StyleSaveCount;
     mSaveasClick();
-    return StyleSaveCount != savesBefore;
+    // Cancelled, or failed with its own message.
+    if (StyleSaveCount == savesBefore)
+        return false;
+    // The type chosen may not keep all that changed: the style stays.
+    const UNSAVED_PARTS left = UnsavedParts();
+    if (!left.Any())
+        return true;
+    ShowErrorMessage(this, NotSavedText(left, SaveDialogFilterIndex), LangText(91, "Attention..."));
+    return false;
 }

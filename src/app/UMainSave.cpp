@@ -166,7 +166,7 @@ void TMain::mSaveasClick()
         return;
     if (!CommitStyleFile(out))
         return;
-    OnStyleSaved();
+    OnStyleSaved(type);
     ShowInfoMessage(this, SavedText(type), name);
     AddRecentFile(name);
     SetCaptionFile(name);

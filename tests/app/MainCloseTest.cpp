@@ -2,15 +2,22 @@
 // with Yes (Save as), No and Cancel; nothing is asked without changes.
 #include "AppTestSupport.h"
 
+#include "app/UFMessage.h"
 #include "app/UFStyleStruct.h"
 #include "app/UFYesNo.h"
 #include "app/UMain.h"
+#include "casm/UFBrevanto.h"
+#include "casm/UFBrevanto2.h"
+#include "casm/UFStyleParts.h"
+#include "casm/UFrCseg.h"
 #include "model/AddData.h"
 #include "model/CasmStruct.h"
 #include "model/CtabRows.h"
 #include "model/Ots.h"
+#include "model/MemStream.h"
 #include "model/MidiEvent.h"
 #include "services/StyleOpen.h"
+#include "services/StyleSave.h"
 #include "../model/CasmTestData.h"
 
 #include <QAction>
@@ -18,8 +25,10 @@
 #include <QCoreApplication>
 #include <QLabel>
 #include <QPushButton>
+#include <QTableView>
 #include <QTest>
 
+#include <algorithm>
 #include <filesystem>
 #include <functional>
 
@@ -42,10 +51,13 @@ public:
     bool SaveFile(QWidget*, TFileDialogRequest& request) override
     {
         ++saveDialogs;
+        saveRequests.push_back(request);
+        if (saveType == 0)
+            return true;  // Enter: the name and type proposed
         if (saveAs.empty())
             return false;  // cancelled
         request.FileName = QString::fromStdString(saveAs);
-        request.FilterIndex = 2;  // a ".sty" with its CASM
+        request.FilterIndex = saveType;
         return true;
     }
     // The next dialog must be the question; the named button answers it.
@@ -73,9 +85,24 @@ public:
         return true;
     }
 
+    // The next message box is answered and its title and text recorded.
+    void ThenMessage()
+    {
+        Then([this](QDialog& dialog) {
+            EXPECT_EQ(dialog.objectName(), "MessageForm");
+            const auto* box = dynamic_cast<TMessageForm*>(&dialog);
+            messages.push_back(dialog.windowTitle().toStdString() + "|" +
+                               (box ? box->Panel->text().toStdString() : std::string()));
+            return int(mrOk);
+        });
+    }
+
     std::string saveAs;  // empty: the save dialog is cancelled
+    int saveType = 2;    // a ".sty" with its CASM; 0: what the dialog proposes
     std::string openAs;  // empty: the open dialog is cancelled
     int saveDialogs = 0;
+    std::vector<TFileDialogRequest> saveRequests;
+    std::vector<std::string> messages;  // title|text of each message box recorded
 };
 
 // SmallStyle with a second note: another event count.
@@ -356,5 +383,309 @@ TEST_F(MainCloseTest, OpeningAnotherStyleAsksToSaveChangesFirst)
         EXPECT_TRUE(dialogs.answers.empty()) << entry.name << ", unchanged";
         dialogs.answers.clear();
         EXPECT_EQ(window->StyleEvents->Count(), otherEvents.Count()) << entry.name << ", unchanged";
+    }
+}
+
+namespace {
+
+// A section group of default channel tables of the channels (SFF1).
+Bytes TablesGroup(const std::string& section, std::initializer_list<uint8_t> channels)
+{
+    Bytes body = Chunk("Sdec", Text(section));
+    for (uint8_t channel : channels) {
+        CTAB row;
+        InitCtabRecord(row);
+        row.Bytes[ctSrc] = channel;
+        row.Bytes[ctDst] = channel;
+        row.SetName(section);
+        body = Cat({body, Chunk("Ctab", Bytes(row.Bytes, row.Bytes + 27))});
+    }
+    return Chunk("CSEG", body);
+}
+
+// An SFF1 style: one note, and a CASM of two groups of channel tables.
+Bytes Sff1Style()
+{
+    return Cat({MidiFile({Marker("SFF1"), Marker("Main A"), {0x00, 0x90, 60, 100}, {0x10, 0x80, 60, 0}}),
+                Chunk("CASM", Cat({TablesGroup("Main A", {8, 9}), TablesGroup("Main B", {8})}))});
+}
+
+// What is left of a style file after its MIDI part: the CASM and the
+// add-on chunks as a save wrote them.
+Bytes AfterMidiPart(const fs::path& file)
+{
+    const Bytes bytes = testpaths::readFile(file);
+    MIDI_EVENT_LIST events;
+    TMemStream stream(std::vector<uint8_t>(bytes.begin(), bytes.end()));
+    if (events.LoadFromStream(stream) != SMF_OK)
+        return {};
+    return Bytes(bytes.begin() + long(stream.Position()), bytes.end());
+}
+
+bool Holds(const Bytes& bytes, const char* id)
+{
+    return std::search(bytes.begin(), bytes.end(), id, id + 4) != bytes.end();
+}
+
+// The style's changes that a MIDI file does not keep, each made as the
+// user makes it; the save dialog and the message boxes are the test's.
+class MainCloseSavePartsTest : public MainCloseTest {
+protected:
+    void TearDown() override
+    {
+        BrevantoAdvanced = false;
+        MainCloseTest::TearDown();
+    }
+
+public:
+    // Create > Convert SFF1 > SFF2, OK.
+    void ConvertToSff2()
+    {
+        ASSERT_TRUE(window->mSFF1toSFF2->isEnabled());
+        dialogs.ThenResult(mrOk);
+        window->mSFF1toSFF2->trigger();
+        ASSERT_TRUE(dialogs.answers.empty());
+        ASSERT_GT(CasmList.CountCtb2(), 0);
+    }
+    // The table editor: section "Main B" deleted, F2, the order dialog's OK.
+    void SaveInTheTableEditor()
+    {
+        bool saved = false;
+        window->ModalWindowRunner = [&](QWidget& shown) {
+            auto& editor = dynamic_cast<TFormBrevanto&>(shown);
+            editor.show();
+            editor.activateWindow();
+            QApplication::setActiveWindow(&editor);
+            editor.DeleteSectionRows("Main B");
+            editor.RefreshAll();
+            dialogs.ThenResult(mrOk);  // the order dialog
+            dialogs.ThenResult(mrOk);  // "The CASM data is saved to file..."
+            QTest::keyClick(editor.StringGrid1, Qt::Key_F2);
+            saved = !editor.mUndo->isEnabled();
+            editor.hide();
+        };
+        const Bytes before = testpaths::readFile(CasmWorkFilePath());
+        window->CasmButton->click();
+        window->ModalWindowRunner = nullptr;
+        QCoreApplication::sendPostedEvents(window.get(), QEvent::MetaCall);  // the editor's notice is queued
+        ASSERT_TRUE(dialogs.answers.empty());
+        ASSERT_TRUE(saved);
+        ASSERT_NE(testpaths::readFile(CasmWorkFilePath()), before);
+    }
+    // The frames editor: every group's parts taken out, Save, and Yes to
+    // removing the CASM from the style.
+    void RemoveTheCasm()
+    {
+        window->ModalWindowRunner = [&](QWidget& shown) {
+            auto& editor = dynamic_cast<TFormBrevanto2&>(shown);
+            // A frame whose parts are all taken out goes.
+            while (editor.Frames.Count() > 0) {
+                dialogs.Then([](QDialog& d) {
+                    dynamic_cast<TFormStyleParts&>(d).pmUncheckAllClick();
+                    return int(mrOk);
+                });
+                editor.Frames.Get(0)->pmEdit->trigger();
+            }
+            dialogs.ThenResult(mrYes);  // remove the CASM from the style?
+            editor.mSave->trigger();
+        };
+        window->Casm2Button->click();
+        window->ModalWindowRunner = nullptr;
+        QCoreApplication::sendPostedEvents(window.get(), QEvent::MetaCall);
+        ASSERT_TRUE(dialogs.answers.empty());
+        ASSERT_FALSE(fs::exists(CasmWorkFilePath()));
+    }
+    // An OTS track made in the structure window, which stays open.
+    void MakeAnOtsTrack()
+    {
+        window->mStyleStructClick();
+        ASSERT_NE(FormStyleStruct, nullptr);
+        FormStyleStruct->pmCreateOtsClick();
+        ASSERT_GT(OtsTrackList.Count(), 0);
+    }
+
+    // Save as with the dialog's answer: the name in the temporary folder
+    // and the type, or (type 0) the name and type it proposes.
+    void SaveAs(const std::string& name, int type)
+    {
+        dialogs.saveAs = name.empty() ? "" : (temp / name).string();
+        dialogs.saveType = type;
+        dialogs.ThenMessage();  // "Saved as ..."
+        window->mSaveasClick();
+        ASSERT_TRUE(dialogs.answers.empty());
+    }
+    // The save dialog proposes "style.sty" in the temporary folder, and
+    // the type of a fresh data folder (a window started after a close
+    // reads the type saved last).
+    void ProposeTheOpenedName()
+    {
+        window->SaveDialogFolder = temp.folderText();
+        window->SaveDialogFileName.clear();
+        window->SaveDialogFilterIndex = 1;
+    }
+};
+
+}  // namespace
+
+// "Save changes?" answered Yes with the save dialog taken as it comes (a
+// MIDI file, Enter): the MIDI part is saved, but a changed CASM or changed
+// add-on data is not. The window stays, or the other style is not opened,
+// and a message names what was not saved and the types that keep it. Yes
+// again with a style type saves the rest, and the close or the open goes on.
+TEST_F(MainCloseSavePartsTest, AYesThatSavesLessThanChangedKeepsTheStyle)
+{
+    const fs::path other = temp / "other.sty";
+    testpaths::writeFile(other, OtherStyle());
+    MIDI_EVENT_LIST otherEvents;
+    ASSERT_EQ(otherEvents.LoadFromFile(other.string()), SMF_OK);
+    struct Change {
+        const char* name;
+        void (MainCloseSavePartsTest::*make)();
+        const char* part;  // what the message names
+        const char* kept;  // the chunk the style type then writes
+    } changes[] = {
+        {"conversion SFF1 > SFF2", &MainCloseSavePartsTest::ConvertToSff2, "The CASM was not saved", "CASM"},
+        {"table editor save (F2)", &MainCloseSavePartsTest::SaveInTheTableEditor, "The CASM was not saved",
+         "CASM"},
+        {"OTS track made", &MainCloseSavePartsTest::MakeAnOtsTrack, "The add-on data (OTS, MDB, MH) was not saved",
+         "OTSc"},
+    };
+    struct Entry {
+        const char* name;
+        std::function<void()> go;  // close the window, or open the other style
+        bool opens;
+    } entries[] = {
+        {"close", [&] { window->close(); }, false},
+        {"File > Exit", [&] { window->mExit->trigger(); }, false},
+        {"File > Open",
+         [&] {
+             dialogs.openAs = other.string();
+             // The window a modal editor left is active again.
+             window->activateWindow();
+             QApplication::setActiveWindow(window.get());
+             QCoreApplication::processEvents();
+             window->mOpenClick();
+         },
+         true},
+        {"dropped file", [&] { window->OnDropFiles({QString::fromStdString(other.string())}); }, true},
+    };
+    for (const Change& change : changes) {
+        for (const Entry& entry : entries) {
+            SCOPED_TRACE(std::string(change.name) + ", " + entry.name);
+            Open(Sff1Style());
+            ProposeTheOpenedName();
+            (this->*change.make)();
+            ASSERT_TRUE(window->HasUnsavedChanges());
+            const int eventsBefore = window->StyleEvents->Count();
+            const Bytes casm = testpaths::readFile(CasmWorkFilePath());
+
+            // Yes, Enter in the save dialog.
+            dialogs.saveType = 0;
+            dialogs.saveRequests.clear();
+            dialogs.messages.clear();
+            dialogs.ThenAnswer("ButtonYes");
+            dialogs.ThenMessage();  // "Saved as a MIDI SMF0 file..."
+            dialogs.ThenMessage();  // what was not saved
+            entry.go();
+            EXPECT_TRUE(dialogs.answers.empty());
+            dialogs.answers.clear();
+            ASSERT_EQ(dialogs.saveRequests.size(), 1u);
+            EXPECT_EQ(dialogs.saveRequests[0].FilterIndex, 1) << "the dialog's default type";
+            EXPECT_EQ(dialogs.saveRequests[0].Filters.value(0), "MIDI files (*.mid)");
+            EXPECT_TRUE(fs::exists(temp / "style.sty.mid"));
+            ASSERT_FALSE(dialogs.messages.empty());
+            EXPECT_NE(dialogs.messages[0].find("|Saved as a MIDI SMF0 file..."), std::string::npos)
+                << dialogs.messages[0];
+            EXPECT_EQ(dialogs.messages.size(), 2u);
+            const std::string told = dialogs.messages.size() > 1 ? dialogs.messages[1] : std::string();
+            EXPECT_EQ(told.rfind("Attention...|", 0), 0u) << told;
+            EXPECT_NE(told.find(change.part), std::string::npos) << told;
+            EXPECT_NE(told.find(".mid file does not keep it"), std::string::npos) << told;
+            EXPECT_NE(told.find(".sty"), std::string::npos) << told;
+            const bool stays = window->isVisible() && window->StyleEvents->Count() == eventsBefore;
+            EXPECT_TRUE(window->isVisible());
+            EXPECT_EQ(window->StyleEvents->Count(), eventsBefore) << "the other style is not opened";
+            if (!stays) {
+                delete FormStyleStruct;
+                window.reset();
+                window = StartMainWindow();
+                window->MainActiveQuery = [] { return true; };
+                continue;
+            }
+            EXPECT_TRUE(window->HasUnsavedChanges());
+            EXPECT_EQ(testpaths::readFile(CasmWorkFilePath()), casm);
+
+            // Yes again, saved as a style: nothing is left, the close or the open goes on.
+            fs::remove(temp / "kept.sty");
+            dialogs.ThenAnswer("ButtonYes");
+            dialogs.saveAs = (temp / "kept.sty").string();
+            dialogs.saveType = 2;
+            dialogs.ThenMessage();  // "Saved as a standard SFF style file..."
+            entry.go();
+            EXPECT_TRUE(dialogs.answers.empty());
+            dialogs.answers.clear();
+            const Bytes kept = AfterMidiPart(temp / "kept.sty");
+            EXPECT_EQ(Bytes(kept.begin(), kept.begin() + long(std::min(kept.size(), casm.size()))), casm);
+            EXPECT_TRUE(Holds(kept, change.kept));
+            if (entry.opens) {
+                EXPECT_EQ(window->StyleEvents->Count(), otherEvents.Count());
+                EXPECT_EQ(window->CaptionFileName, other.string());
+            } else {
+                EXPECT_FALSE(window->isVisible());
+                delete FormStyleStruct;
+                window.reset();
+                window = StartMainWindow();
+                window->MainActiveQuery = [] { return true; };
+            }
+            delete FormStyleStruct;
+        }
+    }
+}
+
+// A save counts as saved only what it wrote: a MIDI file the MIDI part, a
+// style type everything. A part the style no longer holds (a CASM removed)
+// needs no type that writes it. What a save left behind a later save of a
+// style type saves, and the window then closes without a question.
+TEST_F(MainCloseSavePartsTest, ASaveCountsAsSavedOnlyThePartsItWrote)
+{
+    using Parts = TMain::UNSAVED_PARTS;
+    const auto partsText = [](const Parts& parts) {
+        return std::string(parts.Midi ? "MIDI " : "") + (parts.Casm ? "CASM " : "") + (parts.AddOn ? "add-on" : "");
+    };
+    struct Case {
+        const char* name;
+        void (MainCloseSavePartsTest::*make)();
+        int type;   // the first save's type
+        Parts left;  // what it leaves unsaved
+    } cases[] = {
+        {"conversion, MIDI file", &MainCloseSavePartsTest::ConvertToSff2, 1, {false, true, false}},
+        {"conversion, style", &MainCloseSavePartsTest::ConvertToSff2, 2, {}},
+        {"table editor save, MIDI file", &MainCloseSavePartsTest::SaveInTheTableEditor, 1, {false, true, false}},
+        {"OTS track made, MIDI file", &MainCloseSavePartsTest::MakeAnOtsTrack, 1, {false, false, true}},
+        {"OTS track made, .sty", &MainCloseSavePartsTest::MakeAnOtsTrack, 2, {}},
+        {"OTS track made, .prs", &MainCloseSavePartsTest::MakeAnOtsTrack, 4, {}},
+        {"CASM removed, MIDI file", &MainCloseSavePartsTest::RemoveTheCasm, 1, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Open(Sff1Style());
+        ProposeTheOpenedName();
+        (this->*c.make)();
+        ASSERT_TRUE(window->HasUnsavedChanges());
+        const std::string first = std::string("first") + StyleSaveType(c.type)->Extension;
+        SaveAs(first, c.type);
+        ASSERT_TRUE(fs::exists(temp / first));
+        EXPECT_EQ(partsText(window->UnsavedParts()), partsText(c.left));
+        if (c.left.Any()) {
+            SaveAs("rest.sty", 2);
+            EXPECT_FALSE(window->HasUnsavedChanges());
+        }
+        // Nothing is asked: a question would find no answer.
+        EXPECT_TRUE(window->close());
+        EXPECT_FALSE(window->isVisible());
+        delete FormStyleStruct;
+        window.reset();
+        window = StartMainWindow();
+        window->MainActiveQuery = [] { return true; };
     }
 }
