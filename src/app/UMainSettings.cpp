@@ -25,7 +25,6 @@ const char* const kMain = "Main";
 const char* const kSettingsSetupSection = "SETUP";
 const char* const kSettingsSkinSection = "Skin";
 constexpr int kMinPanelWidth = 40;
-constexpr int kMaxPanelWidth = kStoredExtentLimit;
 
 std::string Key(const char* word, int index)
 {
@@ -116,9 +115,9 @@ void TMain::LoadSettings()
     KeepOnScreen();
 
     for (int i = 0; i < 6; ++i) {
-        // Narrower panels would hide their controls, and no screen shows
-        // one wider than the limit.
-        const int width = ini.ReadIntegerIn(kMain, Key("Panel", i + 2), kMinPanelWidth, kMaxPanelWidth, PanelWidth(i));
+        // Narrower panels would hide their controls, and one wider than the
+        // screen would push the grid off it.
+        const int width = ReadStoredWidth(ini, kMain, Key("Panel", i + 2), PanelWidth(i), kMinPanelWidth);
         SetPanelWidth(i, width);
     }
 

@@ -362,7 +362,8 @@ void TFormMidiEditor::LoadSettings()
     ApplyGridFont();
     if (!SettingsIni)
         return;
-    const int width = SettingsIni->ReadIntegerIn(kMidiEditSection, "PanelFind", 40, kStoredExtentLimit, -1);
+    // A find panel wider than the screen would push the grid off it.
+    const int width = ReadStoredWidth(*SettingsIni, kMidiEditSection, "PanelFind", -1, 40);
     if (width >= 40)
         Splitter3->setSizes({width, std::max(1, Splitter3->width() - width)});
     const int kind = SettingsIni->ReadInteger(kMidiEditSection, "FindIndex", 0);

@@ -10,6 +10,9 @@
 #include "services/XgText.h"
 
 #include <algorithm>
+#include <filesystem>
+#include <set>
+#include <system_error>
 
 
 XG XgData;
@@ -59,6 +62,21 @@ std::string LowerFileName(const std::string& path)
     std::transform(name.begin(), name.end(), name.begin(),
                    [](unsigned char c) { return static_cast<char>(c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c); });
     return name;
+}
+
+// The path made absolute, with links, "." and ".." resolved as far as its
+// folders exist: two ways of naming one file, there yet or not, give one
+// text.
+std::string PathKey(const std::string& path)
+{
+    std::error_code error;
+    const std::filesystem::path resolved = std::filesystem::weakly_canonical(path, error);
+    return error ? std::filesystem::path(path).lexically_normal().string() : resolved.string();
+}
+
+bool SamePath(const std::string& a, const std::string& b)
+{
+    return !a.empty() && !b.empty() && PathKey(a) == PathKey(b);
 }
 
 std::string FileNamePart(const std::string& path)
@@ -123,7 +141,7 @@ void XG::Load(const XgShowMessage& show)
     std::string sysexPath = FindDataFile(SYSEX_MSG_LIST::kFileName);
     std::vector<std::string> unread;
     if (!sysexPath.empty())
-        SysExMessages.LoadFromFile(sysexPath, &unread);
+        SysExMessages.LoadFromFile(sysexPath, &unread, &refused);
     if (!refused.empty() && show)
         show(RefusedLinesText(refused), title);
     if (!unread.empty() && show)
@@ -141,6 +159,7 @@ void XG::Close()
     XgTables.Close();
     MemoryItems.Clear();
     SysExMessages.Clear();
+    SysExMessages.ReadFault.clear();
     memoryFileFault_.clear();
 }
 
@@ -159,10 +178,37 @@ bool XG::SaveMemoryFile()
         memorySaveDeclined_ = true;
         return false;
     }
-    if (!KeepBackupOf(memoryStore_->FileName) || !memoryStore_->UpdateFile())
+    if (!KeepBackupOf(memoryStore_->FileName, !memoryFileFault_.empty()) || !memoryStore_->UpdateFile())
         return false;
     memoryFileFault_.clear();
     return true;
+}
+
+std::string XG::UnreadFileFault(const std::string& path) const
+{
+    if (!memoryFileFault_.empty() && memoryStore_ && SamePath(path, memoryStore_->FileName))
+        return memoryFileFault_;
+    if (!SysExMessages.ReadFault.empty() && SamePath(path, DataFolder + SYSEX_MSG_LIST::kFileName))
+        return SysExMessages.ReadFault;
+    for (int i = 0; i < Effects.Count(); ++i) {
+        const XGEFFECT* effect = Effects.Get(i);
+        if (!effect->ReadFault.empty() && SamePath(path, effect->FilePath))
+            return effect->ReadFault;
+    }
+    return {};
+}
+
+void XG::FileWrittenOver(const std::string& path)
+{
+    if (memoryStore_ && SamePath(path, memoryStore_->FileName))
+        memoryFileFault_.clear();
+    if (SamePath(path, DataFolder + SYSEX_MSG_LIST::kFileName))
+        SysExMessages.ReadFault.clear();
+    for (int i = 0; i < Effects.Count(); ++i) {
+        XGEFFECT* effect = Effects.Get(i);
+        if (SamePath(path, effect->FilePath))
+            effect->ReadFault.clear();
+    }
 }
 
 int XG::GetEffectFiles(std::vector<std::string>& files) const
@@ -254,24 +300,46 @@ std::string BackupPathOf(const std::string& path)
     return path.substr(0, dot) + ".bak";
 }
 
-bool KeepBackupOf(const std::string& path)
+namespace {
+
+// The definition files whose ".bak" was made in this run from the file as
+// it stood before a write over it although it had not read whole.
+std::set<std::string>& BackupsOfUnreadFiles()
+{
+    static std::set<std::string> paths;
+    return paths;
+}
+
+}  // namespace
+
+bool KeepBackupOf(const std::string& path, bool notReadWhole)
 {
     if (!FileExists(path))
+        return true;
+    const std::string key = PathKey(path);
+    // That ".bak" is the one copy of what the program could not read: every
+    // later file of this run was written from what was read, so replacing
+    // the ".bak" with one of them would lose it for good.
+    if (BackupsOfUnreadFiles().count(key) && FileExists(BackupPathOf(path)))
         return true;
     // A copy rather than a rename: should the new file fail to be written,
     // the old one is still in its place.
     std::vector<uint8_t> bytes;
-    return ReadWholeFile(path, bytes) && WriteFileReplacing(BackupPathOf(path), bytes);
+    if (!ReadWholeFile(path, bytes) || !WriteFileReplacing(BackupPathOf(path), bytes))
+        return false;
+    if (notReadWhole)
+        BackupsOfUnreadFiles().insert(key);
+    return true;
 }
 
-bool SaveEffectFile(const XGEFFECT& effect, const std::string& path)
+bool SaveEffectFile(const XGEFFECT& effect, const std::string& path, bool notReadWhole)
 {
-    return KeepBackupOf(path) && effect.SaveToFile(path);
+    return KeepBackupOf(path, notReadWhole) && effect.SaveToFile(path);
 }
 
-bool SaveSysExCatalogue(const SYSEX_MSG_LIST& catalogue, const std::string& path)
+bool SaveSysExCatalogue(const SYSEX_MSG_LIST& catalogue, const std::string& path, bool notReadWhole)
 {
-    return KeepBackupOf(path) && catalogue.SaveToFile(path);
+    return KeepBackupOf(path, notReadWhole) && catalogue.SaveToFile(path);
 }
 
 // ---- The event list's way to the model ---------------------------------------

@@ -71,6 +71,15 @@ public:
     // Asks before a save writes over a definition file that did not read
     // whole; the windows install it.
     XgAskQuestion AskSaveOverUnreadFile;
+    // Why the definition file at path did not read whole, when the model
+    // read it so: an effect's file, "xgmemory.ini" or "xgsys.ini" (the last
+    // two where the saves write them, in the data folder). Empty otherwise.
+    // Every write over such a file asks first, and keeps its ".bak" with
+    // KeepBackupOf(path, true).
+    std::string UnreadFileFault(const std::string& path) const;
+    // After a write over path: the model's files there hold what was read,
+    // so their faults are forgotten.
+    void FileWrittenOver(const std::string& path);
     // Every effect file name of "EFFECTS" up to the first missing key.
     int GetEffectFiles(std::vector<std::string>& files) const;
     // Replaces the list of effect files in the store (not on disk).
@@ -141,12 +150,15 @@ std::string MissingFileText(const std::string& fileName);
 // "name.bak" beside a definition file: its extension replaced by ".bak".
 std::string BackupPathOf(const std::string& path);
 // Keeps a copy of an existing file as its ".bak", replacing an older one;
-// true when there was nothing to keep or the copy was written.
-bool KeepBackupOf(const std::string& path);
+// true when there was nothing to keep or the copy was written. A ".bak"
+// kept of a file that did not read whole (notReadWhole) is the one copy of
+// what the program could not read: it stays for the rest of the run, and
+// later writes over the file keep it.
+bool KeepBackupOf(const std::string& path, bool notReadWhole = false);
 // The effect / the catalogue written over path after its ".bak" was kept;
 // false when either step failed (the old file then stays whole).
-bool SaveEffectFile(const XGEFFECT& effect, const std::string& path);
-bool SaveSysExCatalogue(const SYSEX_MSG_LIST& catalogue, const std::string& path);
+bool SaveEffectFile(const XGEFFECT& effect, const std::string& path, bool notReadWhole = false);
+bool SaveSysExCatalogue(const SYSEX_MSG_LIST& catalogue, const std::string& path, bool notReadWhole = false);
 // The effect's definition file exists: at its path, or under its file name in
 // the data folder or beside the program. An effect read from beside the
 // program has a file even while its path already names the data folder,

@@ -78,7 +78,8 @@ bool XGEFFECT_TYPE::LoadFromIni(const TFastIniFile* store, const std::string& se
         return false;
     Name = name;
     Hint = TrimControls(store->ReadString(section, "HINT", ""));
-    Params.LoadFromIni(store, section, refused);
+    // A type's parameter without its knob number is left out, and named.
+    Params.LoadFromIni(store, section, refused, true);
     return true;
 }
 
@@ -157,15 +158,6 @@ XGEFFECT_TYPE* XGEFFECT_TYPE_LIST::FindByValue(uint16_t value) const
 
 namespace {
 
-// The store has a section "m" (decimal) with m above n.
-bool HasNumberedSectionAfter(const TFastIniFile& store, int n)
-{
-    for (const auto& section : store.Sections)
-        if (IsDecimalAbove(section->Name, n))
-            return true;
-    return false;
-}
-
 // Where the type at `index` of a file stands once the `dropped` sections
 // (ascending) are left out: -1 when it was one of them.
 int TypeIndexAfterDrops(int index, const std::vector<int>& dropped)
@@ -209,6 +201,7 @@ bool XGEFFECT_TYPE_LIST::LoadFromIni(const TFastIniFile* store, XgRefusedLines* 
                 dropped->push_back(n);
             continue;
         }
+        // The load named and left out the unnumbered ones already.
         type->Params.RemoveUnnumbered();
     }
     return true;
@@ -244,6 +237,9 @@ bool XGEFFECT::LoadFromFile(const std::string& path, std::vector<std::string>* r
 {
     if (path.empty() || !FileExists(path))
         return false;
+    // The effect names its file even when nothing of it is used: the
+    // windows name it, and a save goes back to it.
+    FilePath = path;
     TFastIniFile store(path);
     XgRefusedLines refusals{path.substr(path.find_last_of("/\\") + 1), {}};
     // Whatever the outcome, the user learns what of the file is not used,
@@ -277,8 +273,15 @@ bool XGEFFECT::LoadFromFile(const std::string& path, std::vector<std::string>* r
         return false;
     }
     Name = name;
-    FilePath = path;
-    DefaultType = store.ReadInteger(kTypeSection, "DEF", 0);
+    // A missing or empty "DEF" gives the first type; a text that is no
+    // number does too, and is named.
+    const std::string def = TrimControls(store.ReadString(kTypeSection, "DEF", ""));
+    std::string defRefusal;
+    DefaultType = def.empty() ? 0 : ReadDefinitionNumber(def, "", &defRefusal);
+    if (!defRefusal.empty()) {
+        refusals.Refuse(kTypeSection, "DEF", defRefusal + "; the first type is the default");
+        DefaultType = 0;
+    }
     // The current type points into the types about to be replaced.
     CurrentType = nullptr;
     CommonParams.LoadFromIni(&store, kCommonSection, &refusals);

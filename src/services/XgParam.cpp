@@ -37,15 +37,6 @@ std::string OneDecimal(int64_t w, int64_t div)
     return text;
 }
 
-// A number field of a definition line; a number that does not fit in its 32
-// bits is named in refusal, the first one only.
-int32_t ReadNumberField(const std::string& text, const char* field, std::string* refusal)
-{
-    if (refusal && refusal->empty() && !IniTextFitsInt(text))
-        *refusal = std::string(field) + " " + text + " does not fit in 32 bits";
-    return IniTextToInt(text);
-}
-
 }  // namespace
 
 // ---- XgRefusedLines --------------------------------------------------------
@@ -76,6 +67,26 @@ void XgRefusedLines::RefuseUnreadText(const TFastIniFile& store)
     RefuseFile(why);
 }
 
+bool IsWholeNumberText(const std::string& text)
+{
+    const size_t digits = !text.empty() && (text[0] == '+' || text[0] == '-') ? 1 : 0;
+    if (text.size() == digits)
+        return false;
+    return std::all_of(text.begin() + std::ptrdiff_t(digits), text.end(), [](char c) { return c >= '0' && c <= '9'; });
+}
+
+int32_t ReadDefinitionNumber(const std::string& text, const std::string& field, std::string* refusal)
+{
+    if (refusal && refusal->empty()) {
+        const std::string named = field.empty() ? std::string() : field + " ";
+        if (!IsWholeNumberText(text))
+            *refusal = named + "\"" + text + "\" is not a number";
+        else if (!IniTextFitsInt(text))
+            *refusal = named + text + " does not fit in 32 bits";
+    }
+    return IniTextToInt(text);
+}
+
 bool IsDecimalAbove(const std::string& text, int n)
 {
     // Nine digits at most: no number of a key or section goes beyond.
@@ -91,6 +102,12 @@ bool HasNumberedKeyAfter(const TIniSection& section, int n)
 {
     return std::any_of(section.Params.begin(), section.Params.end(),
                        [n](const TIniParam& param) { return IsDecimalAbove(param.Key, n); });
+}
+
+bool HasNumberedSectionAfter(const TFastIniFile& store, int n)
+{
+    return std::any_of(store.Sections.begin(), store.Sections.end(),
+                       [n](const auto& section) { return IsDecimalAbove(section->Name, n); });
 }
 
 // ---- TYPE_PARAM ------------------------------------------------------------
@@ -250,13 +267,13 @@ bool TYPE_PARAM::ParseFields(const std::string& line, bool numbered, std::string
             Unit = value;
             ApplyTableUnit();
             break;
-        case 4: Min = ReadNumberField(value, "Min", refusal); break;
-        case 5: Max = ReadNumberField(value, "Max", refusal); break;
-        case 6: Def = ReadNumberField(value, "Def", refusal); break;
-        case 7: Add = ReadNumberField(value, "Add", refusal); break;
-        case 8: Div = ReadNumberField(value, "Div", refusal); break;
-        case 9: Mul = ReadNumberField(value, "Mul", refusal); break;
-        case 10: Number = numbered ? ReadNumberField(value, "Number", refusal) : IniTextToInt(value); break;
+        case 4: Min = ReadDefinitionNumber(value, "Min", refusal); break;
+        case 5: Max = ReadDefinitionNumber(value, "Max", refusal); break;
+        case 6: Def = ReadDefinitionNumber(value, "Def", refusal); break;
+        case 7: Add = ReadDefinitionNumber(value, "Add", refusal); break;
+        case 8: Div = ReadDefinitionNumber(value, "Div", refusal); break;
+        case 9: Mul = ReadDefinitionNumber(value, "Mul", refusal); break;
+        case 10: Number = numbered ? ReadDefinitionNumber(value, "Number", refusal) : IniTextToInt(value); break;
         }
     }
     return true;
@@ -390,7 +407,8 @@ int TYPE_PARAM_LIST::CountByAddressAndNumber(uint32_t packed, int number) const
     }));
 }
 
-void TYPE_PARAM_LIST::LoadFromIni(const TFastIniFile* store, const std::string& section, XgRefusedLines* refused)
+void TYPE_PARAM_LIST::LoadFromIni(const TFastIniFile* store, const std::string& section, XgRefusedLines* refused,
+                                  bool numbered)
 {
     if (!store)
         return;
@@ -422,6 +440,8 @@ void TYPE_PARAM_LIST::LoadFromIni(const TFastIniFile* store, const std::string& 
         }
         if (why.empty())
             why = param->Refusal();
+        if (why.empty() && numbered && param->Number < 0)
+            why = "Number " + std::to_string(param->Number) + " is below 0: a type's parameter needs its knob number";
         if (!why.empty()) {
             if (refused)
                 refused->Refuse(section, key, why);

@@ -41,11 +41,23 @@ struct XgRefusedLines {
 // Why a list ends at a line that is not a definition line.
 extern const char* const kNotADefinitionLine;
 
+// The text is a whole number in decimal and nothing else: an optional sign,
+// then digits.
+bool IsWholeNumberText(const std::string& text);
+// A number of a definition file, read like atoi (leading digits, else 0; a
+// number beyond 32 bits saturates). A text that is no number ("1O", "abc",
+// nothing) or a number beyond 32 bits is named in refusal ("FIELD TEXT why",
+// without FIELD when it is empty), when refusal is given and still empty.
+int32_t ReadDefinitionNumber(const std::string& text, const std::string& field, std::string* refusal);
+
 // The text is a decimal number (digits only) above n.
 bool IsDecimalAbove(const std::string& text, int n);
 // The section holds a key "m" (decimal) with m above n: a list that ends at
 // key n leaves it unread.
 bool HasNumberedKeyAfter(const TIniSection& section, int n);
+// The store has a section "m" (decimal) with m above n: a list of sections
+// that ends at section n leaves it unread.
+bool HasNumberedSectionAfter(const TFastIniFile& store, int n);
 
 struct TYPE_PARAM {
     static constexpr uint8_t kNotePlaceholder = 0xFF;  // M "nn": the event's note
@@ -112,9 +124,10 @@ struct TYPE_PARAM {
     std::string NumberText() const { return std::to_string(Number); }
 
     // Reads a definition line of eleven ";"-ended fields; false when the line
-    // is not one (the fields read so far stay set). A number too large for
-    // its 32-bit field is read as the nearest one that fits, and named in
-    // refusal (the first such), when given.
+    // is not one (the fields read so far stay set). A number field is read
+    // like atoi: one that is no number ("1O", "abc", empty) as its leading
+    // digits or 0, one too large for its 32 bits as the nearest number that
+    // fits; either is named in refusal (the first such), when given.
     bool Parse(const std::string& line, std::string* refusal = nullptr);
     std::string ToLine() const;
     // Why the range and the display numbers cannot be used ("Min -5 is
@@ -163,12 +176,14 @@ public:
     int CountByAddressAndNumber(uint32_t packed, int number) const;
 
     // Keys "0", "1", ... of the section up to the first empty or bad one. A
-    // line whose address a message cannot carry, or whose numbers do not
-    // fit their fields (Refusal), is left out and named in refused (when
-    // given); the lines after it are read. A bad line, and an empty one
-    // followed by more numbered lines, are named there too: the lines from
-    // there on are not read.
-    void LoadFromIni(const TFastIniFile* store, const std::string& section, XgRefusedLines* refused = nullptr);
+    // line whose address a message cannot carry, or whose numbers are no
+    // numbers or do not fit their fields (Refusal), is left out and named
+    // in refused (when given); so is, when numbered (the parameters of an
+    // effect type), a line whose number is below 0. The lines after it are
+    // read. A bad line, and an empty one followed by more numbered lines,
+    // are named there too: the lines from there on are not read.
+    void LoadFromIni(const TFastIniFile* store, const std::string& section, XgRefusedLines* refused = nullptr,
+                     bool numbered = false);
     // Key n = the definition line of record n; other keys are left alone.
     void SaveToIni(TFastIniFile* store, const std::string& section) const;
     void RemoveUnnumbered();

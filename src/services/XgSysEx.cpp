@@ -4,6 +4,7 @@
 #include "model/OwnedItems.h"
 #include "services/FastIni.h"
 #include "services/File.h"
+#include "services/XgParam.h"
 #include "services/XgText.h"
 
 #include <cctype>
@@ -219,22 +220,35 @@ SYSEX_MSG* SYSEX_MSG_LIST::FindMatch(const uint8_t* body, size_t length) const
     return nullptr;
 }
 
-void SYSEX_MSG_LIST::LoadFromFile(const std::string& path, std::vector<std::string>* unread)
+void SYSEX_MSG_LIST::LoadFromFile(const std::string& path, std::vector<std::string>* unread,
+                                  std::vector<std::string>* refused)
 {
     Clear();
+    ReadFault.clear();
     if (path.empty() || !FileExists(path))
         return;
     TFastIniFile store(path);
+    XgRefusedLines refusals{path.substr(path.find_last_of("/\\") + 1), {}};
+    refusals.RefuseUnreadText(store);
     for (int n = 0;; ++n) {
         std::string section = std::to_string(n);
-        if (!store.SectionExists(section))
-            return;
+        if (!store.SectionExists(section)) {
+            // The sections after a gap are not read: the user learns it, and
+            // a save over the file knows.
+            if (HasNumberedSectionAfter(store, n))
+                refusals.Refuse(section, "", "missing; the entries after it are not read");
+            break;
+        }
         SYSEX_MSG* message = Add();
         if (!message->LoadFromIni(&store, section))
             Remove(message);
         else if (message->IsUnread() && unread)
             unread->push_back("[" + section + "] " + message->Name);
     }
+    if (!refusals.Texts.empty())
+        ReadFault = refusals.Texts.front();
+    if (refused)
+        refused->insert(refused->end(), refusals.Texts.begin(), refusals.Texts.end());
 }
 
 bool SYSEX_MSG_LIST::SaveToFile(const std::string& path) const

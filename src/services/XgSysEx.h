@@ -99,11 +99,19 @@ public:
 
     // Sections "0", "1", ... up to the first missing one; sections without
     // keys are skipped. A missing file gives an empty catalogue. unread
-    // receives "[section] name" of every entry that did not read.
-    void LoadFromFile(const std::string& path, std::vector<std::string>* unread = nullptr);
+    // receives "[section] name" of every entry that did not read. What of
+    // the file is not read (lines that are no INI lines, the sections after
+    // a missing one) is named in refused, when given, and the first of it
+    // in ReadFault.
+    void LoadFromFile(const std::string& path, std::vector<std::string>* unread = nullptr,
+                      std::vector<std::string>* refused = nullptr);
     // The whole catalogue through a temporary file renamed over path, so a
     // failed write leaves the old file whole; false when it failed.
     bool SaveToFile(const std::string& path) const;
+
+    // Why the file last read did not read whole (the first part not read);
+    // empty when it did, and once a save rewrote it.
+    std::string ReadFault;
 
 private:
     std::vector<std::unique_ptr<SYSEX_MSG>> items_;

@@ -5,11 +5,15 @@
 #include "ui/AlphaColors.h"
 #include "ui/ScreenFit.h"
 
+#include <QGuiApplication>
 #include <QHeaderView>
 #include <QRect>
+#include <QScreen>
 #include <QTableView>
 #include <QTreeView>
 #include <QWidget>
+
+#include <algorithm>
 
 namespace {
 
@@ -37,9 +41,18 @@ QRect ReadStoredBounds(const TFastIniFile& ini, const std::string& section, cons
                  extent("Height", defaults.height()));
 }
 
-int ReadStoredWidth(const TFastIniFile& ini, const std::string& section, const std::string& key, int defaultWidth)
+int StoredWidthLimit()
 {
-    return ini.ReadIntegerIn(section, key, 0, kStoredExtentLimit, defaultWidth);
+    int widest = 0;
+    for (const QScreen* screen : QGuiApplication::screens())
+        widest = std::max(widest, screen->availableGeometry().width());
+    return widest > 0 ? std::min(widest, kStoredExtentLimit) : kStoredExtentLimit;
+}
+
+int ReadStoredWidth(const TFastIniFile& ini, const std::string& section, const std::string& key, int defaultWidth,
+                    int least)
+{
+    return ini.ReadIntegerIn(section, key, least, StoredWidthLimit(), defaultWidth);
 }
 
 void LoadFormBounds(TFastIniFile& ini, const std::string& section, QWidget& window)

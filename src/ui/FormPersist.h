@@ -25,8 +25,13 @@ constexpr int kMaxColorNumber = 0xFFFFFF;      // a Windows colour number 0x00BB
 // "Left", "Top", "Width", "Height" of the section, each within its range or
 // else the default's value.
 QRect ReadStoredBounds(const TFastIniFile& ini, const std::string& section, const QRect& defaults);
-// A stored width within 0..kStoredExtentLimit, else the default.
-int ReadStoredWidth(const TFastIniFile& ini, const std::string& section, const std::string& key, int defaultWidth);
+// The widest a stored column or panel width may be: the width of the widest
+// screen's available area (at most kStoredExtentLimit). Anything wider
+// would push the rest of its window off the screen.
+int StoredWidthLimit();
+// A stored width within least..StoredWidthLimit(), else the default.
+int ReadStoredWidth(const TFastIniFile& ini, const std::string& section, const std::string& key, int defaultWidth,
+                    int least = 0);
 
 // "Left", "Top", "Width", "Height" of the section, applied only when the
 // section holds "Left"; a missing one of the others keeps the current value.

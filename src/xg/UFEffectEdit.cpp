@@ -506,19 +506,17 @@ void TFormEffectEditor::ComboBoxDefaultChange()
 
 bool TFormEffectEditor::WriteEffect(const std::string& path)
 {
-    // What of the effect's own file did not read would be lost: the user
+    // What of a definition file did not read would be lost: the user
     // decides first.
-    const bool overOwnFile = path == Effect->FilePath;
-    if (overOwnFile && !Effect->ReadFault.empty() &&
-        !WindowSettings().YesNoDialog(this, SaveOverUnreadFileQuestion(path, Effect->ReadFault),
-                                      LangText(91, "Attention...")))
+    const std::string fault = XgData.UnreadFileFault(path);
+    if (!fault.empty() && !WindowSettings().YesNoDialog(this, SaveOverUnreadFileQuestion(path, fault),
+                                                        LangText(91, "Attention...")))
         return false;
-    if (!SaveEffectFile(*Effect, path)) {
+    if (!SaveEffectFile(*Effect, path, !fault.empty())) {
         ShowUnableToSave(this, path);
         return false;
     }
-    if (overOwnFile)
-        Effect->ReadFault.clear();
+    XgData.FileWrittenOver(path);
     return true;
 }
 

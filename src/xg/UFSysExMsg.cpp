@@ -589,7 +589,10 @@ bool TFormSysExMsg::SaveXgMemory()
     }
     XgData.MemoryItems.SaveToIni(store);
     if (!XgData.SaveMemoryFile()) {
-        ShowUnableToSave(this, path);
+        // A No to the question over a file that did not read whole is no
+        // failure to report.
+        if (!XgData.MemorySaveDeclined())
+            ShowUnableToSave(this, path);
         return false;
     }
     if (XgMemoryChanged) {
@@ -602,10 +605,17 @@ bool TFormSysExMsg::SaveXgMemory()
 bool TFormSysExMsg::SaveCatalogue()
 {
     const std::string path = DataFolder + SYSEX_MSG_LIST::kFileName;
-    if (!SaveSysExCatalogue(XgData.SysExMessages, path)) {
+    // What of the catalogue did not read would be lost: the user decides
+    // first. No keeps the edits, unsaved.
+    const std::string fault = XgData.UnreadFileFault(path);
+    if (!fault.empty() && !WindowSettings().YesNoDialog(this, SaveOverUnreadFileQuestion(path, fault),
+                                                        LangText(91, "Attention...")))
+        return false;
+    if (!SaveSysExCatalogue(XgData.SysExMessages, path, !fault.empty())) {
         ShowUnableToSave(this, path);
         return false;
     }
+    XgData.FileWrittenOver(path);
     CatalogueChanged = false;
     return true;
 }

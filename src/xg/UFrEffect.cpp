@@ -9,6 +9,7 @@
 #include "ui/DialogService.h"
 #include "ui/SteadyWidth.h"
 #include "ui/UiFunc.h"
+#include "ui/WindowSettings.h"
 #include "ui/SmallDialog.h"
 
 #include <QComboBox>
@@ -727,13 +728,24 @@ void TFrameEffect::pmExportEffectClick()
     request.Filters = {"ini files (*.ini)"};
     if (!Dialogs().SaveFile(window, request))
         return;
-    if (!SaveEffectFile(request.FileName.toStdString()))
-        window->ShowError(LangText(116, "Unable to save...") + "\n" + request.FileName.toStdString());
+    const std::string path = request.FileName.toStdString();
+    // Over a definition file that did not read whole (the effect's own, or
+    // another the model read) the user decides first, as the editor's save
+    // asks.
+    const std::string fault = XgData.UnreadFileFault(path);
+    if (!fault.empty() && !WindowSettings().YesNoDialog(window, SaveOverUnreadFileQuestion(path, fault),
+                                                        LangText(91, "Attention...")))
+        return;
+    if (!SaveEffectFile(path, !fault.empty()))
+        window->ShowError(LangText(116, "Unable to save...") + "\n" + path);
 }
 
-bool TFrameEffect::SaveEffectFile(const std::string& path)
+bool TFrameEffect::SaveEffectFile(const std::string& path, bool notReadWhole)
 {
     // SaveEffectFile of the model keeps the ".bak" and writes through a
     // temporary file; the effect's own path stays as it is.
-    return Effect && ::SaveEffectFile(*Effect, path);
+    if (!Effect || !::SaveEffectFile(*Effect, path, notReadWhole))
+        return false;
+    XgData.FileWrittenOver(path);
+    return true;
 }

@@ -126,8 +126,10 @@ public:
     void pmAllParameterResetClick();
     void pmEffectEditClick();
     void pmExportEffectClick();
-    // Keeps an existing file as its ".bak", then writes the definition.
-    bool SaveEffectFile(const std::string& path);
+    // Keeps an existing file as its ".bak", then writes the definition; the
+    // ".bak" of a file that did not read whole (notReadWhole) stays for the
+    // run (KeepBackupOf).
+    bool SaveEffectFile(const std::string& path, bool notReadWhole = false);
 
 private:
     void BuildControls();

@@ -23,6 +23,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QComboBox>
+#include <QGuiApplication>
 #include <QHelpEvent>
 #include <QHeaderView>
 #include <QLabel>
@@ -219,6 +220,37 @@ TEST_F(AppTest, SettingsOutsideTheirRangesFallBackToTheirDefaults)
     EXPECT_EQ(read.pen1, defaults.pen1) << "Pen1=-5";
     EXPECT_EQ(read.casmColor0, defaults.casmColor0) << "CasmColors Brush0=99999999999";
     EXPECT_EQ(read.chanColor8, defaults.chanColor8) << "ChanColors Brush8=16777216";
+    window->close();
+}
+
+// A stored column or panel width wider than the screen (a damaged or
+// hand-edited file) falls back to its default: a Ch. column 32,767 pixels
+// wide would push the other columns off the screen. A width as wide as the
+// screen is still taken.
+TEST_F(AppTest, StoredWidthsWiderThanTheScreenFallBackToTheirDefaults)
+{
+    const int screen = QGuiApplication::primaryScreen()->availableGeometry().width();
+    writeText(temp / "Brevanto.ini", "[Main]\r\nAutoSize=0\r\n");
+    int channelWidth = 0;
+    int panelWidth = 0;
+    {
+        auto window = StartMain(PathArgs());
+        QCoreApplication::processEvents();
+        channelWidth = window->Header->sectionSize(5);
+        panelWidth = window->PanelWidth(0);
+        window->close();
+    }
+    ResetMainGlobals();
+    writeText(temp / "Brevanto.ini", "[Main]\r\nAutoSize=0\r\nCol5=32767\r\nCol6=" + std::to_string(screen + 1) +
+                                         "\r\nCol7=" + std::to_string(screen) + "\r\nPanel2=32767\r\n");
+    auto window = StartMain(PathArgs());
+    QCoreApplication::processEvents();
+    ASSERT_EQ(window->GridModel->headerData(5, Qt::Horizontal).toString(), "Ch.");
+    EXPECT_EQ(window->StoredColumnWidths[5], 0) << "Col5=32767";
+    EXPECT_EQ(window->StoredColumnWidths[6], 0) << "Col6 one pixel wider than the screen";
+    EXPECT_EQ(window->StoredColumnWidths[7], screen);
+    EXPECT_EQ(window->Header->sectionSize(5), channelWidth);
+    EXPECT_EQ(window->PanelWidth(0), panelWidth) << "Panel2=32767";
     window->close();
 }
 

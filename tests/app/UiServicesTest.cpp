@@ -12,9 +12,11 @@
 
 #include <QApplication>
 #include <QClipboard>
+#include <QGuiApplication>
 #include <QHeaderView>
 #include <QImage>
 #include <QPainter>
+#include <QScreen>
 #include <QTableWidget>
 #include <QWidget>
 
@@ -79,6 +81,26 @@ TEST_F(SettingsTest, GridColumnsUseTheGridsNameAndOneBasedNumbers)
     EXPECT_EQ(copy.columnWidth(0), 30);
     EXPECT_EQ(copy.columnWidth(1), 66) << "a missing key keeps the current width";
     EXPECT_EQ(copy.columnWidth(2), 50);
+}
+
+// Every window's stored column widths go through one reader: a width wider
+// than the screen keeps the column's own width, as a missing one does.
+TEST_F(SettingsTest, ColumnWidthsWiderThanTheScreenKeepTheColumnsOwnWidth)
+{
+    const int screen = QGuiApplication::primaryScreen()->availableGeometry().width();
+    SettingsIni->WriteInteger("FormX", "StringGrid1_col1", 32767);
+    SettingsIni->WriteInteger("FormX", "StringGrid1_col2", screen + 1);
+    SettingsIni->WriteInteger("FormX", "StringGrid1_col3", screen);
+    QTableWidget grid(1, 3);
+    grid.setObjectName("StringGrid1");
+    for (int column = 0; column < 3; ++column)
+        grid.setColumnWidth(column, 40 + column);
+    LoadGridColumns(*SettingsIni, "FormX", grid);
+    EXPECT_EQ(grid.columnWidth(0), 40);
+    EXPECT_EQ(grid.columnWidth(1), 41);
+    EXPECT_EQ(grid.columnWidth(2), screen);
+    EXPECT_EQ(ReadStoredWidth(*SettingsIni, "FormX", "StringGrid1_col1", 7), 7);
+    EXPECT_EQ(ReadStoredWidth(*SettingsIni, "FormX", "StringGrid1_col3", 7), screen);
 }
 
 TEST_F(SettingsTest, FontDefaultsAndRoundTrip)

@@ -46,6 +46,41 @@ TEST_F(AppTest, MissingXgDefinitionsAreReportedAtStart)
     window->close();
 }
 
+// A definition line whose number is no number and a gap in the SysEx
+// catalogue are named in the message at start, as lines with numbers out of
+// range are; what they leave out is not used.
+TEST_F(AppTest, NumbersThatAreNoNumbersAndACatalogueGapAreNamedAtStart)
+{
+    const auto rewrite = [this](const char* name, const std::string& from, const std::string& to) {
+        std::ifstream in(temp / name, std::ios::binary);
+        std::string text((std::istreambuf_iterator<char>(in)), {});
+        const size_t at = text.find(from);
+        ASSERT_NE(at, std::string::npos) << from;
+        text.replace(at, from.size(), to);
+        std::ofstream(temp / name, std::ios::binary) << text;
+    };
+    rewrite("xgreverb.ini", "1=02 01 03;Diffusion;LSB;;0;10;10;", "1=02 01 03;Diffusion;LSB;;0;1O;10;");
+    rewrite("xgsys.ini", "[5]\r\n", "[x5]\r\n");
+    TScriptedDialogs dialogs;
+    std::vector<std::string> texts;
+    dialogs.Then([&texts](QDialog& d) {
+        texts.push_back(static_cast<TMessageForm&>(d).Panel->text().toStdString());
+        return 0;
+    });
+    auto window = std::make_unique<TMain>(PathArgs());
+    EXPECT_EQ(texts, (std::vector<std::string>{
+                         "These lines of the XG definition files are not used:\n"
+                         "\"xgreverb.ini\" [1] 1: Max \"1O\" is not a number\n"
+                         "\"xgsys.ini\" [5]: missing; the entries after it are not read\n"
+                         "A save over such a file asks first and keeps the old file as \".bak\"."}));
+    ASSERT_GE(XgData.Effects.Count(), 1);
+    const XGEFFECT_TYPE* hall1 = XgData.Effects.Get(0)->GetType(1);
+    ASSERT_NE(hall1, nullptr);
+    EXPECT_EQ(hall1->Params.FindByAddress(PackXgAddress(0x02, 0x01, 0x03)), nullptr);
+    EXPECT_EQ(XgData.SysExMessages.Count(), 5);
+    window->close();
+}
+
 TEST_F(AppTest, ReloadedXgDefinitionsRenameTheGridsSysEx)
 {
     auto writeCatalogue = [this](const std::string& name) {

@@ -4,6 +4,8 @@
 #include "BrevantoWindowFixture.h"
 #include "ui/UserGuide.h"
 
+#include <QGuiApplication>
+#include <QScreen>
 #include <QUrl>
 
 using namespace casmtest;
@@ -374,4 +376,26 @@ TEST_F(BrevantoWindowTest, ClosingWritesEverySettingAndTheNextWindowRestoresTheW
     EXPECT_FALSE(next.mAutoSize->isChecked());
     for (int i = 0; i < kCtabColumnCount; ++i)
         EXPECT_EQ(next.StringGrid1->columnWidth(i), 30 + i) << i;
+}
+
+// A stored column width wider than the screen (a damaged or hand-edited
+// file) is not taken: that column keeps its own width, the others theirs.
+TEST_F(BrevantoWindowTest, AStoredColumnWidthWiderThanTheScreenIsNotTaken)
+{
+    TFormBrevanto& w = Open(EightRowCasm());
+    w.mAutoSize->trigger();
+    for (int i = 0; i < kCtabColumnCount; ++i)
+        w.StringGrid1->setColumnWidth(i, 30 + i);
+    w.close();
+    const int screen = QGuiApplication::primaryScreen()->availableGeometry().width();
+    settings->WriteInteger("FormBrevanto", "ColWidths2", 32767);
+    settings->WriteInteger("FormBrevanto", "ColWidths3", screen + 1);
+
+    TFormBrevanto& next = Open(EightRowCasm());
+    EXPECT_EQ(next.StringGrid1->columnWidth(1), 31);
+    EXPECT_EQ(next.StringGrid1->columnWidth(4), 34);
+    for (int i : {2, 3}) {
+        EXPECT_GT(next.StringGrid1->columnWidth(i), 0) << i;
+        EXPECT_LT(next.StringGrid1->columnWidth(i), screen) << i;
+    }
 }

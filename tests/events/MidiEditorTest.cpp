@@ -23,9 +23,11 @@
 #include <QAction>
 #include <QComboBox>
 #include <QCoreApplication>
+#include <QGuiApplication>
 #include <QHeaderView>
 #include <QMenu>
 #include <QLabel>
+#include <QScreen>
 #include "ui/EventGridView.h"
 
 #include <algorithm>
@@ -851,6 +853,33 @@ TEST_F(MidiEditorTest, WidthStaysWhileLeftAloneAndAcrossOpenings)
         next.done(mrCancel);
     }
     EXPECT_EQ(SettingsIni->ReadInteger("FormMidiEditor", "PanelFind", 0), panelWidth);
+}
+
+// A stored find panel wider than the screen (a damaged or hand-edited
+// file) would push the grid off it: the panel keeps its designed width.
+TEST_F(MidiEditorTest, AStoredFindPanelWiderThanTheScreenKeepsItsDesignedWidth)
+{
+    editor->done(mrCancel);
+    const auto panelWidth = [] {
+        TFormMidiEditor next(nullptr);
+        next.resize(900, 600);
+        next.show();
+        for (int i = 0; i < 200; ++i)
+            QCoreApplication::processEvents();
+        const int width = next.PanelFind->width();
+        next.done(mrCancel);
+        return width;
+    };
+    SettingsIni->DeleteKey("FormMidiEditor", "PanelFind");
+    const int designed = panelWidth();
+    const int screen = QGuiApplication::primaryScreen()->availableGeometry().width();
+    for (int stored : {32767, screen + 1}) {
+        SettingsIni->WriteInteger("FormMidiEditor", "PanelFind", stored);
+        EXPECT_EQ(panelWidth(), designed) << stored;
+    }
+    // A width within the screen is taken (give or take the splitter's pixel).
+    SettingsIni->WriteInteger("FormMidiEditor", "PanelFind", designed + 40);
+    EXPECT_NEAR(panelWidth(), designed + 40, 1);
 }
 
 // Every OTS track of the real styles goes through the editor unchanged.

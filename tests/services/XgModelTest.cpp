@@ -296,6 +296,95 @@ TEST_F(XgModelTest, EntriesAfterAGapAreNamed)
     EXPECT_EQ(XgData.MemoryItems.Count(), 1);
 }
 
+// A number field that holds no number ("1O", "abc"), and a type's parameter
+// without its knob number, leave their lines out; a "DEF" that is no number
+// gives the first type. The message at start names each, and the files
+// count as not read whole, so a save over them asks first.
+TEST_F(XgModelTest, NumbersThatAreNoNumbersAreNamedAtStart)
+{
+    CopyShipped(folders.program, {"xgtables.ini"});
+    writeText(folders.program / "xgmemory.ini",
+              "[EFFECTS]\r\n0=fx.ini\r\n"
+              "[XGMEMORY]\r\n0=00 00 04;Master Volume;LSB;;0;127;1O;0;1;1;SYSTEM;\r\n"
+              "1=08 FE 0B;Volume;LSB;;0;127;100;0;1;1;MULTI PART;\r\n");
+    writeText(folders.program / "fx.ini",
+              "[TYPE]\r\nADR=02 01 00\r\nNAME=FX\r\nDEF=1O\r\n"
+              "[COMMON]\r\n0=02 01 0C;Return;LSB;;0;127;64;0;1;1;-1;\r\n"
+              "[0]\r\nVALUE=0000\r\nNAME=NO EFFECT\r\n"
+              "0=02 01 02;Time;LSB;;0;127;0;0;1;1;-1;\r\n"
+              "1=02 01 03;Diffusion;LSB;;0;abc;0;0;1;1;1;\r\n"
+              "2=02 01 04;Delay;LSB;;0;127;0;0;1;1;2;\r\n"
+              "[1]\r\nVALUE=0100\r\nNAME=HALL 1\r\n"
+              "0=02 01 02;Time;LSB;;0;127;0;0;1;1;1O;\r\n");
+    XgData.Load(show);
+    ASSERT_EQ(shown.size(), 1u);
+    EXPECT_EQ(ShownLines(), (std::vector<std::string>{
+                                "These lines of the XG definition files are not used:",
+                                "\"fx.ini\" [TYPE] DEF: \"1O\" is not a number; the first type is the default",
+                                "\"fx.ini\" [0] 0: Number -1 is below 0: a type's parameter needs its knob number",
+                                "\"fx.ini\" [0] 1: Max \"abc\" is not a number",
+                                "\"fx.ini\" [1] 0: Number \"1O\" is not a number",
+                                "\"xgmemory.ini\" [XGMEMORY] 0: Def \"1O\" is not a number",
+                                "A save over such a file asks first and keeps the old file as \".bak\".",
+                            }));
+    ASSERT_EQ(XgData.Effects.Count(), 1);
+    const XGEFFECT* fx = XgData.Effects.Get(0);
+    EXPECT_EQ(fx->DefaultType, 0);
+    EXPECT_EQ(fx->CommonParams.Count(), 1);  // a common parameter needs no number
+    ASSERT_EQ(fx->Types.Count(), 2);
+    ASSERT_EQ(fx->GetType(0)->Params.Count(), 1);
+    EXPECT_EQ(fx->GetType(0)->Params.Get(0)->Name, "Delay");
+    EXPECT_EQ(fx->GetType(1)->Params.Count(), 0);
+    EXPECT_EQ(fx->ReadFault, "\"fx.ini\" [TYPE] DEF: \"1O\" is not a number; the first type is the default");
+    ASSERT_EQ(XgData.MemoryItems.Count(), 1);
+    EXPECT_EQ(XgData.MemoryItems.Get(0)->Name, "Volume");
+    EXPECT_EQ(XgData.MemoryFileFault(), "\"xgmemory.ini\" [XGMEMORY] 0: Def \"1O\" is not a number");
+    EXPECT_EQ(XgData.UnreadFileFault(fx->FilePath), fx->ReadFault);
+    EXPECT_EQ(XgData.UnreadFileFault((folders.data / "xgmemory.ini").string()), XgData.MemoryFileFault());
+}
+
+// "xgsys.ini" is read up to its first missing section: the sections after
+// the gap are named at start, and a save over the file asks first; Yes
+// keeps the file as it stood as ".bak" for the rest of the run.
+TEST_F(XgModelTest, ACatalogueGapIsNamedAtStartAndTheSaveOverItAsksFirst)
+{
+    CopyShipped(folders.program, {"xgtables.ini", "xgmemory.ini"});
+    const std::string gap = "[0]\r\nDATA=43,1v,4C,00,00,7E,00,F7\r\nNAME=XG System On\r\n"
+                            "[1]\r\nDATA=7E,7F,09,01,F7\r\nNAME=GM System On\r\n"
+                            "[3]\r\nDATA=43,1v,4C,00,00,7F,00,F7\r\nNAME=All Parameter Reset\r\n"
+                            "[4]\r\nDATA=43,1v,4C,00,00,7D,00,F7\r\nNAME=Drum Setup Reset\r\n";
+    const std::string path = (folders.data / "xgsys.ini").string();
+    writeText(path, gap);
+    XgData.Load(show);
+    ASSERT_EQ(XgData.SysExMessages.Count(), 2);  // as ever, the sections after the gap are not read
+    ASSERT_EQ(shown.size(), 1u);
+    EXPECT_EQ(ShownLines(), (std::vector<std::string>{
+                                "These lines of the XG definition files are not used:",
+                                "\"xgsys.ini\" [2]: missing; the entries after it are not read",
+                                "A save over such a file asks first and keeps the old file as \".bak\".",
+                            }));
+    EXPECT_EQ(XgData.SysExMessages.ReadFault, "\"xgsys.ini\" [2]: missing; the entries after it are not read");
+    EXPECT_EQ(XgData.UnreadFileFault(path), XgData.SysExMessages.ReadFault);
+    EXPECT_EQ(XgData.UnreadFileFault((folders.data / "other.ini").string()), "");
+
+    // What the windows do on Yes: the first write keeps the file as it
+    // stood, and so does every later one of the run.
+    ASSERT_TRUE(SaveSysExCatalogue(XgData.SysExMessages, path, true));
+    XgData.FileWrittenOver(path);
+    EXPECT_EQ(XgData.UnreadFileFault(path), "");
+    EXPECT_EQ(readText(folders.data / "xgsys.bak"), gap);
+    XgData.SysExMessages.Get(0)->Name = "On";
+    ASSERT_TRUE(SaveSysExCatalogue(XgData.SysExMessages, path));
+    EXPECT_EQ(readText(folders.data / "xgsys.bak"), gap);
+    EXPECT_NE(readText(path).find("NAME=On\r\n"), std::string::npos);
+
+    // A whole catalogue, and a file that ends at its last section, say nothing.
+    shown.clear();
+    XgData.Load(show);
+    EXPECT_TRUE(shown.empty());
+    EXPECT_EQ(XgData.SysExMessages.ReadFault, "");
+}
+
 // Over an "xgmemory.ini" that did not read whole a save asks first: No, or
 // no one to ask, leaves the file byte for byte; Yes keeps it as the ".bak".
 TEST_F(XgModelTest, AMemoryFileThatDidNotReadWholeIsWrittenOverOnlyAfterAYes)
@@ -331,10 +420,12 @@ TEST_F(XgModelTest, AMemoryFileThatDidNotReadWholeIsWrittenOverOnlyAfterAYes)
     EXPECT_EQ(readText(folders.data / "xgmemory.bak"), damaged);
     EXPECT_NE(readText(folders.data / "xgmemory.ini").find("new.ini"), std::string::npos);
     EXPECT_TRUE(XgData.MemoryFileFault().empty());
-    // The file now holds what was read: the next save asks nothing.
+    // The file now holds what was read: the next save asks nothing, and
+    // the ".bak" keeps the file as it stood before the first write.
     XgData.AddEffectFile("newer.ini");
     EXPECT_TRUE(XgData.SaveMemoryFile());
     EXPECT_EQ(asked.size(), 2u);
+    EXPECT_EQ(readText(folders.data / "xgmemory.bak"), damaged);
 }
 
 TEST_F(XgModelTest, MemorySavesGoToTheDataFolderWithABackup)

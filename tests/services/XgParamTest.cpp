@@ -312,6 +312,36 @@ TEST(TypeParam, NumbersTheirFieldsCannotHoldAreNamed)
     EXPECT_EQ(WhyLeftOut("02 81 05;P;LSB;;-5;52;6;0;1;1;4;"), "XG address 02 81 05 has a byte above 7F");
 }
 
+// A number field that holds no number is no longer read as its leading
+// digits or as 0 without a word: the line names the field and its text.
+TEST(TypeParam, NumberFieldsThatHoldNoNumberAreNamed)
+{
+    const struct {
+        const char* numbers;  // fields 5 to 11
+        const char* why;
+    } cases[] = {
+        {"0;1O;6;0;1;1;4;", "Max \"1O\" is not a number"},
+        {"abc;52;6;0;1;1;4;", "Min \"abc\" is not a number"},
+        {"0;52;;0;1;1;4;", "Def \"\" is not a number"},
+        {"0;52;6;+;1;1;4;", "Add \"+\" is not a number"},
+        {"0;52;6;0;1 0;1;4;", "Div \"1 0\" is not a number"},
+        {"0;52;6;0;1;0x10;4;", "Mul \"0x10\" is not a number"},
+        {"0;52;6;0;1;1;4a;", "Number \"4a\" is not a number"},
+        {"0;52;6;0;1;1;-;", "Number \"-\" is not a number"},
+        // The first field that is no number is named, before any range.
+        {"-5;x;6;0;1;1;4;", "Max \"x\" is not a number"},
+        // A sign, and blanks around the number, are still read.
+        {"+0; 52 ;6;-0;+1;1;4;", ""},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(WhyLeftOut(std::string("02 01 05;HPF Cutoff;TABLE_EQ_FREQ;;") + c.numbers), c.why) << c.numbers;
+    // Without a refusal asked for, a line reads as before: like atoi.
+    TYPE_PARAM p;
+    ASSERT_TRUE(p.Parse("02 01 05;P;LSB;;0;1O;abc;0;1;1;4;"));
+    EXPECT_EQ(p.Max, 1);
+    EXPECT_EQ(p.Def, 0);
+}
+
 // Whatever value a parameter holds (a knob, an event of the style, a value
 // typed in), what goes out is one of its range that the data bytes carry.
 TEST(TypeParam, AParamChangeCarriesAValueOfTheParametersRange)

@@ -901,10 +901,102 @@ TEST_F(EffectEditor, SavingOverAFileThatDidNotReadWholeAsksFirst)
     EXPECT_EQ(written.Name, "Changed");
     EXPECT_EQ(written.Types.Count(), 11);
     EXPECT_TRUE(written.ReadFault.empty());
-    // The file now reads whole: a further save asks nothing.
+    // The file now reads whole: a further save asks nothing, and the
+    // ".bak" keeps the file as it stood before the first write.
     EXPECT_TRUE(editor_->mSaveClick());
     EXPECT_EQ(settings_.questions.size(), 2u);
+    EXPECT_EQ(Read(data_ / "rev.bak"), before);
     settings_.yesNo = {};
+    Close();
+}
+
+// "Export effect ..." onto the effect's own file that did not read whole
+// asks as the editor's save does. After its Yes the file reads whole: the
+// editor's saves ask nothing more, and the ".bak" keeps the original.
+TEST_F(EffectEditor, ExportOverItsOwnFileThatDidNotReadWholeAsksFirstAndTheBakKeepsTheOriginal)
+{
+    const fs::path damaged = testpaths::fixturesDir() / "damaged" / "xgreverb-cut-at-7000.ini";
+    fs::copy_file(damaged, data_ / "rev.ini", fs::copy_options::overwrite_existing);
+    const std::string before = Read(data_ / "rev.ini");
+    XgData.Load();
+    effect_ = XgData.Effects.Get(0);
+    ASSERT_NE(effect_, nullptr);
+    ASSERT_FALSE(effect_->ReadFault.empty());
+    OpenXgWindow();
+    TFrameEffect* frame = xg_->ActiveFrame();
+    ASSERT_NE(frame, nullptr);
+    dialogs_.chosen = (data_ / "rev.ini").string();
+    const std::string question = "Attention...: \"rev.ini\" did not read whole:\n"
+                                 "\"rev.ini\": line 171 is neither a section, a key nor a comment\n"
+                                 "A save writes only what was read and keeps the old file as \"rev.bak\".\nSave it?";
+    settings_.yesNo = {false};
+    frame->pmExportEffectClick();
+    EXPECT_EQ(settings_.questions, (std::vector<std::string>{question}));
+    EXPECT_EQ(Read(data_ / "rev.ini"), before);
+    EXPECT_FALSE(fs::exists(data_ / "rev.bak"));
+    EXPECT_TRUE(settings_.errors.empty());
+
+    settings_.yesNo = {true};
+    frame->pmExportEffectClick();
+    EXPECT_EQ(settings_.questions.size(), 2u);
+    EXPECT_TRUE(settings_.errors.empty());
+    EXPECT_EQ(Read(data_ / "rev.bak"), before);
+    XGEFFECT written;
+    ASSERT_TRUE(written.LoadFromFile((data_ / "rev.ini").string()));
+    EXPECT_EQ(written.Types.Count(), 11);
+    EXPECT_TRUE(written.ReadFault.empty());
+
+    // The editor writes over a file that reads whole now: no question, and
+    // the original stays in the ".bak" through every save.
+    frame->pmEffectEdit->trigger();
+    editor_ = FormEffectEditor;
+    ASSERT_FALSE(editor_.isNull());
+    TypeInto(editor_->EditEffectName, "Changed");
+    EXPECT_TRUE(editor_->mSaveClick());
+    EXPECT_TRUE(editor_->mSaveClick());
+    EXPECT_EQ(settings_.questions.size(), 2u);
+    EXPECT_EQ(Read(data_ / "rev.bak"), before);
+    ASSERT_TRUE(written.LoadFromFile((data_ / "rev.ini").string()));
+    EXPECT_EQ(written.Name, "Changed");
+    Close();
+}
+
+// An effect file of random bytes gives an effect without name that still
+// names its file: the save question names it, and Yes writes the effect
+// there, the bytes kept as ".bak".
+TEST_F(EffectEditor, AFileOfRandomBytesIsNamedByItsSaveQuestionAndWrittenOnYes)
+{
+    const fs::path random = testpaths::fixturesDir() / "damaged" / "effect-2000-random-bytes.ini";
+    fs::copy_file(random, data_ / "rev.ini", fs::copy_options::overwrite_existing);
+    const std::string before = Read(data_ / "rev.ini");
+    XgData.Load();
+    effect_ = XgData.Effects.Get(0);
+    ASSERT_NE(effect_, nullptr);
+    EXPECT_EQ(effect_->Name, "");
+    EXPECT_EQ(effect_->FilePath, DataFolder + "rev.ini");
+    OpenXgWindow();
+    TFrameEffect* frame = xg_->ActiveFrame();
+    ASSERT_NE(frame, nullptr);
+    frame->pmEffectEdit->trigger();
+    editor_ = FormEffectEditor;
+    ASSERT_FALSE(editor_.isNull());
+    EXPECT_EQ(editor_->StatusText(2).toStdString(), DataFolder + "rev.ini");
+    TypeInto(editor_->EditEffectName, "Mended");
+    TypeInto(editor_->EditEffectAdrH, "02");
+    TypeInto(editor_->EditEffectAdrM, "01");
+    settings_.yesNo = {true};
+    EXPECT_TRUE(editor_->mSaveClick());
+    ASSERT_EQ(settings_.questions.size(), 1u);
+    EXPECT_EQ(settings_.questions[0],
+              "Attention...: \"rev.ini\" did not read whole:\n"
+              "\"rev.ini\": line 1 is neither a section, a key nor a comment, nor are 9 more\n"
+              "A save writes only what was read and keeps the old file as \"rev.bak\".\nSave it?");
+    EXPECT_TRUE(settings_.errors.empty());
+    EXPECT_EQ(Read(data_ / "rev.bak"), before);
+    XGEFFECT written;
+    ASSERT_TRUE(written.LoadFromFile((data_ / "rev.ini").string()));
+    EXPECT_EQ(written.Name, "Mended");
+    EXPECT_EQ(written.AddressText(), "02 01 00");
     Close();
 }
 

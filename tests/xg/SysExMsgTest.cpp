@@ -17,6 +17,7 @@
 #include <QPushButton>
 #include <QTabWidget>
 #include <QTreeWidget>
+#include <QMessageBox>
 #include <filesystem>
 #include <gtest/gtest.h>
 
@@ -392,6 +393,57 @@ TEST_F(SysExWindow, SaveWritesTheCatalogueAndKeepsTheOldFileAsBak)
     const std::string saved = folders_.Read("xgsys.ini");
     EXPECT_EQ(saved.find("XG System On"), std::string::npos);
     EXPECT_NE(saved.find("NAME=Note shift"), std::string::npos);
+    EXPECT_TRUE(settings_.errors.empty());
+}
+
+// A catalogue whose sections stop at a gap (the sections after it are not
+// read) is not written over without a question: No leaves the file byte for
+// byte and the edits unsaved; Yes keeps the file as ".bak", and a later save
+// of the run leaves that ".bak" alone.
+TEST_F(SysExWindow, ASaveOverACatalogueWithAGapAsksFirstAndKeepsItsBak)
+{
+    delete form_;
+    const std::string gap = std::string(kCatalogue) + "[6]\r\nDATA=7E,7F,09,01,F7\r\nNAME=GM System On\r\n";
+    folders_.Write("xgsys.ini", gap);
+    XgData.Load();
+    ASSERT_EQ(XgData.SysExMessages.Count(), 5);
+    Open();
+    std::vector<std::string> asked;
+    const auto answer = [&](int result) {
+        dialogs_.Then([&asked, result](QDialog& dialog) {
+            asked.push_back(dialog.windowTitle().toStdString() + ": " +
+                            static_cast<QMessageBox&>(dialog).text().toStdString());
+            return result;
+        });
+    };
+    Select(0);
+    dialogs_.ThenResult(1);
+    form_->pmSysExDelClick();
+    answer(mrNo);
+    form_->mSaveClick();
+    EXPECT_EQ(asked, (std::vector<std::string>{
+                         "Attention...: \"xgsys.ini\" did not read whole:\n"
+                         "\"xgsys.ini\" [5]: missing; the entries after it are not read\n"
+                         "A save writes only what was read and keeps the old file as \"xgsys.bak\".\nSave it?"}));
+    EXPECT_EQ(folders_.Read("xgsys.ini"), gap);
+    EXPECT_FALSE(std::filesystem::exists(folders_.data / "xgsys.bak"));
+    EXPECT_TRUE(form_->CatalogueChanged);
+    EXPECT_TRUE(settings_.errors.empty());
+
+    answer(mrYes);
+    form_->mSaveClick();
+    EXPECT_EQ(asked.size(), 2u);
+    EXPECT_FALSE(form_->CatalogueChanged);
+    EXPECT_EQ(folders_.Read("xgsys.bak"), gap);
+    EXPECT_EQ(folders_.Read("xgsys.ini").find("XG System On"), std::string::npos);
+    // The file now holds what was read: the next save asks nothing and
+    // leaves the ".bak" as it is.
+    Select(0);
+    dialogs_.ThenResult(1);
+    form_->pmSysExDelClick();
+    form_->mSaveClick();
+    EXPECT_EQ(asked.size(), 2u);
+    EXPECT_EQ(folders_.Read("xgsys.bak"), gap);
     EXPECT_TRUE(settings_.errors.empty());
 }
 
