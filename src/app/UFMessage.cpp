@@ -4,6 +4,7 @@
 #include "services/Lang.h"
 #include "ui/DialogService.h"
 #include "ui/FormPersist.h"
+#include "ui/ScreenFit.h"
 #include "ui/WindowSettings.h"
 
 #include <QDialogButtonBox>
@@ -60,7 +61,10 @@ void TMessageForm::SetIcon(int icon)
 
 void TMessageForm::showEvent(QShowEvent* event)
 {
+    // The place and size of the last box, but never so small that a
+    // longer text than that box's is cut.
     LoadFormPos(*this);
+    GrowToWholeContents(*this);
     QDialog::showEvent(event);
 }
 

@@ -4,6 +4,7 @@
 #include "services/Lang.h"
 #include "ui/DialogService.h"
 #include "ui/FormPersist.h"
+#include "ui/ScreenFit.h"
 #include "ui/WindowSettings.h"
 
 #include <QDialogButtonBox>
@@ -66,7 +67,10 @@ TFormYesNo::TFormYesNo(QWidget* owner) : QDialog(owner, Qt::Tool)
 
 void TFormYesNo::showEvent(QShowEvent* event)
 {
+    // The place and size of the last box, but never so small that a
+    // longer text than that box's is cut.
     LoadFormPos(*this);
+    GrowToWholeContents(*this);
     QDialog::showEvent(event);
     YesButton->setFocus();
 }

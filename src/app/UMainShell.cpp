@@ -115,6 +115,10 @@ bool TMain::ReadCommandLine()
             QMetaObject::invokeMethod(this, &QWidget::close, Qt::QueuedConnection);
             return false;
         }
+        // A file that is not there, or a folder: named with the reason, as
+        // File > Open names a file it cannot read; nothing changes.
+        if (!found.Unopened.empty())
+            OpenStyleFile(WholePath(found.Unopened));
         return true;
     }
     std::unique_ptr<TBatchDialogs> batchDialogs;

@@ -3,6 +3,7 @@
 #include "services/FastIni.h"
 #include "services/Func.h"
 #include "services/Lang.h"
+#include "ui/ButtonPanel.h"
 #include "ui/DialogService.h"
 #include "ui/WindowSettings.h"
 
@@ -65,6 +66,11 @@ TFormXgAdr::TFormXgAdr(QWidget* owner) : QDialog(owner)
     ApplyWindowScale(*this);
     ButtonOK->setText(QString::fromStdString(LangText(80, "&OK")));
     ButtonCancel->setText(QString::fromStdString(LangText(81, "&Cancel")));
+    // The buttons take the size their captions need; the panel, and with it
+    // the dialog, never gets narrower than the two either side of its middle.
+    for (QPushButton* button : {ButtonOK, ButtonCancel})
+        button->resize(button->sizeHint());
+    PanelButtons->setMinimumWidth(ButtonPanelMinimumWidth(ButtonOK, ButtonCancel, kButtonGap));
     FormCreate();
 }
 

@@ -1,6 +1,7 @@
 #include "services/CommandLine.h"
 
 #include "services/File.h"
+#include "services/Func.h"
 
 #include <algorithm>
 
@@ -27,5 +28,9 @@ COMMAND_LINE_FILE FindCommandLineFile(const std::vector<std::string>& args,
         joined += ' ';
     }
     result.BatchWithoutFile = std::find(args.begin(), args.end(), kBatchParameter) != args.end();
+    if (!args.empty() && !IsDataFolderOption(args.front())) {
+        joined.pop_back();  // the blank after the last parameter
+        result.Unopened = joined;
+    }
     return result;
 }

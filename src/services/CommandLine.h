@@ -13,12 +13,16 @@ struct COMMAND_LINE_FILE {
     // "br" came among the parameters although no file was found: a batch
     // run that has nothing to convert.
     bool BatchWithoutFile = false;
+    // No prefix names a file: the parameters joined, the name of what
+    // could not be opened (a file that is not there, a folder). Empty when
+    // nothing was named: no parameters, or the data folder option first.
+    std::string Unopened;
 };
 
 // Joins the parameters from the first on with one blank between them and
 // stops at the first join that names an existing file (exists() decides;
 // the file system's when unset). The join starts at the first parameter
 // even when it is an option such as "-path", so such a command line opens
-// nothing.
+// nothing, and names nothing as unopened either.
 COMMAND_LINE_FILE FindCommandLineFile(const std::vector<std::string>& args,
                                       const std::function<bool(const std::string&)>& exists = {});

@@ -86,7 +86,7 @@ std::string GetDataFolder(const std::string& name)
 void SettleDataFolder(const std::vector<std::string>& args)
 {
     DataFolder.clear();
-    if (args.size() >= 2 && StartsWithNoCase(args[0], "-path") && !args[1].empty()) {
+    if (args.size() >= 2 && IsDataFolderOption(args[0]) && !args[1].empty()) {
         std::string folder = args[1];
         if (IniNamesEqual(folder, "app"))
             folder = GetExeFolder();
@@ -95,6 +95,11 @@ void SettleDataFolder(const std::vector<std::string>& args)
     }
     if (DataFolder.empty())
         DataFolder = GetDataFolder("Brevanto");
+}
+
+bool IsDataFolderOption(const std::string& parameter)
+{
+    return StartsWithNoCase(parameter, "-path");
 }
 
 std::string DataFilePath(const std::string& fileName)

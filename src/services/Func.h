@@ -21,6 +21,9 @@ std::string GetDataFolder(const std::string& name);
 // that folder exists, else GetDataFolder("Brevanto"). A folder given after
 // "-path" is never created.
 void SettleDataFolder(const std::vector<std::string>& args);
+// The parameter is the data folder option: it begins with "-path", letter
+// case ignored.
+bool IsDataFolderOption(const std::string& parameter);
 
 // The program file's name without folder and extension.
 std::string ProgramBaseName();

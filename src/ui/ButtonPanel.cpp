@@ -15,6 +15,7 @@ TButtonPanel::TButtonPanel(QWidget* parent, QPushButton* first, QPushButton* sec
     for (QPushButton* button : {first_, second_})
         if (button)
             button->setParent(this);
+    setMinimumWidth(ButtonPanelMinimumWidth(first_, second_, gap_));
     Arrange();
 }
 
@@ -33,6 +34,14 @@ void TButtonPanel::Arrange()
     } else if (QPushButton* only = first_ ? first_ : second_) {
         only->move(middle - only->width() / 2, top);
     }
+}
+
+int ButtonPanelMinimumWidth(const QWidget* first, const QWidget* second, int gap)
+{
+    if (first && second)
+        return 2 * (std::max(first->width(), second->width()) + gap);
+    const QWidget* only = first ? first : second;
+    return only ? only->width() : 0;
 }
 
 QPushButton* NewDialogButton(QWidget* parent, const char* name, const QString& text)

@@ -4,6 +4,7 @@
 #include <QDialog>
 #include <QEvent>
 #include <QGuiApplication>
+#include <QLayout>
 #include <QPointer>
 #include <QScreen>
 #include <QTimer>
@@ -155,6 +156,41 @@ QRect FittedWindowGeometry(const QRect& geometry, const QRect& area, const QMarg
 void FitWindowToScreen(QWidget& window)
 {
     Fit(window, TFit::KeepPlace);
+}
+
+void GrowToWholeContents(QWidget& window)
+{
+    QLayout* layout = window.layout();
+    if (!layout || !window.isWindow())
+        return;
+    layout->activate();
+    const QRect area = AvailableScreenArea(window);
+    const QMargins frame = FrameOf(window);
+    const QSize room(std::max(1, area.width() - frame.left() - frame.right()),
+                     std::max(1, area.height() - frame.top() - frame.bottom()));
+    const auto heightAt = [&](int width) {
+        const int least = std::max(window.minimumHeight(), layout->totalMinimumSize().height());
+        return layout->hasHeightForWidth() ? std::max(least, layout->totalHeightForWidth(width)) : least;
+    };
+    int width = std::max(window.width(), std::min(room.width(), window.minimumSizeHint().width()));
+    if (heightAt(width) > room.height() && width < room.width()) {
+        // The narrowest width, up to the screen's, at which the text fits
+        // the screen's height.
+        int low = width, high = room.width();
+        while (low < high) {
+            const int middle = low + (high - low) / 2;
+            if (heightAt(middle) > room.height())
+                low = middle + 1;
+            else
+                high = middle;
+        }
+        width = low;
+    }
+    const QSize needed(width, heightAt(width));
+    if (needed.width() <= window.width() && needed.height() <= window.height())
+        return;
+    window.resize(window.size().expandedTo(needed));
+    FitWindowToScreen(window);
 }
 
 void InstallScreenFit(QApplication& application)

@@ -30,6 +30,14 @@ QRect FittedWindowGeometry(const QRect& geometry, const QRect& area, const QMarg
 // restored before the show stay as stored wherever they fit.
 void FitWindowToScreen(QWidget& window);
 
+// Makes a window at least as large as its layout needs to show all of its
+// contents, the whole of a word-wrapped text included, and keeps it on its
+// screen: where the screen is too low for the text at the window's width,
+// the window is widened as far as the screen allows. A window already large
+// enough keeps its size and place. For windows whose text comes with each
+// use (a message, a question) but whose size is stored from an earlier one.
+void GrowToWholeContents(QWidget& window);
+
 // Fits every window the program shows, as it is shown (before it appears).
 // Windows that place themselves in their own show handler, or restore a
 // stored geometry later, call FitWindowToScreen after doing so.

@@ -4,6 +4,7 @@
 #include "services/Func.h"
 #include "services/Lang.h"
 #include "services/Xg.h"
+#include "ui/ButtonPanel.h"
 #include "ui/DialogService.h"
 #include "ui/WindowSettings.h"
 #include "ui/SmallDialog.h"
@@ -19,6 +20,9 @@
 TFormEffManager* FormEffManager = nullptr;
 
 namespace {
+
+// The two buttons stand this far from the middle of their panel.
+constexpr int kManagerButtonGap = 16;
 
 std::vector<std::string> ListedEffectFiles()
 {
@@ -49,6 +53,10 @@ TFormEffManager::TFormEffManager(QWidget* owner) : QDialog(owner)
     ButtonCancel = new QPushButton(LangQ(81, "Cancel"), Panel1);
     connect(ButtonOK, &QPushButton::clicked, this, &TFormEffManager::ButtonOKClick);
     connect(ButtonCancel, &QPushButton::clicked, this, [this] { done(2); });
+    for (QPushButton* button : {ButtonOK, ButtonCancel})
+        button->resize(button->sizeHint());
+    // Never narrower than the two buttons either side of its middle.
+    Panel1->setMinimumWidth(ButtonPanelMinimumWidth(ButtonOK, ButtonCancel, kManagerButtonGap));
     layout->addWidget(Panel1);
     resize(360, 320);
     ApplyWindowScale(*this);
@@ -64,8 +72,8 @@ void TFormEffManager::resizeEvent(QResizeEvent* event)
 {
     QDialog::resizeEvent(event);
     const int half = Panel1->width() / 2;
-    ButtonOK->move(half - ButtonOK->width() - 16, 6);
-    ButtonCancel->move(half + 16, 6);
+    ButtonOK->move(half - ButtonOK->width() - kManagerButtonGap, 6);
+    ButtonCancel->move(half + kManagerButtonGap, 6);
 }
 
 void TFormEffManager::AppendLine(const QString& fileName, bool checked)

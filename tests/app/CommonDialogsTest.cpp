@@ -8,6 +8,9 @@
 #include "app/UFMessage.h"
 #include "app/UFYesNo.h"
 #include "app/UMain.h"
+#include "WindowFit.h"
+#include "services/FastIni.h"
+#include "services/Func.h"
 
 #include <QApplication>
 #include <QCoreApplication>
@@ -17,6 +20,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScreen>
 #include <QTabWidget>
 
 TEST_F(AppTest, MessageBoxKinds)
@@ -177,6 +181,89 @@ TEST_F(AppTest, MessageButtonsHaveTheStandardSize)
     ShowErrorMessage(nullptr, "Unable to save...", "Error");
     ShowInfoMessage(nullptr, "Done", "Info");
     YesNoDialog(nullptr, "Sure?", "Question");
+}
+
+// A message or a question opens where the last one was left and at its
+// size, but a longer text than that one's makes it larger, never cut: up to
+// the screen's height, then wider, and always on the screen.
+TEST_F(AppTest, MessagesAndQuestionsKeepTheirStoredPlaceButShowTheirWholeText)
+{
+    DataFolder = temp.folderText();
+    OpenSettings("Brevanto.ini");
+    // A box of a short text, shown at the size it takes by itself and closed:
+    // the size it leaves in the settings, with a place of its own.
+    const auto storedByAShortBox = [](bool question) {
+        TScriptedDialogs dialogs;
+        dialogs.Then([](QDialog& d) {
+            d.show();
+            QCoreApplication::processEvents();
+            d.done(int(mrNo));
+            return int(mrNo);
+        });
+        if (question)
+            YesNoDialog(nullptr, "Sure?", "Question");
+        else
+            ShowInfoMessage(nullptr, "Done", "Info");
+        const char* section = question ? "FormYesNo" : "MessageForm";
+        SettingsIni->WriteInteger(section, "Left", 40);
+        SettingsIni->WriteInteger(section, "Top", 60);
+        return QRect(40, 60, SettingsIni->ReadInteger(section, "Width", 0),
+                     SettingsIni->ReadInteger(section, "Height", 0));
+    };
+    // After an open that could not copy the CASM, Save as to a style type.
+    const std::string unsaved =
+        "The CASM and add-on data of the style could not be copied to the working file\n" +
+        (temp / "#work" / "12345" / "#casm.csm").string() +
+        "\nPermission denied\nThe style is opened without them.\nNothing was saved: a style file needs its CASM. "
+        "Saved as a MIDI file (.mid), the MIDI part is written alone.";
+    std::string screenful;
+    for (int line = 1; line <= 150; ++line)
+        screenful += "Line " + std::to_string(line) + " of a text longer than any screen\n";
+    enum class Shown { KeepsItsSize, Grows, FillsTheScreen };
+    const struct {
+        const char* what;
+        bool question;
+        std::string text;
+        Shown expected;
+    } cases[] = {
+        {"a short message", false, "Done.", Shown::KeepsItsSize},
+        {"a short question", true, "Really?", Shown::KeepsItsSize},
+        {"a longer message", false, unsaved, Shown::Grows},
+        {"a longer question", true, unsaved + "\nSave it as a MIDI file?", Shown::Grows},
+        {"a message longer than the screen", false, screenful, Shown::FillsTheScreen},
+        {"a question longer than the screen", true, screenful, Shown::FillsTheScreen},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const QRect stored = storedByAShortBox(c.question);
+        ASSERT_FALSE(stored.isEmpty());
+        TScriptedDialogs dialogs;
+        dialogs.Then([&](QDialog& d) {
+            d.show();
+            QCoreApplication::processEvents();
+            const QRect area = d.screen()->availableGeometry();
+            EXPECT_TRUE(area.contains(d.frameGeometry()));
+            switch (c.expected) {
+            case Shown::KeepsItsSize:
+                EXPECT_EQ(d.geometry(), stored);
+                break;
+            case Shown::Grows:
+                EXPECT_EQ(d.geometry().topLeft(), stored.topLeft());
+                EXPECT_GT(d.height(), stored.height());
+                EXPECT_EQ(WindowFitFaults(d).join("\n").toStdString(), "") << "the whole text shows";
+                break;
+            case Shown::FillsTheScreen:
+                EXPECT_GT(d.width(), stored.width());
+                EXPECT_GT(d.height(), area.height() / 2);
+                break;
+            }
+            return int(mrNo);
+        });
+        if (c.question)
+            YesNoDialog(nullptr, c.text, "Question");
+        else
+            ShowErrorMessage(nullptr, c.text, "Error");
+    }
 }
 
 TEST_F(AppTest, ConfirmDeleteHonoursTheOption)

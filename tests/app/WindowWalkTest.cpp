@@ -85,6 +85,7 @@
 #include <QApplication>
 #include <QCoreApplication>
 #include <QPointer>
+#include <QPushButton>
 #include "ui/EventGridView.h"
 #include <QTreeWidget>
 
@@ -370,4 +371,60 @@ TEST_F(WindowWalkTest, EveryWindowShowsItsWholeTexts)
                              "FormMMPlayer", "FormCrCasm", "FormMidiEditor", "FormMdbEditor", "FormXg",
                              "FormSysExMsg", "MessageForm", "FormYesNo"})
         EXPECT_TRUE(faults.count(name)) << name << " was not reached";
+}
+
+namespace {
+
+// The push buttons of a dialog made in a narrow interface font and shown
+// at its smallest that lie partly outside the panel that holds them or
+// outside the dialog.
+template <typename Dialog>
+QStringList ButtonsOutsideAtTheSmallest()
+{
+    Dialog dialog(nullptr);
+    dialog.resize(1, 1);
+    dialog.show();
+    for (int i = 0; i < 5; ++i)
+        QCoreApplication::processEvents();
+    QStringList outside;
+    for (const QPushButton* button : dialog.template findChildren<QPushButton*>()) {
+        if (!button->isVisible())
+            continue;
+        const QWidget* panel = button->parentWidget();
+        const QRect inDialog(button->mapTo(&dialog, QPoint(0, 0)), button->size());
+        if (!panel->rect().contains(button->geometry()) || !dialog.rect().contains(inDialog))
+            outside << dialog.objectName() + "/" + button->objectName() +
+                           QString(": %1,%2 %3x%4 in a panel of %5x%6")
+                               .arg(button->x())
+                               .arg(button->y())
+                               .arg(button->width())
+                               .arg(button->height())
+                               .arg(panel->width())
+                               .arg(panel->height());
+    }
+    dialog.hide();
+    return outside;
+}
+
+}  // namespace
+
+// However narrow the interface font makes the rest of a dialog, its button
+// panel stays as wide as the buttons it centres: a font narrower than the
+// buttons' least width (an 8-pixel font here, whatever fonts the machine
+// has) must not push a button out of its panel.
+TEST_F(AppTest, ButtonPanelsHoldTheirButtonsAtTheSmallestDialog)
+{
+    const QFont interfaceFont = QApplication::font();
+    QFont narrow = interfaceFont;
+    narrow.setPixelSize(8);
+    QApplication::setFont(narrow);
+    QStringList outside;
+    outside << ButtonsOutsideAtTheSmallest<TFormXgAdr>();       // its own panel
+    outside << ButtonsOutsideAtTheSmallest<TFormEffManager>();  // its own panel
+    outside << ButtonsOutsideAtTheSmallest<TFormReplSect>();    // the shared panel of two buttons
+    outside << ButtonsOutsideAtTheSmallest<TFormSelSec>();      // the shared panel of one button
+    outside << ButtonsOutsideAtTheSmallest<TFormCheckCasm>();
+    outside << ButtonsOutsideAtTheSmallest<TFormTempo>();       // the small dialogs' panel
+    QApplication::setFont(interfaceFont);
+    EXPECT_EQ(outside.join("\n").toStdString(), "");
 }

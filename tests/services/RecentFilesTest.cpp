@@ -51,16 +51,21 @@ TEST(CommandLine, APathSplitAtBlanksIsJoinedAgain)
         int last;
         bool batch;
         bool batchWithoutFile;
+        const char* unopened;  // what a message names as not opened
     } cases[] = {
-        {"one parameter", {"/s/plain.sty"}, "/s/plain.sty", 0, false, false},
-        {"split at one blank", {"/s/My", "Style.sty"}, "/s/My Style.sty", 1, false, false},
-        {"two blanks in a row are not put back", {"/s/My", "", "Style.sty"}, "", -1, false, false},
-        {"batch after a joined name", {"/s/My", "Style.sty", "br"}, "/s/My Style.sty", 1, true, false},
-        {"\"BR\" is not the batch", {"/s/plain.sty", "BR"}, "/s/plain.sty", 0, false, false},
-        {"\"br\" only right after the name", {"/s/plain.sty", "x", "br"}, "/s/plain.sty", 0, false, false},
-        {"an option first opens nothing", {"-path", "/d", "/s/plain.sty"}, "", -1, false, false},
-        {"no file but a batch asked for", {"/s/none.sty", "br"}, "", -1, false, true},
-        {"nothing", {}, "", -1, false, false},
+        {"one parameter", {"/s/plain.sty"}, "/s/plain.sty", 0, false, false, ""},
+        {"split at one blank", {"/s/My", "Style.sty"}, "/s/My Style.sty", 1, false, false, ""},
+        {"two blanks in a row are not put back", {"/s/My", "", "Style.sty"}, "", -1, false, false, "/s/My  Style.sty"},
+        {"batch after a joined name", {"/s/My", "Style.sty", "br"}, "/s/My Style.sty", 1, true, false, ""},
+        {"\"BR\" is not the batch", {"/s/plain.sty", "BR"}, "/s/plain.sty", 0, false, false, ""},
+        {"\"br\" only right after the name", {"/s/plain.sty", "x", "br"}, "/s/plain.sty", 0, false, false, ""},
+        {"an option first opens nothing", {"-path", "/d", "/s/plain.sty"}, "", -1, false, false, ""},
+        {"the option alone", {"-PATHX", "/d"}, "", -1, false, false, ""},
+        {"a file that is not there", {"/s/none.sty"}, "", -1, false, false, "/s/none.sty"},
+        {"split at one blank, not there", {"/s/No", "Style.sty"}, "", -1, false, false, "/s/No Style.sty"},
+        {"a folder", {"/s"}, "", -1, false, false, "/s"},
+        {"no file but a batch asked for", {"/s/none.sty", "br"}, "", -1, false, true, "/s/none.sty br"},
+        {"nothing", {}, "", -1, false, false, ""},
     };
     for (const auto& c : cases) {
         COMMAND_LINE_FILE r = FindCommandLineFile(c.args, exists);
@@ -68,5 +73,6 @@ TEST(CommandLine, APathSplitAtBlanksIsJoinedAgain)
         EXPECT_EQ(r.LastIndex, c.last) << c.what;
         EXPECT_EQ(r.Batch, c.batch) << c.what;
         EXPECT_EQ(r.BatchWithoutFile, c.batchWithoutFile) << c.what;
+        EXPECT_EQ(r.Unopened, c.unopened) << c.what;
     }
 }
