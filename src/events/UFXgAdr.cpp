@@ -20,7 +20,7 @@ namespace {
 
 const char* const kXgAdrSection = "FormXgAdr";
 // The two buttons stand this far from the middle of their panel.
-constexpr int kButtonGap = 16;
+constexpr int kXgAdrButtonGap = 16;
 
 int ReadSetting(const char* key, int defaultValue)
 {
@@ -70,7 +70,7 @@ TFormXgAdr::TFormXgAdr(QWidget* owner) : QDialog(owner)
     // the dialog, never gets narrower than the two either side of its middle.
     for (QPushButton* button : {ButtonOK, ButtonCancel})
         button->resize(button->sizeHint());
-    PanelButtons->setMinimumWidth(ButtonPanelMinimumWidth(ButtonOK, ButtonCancel, kButtonGap));
+    PanelButtons->setMinimumWidth(ButtonPanelMinimumWidth(ButtonOK, ButtonCancel, kXgAdrButtonGap));
     FormCreate();
 }
 
@@ -119,8 +119,8 @@ void TFormXgAdr::FormResize()
 {
     const int middle = PanelButtons->width() / 2;
     const int top = (PanelButtons->height() - ButtonOK->height()) / 2;
-    ButtonOK->move(middle - ButtonOK->width() - kButtonGap, top);
-    ButtonCancel->move(middle + kButtonGap, top);
+    ButtonOK->move(middle - ButtonOK->width() - kXgAdrButtonGap, top);
+    ButtonCancel->move(middle + kXgAdrButtonGap, top);
 }
 
 void TFormXgAdr::resizeEvent(QResizeEvent* event)
