@@ -204,8 +204,16 @@ void TMain::FinishConversion(const std::function<bool(CSEG_LIST&)>& convert, boo
 void TMain::mSFF2toSFF1Click()
 {
     PrepareConversion();
-    if (CasmList.CountCtb2() == 0)
+    // Nothing of the layout is left (the frames editor deleted it): the
+    // group that has none is named, as a failed conversion names it.
+    // Without a CASM there is nothing to name.
+    if (CasmList.CountCtb2() == 0) {
+        int group = -1;
+        const CasmCheck check = CasmList.CheckSFF1(1, &group);
+        if (group >= 0)
+            ShowErrorMessage(this, ConversionFaultText("SFF2", "SFF1", CasmList, group, check), "Error");
         return;
+    }
     int range = 1;
     bool extended = false;
     bool renameMarker = false;
@@ -236,8 +244,13 @@ void TMain::mSFF2toSFF1Click()
 void TMain::mSFF1toSFF2Click()
 {
     PrepareConversion();
-    if (CasmList.CountCtab() == 0)
+    if (CasmList.CountCtab() == 0) {
+        int group = -1;
+        const CasmCheck check = CasmList.CheckSFF2(&group);
+        if (group >= 0)
+            ShowErrorMessage(this, ConversionFaultText("SFF1", "SFF2", CasmList, group, check), "Error");
         return;
+    }
     uint8_t lowest = 48;
     uint8_t highest = 127;
     bool renameMarker = false;

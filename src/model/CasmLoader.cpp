@@ -39,10 +39,11 @@ public:
         status_.ChunkLength = length;
         status_.End = in_.Position();
         // The chunk ends where its length says (CheckCasmEnd): a group
-        // after it is told at its first byte, and nothing else after it is
-        // read.
-        if (CheckCasmEnd(in_.Data(), in_.Size(), length).Fault != CasmFault::None)
-            return FailAt(CasmLoadResult::WrongData, size_t(CasmChunkEnd(length)));
+        // after it, or one whose id the length cuts, is told at its first
+        // byte, and nothing else after it is read.
+        const CasmCheck end = CheckCasmEnd(in_.Data(), in_.Size(), length);
+        if (end.Fault != CasmFault::None)
+            return FailAt(CasmLoadResult::WrongData, size_t(CasmChunkEnd(length)) - size_t(end.Value));
         if (in_.Size() > CasmChunkEnd(length))
             in_.SetSize(size_t(CasmChunkEnd(length)));
         casmLength_ = length;
@@ -119,6 +120,15 @@ private:
                 group->CnttList.Add(entry);
                 remaining -= 10;
             } else if (IsChunkId(id, "Ctab") || IsChunkId(id, "Ctb2")) {
+                // A group holds one kind of channel table (CheckTableKinds):
+                // it is written with one kind, and the other would go.
+                const CasmCheck kinds = CheckTableKinds(IsChunkId(id, "Ctab") || !group->CtabList.IsEmpty(),
+                                                        IsChunkId(id, "Ctb2") || group->HasCtb2());
+                if (kinds.Fault != CasmFault::None) {
+                    status_.Rule = kinds;
+                    status_.Section = group->SdecText();
+                    return CasmLoadResult::WrongData;
+                }
                 if (!in_.ReadLongBE(size) || size > kCasmRecordMaxSize || size > in_.Remaining())
                     return CasmLoadResult::ReadError;
                 if (IsChunkId(id, "Ctab")) {
@@ -224,6 +234,8 @@ void CasmLoadErrorText(const CasmLoadStatus& status, const std::string& fileName
         break;
     case CasmLoadResult::WrongData:
         message = WithHexPosition(lang(169, "Wrong data...Position in CASM: %Xh"), status.Position);
+        if (status.Rule.Fault != CasmFault::None)
+            message += "\n" + SectionFaultText(status.Section, status.Rule);
         title = fileName;
         break;
     }

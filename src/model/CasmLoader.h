@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "model/CasmRules.h"
+
 class CSEG_LIST;
 
 // Bytes of the "CASM" chunk last read, its 8-byte header included; 0 while
@@ -30,6 +32,10 @@ struct CasmLoadStatus {
     // The offset just after the last whole top-level chunk read (a group or
     // a "TrMt"); 8 when none was.
     size_t End = 0;
+    // For WrongData that breaks a rule the message names (a group holding
+    // both kinds of channel tables): the rule and the group's "Sdec" text.
+    CasmCheck Rule;
+    std::string Section;
 };
 
 // How the end of the data is taken.
@@ -51,7 +57,8 @@ struct CasmLoadMessages {
 
 // Reads one "CASM" chunk from bytes into list (cleared first). Groups are
 // read within the chunk's length, and nothing after it, except that a group
-// right after it is wrong data, reported at its first byte (CheckCasmEnd);
+// right after it, or one whose id the length cuts, is wrong data, reported
+// at its first byte (CheckCasmEnd);
 // how data that ends before the chunk's declared length is taken is the
 // mode's. What was read before a failure stays in the list.
 CasmLoadStatus ReadCasm(const uint8_t* data, size_t size, CSEG_LIST& list,
@@ -69,7 +76,8 @@ std::vector<uint8_t> CasmOfWholeGroups(const uint8_t* data, size_t size, const C
 bool LoadCasm(const std::string& fileName, const CasmLoadMessages* messages = nullptr,
               CasmLoadStatus* status = nullptr);
 
-// The message and title of a failed read, in the program's texts.
+// The message and title of a failed read, in the program's texts; a rule
+// the status names follows the position on a line of its own.
 void CasmLoadErrorText(const CasmLoadStatus& status, const std::string& fileName,
                        const std::function<std::string(int, const std::string&)>& text,
                        std::string& message, std::string& title);

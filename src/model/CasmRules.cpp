@@ -79,15 +79,51 @@ uint64_t CasmChunkEnd(uint32_t casmLength)
     return uint64_t(casmLength) + kCasmHeaderSize;
 }
 
+CasmCheck CheckTableKinds(bool hasCtab, bool hasCtb2)
+{
+    if (hasCtab && hasCtb2)
+        return {CasmFault::MixedTables, 0};
+    return {};
+}
+
+namespace {
+
+bool IsCasmBodyChunk(const uint8_t* id)
+{
+    return std::memcmp(id, "CSEG", kChunkIdSize) == 0 || std::memcmp(id, "TrMt", kChunkIdSize) == 0;
+}
+
+}  // namespace
+
 CasmCheck CheckCasmEnd(const uint8_t* data, size_t size, uint32_t casmLength)
 {
     const uint64_t end = CasmChunkEnd(casmLength);
-    if (size < end + kChunkIdSize)
-        return {};
-    const uint8_t* next = data + end;
-    if (std::memcmp(next, "CSEG", kChunkIdSize) == 0 || std::memcmp(next, "TrMt", kChunkIdSize) == 0)
-        return {CasmFault::GroupAfterCasm, 0};
+    // An id that the end cuts lies partly after it; one within the length
+    // (no byte after the end) is the reader's to take.
+    for (uint64_t back = 0; back < kChunkIdSize && back + kCasmHeaderSize <= end; ++back) {
+        const uint64_t at = end - back;
+        if (size >= at + kChunkIdSize && IsCasmBodyChunk(data + at))
+            return {CasmFault::GroupAfterCasm, int(back)};
+    }
     return {};
+}
+
+uint64_t CasmDataEnd(const uint8_t* data, size_t size, uint32_t casmLength)
+{
+    const uint64_t end = CasmChunkEnd(casmLength);
+    const CasmCheck check = CheckCasmEnd(data, size, casmLength);
+    if (check.Fault == CasmFault::None)
+        return end;
+    uint64_t at = end - uint64_t(check.Value);
+    while (size - at >= kCasmHeaderSize && IsCasmBodyChunk(data + at)) {
+        const uint8_t* field = data + at + kChunkIdSize;
+        const uint32_t length = uint32_t(field[0]) << 24 | uint32_t(field[1]) << 16 | uint32_t(field[2]) << 8 | field[3];
+        const uint64_t next = at + kCasmHeaderSize + length;
+        if (next > size)
+            break;
+        at = next;
+    }
+    return std::max(at, end);
 }
 
 CasmCheck CheckWithinCasm(uint64_t chunkEnd, uint32_t casmLength)
@@ -127,9 +163,15 @@ std::string CasmFaultText(const CasmCheck& check)
     case CasmFault::NoChannelTable: return "the section group holds no channel tables.";
     case CasmFault::NothingToConvert:
         return "the section group holds no SFF" + value + " channel tables to convert.";
-    case CasmFault::GroupAfterCasm: return "a section group follows the end that the CASM length gives.";
+    case CasmFault::GroupAfterCasm:
+        if (check.Value > 0)
+            return "a section group starts " + value + " bytes before the end that the CASM length gives.";
+        return "a section group follows the end that the CASM length gives.";
     case CasmFault::PastCasmEnd:
         return "a section group runs " + value + " bytes past the end that the CASM length gives.";
+    case CasmFault::MixedTables:
+        return "the section group holds both Ctab (SFF1) and Ctb2 (SFF2) channel tables; a section group holds one "
+               "kind.";
     }
     return {};
 }

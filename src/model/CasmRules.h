@@ -44,8 +44,9 @@ enum class CasmFault {
     NoSdecText,      // a group whose "Sdec" text is empty: it names no section
     NoChannelTable,  // a group without channel tables (neither Ctab nor Ctb2)
     NothingToConvert, // a group without channel tables of the layout converted from (Value: 1 or 2, SFF1 or SFF2)
-    GroupAfterCasm,  // a "CSEG" or "TrMt" right after the "CASM" chunk's end
+    GroupAfterCasm,  // a "CSEG" or "TrMt" right after the "CASM" chunk's end, or up to 3 bytes before it (Value: how many)
     PastCasmEnd,     // a chunk of the CASM running past the "CASM" chunk's end (Value: the bytes past it)
+    MixedTables,     // a group holding both Ctab and Ctb2 records
 };
 
 struct CasmCheck {
@@ -69,6 +70,10 @@ CasmCheck CheckCtabGroup(const std::vector<CtabRecordHead>& records);
 CasmCheck CheckCntt(uint8_t channel);
 // The length of a group's "Sdec" text: 1 to 255 bytes.
 CasmCheck CheckSdecLength(size_t length);
+// The kinds of channel tables one group holds: Ctab records (SFF1) or Ctb2
+// records (SFF2), never both. A group is written with one kind only, so the
+// other would be lost on the next save.
+CasmCheck CheckTableKinds(bool hasCtab, bool hasCtb2);
 
 // Where a CASM ends: at the end its "CASM" length gives, in a ".csm" file as
 // in a style, where the add-on chunks follow. Both readers take the section
@@ -78,11 +83,16 @@ CasmCheck CheckSdecLength(size_t length);
 // Data after the end that goes on with a chunk of a CASM's own body (a
 // "CSEG" or a "TrMt") tells a length that holds fewer of the CASM's groups
 // than the data: it is refused (CheckCasmEnd), or a save of what was read
-// would write fewer groups than the file held. Any other data there is not
-// the CASM's and is not read.
+// would write fewer groups than the file held. So is such a chunk whose id
+// the end cuts, 1 to 3 bytes into it: the chunk starts Value bytes before
+// the end. Any other data there is not the CASM's and is not read.
 // data, size: the bytes given to the reader, from the chunk's "CASM" on;
 // casmLength: the chunk's length field.
 CasmCheck CheckCasmEnd(const uint8_t* data, size_t size, uint32_t casmLength);
+// Where the bytes of such a CASM end: after the whole "CSEG" and "TrMt"
+// chunks that follow one another from the one CheckCasmEnd found; the end
+// its length gives when it found none.
+uint64_t CasmDataEnd(const uint8_t* data, size_t size, uint32_t casmLength);
 // A top-level chunk of the CASM (a section group, a "TrMt") whose bytes end
 // at chunkEnd, counted from the "CASM", lies within the chunk's length.
 CasmCheck CheckWithinCasm(uint64_t chunkEnd, uint32_t casmLength);

@@ -111,9 +111,11 @@ private:
             return CtabLoadResult::WrongData;
         casmLength_ = casmLeft_;
         // The CASM ends where its length says, as for the other reader
-        // (CheckCasmEnd): a group after it is told at its first byte.
-        if (CheckCasmEnd(bytes_, size_, casmLength_).Fault != CasmFault::None) {
-            failPosition_ = size_t(CasmChunkEnd(casmLength_));
+        // (CheckCasmEnd): a group after it, or one whose id the length
+        // cuts, is told at its first byte.
+        const CasmCheck end = CheckCasmEnd(bytes_, size_, casmLength_);
+        if (end.Fault != CasmFault::None) {
+            failPosition_ = size_t(CasmChunkEnd(casmLength_)) - size_t(end.Value);
             return CtabLoadResult::WrongData;
         }
         while (casmLeft_ != 0) {
@@ -227,8 +229,17 @@ private:
             group.Cntt[entry[0]] = {1, entry[1]};
             return CtabLoadResult::Ok;
         }
-        if (IsChunkId(id, "Ctb2"))
+        if (IsChunkId(id, "Ctb2")) {
+            // Beside Ctab records it breaks a rule of the group
+            // (CheckTableKinds), named as the other reader names it.
+            const CasmCheck kinds = CheckTableKinds(!group.Records.empty(), true);
+            if (kinds.Fault != CasmFault::None) {
+                status_.Rule = kinds;
+                status_.Section = group.Sdec;
+                return CtabLoadResult::WrongData;
+            }
             return CtabLoadResult::Sff2;
+        }
         return CtabLoadResult::WrongData;
     }
 
@@ -309,6 +320,8 @@ void ShowFailure(const CtabLoadStatus& status, const std::string& path, const Ct
     }
     CasmLoadStatus casm;
     casm.Position = status.Position;
+    casm.Rule = status.Rule;
+    casm.Section = status.Section;
     casm.Result = status.Result == CtabLoadResult::OpenError  ? CasmLoadResult::OpenError
                   : status.Result == CtabLoadResult::WrongData ? CasmLoadResult::WrongData
                                                                : CasmLoadResult::ReadError;

@@ -23,6 +23,10 @@ struct CtabLoadStatus {
     CtabLoadResult Result = CtabLoadResult::Ok;
     // For WrongData: the file offset of the last byte read.
     size_t Position = 0;
+    // For WrongData that breaks a rule the message names, as the other
+    // reader names it (CasmLoadStatus): the rule and the group's "Sdec" text.
+    CasmCheck Rule;
+    std::string Section;
 };
 
 // The window's side of a read: the texts, the message boxes and the

@@ -88,12 +88,16 @@ private:
             if (pos_ >= trackEnd_) return Finish(SMF_OK);  // a track may end without FF 2F
 
             uint32_t delta = 0;
+            const size_t deltaAt = pos_;
             for (;;) {
                 if (pos_ >= limit_) return Finish(SMF_BAD_DELTA);
                 const uint8_t b = data_[pos_++];
                 delta = (delta << 7) | (b & 0x7F);
                 if (b < 0x80) break;
             }
+            // A time of more than four bytes holds more than 28 bits: taken,
+            // it would wrap, and a save would write another time.
+            if (pos_ - deltaAt > size_t(kVarLenMaxSize)) return Finish(SMF_WRONG_DATA);
             list_.GrowIfFull();
             MIDI_EVENT* event = list_.NewEvent();
             list_.Append(event);
@@ -191,6 +195,9 @@ private:
             if (b < 0x80) break;
         }
         const size_t prefix = pos_ - start;
+        // A whole length of more than four bytes is no length of the
+        // standard's; one that runs past the buffer is cut short (above).
+        if (prefix > size_t(kVarLenMaxSize)) return SMF_WRONG_DATA;
         if (prefix + length > DataBufferSize) return SMF_MISSING_BYTE;
         if (limit_ - pos_ < length) {
             pos_ = limit_;

@@ -7,6 +7,7 @@
 
 #include "model/AddData.h"
 #include "model/CasmLoader.h"
+#include "model/CasmRules.h"
 #include "model/CasmStruct.h"
 #include "model/Fnr.h"
 #include "model/MemStream.h"
@@ -40,6 +41,13 @@ std::string HexPosition(size_t position)
     char text[32];
     std::snprintf(text, sizeof text, "0x%zXh", position);
     return text;
+}
+
+// The bytes after a MIDI part that no CASM begins, from position on.
+std::string UnreadAfterTrackText(size_t position, size_t count)
+{
+    return std::to_string(count) + " bytes after the track of the MIDI part were not read, from position " +
+           HexPosition(position) + ": no CASM begins there.";
 }
 
 // The loaded CASM forgotten, and the commands that need one off.
@@ -128,10 +136,15 @@ std::string ReportCasmFailure(const CasmLoadStatus& status, const STYLE_OPEN_CON
 {
     const CasmLoadMessages* messages = context.CasmMessages;
     const std::string name = context.FileName.empty() ? CasmWorkFilePath() : context.FileName;
+    const auto text = messages && messages->Text ? messages->Text : LangText;
     std::string message, title;
-    CasmLoadErrorText(status, name, messages && messages->Text ? messages->Text : LangText, message, title);
+    CasmLoadErrorText(status, name, text, message, title);
     if (messages && messages->Show)
         messages->Show(message, title);
+    // The status panel holds one line: the reader's text without the rule.
+    CasmLoadStatus position = status;
+    position.Rule = {};
+    CasmLoadErrorText(position, name, text, message, title);
     return message;
 }
 
@@ -193,10 +206,17 @@ bool TakeCasmChunk(const std::vector<uint8_t>& file, size_t chunkAt, size_t addF
     const uint8_t* chunk = file.data() + chunkAt;
     const size_t size = addFrom - chunkAt;
     CSEG_LIST scratch;
-    const CasmLoadStatus status =
-        ReadCasm(chunk, size, scratch, cutShort ? CasmReadMode::WholeGroups : CasmReadMode::Strict);
+    // The reader sees what follows the chunk too, as it sees it in a ".csm"
+    // file: groups that go on after the chunk's length are refused here as
+    // there (CheckCasmEnd).
+    const CasmLoadStatus status = ReadCasm(chunk, file.size() - chunkAt, scratch,
+                                           cutShort ? CasmReadMode::WholeGroups : CasmReadMode::Strict);
     if (status.Result != CasmLoadResult::Ok) {
-        KeepUnreadableCasm(file, chunkAt, addFrom, ReportCasmFailure(status, context), result);
+        // Such groups stay with the CASM they belong to, not with the add-on
+        // chunks: "#casm.csm" holds the bytes the reader refused.
+        const size_t keptTo =
+            cutShort ? addFrom : chunkAt + size_t(CasmDataEnd(chunk, file.size() - chunkAt, uint32_t(size - 8)));
+        KeepUnreadableCasm(file, chunkAt, keptTo, ReportCasmFailure(status, context), result);
         return false;
     }
     // A cut chunk keeps its whole groups under a length that counts just
@@ -297,7 +317,8 @@ STYLE_CHUNKS_RESULT OpenStyleChunks(const std::vector<uint8_t>& file, size_t mid
 {
     STYLE_CHUNKS_RESULT result;
     const size_t size = file.size();
-    bool casmFollows = midiEnd <= size && size - midiEnd >= 4 && std::memcmp(file.data() + midiEnd, "CASM", 4) == 0;
+    const bool casmAtEnd = midiEnd <= size && size - midiEnd >= 4 && std::memcmp(file.data() + midiEnd, "CASM", 4) == 0;
+    bool casmFollows = casmAtEnd;
     if (casmFollows && context.BrevantoAdvanced && context.CasmWindowOpen && context.AskReloadCasm)
         casmFollows = context.AskReloadCasm();
 
@@ -307,6 +328,13 @@ STYLE_CHUNKS_RESULT OpenStyleChunks(const std::vector<uint8_t>& file, size_t mid
         if (!context.CasmWindowOpen && context.ClearCasm) {
             ForgetLoadedCasm(result);
             result.Taken = STYLE_CHUNKS_RESULT::ForgetCasm;
+        }
+        // Bytes after the track that begin no CASM are not read: a track
+        // length that ends before the track does would otherwise lose the
+        // style's CASM and add-on data without a word.
+        if (!casmAtEnd && midiEnd < size) {
+            result.Message = UnreadAfterTrackText(midiEnd, size - midiEnd);
+            result.MessageTitle = LangText(91, "Attention...");
         }
         return result;
     }

@@ -99,8 +99,8 @@ struct STYLE_CHUNKS_RESULT {
     bool ReloadCasmWindows = false; // open CASM windows re-read "#casm.csm"
     uint32_t AddLength = 0;         // bytes copied to "#casmadd.dat"
     // A message for a box when not empty: why the working files could not
-    // be written, that the CASM cannot be read, or which add-on chunks did
-    // not read whole.
+    // be written, that the CASM cannot be read, which add-on chunks did
+    // not read whole, or which bytes after the MIDI part were not read.
     std::string Message;
     std::string MessageTitle;
 };

@@ -340,6 +340,66 @@ TEST_F(MainCreateCasmTest, AConversionOfAGroupLeftWithoutChannelsIsNamedAndChang
     BrevantoAdvanced = false;
 }
 
+// With nothing of its layout left (every channel of a one-group style
+// deleted in the frames editor), a conversion did nothing and said
+// nothing. It names the group as a conversion that fails names it, before
+// its options are asked, and changes nothing.
+TEST_F(MainCreateCasmTest, AConversionWithNothingOfItsLayoutLeftNamesTheGroup)
+{
+    BrevantoAdvanced = true;
+    const struct {
+        const char* name;
+        Bytes style;
+        QAction* TMain::*command;
+        std::string message;
+    } cases[] = {
+        {"SFF2 > SFF1", Cat({SectionsMidi("SFF2"), Ctb2Casm()}), &TMain::mSFF2toSFF1,
+         "Error while SFF2 > SFF1 converting...\nSection \"Main A\": the section group holds no channel tables.\n"
+         "Nothing was converted."},
+        {"SFF1 > SFF2",
+         Cat({SectionsMidi(), Chunk("CASM", Group("Main A,Intro A", {Chunk("Ctab", Record(27, 0)),
+                                                                      Chunk("Ctab", Record(27, 9))}))}),
+         &TMain::mSFF1toSFF2,
+         "Error while SFF1 > SFF2 converting...\nSection \"Main A,Intro A\": the section group holds no channel "
+         "tables.\nNothing was converted."},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Open(c.style, "one-group.sty");
+        const Bytes working = WorkFile();
+        const std::string marker = MarkerText(0);
+        window->Casm2Button->click();
+        ASSERT_NE(FormBrevanto2, nullptr);
+        TFrameCseg& frame = *FormBrevanto2->Frames.Get(0);
+        while (frame.Group()->HasChannelTables()) {
+            dialogs.Then([](QDialog& d) {
+                dynamic_cast<TFormSelChannel&>(d).ListBoxChan->setCurrentRow(0);
+                return int(mrOk);
+            });
+            frame.pmDelChanClick();
+        }
+        const Bytes edited = CasmList.ToBytes();
+        ASSERT_TRUE((window.get()->*c.command)->isEnabled());
+
+        messages.clear();
+        ExpectMessage();
+        const size_t shownBefore = dialogs.shown.size();
+        (window.get()->*c.command)->trigger();
+        EXPECT_TRUE(dialogs.answers.empty());
+        ASSERT_EQ(messages.size(), 1u);
+        EXPECT_EQ(messages[0].Text, c.message);
+        EXPECT_EQ(messages[0].Title, "Error");
+        EXPECT_EQ(std::vector<std::string>(dialogs.shown.begin() + long(shownBefore), dialogs.shown.end()),
+                  std::vector<std::string>{"MessageForm"})
+            << "no conversion options asked";
+        EXPECT_EQ(WorkFile(), working);
+        EXPECT_EQ(CasmList.ToBytes(), edited);
+        EXPECT_EQ(MarkerText(0), marker);
+        delete FormBrevanto2;
+    }
+    BrevantoAdvanced = false;
+}
+
 TEST_F(MainCreateCasmTest, AConversionAfterATableEditorSaveConvertsTheSavedCasm)
 {
     Open(Cat({SectionsMidi(), Chunk("CASM", Group("Main A", {Chunk("Ctab", Record(27, 0))}))}));

@@ -435,6 +435,8 @@ TEST_F(BrevantoSaveTest, OpenTakesACasmWhoseLengthDisagreesWithItsDataWholeOrNot
         std::string refusal;  // the message; empty: taken
     } cases[] = {
         {"casm-length-covers-first-group.csm", "Wrong data...Position in CASM: 2E3h"},
+        // No question about the length: it ends inside the next group's id.
+        {"casm-length-one-byte-into-next-group.csm", "Wrong data...Position in CASM: 2E3h"},
         {"casm-length-inside-last-group.csm", "Unable to read from file..."},
         {"casm-length-then-more-bytes.csm", ""},
     };

@@ -566,6 +566,7 @@ TEST_F(FramesEditorTest, ACasmWhoseLengthDisagreesWithItsDataOpensAsInTheTableEd
         {"casm-length-then-more-bytes.csm", 3, ""},
         {"casm-length-inside-last-group.csm", 0, "Unable to read from file..."},
         {"casm-length-covers-first-group.csm", 0, "Wrong data...Position in CASM: 2E3h"},
+        {"casm-length-one-byte-into-next-group.csm", 0, "Wrong data...Position in CASM: 2E3h"},
     };
     for (const auto& c : cases) {
         messages.errors.clear();
@@ -582,6 +583,26 @@ TEST_F(FramesEditorTest, ACasmWhoseLengthDisagreesWithItsDataOpensAsInTheTableEd
         const Bytes original = testpaths::readFile(testpaths::fixturesDir() / c.fixture);
         EXPECT_EQ(saved, Bytes(original.begin(), original.begin() + 2130)) << c.fixture;
     }
+}
+
+// A group of Ctab records and a Ctb2 record showed the Ctb2 row alone, and
+// Save wrote the group without its 14 Ctab records and their Cntt entries.
+// The editor opens no such CASM: it names the group and the rule, and the
+// working file stays as it is.
+TEST_F(FramesEditorTest, AGroupOfBothKindsOfChannelTablesIsNotOpened)
+{
+    Bytes casm, rest;
+    ASSERT_TRUE(casmtest::SplitStyle(testpaths::readFile(testpaths::fixturesDir() / "style-group-ctab-and-ctb2.sty"), casm, rest));
+    Open(casm);
+    EXPECT_EQ(window->Frames.Count(), 0);
+    EXPECT_EQ(CasmList.Count(), 0);
+    ASSERT_EQ(messages.errors.size(), 1u);
+    EXPECT_EQ(messages.errors[0].substr(0, messages.errors[0].find('\n')), "Wrong data...Position in CASM: 2E6h");
+    EXPECT_NE(messages.errors[0].find("\": the section group holds both Ctab (SFF1) and Ctb2 (SFF2) channel tables; "
+                                      "a section group holds one kind."),
+              std::string::npos)
+        << messages.errors[0];
+    EXPECT_EQ(testpaths::readFile(WorkingFile()), casm);
 }
 
 // Each load removes its own notice once it returned: a second load begun

@@ -567,4 +567,117 @@ TEST(CasmRulesTest, ACasmLengthThatDisagreesWithTheDataGivesBothReadersOneAnswer
     CasmLength = 0;
 }
 
+// Both readers' answers to the file at path: whether each took it, what
+// they showed ("text | title"), and how often the table editor's reader
+// asked about the length.
+struct BothAnswers {
+    bool tableTook = false, framesTook = false;
+    std::vector<std::string> shown;
+    int asked = 0;
+};
+BothAnswers ReadWithBoth(const std::string& path)
+{
+    BothAnswers answers;
+    CasmLoadMessages messages{nullptr, [&answers](const std::string& text, const std::string& title) {
+                                  answers.shown.push_back(text + " | " + title);
+                              }};
+    CtabLoadMessages tableMessages{messages, [&answers](const std::string&, const std::string&) {
+                                       ++answers.asked;
+                                       return true;
+                                   }};
+    CtabLoadData rows;
+    answers.tableTook = LoadCasmFile(path, {}, rows, &tableMessages);
+    answers.framesTook = LoadCasm(path, &messages);
+    CasmList.Clear();
+    CasmLength = 0;
+    return answers;
+}
+
+// A CASM length that ends 1 to 3 bytes into the id of the group after it:
+// the frames editor's reader said the data ended early, the table editor's
+// asked about the length and kept the groups before. Both now refuse it as
+// they refuse a length that ends right before that group.
+TEST(CasmRulesTest, ALengthEndingInsideTheIdOfTheNextGroupGivesBothReadersOneAnswer)
+{
+    testpaths::TempDir temp;
+    const Bytes oneByte = Fixture("casm-length-one-byte-into-next-group.csm");
+    const Bytes trMt = Cat({Chunk("CASM", GroupOf("Main A", Ctabs(27, {8}))), Chunk("TrMt", {1})});
+    // The fixture, its length 1 and 2 bytes longer, and a "TrMt" after a CASM.
+    const struct {
+        const char* what;
+        const Bytes& casm;
+        int longer;  // bytes added to the length
+        std::string message;
+    } cases[] = {
+        {"1 byte into the second group", oneByte, 0, "Wrong data...Position in CASM: 2E3h"},
+        {"2 bytes into the second group", oneByte, 1, "Wrong data...Position in CASM: 2E3h"},
+        {"3 bytes into the second group", oneByte, 2, "Wrong data...Position in CASM: 2E3h"},
+        {"1 byte into a TrMt", trMt, 1, "Wrong data...Position in CASM: 41h"},
+        {"3 bytes into a TrMt", trMt, 3, "Wrong data...Position in CASM: 41h"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        Bytes casm = c.casm;
+        const uint32_t length = (uint32_t(casm[4]) << 24 | uint32_t(casm[5]) << 16 | uint32_t(casm[6]) << 8 | casm[7]) +
+                                uint32_t(c.longer);
+        casm[4] = uint8_t(length >> 24), casm[5] = uint8_t(length >> 16), casm[6] = uint8_t(length >> 8),
+        casm[7] = uint8_t(length);
+        const std::string path = (temp / "casm.csm").string();
+        testpaths::writeFile(path, casm);
+        const BothAnswers answers = ReadWithBoth(path);
+        EXPECT_FALSE(answers.tableTook);
+        EXPECT_FALSE(answers.framesTook);
+        EXPECT_EQ(answers.asked, 0);
+        EXPECT_EQ(answers.shown, std::vector<std::string>(2, c.message + " | " + path));
+    }
+    // Four bytes into the group the length holds its id: the data ends early
+    // for both.
+    Bytes casm = oneByte;
+    casm[7] = uint8_t(casm[7] + 3);
+    const std::string path = (temp / "casm.csm").string();
+    testpaths::writeFile(path, casm);
+    const BothAnswers answers = ReadWithBoth(path);
+    EXPECT_EQ(answers.shown, std::vector<std::string>(2, "Unable to read from file... | " + path));
+}
+
+// A group holds Ctab records (SFF1) or Ctb2 records (SFF2), never both: the
+// frames editor showed only the Ctb2 row of such a group, and its save
+// dropped the group's Ctab records and Cntt entries. Both readers refuse it
+// and name the group and the rule.
+TEST(CasmRulesTest, AGroupOfBothKindsOfChannelTablesIsRefusedByBothReaders)
+{
+    testpaths::TempDir temp;
+    const std::string rule =
+        "the section group holds both Ctab (SFF1) and Ctb2 (SFF2) channel tables; a section group holds one kind.";
+    // ContempRock.S568.sty with a Ctb2 record after the 14 Ctab records and
+    // Cntt entries of its first group; the record's id ends at 2E6h.
+    const Bytes mixed = StyleCasm("style-group-ctab-and-ctb2.sty");
+    const uint32_t sdecLength = uint32_t(mixed[20]) << 24 | uint32_t(mixed[21]) << 16 | uint32_t(mixed[22]) << 8 | mixed[23];
+    const std::string sdec(mixed.begin() + 24, mixed.begin() + 24 + sdecLength);
+    std::string path = (temp / "mixed.csm").string();
+    testpaths::writeFile(path, mixed);
+    BothAnswers answers = ReadWithBoth(path);
+    EXPECT_FALSE(answers.tableTook);
+    EXPECT_FALSE(answers.framesTook);
+    EXPECT_EQ(answers.shown, std::vector<std::string>(2, "Wrong data...Position in CASM: 2E6h\nSection \"" + sdec +
+                                                             "\": " + rule + " | " + path));
+
+    // A Ctab after a Ctb2: the table editor's reader refuses the CASM at the
+    // Ctb2 as one of SFF2, the other names the rule at the Ctab.
+    const Bytes ctb2First = Chunk("CASM", GroupOf("Main A", {Chunk("Ctb2", Record(47, 0)), Chunk("Ctab", Record(27, 1))}));
+    path = (temp / "ctb2-first.csm").string();
+    testpaths::writeFile(path, ctb2First);
+    answers = ReadWithBoth(path);
+    EXPECT_FALSE(answers.tableTook);
+    EXPECT_FALSE(answers.framesTook);
+    ASSERT_EQ(answers.shown.size(), 2u);
+    EXPECT_EQ(answers.shown[1], "Wrong data...Position in CASM: 58h\nSection \"Main A\": " + rule + " | " + path);
+    EXPECT_EQ(AsFramesResult(TableRead(ctb2First)), FramesRead(ctb2First));
+
+    // Groups of one kind each are no such group.
+    const Bytes oneKindEach = Chunk("CASM", Cat({GroupOf("Main A", Ctabs(27, {1})),
+                                                 GroupOf("Main B", {Chunk("Ctb2", Record(47, 1))})}));
+    EXPECT_EQ(FramesRead(oneKindEach), CasmLoadResult::Ok);
+}
+
 }  // namespace

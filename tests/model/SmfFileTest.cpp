@@ -192,6 +192,50 @@ TEST(SmfReader, EndOfTrackStopsTheReadWhereverTheLengthEnds)
     }
 }
 
+// The standard's variable-length quantities have one to four bytes. A
+// longer one was taken: a delta time of five bytes wrapped (a negative
+// tick) and a save wrote another time. Now it is wrong data, told at its
+// last byte; four bytes still read and write back as they were.
+TEST(SmfReader, AQuantityOfMoreThanFourBytesIsWrongData)
+{
+    const struct {
+        const char* what;
+        Bytes file;
+        size_t lastByte;  // the quantity's last byte; 0: the file reads
+    } cases[] = {
+        // 81 80 80 80 00 at 16h: 2^28 ticks.
+        {"delta-time-five-bytes.mid", testpaths::readFile(testpaths::fixturesDir() / "delta-time-five-bytes.mid"),
+         0x1A},
+        {"a delta of five bytes with zeros ahead", Smf(Bytes{0x80, 0x80, 0x80, 0x80, 0x00, 0x90, 0x3C, 0x64} + kEnd), 26},
+        {"a SysEx length of five bytes", Smf(Bytes{0x00, 0xF0, 0x80, 0x80, 0x80, 0x80, 0x02, 0x7E, 0xF7} + kEnd), 28},
+        {"a text length of five bytes", Smf(Bytes{0x00, 0xFF, 0x01, 0x80, 0x80, 0x80, 0x80, 0x01, 'x'} + kEnd), 29},
+        {"a delta of four bytes", Smf(Bytes{0xFF, 0xFF, 0xFF, 0x7F, 0x90, 0x3C, 0x64} + kEnd), 0},
+        {"a SysEx length of four bytes", Smf(Bytes{0x00, 0xF0, 0x80, 0x80, 0x80, 0x02, 0x7E, 0xF7} + kEnd), 0},
+    };
+    for (const auto& c : cases) {
+        MIDI_EVENT_LIST list;
+        const ReadResult r = Read(list, c.file);
+        if (c.lastByte == 0) {
+            EXPECT_EQ(r.code, SMF_OK) << c.what;
+            EXPECT_EQ(Written(list), c.file) << c.what;
+            continue;
+        }
+        EXPECT_EQ(r.code, SMF_WRONG_DATA) << c.what;
+        EXPECT_EQ(r.position - 1, c.lastByte) << c.what;
+        for (int i = 0; i < list.Count(); ++i)
+            EXPECT_GE(list.Get(i)->Delta, 0) << c.what;
+    }
+    MIDI_EVENT_LIST list;
+    EXPECT_EQ(Read(list, Smf(Bytes{0xFF, 0xFF, 0xFF, 0x7F, 0x90, 0x3C, 0x64} + kEnd)).code, SMF_OK);
+    EXPECT_EQ(list.Get(0)->Delta, 0x0FFFFFFF);
+
+    // The same in a style: the delta time at 1Eh is 8F FF FF FF 7F.
+    const Bytes style = testpaths::readFile(testpaths::fixturesDir() / "style-delta-time-five-bytes.sty");
+    const ReadResult r = Read(list, style);
+    EXPECT_EQ(r.code, SMF_WRONG_DATA);
+    EXPECT_EQ(r.position - 1, 0x22u);
+}
+
 TEST(SmfReader, AFailedReadKeepsWhatWasRead)
 {
     MIDI_EVENT_LIST list;
