@@ -18,7 +18,10 @@
 // a loaded machine does not inflate.
 //
 // Usage: bench_bulkedit [--runs N] [--only TEXT] [events ...]   (default 20
-// runs; --only times the commands whose name holds TEXT).
+// runs; --only times the commands whose name holds TEXT). The edited style
+// is let go unsaved when the window closes ("Save changes?" answered No);
+// exit code 1 when the window does not close.
+#include "../BenchClose.h"
 #include "../BenchFigures.h"
 #include "../BenchMainWindow.h"
 #include "../BenchMemory.h"
@@ -229,6 +232,7 @@ int main(int argc, char** argv)
     setenv("QT_QPA_PLATFORM", "offscreen", 0);
     const TBenchFolder folder;
     QApplication app(argc, argv);
+    benchclose::RefuseUnexpectedDialogs();
     const TEditBenchOptions options = ReadEditBenchOptions(argc, argv, 30000, {100000, 1000000});
     const int runs = options.Runs;
     const std::vector<int>& sizes = options.Sizes;
@@ -297,6 +301,8 @@ int main(int argc, char** argv)
         std::fflush(stdout);
     }
     SetDialogService(nullptr);
-    window.close();
-    return 0;
+    // The edited style goes unsaved.
+    const bool closed = benchclose::CloseWithoutSaving(window);
+    std::printf("done\n");
+    return closed ? 0 : 1;
 }

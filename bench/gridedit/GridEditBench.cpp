@@ -17,7 +17,9 @@
 // takes 16 ms or more at its maximum or the 10,000-event paste 30 ms or more
 // at its median, or when a single-event median on the largest style is more
 // than 1.5 times that on the smallest (plus half a millisecond of timer
-// noise).
+// noise), or when the window does not close. The edited style is let go
+// unsaved when the window closes ("Save changes?" answered No).
+#include "../BenchClose.h"
 #include "../BenchMemory.h"
 #include "../BenchFigures.h"
 #include "../BenchMainWindow.h"
@@ -173,6 +175,7 @@ int main(int argc, char** argv)
     setenv("QT_QPA_PLATFORM", "offscreen", 0);
     const TBenchFolder folder;
     QApplication app(argc, argv);
+    benchclose::RefuseUnexpectedDialogs();
     const TEditBenchOptions options = ReadEditBenchOptions(argc, argv, 3 * kBulk, {100000, 1000000, 4000000});
     const int runs = options.Runs;
     const std::vector<int>& sizes = options.Sizes;
@@ -273,6 +276,7 @@ int main(int argc, char** argv)
     }
     std::printf("%s\n", ok ? "limits met" : "LIMITS MISSED");
     SetDialogService(nullptr);
-    window.close();
-    return ok ? 0 : 1;
+    // The edited style goes unsaved.
+    const bool closed = benchclose::CloseWithoutSaving(window);
+    return ok && closed ? 0 : 1;
 }

@@ -6,6 +6,7 @@
 // Usage: bench_opengrid [events]   (default 1000000). Exit code 1 when the
 // open to first paint takes 1.5 s or more, the resident memory reaches
 // 200 MB, or a repaint paints more rows than the grid shows.
+#include "../BenchClose.h"
 #include "../BenchMemory.h"
 #include "../BenchStyle.h"
 #include "app/UMain.h"
@@ -58,6 +59,7 @@ int main(int argc, char** argv)
     setenv("QT_QPA_PLATFORM", "offscreen", 0);
     const TBenchFolder folder;
     QApplication app(argc, argv);
+    benchclose::RefuseUnexpectedDialogs();
     const int count = argc > 1 ? std::max(10, std::atoi(argv[1])) : 1000000;
 
     const std::string path = folder.Path() + "/big.sty";
@@ -121,6 +123,6 @@ int main(int argc, char** argv)
     const bool ok = openMs < kOpenLimitMs && peak < kMemoryLimitMb && rows >= count - 1 &&
                     maxRowsPerPaint <= size_t(visibleRows) && firstPaintRows <= size_t(visibleRows) && reachedEnd;
     std::printf("%s\n", ok ? "limits met" : "LIMITS MISSED");
-    window.close();
-    return ok ? 0 : 1;
+    const bool closed = benchclose::CloseWithoutSaving(window);
+    return ok && closed ? 0 : 1;
 }

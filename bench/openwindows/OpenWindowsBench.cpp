@@ -15,6 +15,7 @@
 // Usage: bench_openwindows [--runs N] [style]   (default 10 runs, the largest
 // style of STYLES_FOLDER whose CASM both CASM editors open). Exit code 1 when
 // a window's median reaches 100 ms.
+#include "../BenchClose.h"
 #include "../BenchFigures.h"
 #include "app/UFStyleStruct.h"
 #include "app/UMain.h"
@@ -169,6 +170,7 @@ int main(int argc, char** argv)
 {
     setenv("QT_QPA_PLATFORM", "offscreen", 0);
     QApplication app(argc, argv);
+    benchclose::RefuseUnexpectedDialogs();
     int runs = 10;
     std::string style;
     for (int i = 1; i < argc; ++i) {
@@ -289,6 +291,7 @@ int main(int argc, char** argv)
     std::printf("%s (limit %.0f ms each)\n", ok ? "limits met" : "LIMITS MISSED", kLimitMs);
     qApp->removeEventFilter(&watch);
     SetDialogService(nullptr);
-    window.close();
-    return ok ? 0 : 1;
+    // What the windows left behind goes unsaved.
+    const bool closed = benchclose::CloseWithoutSaving(window);
+    return ok && closed ? 0 : 1;
 }

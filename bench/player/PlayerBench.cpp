@@ -9,20 +9,25 @@
 // frame time. For each player the benchmark prints, against the musical due
 // time counted from the start of the first section pass: median, 99th
 // percentile and maximum lateness; messages sent and received, and of
-// them the ones lost and the ones that came again (a message arriving a
-// second time in place of the ones after it), over the run and for each
-// pass that had any; each pass's length against the musical length; the
+// them the ones lost and the ones that came again (or, never sent, came
+// at all), over the run and for each pass that had any; each pass's
+// length against the musical length; the
 // drift of the median from the first to the last minute; and the server's
 // xruns over the run. The receiver also counts events its period buffer
 // announced but no longer held when it read them (the buffer changed under
 // it), which a receiver that does not check its reads would take as the
-// event before, a repeat.
+// event before, a repeat. The arrivals are lined up with the messages sent
+// as a longest common subsequence (ArrivalMatch.h), so each missing message
+// counts once, as lost, and lost + matched = sent. The bench ends with its
+// verdict: exit code 1 when a message of ours was lost, came again or came
+// unsent, or the receiver could not take or read one.
 //
 //   JACK_DEFAULT_SERVER=name bench_player [--minutes N] [--peer]
 //                                         [--style FILE --section NAME]
 //
 // Without --style the section is a bar of sixteenth notes on all 16
 // channels at 120 BPM. run.sh starts a private server and runs this.
+#include "ArrivalMatch.h"
 #include "events/PlayEngine.h"
 #include "events/PlayThread.h"
 #include "model/MidiEvent.h"
@@ -44,10 +49,12 @@
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
+#include <map>
 #include <memory>
 #include <mutex>
 #include <string>
 #include <thread>
+#include <unordered_set>
 #include <vector>
 
 namespace {
@@ -164,6 +171,17 @@ uint64_t BytesHash(const uint8_t* bytes, size_t length)
     for (size_t i = 0; i < length; ++i)
         hash = (hash ^ bytes[i]) * 1099511628211ull;
     return hash;
+}
+
+// What the match compares: the hash and the length of a message.
+arrivalmatch::Key KeyOf(uint64_t hash, size_t length)
+{
+    return hash ^ (uint64_t(length) * 0x9E3779B97F4A7C15ull);
+}
+
+arrivalmatch::Key KeyOf(const Bytes& message)
+{
+    return KeyOf(BytesHash(message.data(), message.size()), message.size());
 }
 
 // A JACK client with one input per player; the process thread stamps every
@@ -294,19 +312,21 @@ public:
 // What went wrong in one pass (the events before the section count as
 // pass -1).
 struct TPassFaults {
-    long pass = 0;
     size_t lost = 0;
     size_t repeated = 0;
+    size_t unsent = 0;
 };
 
 struct TResult {
     std::string name;
     size_t sent = 0;
     size_t received = 0;
+    size_t matched = 0;
     size_t lost = 0;
     size_t repeated = 0;
-    size_t passes = 0;                // section passes sent, the last one maybe in part
-    std::vector<TPassFaults> faulty;  // the passes with a message lost or repeated, in order
+    size_t unsent = 0;
+    size_t passes = 0;                        // section passes sent, the last one maybe in part
+    std::map<long, TPassFaults> faulty;     // the passes with a fault, by pass
     std::vector<double> lateMs;     // of every matched section message
     std::vector<double> dueSeconds;  // its due time since the first pass
     std::vector<double> passMs;     // each whole pass's length as received
@@ -321,80 +341,103 @@ double Percentile(std::vector<double> values, double fraction)
     return values[at];
 }
 
-bool Same(const TArrival& a, const Bytes& message)
+// The messages played, in order: the events before the section, then the
+// section pass after pass.
+class TPlayed {
+public:
+    TPlayed(const TPiece& piece, size_t sent) : piece_(piece), sent_(sent) {}
+    size_t Count() const { return sent_; }
+    size_t PerPass() const { return piece_.sectionMessages.size(); }
+    const Bytes& At(size_t index) const
+    {
+        if (index < piece_.initMessages.size())
+            return piece_.initMessages[index];
+        return piece_.sectionMessages[(index - piece_.initMessages.size()) % PerPass()].bytes;
+    }
+    long PassOf(size_t index) const
+    {
+        return index < piece_.initMessages.size() ? -1L : long((index - piece_.initMessages.size()) / PerPass());
+    }
+    // Of a message of the section: its place in the pass.
+    size_t PlaceOf(size_t index) const { return (index - piece_.initMessages.size()) % PerPass(); }
+
+private:
+    const TPiece& piece_;
+    size_t sent_;
+};
+
+// The arrivals lined up with the messages played: for every arrival the
+// index of the message played that it is, or arrivalmatch::kNone.
+struct TMatch {
+    std::vector<arrivalmatch::Key> played, arrived;
+    std::vector<long> partner;
+};
+
+TMatch MatchPlayed(const TPlayed& played, const std::vector<TArrival>& arrivals)
 {
-    return a.length == message.size() && a.hash == BytesHash(message.data(), message.size());
+    TMatch match;
+    match.played.reserve(played.Count());
+    match.arrived.reserve(arrivals.size());
+    for (size_t i = 0; i < played.Count(); ++i)
+        match.played.push_back(KeyOf(played.At(i)));
+    for (const TArrival& a : arrivals)
+        match.arrived.push_back(KeyOf(a.hash, a.length));
+    match.partner = arrivalmatch::MatchArrivals(match.played, match.arrived);
+    return match;
 }
 
-// Counts a fault against the pass of the message at `index`.
-void NoteFault(TResult& result, long pass, size_t lost, size_t repeated)
-{
-    if (lost == 0 && repeated == 0)
-        return;
-    if (result.faulty.empty() || result.faulty.back().pass != pass)
-        result.faulty.push_back({pass, 0, 0});
-    result.faulty.back().lost += lost;
-    result.faulty.back().repeated += repeated;
-    result.lost += lost;
-    result.repeated += repeated;
-}
-
-// Matches the arrivals, in order, to the messages played: the events before
-// the section, then the section pass after pass from `startUs` (JACK's
-// clock). A message that does not come where it should counts as lost; one
-// that comes again right after it came, where the next one was due,
-// counts as repeated (a section that holds the same message twice in a row
-// has the second matched first).
-TResult Measure(const std::string& name, const TPiece& piece, const std::vector<TArrival>& arrivals, int64_t startUs,
-                size_t sent, bool wall)
+// The figures of the arrivals, lined up with the messages played: the
+// section's pass after pass from `startUs` (JACK's clock). A message played
+// without a partner counts as lost, against its own pass; an arrival
+// without one as repeated (its bytes were played) or unsent, against the
+// pass of the message matched before it.
+TResult Measure(const std::string& name, const TPlayed& played, const TPiece& piece,
+                const std::vector<TArrival>& arrivals, const TMatch& match, int64_t startUs, bool wall)
 {
     TResult result;
     result.name = name;
-    result.sent = sent;
+    result.sent = played.Count();
     result.received = arrivals.size();
-    const size_t perPass = piece.sectionMessages.size();
+    const size_t perPass = played.PerPass();
     const size_t initCount = piece.initMessages.size();
-    result.passes = sent > initCount ? (sent - initCount + perPass - 1) / perPass : 0;
-    size_t expected = 0;  // index into init then section, section repeating
-    auto messageAt = [&](size_t index) -> const Bytes& {
-        if (index < initCount)
-            return piece.initMessages[index];
-        return piece.sectionMessages[(index - initCount) % perPass].bytes;
-    };
-    auto passOf = [&](size_t index) { return index < initCount ? -1L : long((index - initCount) / perPass); };
+    result.passes = result.sent > initCount ? (result.sent - initCount + perPass - 1) / perPass : 0;
+    const arrivalmatch::TCounts counts = arrivalmatch::CountMatch(match.played, match.arrived, match.partner);
+    result.matched = counts.matched;
+    result.lost = counts.lost;
+    result.repeated = counts.repeated;
+    result.unsent = counts.unsent;
+
+    std::vector<bool> matched(result.sent, false);
     std::vector<std::vector<double>> passStarts;  // per pass: arrival less musical offset
-    for (const TArrival& a : arrivals) {
-        if (expected > 0 && expected < sent && !Same(a, messageAt(expected)) && Same(a, messageAt(expected - 1))) {
-            NoteFault(result, passOf(expected - 1), 0, 1);
+    const std::unordered_set<arrivalmatch::Key> playedKeys(match.played.begin(), match.played.end());
+    long lastPass = -1;
+    for (size_t j = 0; j < arrivals.size(); ++j) {
+        const TArrival& a = arrivals[j];
+        if (match.partner[j] == arrivalmatch::kNone) {
+            if (playedKeys.count(match.arrived[j]))
+                ++result.faulty[lastPass].repeated;
+            else
+                ++result.faulty[lastPass].unsent;
             continue;
         }
-        // Skip what went missing before this arrival (at most one pass).
-        size_t look = 0;
-        while (look < perPass + initCount && !Same(a, messageAt(expected + look)))
-            ++look;
-        if (look == perPass + initCount)
-            continue;  // not ours to match
-        if (expected + look >= sent)
-            break;
-        // Each message skipped belongs to its own pass.
-        for (size_t skipped = expected; skipped < expected + look; ++skipped)
-            NoteFault(result, passOf(skipped), 1, 0);
-        expected += look;
-        if (expected >= piece.initMessages.size()) {
-            const size_t k = (expected - piece.initMessages.size()) % perPass;
-            const size_t pass = (expected - piece.initMessages.size()) / perPass;
-            const double dueUs = double(startUs) + double(pass) * piece.passUs + piece.sectionMessages[k].offsetUs;
-            const double arrivedUs = double(wall ? a.wallUs : a.us);
-            result.lateMs.push_back((arrivedUs - dueUs) / 1000.0);
-            result.dueSeconds.push_back((dueUs - double(startUs)) / 1e6);
-            if (passStarts.size() <= pass)
-                passStarts.resize(pass + 1);
-            passStarts[pass].push_back(arrivedUs - piece.sectionMessages[k].offsetUs);
-        }
-        ++expected;
+        const size_t index = size_t(match.partner[j]);
+        matched[index] = true;
+        lastPass = played.PassOf(index);
+        if (index < initCount)
+            continue;
+        const size_t k = played.PlaceOf(index);
+        const size_t pass = size_t(lastPass);
+        const double dueUs = double(startUs) + double(pass) * piece.passUs + piece.sectionMessages[k].offsetUs;
+        const double arrivedUs = double(wall ? a.wallUs : a.us);
+        result.lateMs.push_back((arrivedUs - dueUs) / 1000.0);
+        result.dueSeconds.push_back((dueUs - double(startUs)) / 1e6);
+        if (passStarts.size() <= pass)
+            passStarts.resize(pass + 1);
+        passStarts[pass].push_back(arrivedUs - piece.sectionMessages[k].offsetUs);
     }
-    for (size_t missing = expected; missing < sent; ++missing)
-        NoteFault(result, passOf(missing), 1, 0);
+    for (size_t i = 0; i < result.sent; ++i)
+        if (!matched[i])
+            ++result.faulty[played.PassOf(i)].lost;
     // A pass starts where the median of its messages puts it; the last pass
     // may be cut short by the end of the run.
     for (size_t p = 0; p + 2 < passStarts.size(); ++p)
@@ -406,15 +449,17 @@ TResult Measure(const std::string& name, const TPiece& piece, const std::vector<
 void Print(const TResult& r, const TPiece& piece, int minutes)
 {
     std::printf("\n%s\n", r.name.c_str());
-    std::printf("  passes %zu, messages sent %zu, received %zu, lost %zu, repeated %zu\n", r.passes, r.sent,
-                r.received, r.lost, r.repeated);
-    std::printf("  passes with a message lost or repeated: %zu\n", r.faulty.size());
-    for (size_t i = 0; i < r.faulty.size() && i < 20; ++i) {
-        const TPassFaults& f = r.faulty[i];
-        if (f.pass < 0)
-            std::printf("    the events before the section: lost %zu, repeated %zu\n", f.lost, f.repeated);
-        else
-            std::printf("    pass %ld: lost %zu, repeated %zu\n", f.pass + 1, f.lost, f.repeated);
+    std::printf("  passes %zu, messages sent %zu, received %zu (%zu of them matched), lost %zu, repeated %zu, "
+                "never sent %zu\n",
+                r.passes, r.sent, r.received, r.matched, r.lost, r.repeated, r.unsent);
+    std::printf("  passes with a message lost, repeated or never sent: %zu\n", r.faulty.size());
+    size_t shown = 0;
+    for (const auto& [pass, f] : r.faulty) {
+        if (++shown > 20)
+            break;
+        const std::string where = pass < 0 ? "the events before the section" : "pass " + std::to_string(pass + 1);
+        std::printf("    %s: lost %zu, repeated %zu%s\n", where.c_str(), f.lost, f.repeated,
+                    f.unsent ? (", never sent " + std::to_string(f.unsent)).c_str() : "");
     }
     if (r.faulty.size() > 20)
         std::printf("    ... and %zu more\n", r.faulty.size() - 20);
@@ -584,28 +629,43 @@ int main(int argc, char** argv)
         return 1;
     }
     const int64_t ourStart = log.us[piece.initMessages.size()] + offset;
+    const TPlayed ourPlayed(piece, ourSent);
+    const std::vector<TArrival> ourArrivals = receiver.Arrivals(0);
+    const TMatch ourMatch = MatchPlayed(ourPlayed, ourArrivals);
+    // The peer's figures, when it ran and reported.
+    bool peerReported = false;
+    int64_t peerStart = 0;
+    size_t peerSent = 0;
+    if (withPeer) {
+        long long startUs = 0;
+        size_t passes = 0;
+        std::ifstream report(reportPath);
+        peerReported = bool(report >> startUs >> peerSent >> passes);
+        peerStart = static_cast<int64_t>(startUs) - SteadyMicros(Clock::time_point{}) + offset;
+    }
+    const TPlayed peerPlayed(piece, peerReported ? peerSent : 0);
+    const std::vector<TArrival> peerArrivals = peerReported ? receiver.Arrivals(1) : std::vector<TArrival>{};
+    const TMatch peerMatch = peerReported ? MatchPlayed(peerPlayed, peerArrivals) : TMatch{};
     // Stamped with the frame time (JACK's estimate of when the frame was
     // due) and with the time the receiver's cycle really ran: on a server
     // that misses its cycles the two part.
+    TResult ours;
     for (const bool wall : {false, true}) {
         std::printf("\n==== arrivals stamped with %s\n",
                     wall ? "the time the receiver's cycle ran" : "their JACK frame time");
-        Print(Measure("ours (engine + play thread + JACK output)", piece, receiver.Arrivals(0), ourStart, ourSent, wall),
-              piece, minutes);
+        ours = Measure("ours (engine + play thread + JACK output)", ourPlayed, piece, ourArrivals, ourMatch, ourStart,
+                       wall);
+        Print(ours, piece, minutes);
         if (!wall)
             std::printf("  sends refused by the port: %zu\n", log.refused.load());
         if (!withPeer)
             continue;
-        long long startUs = 0;
-        size_t sent = 0, passes = 0;
-        std::ifstream report(reportPath);
-        if (report >> startUs >> sent >> passes) {
-            const int64_t peerStart = static_cast<int64_t>(startUs) - SteadyMicros(Clock::time_point{}) + offset;
-            Print(Measure("peer (python3-rtmidi, plain sleep loop)", piece, receiver.Arrivals(1), peerStart, sent, wall),
+        if (peerReported)
+            Print(Measure("peer (python3-rtmidi, plain sleep loop)", peerPlayed, piece, peerArrivals, peerMatch,
+                          peerStart, wall),
                   piece, minutes);
-        } else {
+        else
             std::printf("\npeer: no report\n");
-        }
     }
     if (withPeer) {
         std::remove(schedulePath.c_str());
@@ -614,5 +674,10 @@ int main(int argc, char** argv)
     std::printf("\nserver xruns over the run: %d; receiver overflow: %zu / %zu; events announced but unreadable: "
                 "%zu / %zu\n",
                 xruns, receiver.Overflow(0), receiver.Overflow(1), receiver.Unreadable(0), receiver.Unreadable(1));
-    return 0;
+    // The verdict on our player: every message it sent arrived once, in
+    // order, and the receiver took and read them all.
+    const bool whole = ours.lost == 0 && ours.repeated == 0 && ours.unsent == 0 && receiver.Overflow(0) == 0 &&
+                       receiver.Unreadable(0) == 0;
+    std::printf("%s\n", whole ? "every message of ours arrived once" : "MESSAGES OF OURS LOST, REPEATED OR NEVER SENT");
+    return whole ? 0 : 1;
 }
