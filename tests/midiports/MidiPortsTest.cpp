@@ -57,6 +57,11 @@ protected:
     void TearDown() override
     {
         MidiIn.SetActive(false);
+        // A failed open leaves what the fixture installed; nothing of this
+        // test's may be called by the next one's input.
+        MidiIn.SetQueue(nullptr);
+        MidiIn.SetShortHandler(nullptr);
+        MidiIn.SetLongHandler(nullptr);
         MidiOut.SetActive(false);
         SetMidiBackend(nullptr);
     }

@@ -102,6 +102,11 @@ protected:
     {
         player_.reset();
         MidiIn.SetActive(false);
+        // A failed open leaves what the fixture installed; nothing of this
+        // test's may be called by the next one's input.
+        MidiIn.SetQueue(nullptr);
+        MidiIn.SetShortHandler(nullptr);
+        MidiIn.SetLongHandler(nullptr);
         MidiOut.SetActive(false);
         SetMidiBackend(nullptr);
     }
