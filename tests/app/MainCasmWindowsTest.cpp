@@ -66,16 +66,7 @@ Bytes BothCasm()
 // One group for the section with default rows of the channels.
 Bytes SectionGroup(const std::string& section, std::initializer_list<uint8_t> channels, const char* name)
 {
-    Bytes body = Chunk("Sdec", Text(section));
-    for (uint8_t channel : channels) {
-        CTAB row;
-        InitCtabRecord(row);
-        row.Bytes[ctSrc] = channel;
-        row.Bytes[ctDst] = channel;
-        row.SetName(name);
-        body = Cat({body, Chunk("Ctab", Bytes(row.Bytes, row.Bytes + 27))});
-    }
-    return Chunk("CSEG", body);
+    return DefaultTablesGroup(section, channels, name);
 }
 
 // A style's CASM of two groups, and a CASM of one group that replaces it.

@@ -388,26 +388,11 @@ TEST_F(MainCloseTest, OpeningAnotherStyleAsksToSaveChangesFirst)
 
 namespace {
 
-// A section group of default channel tables of the channels (SFF1).
-Bytes TablesGroup(const std::string& section, std::initializer_list<uint8_t> channels)
-{
-    Bytes body = Chunk("Sdec", Text(section));
-    for (uint8_t channel : channels) {
-        CTAB row;
-        InitCtabRecord(row);
-        row.Bytes[ctSrc] = channel;
-        row.Bytes[ctDst] = channel;
-        row.SetName(section);
-        body = Cat({body, Chunk("Ctab", Bytes(row.Bytes, row.Bytes + 27))});
-    }
-    return Chunk("CSEG", body);
-}
-
 // An SFF1 style: one note, and a CASM of two groups of channel tables.
 Bytes Sff1Style()
 {
     return Cat({MidiFile({Marker("SFF1"), Marker("Main A"), {0x00, 0x90, 60, 100}, {0x10, 0x80, 60, 0}}),
-                Chunk("CASM", Cat({TablesGroup("Main A", {8, 9}), TablesGroup("Main B", {8})}))});
+                Chunk("CASM", Cat({DefaultTablesGroup("Main A", {8, 9}, "Main A"), DefaultTablesGroup("Main B", {8}, "Main B")}))});
 }
 
 // What is left of a style file after its MIDI part: the CASM and the

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "TestPaths.h"
+#include "model/CtabRows.h"
 
 namespace casmtest {
 
@@ -59,6 +60,23 @@ inline Bytes Group(const std::string& parts, std::initializer_list<Bytes> record
     Bytes body = Chunk("Sdec", Text(parts));
     for (const Bytes& r : records)
         body = Cat({body, r});
+    return Chunk("CSEG", body);
+}
+
+// A section group of default channel tables (SFF1), one for each channel,
+// each row carrying the section name given.
+inline Bytes DefaultTablesGroup(const std::string& section, std::initializer_list<uint8_t> channels,
+                                const std::string& rowName)
+{
+    Bytes body = Chunk("Sdec", Text(section));
+    for (uint8_t channel : channels) {
+        CTAB row;
+        InitCtabRecord(row);
+        row.Bytes[ctSrc] = channel;
+        row.Bytes[ctDst] = channel;
+        row.SetName(rowName);
+        body = Cat({body, Chunk("Ctab", Bytes(row.Bytes, row.Bytes + 27))});
+    }
     return Chunk("CSEG", body);
 }
 
